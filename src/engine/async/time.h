@@ -1,0 +1,36 @@
+// The frame loop's clocks. They stand still within a frame; the calendar is in engine/base/clock.h.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/clock.h"
+
+namespace tidemates::Time {
+
+inline constexpr Seconds kFixedStep = 0.02s;
+inline constexpr float kMaxScale = 20;
+
+// Game time, which the scale speeds up or stops.
+Seconds Now();
+Seconds Delta();
+Seconds SinceSceneLoad();
+
+// Real time since the start of the run.
+Seconds Realtime();
+Seconds RealDelta();
+
+std::int64_t FrameCount();
+
+float Scale();
+// Clamped from 0 to `kMaxScale`.
+void SetScale(float scale);
+
+// Frames a second that the main loop aims for.
+int TargetFrameRate();
+void SetTargetFrameRate(int rate);
+
+// For the frame loop. A long stall moves game time by a third of a second at most.
+void BeginFrame(Seconds real_delta);
+void MarkSceneLoad();
+
+}  // namespace tidemates::Time

@@ -1,0 +1,21 @@
+// Digests and the text forms of bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tidemates {
+
+// Raw bytes.
+std::string Md5(std::string_view data);
+std::string Sha256(std::string_view data);
+
+// Lower case.
+std::string ToHex(std::string_view bytes);
+
+std::string ToBase64(std::string_view bytes);
+// Ignores blanks; nothing when the text is not padded Base64.
+std::optional<std::string> FromBase64(std::string_view text);
+
+}  // namespace tidemates
