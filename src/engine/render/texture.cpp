@@ -1,0 +1,178 @@
+#include "engine/render/texture.h"
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/assets/resources.h"
+#include "engine/base/error.h"
+#include "engine/base/log.h"
+#include "engine/platform/platform.h"
+
+namespace tidemates {
+namespace {
+
+int live_count = 0;
+
+struct DeviceHandles {
+  GLuint texture;
+  GLuint framebuffer;
+};
+
+// Never destroyed, because static textures die after it would.
+std::vector<DeviceHandles>& DeadHandles() {
+  static auto& handles = *new std::vector<DeviceHandles>;
+  return handles;
+}
+
+}  // namespace
+
+void ReleaseDeadTextures() {
+  for (const DeviceHandles& dead : std::exchange(DeadHandles(), {})) {
+    glDeleteFramebuffers(1, &dead.framebuffer);
+    glDeleteTextures(1, &dead.texture);
+  }
+}
+
+Texture::Texture(PixelSize size, std::string name, Source source)
+    : size_(size), name_(std::move(name)), source_(std::move(source)) {
+  ++live_count;
+}
+
+Texture::~Texture() {
+  --live_count;
+  if (handle_ != 0) DeadHandles().push_back({handle_, framebuffer_});
+}
+
+TexturePtr Texture::Create(PixelSize size, std::string name, Source source) {
+  if (size.width <= 0 || size.height <= 0 || size.width > Pixels::kMaxSide || size.height > Pixels::kMaxSide) {
+    throw std::invalid_argument(fmt::format("a texture cannot be {} by {} pixels", size.width, size.height));
+  }
+  return TexturePtr(new Texture(size, std::move(name), std::move(source)));
+}
+
+TexturePtr Texture::Load(std::string_view path) {
+  const std::optional<Resource> resource = Resources::Find(path, ResourceKind::Picture);
+  return resource ? Load(*resource) : nullptr;
+}
+
+TexturePtr Texture::Load(const Resource& resource) {
+  static std::unordered_map<std::string, std::weak_ptr<Texture>> loaded;
+  std::weak_ptr<Texture>& known = loaded[resource.Identity()];
+  if (TexturePtr texture = known.lock()) return texture;
+  TexturePtr texture = FromFile(resource.Read(), resource.file);
+  known = texture;
+  return texture;
+}
+
+TexturePtr Texture::FromFile(std::string file, std::string name) {
+  PixelSize size;
+  try {
+    size = Pixels::Measure(file);
+  } catch (const std::runtime_error& error) {
+    throw DataError(fmt::format("{}: {}", name, error.what()));
+  }
+  return Create(size, std::move(name),
+                [file = std::make_shared<std::string>(std::move(file))] { return Pixels::Decode(*file); });
+}
+
+TexturePtr Texture::FromPixels(Pixels pixels, std::string name) {
+  const PixelSize size = pixels.Size();
+  return Create(size, std::move(name), [pixels = std::make_shared<Pixels>(std::move(pixels))] { return *pixels; });
+}
+
+TexturePtr Texture::CreateTarget(PixelSize size) { return Create(size, "target", nullptr); }
+
+TexturePtr Texture::CreateField(PixelSize size) {
+  TexturePtr texture = Create(size, "field", nullptr);
+  texture->field_.resize(static_cast<std::size_t>(size.width) * size.height);
+  return texture;
+}
+
+const TexturePtr& Texture::White() {
+  static const TexturePtr texture = FromPixels(Pixels({1, 1}, {255, 255, 255, 255}), "white");
+  return texture;
+}
+
+const TexturePtr& Texture::Black() {
+  static const TexturePtr texture = FromPixels(Pixels({1, 1}, {0, 0, 0, 255}), "black");
+  return texture;
+}
+
+const TexturePtr& Texture::Clear() {
+  static const TexturePtr texture = FromPixels(Pixels({1, 1}), "clear");
+  return texture;
+}
+
+int Texture::LiveCount() { return live_count; }
+
+Pixels Texture::Read() {
+  if (source_) return source_();
+  Pixels pixels(size_);
+  if (framebuffer_ == 0) return pixels;
+  Platform::Current().RequireGraphics();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.Data().data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  pixels.Unpremultiply();
+  return pixels;
+}
+
+TexturePtr Texture::Copy(PixelRect area) {
+  if (!source_) return FromPixels(Read().Crop(area), name_);
+  if (area.x < 0 || area.y < 0 || area.x > Width() - area.width || area.y > Height() - area.height) {
+    throw std::out_of_range(fmt::format("the area reaches outside the texture {}", name_));
+  }
+  if (area == PixelRect{0, 0, Width(), Height()}) return Create(size_, name_, source_);
+  return Create({area.width, area.height}, name_, [whole = source_, area] { return whole().Crop(area); });
+}
+
+void Texture::WriteField(PixelRect area, std::span<const std::uint8_t> values) {
+  for (int y = 0; y < area.height; ++y) {
+    std::ranges::copy(values.subspan(y * area.width, area.width), &field_.at((area.y + y) * Width() + area.x));
+  }
+  uploaded_ = false;
+}
+
+void Texture::Bind() {
+  if (handle_ == 0) glGenTextures(1, &handle_);
+  glBindTexture(GL_TEXTURE_2D, handle_);
+  if (!std::exchange(uploaded_, true)) Upload();
+}
+
+void Texture::Upload() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, source_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  if (!field_.empty()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Width(), Height(), 0, GL_RED, GL_UNSIGNED_BYTE, field_.data());
+    return;
+  }
+  Pixels pixels;
+  try {
+    pixels = source_ ? source_() : Pixels(size_);
+  } catch (const std::exception& error) {
+    Log::Error("Cannot draw {}: {}", name_, error.what());
+    pixels = Pixels({1, 1});
+  }
+  // Filtering premultiplied pixels keeps the colour of transparent ones from bleeding into edges.
+  if (source_) pixels.Premultiply();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.Data().data());
+  if (source_) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void Texture::BindAsTarget() {
+  if (source_ || !field_.empty()) throw std::logic_error(fmt::format("the texture {} is not a target", name_));
+  Bind();
+  if (framebuffer_ == 0) glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, handle_, 0);
+}
+
+}  // namespace tidemates

@@ -1,0 +1,24 @@
+// What lies where on the screen. Points are in pixels from the bottom left corner.
+#pragma once
+
+#include <vector>
+
+#include "engine/ui/graphic.h"
+
+namespace tidemates {
+
+// The object of the frontmost graphic that takes touches at `point`; empty when there is none.
+Ref<SceneObject> HitTest(Vec2 point);
+
+struct ScreenGraphic {
+  Ref<Graphic> graphic;
+  // The part of its rectangle that the screen's edges and the masks leave.
+  Rect rect;
+  // Of the groups above it; its own colour is not counted.
+  float alpha = 1;
+};
+
+// The graphics of which some part lies on the screen, from back to front.
+std::vector<ScreenGraphic> GraphicsOnScreen();
+
+}  // namespace tidemates

@@ -1,0 +1,92 @@
+#include "engine/ui/renderer.h"
+
+#include <stdexcept>
+
+#include "engine/platform/platform.h"
+#include "engine/render/gpu.h"
+#include "engine/ui/effects.h"
+
+namespace tidemates::Renderer {
+namespace {
+
+struct DrawnFrame {
+  std::uint64_t revision = 0;
+  PixelSize size;
+  bool operator==(const DrawnFrame&) const = default;
+};
+
+std::optional<DrawnFrame> on_screen;
+
+PixelSize ScreenPixels() {
+  const glm::ivec2 size(ScreenSize());
+  return {size.x, size.y};
+}
+
+void ApplyEffects(const Graphic& graphic, Mesh& mesh) {
+  for (const auto& component : graphic.ObjectRef().OwnedComponents()) {
+    const auto* effect = dynamic_cast<const MeshEffect*>(component.get());
+    if (effect && effect->Enabled()) effect->Apply(graphic, mesh);
+  }
+}
+
+void Draw(const DrawOrder& order, PixelSize size, Color background, Texture* target) {
+  // Kept for its storage, and emptied so that it keeps no texture alive.
+  static DrawList list;
+  BuildDrawList(order, size, list);
+  SubmitToDevice(list, background, target);
+  list.Begin({});
+}
+
+void DrawScreenInto(Texture* target) {
+  const Ref<Camera> camera = Camera::Main();
+  const Color background = camera ? camera->BackgroundColor().WithAlpha(1) : Color::Black();
+  Draw(DrawOrder::OfScreen(ScreenSize()), ScreenPixels(), background, target);
+}
+
+}  // namespace
+
+Vec2 ScreenSize() {
+  return Platform::IsInstalled() ? glm::max(Vec2(Platform::Current().ScreenSize()), 1.0f) : Vec2(720, 1280);
+}
+
+bool DrawScreen() {
+  const DrawnFrame frame{SceneRevision(), ScreenPixels()};
+  if (on_screen == frame) return false;
+  DrawScreenInto(nullptr);
+  on_screen = frame;
+  return true;
+}
+
+void Invalidate() { on_screen.reset(); }
+
+Pixels CaptureScreen() {
+  Canvas::FitAll();
+  const TexturePtr target = Texture::CreateTarget(ScreenPixels());
+  DrawScreenInto(target.get());
+  return target->Read();
+}
+
+void DrawToTarget(const Camera& camera) {
+  const TexturePtr& target = camera.TargetTexture();
+  if (!target) throw std::logic_error("the camera has no target to render into");
+  Canvas::FitAll();
+  Draw(DrawOrder::OfCamera(camera, Vec2(target->Width(), target->Height())), target->Size(), camera.BackgroundColor(),
+       target.get());
+  MarkSceneChanged();
+}
+
+void BuildDrawList(const DrawOrder& order, PixelSize size, DrawList& list) {
+  list.Begin(size);
+  Mesh mesh;
+  for (const DrawOrder::Entry& entry : order.Entries()) {
+    if (entry.alpha <= 0 || !HasArea(entry.clip->bounds)) continue;
+    Guarded("drawing", [&] {
+      mesh.Clear();
+      entry.graphic->BuildMesh(mesh);
+      if (entry.has_effects && !mesh.Empty()) ApplyEffects(*entry.graphic, mesh);
+      list.Add(mesh, entry.to_target, entry.graphic->Tint() * Color::White().WithAlpha(entry.alpha), *entry.clip);
+    });
+  }
+}
+
+}  // namespace tidemates::Renderer

@@ -1,0 +1,25 @@
+// Draws the scene. The frame loop does not call this by itself, so a headless run draws only when it is asked to.
+#pragma once
+
+#include "engine/ui/draw_order.h"
+
+namespace tidemates::Renderer {
+
+// In pixels: the platform's screen, or 720 x 1280 while there is no platform.
+Vec2 ScreenSize();
+
+// Draws to the screen's framebuffer, unless nothing has changed since the last time. True when it drew: the caller
+// then presents the frame.
+bool DrawScreen();
+// Has the next `DrawScreen` draw in any case, as after the window was covered.
+void Invalidate();
+// The screen as it would be drawn now.
+Pixels CaptureScreen();
+
+// Behind Camera::Render. Throws when the camera has no target.
+void DrawToTarget(const Camera& camera);
+
+// All of a frame's work before the GL calls. `order` must outlast the list.
+void BuildDrawList(const DrawOrder& order, PixelSize size, DrawList& list);
+
+}  // namespace tidemates::Renderer
