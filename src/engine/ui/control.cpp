@@ -31,7 +31,9 @@ void Control::SetInteractable(bool interactable) {
   RefreshTint();
 }
 
-bool Control::IsInteractable() const { return interactable_ && ActiveAndEnabled() && CanvasGroup::AllowsInteraction(ObjectRef()); }
+bool Control::IsInteractable() const {
+  return interactable_ && ActiveAndEnabled() && CanvasGroup::AllowsInteraction(ObjectRef());
+}
 
 Ref<Graphic> Control::TargetGraphic() const { return targetGraphic_ ? targetGraphic_ : GetComponent<Graphic>(); }
 

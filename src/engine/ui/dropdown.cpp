@@ -94,7 +94,9 @@ void Dropdown::AddOptions(const std::vector<std::string>& options) {
   SetOptions(std::move(all));
 }
 
-std::string Dropdown::ChosenText() const { return value_ >= 0 && value_ < std::ssize(options_) ? options_[value_] : ""; }
+std::string Dropdown::ChosenText() const {
+  return value_ >= 0 && value_ < std::ssize(options_) ? options_[value_] : "";
+}
 
 void Dropdown::SetValue(int value) {
   const int before = value_;

@@ -156,7 +156,8 @@ const FrameHook kInputHook(FramePhase::Input, &DispatchInput);
 
 Ref<SceneObject> PressReceiver(const Ref<SceneObject>& hit) {
   return Nearest(hit, [](const auto& object) {
-    return std::ranges::any_of(HandlersOn<PointerDownHandler>(object), [](auto& down) { return down->TakesPresses(); }) ||
+    return std::ranges::any_of(HandlersOn<PointerDownHandler>(object),
+                               [](auto& down) { return down->TakesPresses(); }) ||
            !HandlersOn<PointerUpHandler>(object).empty() || !HandlersOn<PointerClickHandler>(object).empty();
   });
 }

@@ -10,7 +10,8 @@ void ToggleGroup::Describe(Schema<ToggleGroup>& schema) {
 }
 
 Ref<Toggle> ToggleGroup::ActiveToggle() const {
-  const auto active = std::ranges::find_if(members_, [](const Ref<Toggle>& toggle) { return toggle && toggle->IsOn(); });
+  const auto active =
+      std::ranges::find_if(members_, [](const Ref<Toggle>& toggle) { return toggle && toggle->IsOn(); });
   return active == members_.end() ? nullptr : *active;
 }
 

@@ -1,0 +1,56 @@
+// Commands for time, the device and the life of the process.
+
+#include "driver/driver.h"
+
+namespace tidemates::driver {
+namespace {
+
+Seconds ParseDuration(std::string_view text) {
+  const double seconds = ParseNumber(text);
+  if (seconds < 0) throw ScriptError("Time does not run backwards");
+  return Seconds(seconds);
+}
+
+void Wait(Driver& driver, std::string_view seconds) { driver.Game().Wait(ParseDuration(seconds)); }
+
+void JumpClock(Driver& driver, std::string_view seconds) {
+  driver.Game().GetClock().Advance(ParseDuration(seconds));
+  driver.Game().Step();
+}
+
+void Restart(Driver& driver, std::string_view how) {
+  if (!how.empty() && how != "kill") throw ScriptError("Expected: restart [kill]");
+  if (how.empty()) driver.Game().GetApplication().Quit();
+  driver.Restart();
+}
+
+void ExpectExit(Driver& driver, std::string_view) {
+  const Application& application = driver.Game().GetApplication();
+  if (!driver.Game().WaitUntil([&] { return application.HasQuit(); }, 10s)) throw ScriptError("The game still runs");
+}
+
+void SetNotch(Driver& driver, std::string_view arguments) {
+  driver.KeepAcrossRestarts("notch", fmt::format("notch {}", arguments));
+  const auto top = static_cast<int>(ParseNumber(TakeWord(arguments)));
+  const auto bottom = static_cast<int>(ParseNumber(arguments));
+  driver.Game().GetPlatform().SetSafeInsets({.bottom = bottom, .top = top});
+}
+
+void SetStrict(Driver& driver, std::string_view state) {
+  driver.SetStrict(ParseSwitch(state));
+  driver.KeepAcrossRestarts("strict", fmt::format("strict {}", state));
+}
+
+const Command kWait("wait", "SECONDS", "plays on for that long", &Wait);
+const Command kClock("clock", "+SECONDS", "moves the device's clock on at once", &JumpClock);
+const Command kPause("pause", "", "leaves the game for another app",
+                     [](Driver& driver, std::string_view) { driver.Game().Pause(); });
+const Command kResume("resume", "", "comes back to the game",
+                      [](Driver& driver, std::string_view) { driver.Game().Resume(); });
+const Command kRestart("restart", "[kill]", "quits, or dies unwarned, and goes on in a new process", &Restart);
+const Command kExited("exited", "", "waits until the game has quit by itself", &ExpectExit);
+const Command kNotch("notch", "TOP BOTTOM", "takes that many pixels out of the safe area", &SetNotch);
+const Command kStrict("strict", "on|off", "whether a logged error fails the script", &SetStrict);
+
+}  // namespace
+}  // namespace tidemates::driver

@@ -1,0 +1,103 @@
+#include "driver/driver.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "engine/ui/safe_area.h"
+
+namespace tidemates::driver {
+
+void Driver::Handover::Describe(Schema<Handover>& schema) {
+  schema.Field("restarts", &Handover::restarts);
+  schema.Field("linesDone", &Handover::lines_done);
+  schema.Field("now", &Handover::now);
+  schema.Field("keptLines", &Handover::kept_lines);
+  schema.Field("firstLine", &Handover::first_line);
+}
+
+Driver::Driver(DriverOptions options)
+    : options_(std::move(options)),
+      handover_(options_.handover.empty() ? Handover() : FromJson<Handover>(ParseJson(options_.handover))),
+      script_(options_.script, handover_.lines_done),
+      game_(options_.game, Seed(),
+            handover_.now ? TimePoint(std::chrono::milliseconds(*handover_.now)) : options_.now) {
+  Log::AddListener(Owned(this, [this](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Error) logged_errors_.emplace_back(message);
+  }));
+}
+
+int Driver::Play() {
+  try {
+    for (const auto& [topic, line] : std::map(handover_.kept_lines)) Run(line);
+    game_.Start();
+    CheckForErrors();
+    if (const std::optional<ScriptLine> line = ScriptLine::Parse(handover_.first_line)) Play(*line);
+    while (const std::optional<ScriptLine> line = script_.Next()) Play(*line);
+
+    current_line_ = "(quitting)";
+    game_.GetApplication().Quit();
+    CheckForErrors();
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    fmt::print("FAILED {}:{}: {}\n  {}\n{}", options_.script, script_.LineNumber(), current_line_, error.what(),
+               DescribeScreen());
+    return EXIT_FAILURE;
+  }
+}
+
+void Driver::Play(const ScriptLine& line) {
+  current_line_ = line.command + " " + line.arguments;
+  const bool about_quitting = line.command == "restart" || line.command == "exited";
+  if (game_.GetApplication().HasQuit() && !about_quitting) throw ScriptError("The game has quit");
+  Command::Run(*this, line.command, line.arguments);
+  CheckForErrors();
+  std::fflush(stdout);
+}
+
+void Driver::Run(std::string_view line) {
+  if (const std::optional<ScriptLine> parsed = ScriptLine::Parse(line)) {
+    Command::Run(*this, parsed->command, parsed->arguments);
+  }
+}
+
+Vec2 Driver::Locate(std::string_view place) {
+  if (const std::optional<Vec2> point = ParsePoint(place, ScreenSize())) return {point->x, ScreenSize().y - point->y};
+  const std::vector<Sighting> found = FindVisible(Unquote(place));
+  if (found.empty()) throw ScriptError(fmt::format("{} is not visible", place));
+  return found.front().area.Center();
+}
+
+void Driver::CheckForErrors() {
+  const std::vector<std::string> errors = std::exchange(logged_errors_, {});
+  if (UncaughtErrorCount() > 0) throw ScriptError("Something threw uncaught; see the log");
+  if (options_.strict && !errors.empty()) throw ScriptError("An error was logged: " + errors.front());
+}
+
+void Driver::KeepAcrossRestarts(std::string topic, std::string line) {
+  handover_.kept_lines[std::move(topic)] = std::move(line);
+}
+
+void Driver::Restart(std::string first_line) {
+  CheckForErrors();
+  Handover next = handover_;
+  ++next.restarts;
+  next.lines_done = script_.LineNumber();
+  next.now = EpochMilliseconds(game_.GetClock().Now());
+  next.first_line = std::move(first_line);
+
+  std::vector<std::string> arguments = options_.arguments;
+  arguments.insert(arguments.begin() + 1, {"--handover", ToJson(next).dump()});
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+
+  // Files that libraries left open would keep their locks in the new program.
+  std::fflush(nullptr);
+  close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+  execv("/proc/self/exe", pointers.data());
+  throw std::system_error(errno, std::generic_category(), "Cannot restart");
+}
+
+}  // namespace tidemates::driver

@@ -1,0 +1,75 @@
+// Plays a script against the headless game. Commands get at the game through it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/command.h"
+#include "driver/script.h"
+#include "engine/base/schema.h"
+#include "support/headless_game.h"
+#include "support/screen_reader.h"
+
+namespace tidemates::driver {
+
+struct DriverOptions {
+  Options game;
+  std::string script;
+  std::uint64_t seed = 1;
+  TimePoint now = HeadlessGame::kDefaultNow;
+  // Whether a logged error fails the line that caused it.
+  bool strict = false;
+  // What the process before a restart handed on, as JSON; empty in the first.
+  std::string handover;
+  // The command line, without the handover.
+  std::vector<std::string> arguments;
+};
+
+class Driver : public Tracked {
+ public:
+  explicit Driver(DriverOptions options);
+
+  // The process's exit code.
+  int Play();
+
+  HeadlessGame& Game() { return game_; }
+  // Differs from one process of a script to the next.
+  std::uint64_t Seed() const { return options_.seed + handover_.restarts; }
+
+  // Runs another command as part of the current line.
+  void Run(std::string_view line);
+  // A point as `ParsePoint` reads it, or the middle of a visible target; in the screen's own coordinates.
+  Vec2 Locate(std::string_view place);
+  // Throws if something threw uncaught or, when strict, logged an error. It is checked after every line.
+  void CheckForErrors();
+
+  void SetStrict(bool strict) { options_.strict = strict; }
+  // For state of the world outside the game, which a restart must not undo: each later process runs `line` before its
+  // first scene. A later line with the same `topic` replaces it.
+  void KeepAcrossRestarts(std::string topic, std::string line);
+  // Replaces this process, as it stands, by a new one that runs `first_line` and then the rest of the script.
+  [[noreturn]] void Restart(std::string first_line = {});
+
+ private:
+  struct Handover {
+    static void Describe(Schema<Handover>& schema);
+
+    int restarts = 0;
+    int lines_done = 0;
+    std::optional<std::int64_t> now;  // Epoch milliseconds.
+    std::map<std::string, std::string> kept_lines;
+    std::string first_line;
+  };
+
+  void Play(const ScriptLine& line);
+
+  DriverOptions options_;
+  Handover handover_;
+  Script script_;
+  HeadlessGame game_;
+  std::string current_line_ = "(starting)";
+  std::vector<std::string> logged_errors_;
+};
+
+}  // namespace tidemates::driver
