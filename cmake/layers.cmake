@@ -27,7 +27,7 @@ function(tidemates_layer name)
   endif()
   add_library(tidemates_${name} OBJECT ${sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(tidemates_${name} PUBLIC ${view})
-  target_link_libraries(tidemates_${name} INTERFACE $<TARGET_OBJECTS:tidemates_${name}>)
+  target_sources(tidemates_${name} INTERFACE $<TARGET_OBJECTS:tidemates_${name}>)
 endfunction()
 
 # Adds each folder that matches a pattern and has a CMakeLists.txt.
