@@ -1,0 +1,134 @@
+#include "engine/net/client/curl_transport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tidemates {
+namespace {
+
+constexpr size_t kMaxResponseBytes = 256 << 20;
+constexpr long kMaxRedirects = 5;
+// A server may answer faster than frames come; each round takes one buffer from every socket.
+constexpr long kBufferBytes = 512 << 10;
+
+size_t Append(char* data, size_t size, size_t count, void* target) {
+  auto& body = *static_cast<std::string*>(target);
+  if (body.size() + size * count > kMaxResponseBytes) return 0;
+  body.append(data, size * count);
+  return size * count;
+}
+
+HttpResponse Outcome(CURL* easy, CURLcode result, std::string body) {
+  if (result != CURLE_OK) {
+    return HttpResponse::Failed(result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Connection,
+                                curl_easy_strerror(result));
+  }
+  long status = 0;
+  const char* type = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
+  return {.status = static_cast<int>(status), .body = std::move(body), .content_type = type ? type : ""};
+}
+
+}  // namespace
+
+struct CurlTransport::Transfer {
+  CURLM* multi;
+  std::weak_ptr<HttpExchange> exchange;
+  CURL* easy = curl_easy_init();
+  curl_slist* headers = nullptr;
+  std::string body;
+
+  Transfer(CURLM* owner, std::weak_ptr<HttpExchange> carried) : multi(owner), exchange(std::move(carried)) {}
+  Transfer(const Transfer&) = delete;
+  ~Transfer() {
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+
+  void Configure(const HttpRequest& request, const std::string& url) {
+    const char* protocols = "http,https";
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, url.starts_with("http:") ? protocols : "https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.method == "GET" ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferBytes);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+
+    const long stall_seconds = static_cast<long>(kStallLimit.count());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(request.timeout).count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, stall_seconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall_seconds);
+
+    if (request.method == "HEAD") {
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (request.method != "GET") {
+      curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+    }
+    headers = curl_slist_append(headers, "Expect:");  // No wait for a 100 Continue.
+    for (const auto& [name, value] : request.headers) {
+      const std::string line = name + ": " + value;
+      if (line.find_first_of("\r\n") == line.npos) headers = curl_slist_append(headers, line.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  }
+};
+
+CurlTransport::CurlTransport() : multi_(nullptr, [](void* multi) { curl_multi_cleanup(multi); }) {
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) multi_.reset(curl_multi_init());
+  if (!multi_) throw std::runtime_error("the HTTP library cannot start");
+}
+
+CurlTransport::~CurlTransport() = default;
+
+void CurlTransport::Start(const std::shared_ptr<HttpExchange>& exchange, const std::string& url) {
+  Transfer& transfer = transfers_.emplace_back(multi_.get(), exchange);
+  transfer.Configure(exchange->request, url);
+  if (const CURLMcode result = curl_multi_add_handle(multi_.get(), transfer.easy); result != CURLM_OK) {
+    exchange->Finish(HttpResponse::Failed(HttpFailure::Connection, curl_multi_strerror(result)));
+  }
+}
+
+void CurlTransport::Poll(std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  Step();
+  while (!transfers_.empty() && std::chrono::steady_clock::now() < deadline) {
+    curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(patience.count()), nullptr);
+    Step();
+  }
+}
+
+void CurlTransport::Step() {
+  if (transfers_.empty()) return;
+  int count = 0;
+  curl_multi_perform(multi_.get(), &count);
+  while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
+    const auto transfer = std::ranges::find(transfers_, message->easy_handle, &Transfer::easy);
+    if (const auto exchange = transfer->exchange.lock()) {
+      exchange->Finish(Outcome(transfer->easy, message->data.result, std::move(transfer->body)));
+    }
+  }
+  std::erase_if(transfers_, [](const Transfer& transfer) {
+    const auto exchange = transfer.exchange.lock();
+    if (!exchange || exchange->response) return true;
+    curl_off_t length = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    exchange->expected = std::max<curl_off_t>(length, 0);
+    exchange->received = std::ssize(transfer.body);
+    return false;
+  });
+}
+
+}  // namespace tidemates

@@ -1,0 +1,29 @@
+// The state of one call, shared by its handle and the transport that carries it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/base/clock.h"
+#include "engine/net/http_message.h"
+
+namespace tidemates {
+
+// How long a request without a time-out may go without progress.
+inline constexpr Seconds kStallLimit = 30s;
+
+struct HttpExchange {
+  HttpRequest request;
+  std::optional<HttpResponse> response;
+  std::int64_t received = 0;  // Bytes.
+  std::int64_t expected = 0;  // Bytes; 0 when unknown.
+  Seconds started{};          // Uptime.
+  bool on_socket = false;
+
+  // The first outcome counts.
+  void Finish(HttpResponse outcome) {
+    if (!response) response = std::move(outcome);
+  }
+};
+
+}  // namespace tidemates

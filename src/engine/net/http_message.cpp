@@ -1,0 +1,23 @@
+#include "engine/net/http_message.h"
+
+#include "engine/base/strings.h"
+
+namespace tidemates {
+
+std::string_view HttpRequest::Header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (EqualsIgnoreCase(key, name)) return value;
+  }
+  return {};
+}
+
+HttpResponse HttpResponse::Failed(HttpFailure failure, std::string detail) {
+  return {.failure = failure, .failure_detail = std::move(detail)};
+}
+
+std::string HttpResponse::Error() const {
+  if (failure != HttpFailure::None) return failure_detail;
+  return Ok() ? "" : "HTTP " + std::to_string(status);
+}
+
+}  // namespace tidemates
