@@ -1,0 +1,171 @@
+#include "server/accounts.h"
+
+#include <algorithm>
+#include <array>
+
+#include "server/tokens.h"
+
+namespace tidemates::server {
+namespace {
+
+constexpr std::chrono::seconds kTokenLife = std::chrono::hours(1);
+constexpr size_t kUserIdLength = 28;
+constexpr size_t kSecretLength = 64;
+constexpr size_t kMaxAccountLength = 128;
+
+struct Identity {
+  std::string provider;
+  std::string account;
+};
+
+Identity ReadCredential(std::string_view post_body) {
+  constexpr std::string_view kTestPrefix = "test:";
+  UrlQuery form = ParseQuery(post_body);
+  const std::string provider = form["providerId"];
+  if (provider.empty() || provider.size() > kMaxAccountLength) throw ApiError(400, "INVALID_PROVIDER_ID");
+  for (const char* field : {"access_token", "code", "id_token"}) {
+    const std::string& proof = form[field];
+    if (proof.starts_with(kTestPrefix) && proof.size() > kTestPrefix.size() && proof.size() <= kMaxAccountLength) {
+      return {provider, proof.substr(kTestPrefix.size())};
+    }
+  }
+  throw ApiError(400, "INVALID_IDP_RESPONSE");
+}
+
+}  // namespace
+
+Accounts::Accounts(Sqlite& db) : db_(db) {
+  db_.Run("CREATE TABLE IF NOT EXISTS secrets (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+  db_.Run("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY)");
+  db_.Run("CREATE TABLE IF NOT EXISTS sessions (fingerprint TEXT PRIMARY KEY, user_id TEXT NOT NULL)");
+  db_.Run("CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions (user_id)");
+  db_.Run(
+      "CREATE TABLE IF NOT EXISTS identities (provider TEXT, account TEXT, user_id TEXT NOT NULL,"
+      " PRIMARY KEY (provider, account), UNIQUE (user_id, provider))");
+  db_.Run("INSERT OR IGNORE INTO secrets VALUES ('signing_key', ?)", {RandomText(kSecretLength)});
+  signing_key_ = db_.Value("SELECT value FROM secrets WHERE name = 'signing_key'").value();
+}
+
+std::optional<std::string> Accounts::Authenticate(std::string_view id_token, TimePoint now) {
+  const std::optional<Json> claims = ReadToken(id_token, signing_key_);
+  if (!claims || claims->at("exp").get<int64_t>() <= EpochSeconds(now)) return std::nullopt;
+  return db_.Value("SELECT id FROM users WHERE id = ?", {claims->at("sub").get<std::string>()});
+}
+
+std::vector<std::string> Accounts::UserIds() {
+  std::vector<std::string> ids;
+  for (Sqlite::Row& row : db_.Run("SELECT id FROM users ORDER BY rowid")) ids.push_back(std::move(row[0]));
+  return ids;
+}
+
+HttpResponse Accounts::ServeIdentity(const Call& call) {
+  struct Operation {
+    std::string_view name;
+    Json (Accounts::*run)(const Json&, TimePoint);
+  };
+  static constexpr std::array kOperations = {
+      Operation{"signUp", &Accounts::SignUp}, Operation{"signInWithIdp", &Accounts::SignInWithProvider},
+      Operation{"lookup", &Accounts::Lookup}, Operation{"delete", &Accounts::Delete}};
+  const auto operation = std::ranges::find(kOperations, call.tail, &Operation::name);
+  if (operation == kOperations.end()) throw ApiError(404, "No such account operation");
+
+  const Json body = ParseBody(call.request.body);
+  if (!body.is_object()) throw ApiError(400, "The body must be a JSON object");
+  Json reply;
+  db_.Atomically([&] { reply = (this->*operation->run)(body, call.now); });
+  return JsonReply(reply);
+}
+
+HttpResponse Accounts::ServeRefresh(const Call& call) {
+  UrlQuery form = call.request.body.starts_with('{') ? ParseBody(call.request.body).get<UrlQuery>()
+                                                     : ParseQuery(call.request.body);
+  if (form["grant_type"] != "refresh_token") throw ApiError(400, "INVALID_GRANT_TYPE");
+  const std::string& refresh_token = form["refresh_token"];
+  if (refresh_token.empty()) throw ApiError(400, "MISSING_REFRESH_TOKEN");
+  const auto user_id = db_.Value("SELECT user_id FROM sessions WHERE fingerprint = ?", {Fingerprint(refresh_token)});
+  if (!user_id) throw ApiError(400, "INVALID_REFRESH_TOKEN");
+
+  const std::string id_token = IdToken(*user_id, call.now);
+  return JsonReply({{"id_token", id_token},
+                    {"access_token", id_token},
+                    {"token_type", "Bearer"},
+                    {"refresh_token", refresh_token},
+                    {"expires_in", std::to_string(kTokenLife.count())},
+                    {"user_id", *user_id}});
+}
+
+Json Accounts::SignUp(const Json& body, TimePoint now) {
+  if (body.contains("email") || body.contains("password")) throw ApiError(400, "OPERATION_NOT_ALLOWED");
+  return OpenSession(CreateUser(), now);
+}
+
+Json Accounts::SignInWithProvider(const Json& body, TimePoint now) {
+  const auto [provider, account] = ReadCredential(body.value("postBody", ""));
+  std::optional<std::string> owner =
+      db_.Value("SELECT user_id FROM identities WHERE provider = ? AND account = ?", {provider, account});
+  const bool linking = body.contains("idToken");
+  if (linking && owner && *owner != Caller(body, now)) throw ApiError(400, "FEDERATED_USER_ID_ALREADY_LINKED");
+  if (!owner) {
+    if (!linking && !body.value("autoCreate", true)) throw ApiError(400, "USER_NOT_FOUND");
+    owner = linking ? Caller(body, now) : CreateUser();
+    if (db_.Value("SELECT 1 FROM identities WHERE user_id = ? AND provider = ?", {*owner, provider})) {
+      throw ApiError(400, "PROVIDER_ALREADY_LINKED");
+    }
+    db_.Run("INSERT INTO identities VALUES (?, ?, ?)", {provider, account, *owner});
+  }
+  Json reply = OpenSession(*owner, now);
+  reply.update({{"providerId", provider}, {"federatedId", account}, {"displayName", account}});
+  return reply;
+}
+
+Json Accounts::Lookup(const Json& body, TimePoint now) {
+  const std::string user_id = Caller(body, now);
+  Json user = {{"localId", user_id}};
+  for (const Sqlite::Row& row :
+       db_.Run("SELECT provider, account FROM identities WHERE user_id = ? ORDER BY rowid", {user_id})) {
+    user.emplace("displayName", row[1]);
+    user["providerUserInfo"].push_back({{"providerId", row[0]}, {"rawId", row[1]}, {"displayName", row[1]}});
+  }
+  return {{"users", Json::array({user})}};
+}
+
+Json Accounts::Delete(const Json& body, TimePoint now) {
+  const std::string user_id = Caller(body, now);
+  db_.Run("DELETE FROM sessions WHERE user_id = ?", {user_id});
+  db_.Run("DELETE FROM identities WHERE user_id = ?", {user_id});
+  db_.Run("DELETE FROM users WHERE id = ?", {user_id});
+  return Json::object();
+}
+
+std::string Accounts::Caller(const Json& body, TimePoint now) {
+  std::optional<std::string> user_id = Authenticate(body.value("idToken", ""), now);
+  if (!user_id) throw ApiError(400, "INVALID_ID_TOKEN");
+  return *std::move(user_id);
+}
+
+std::string Accounts::CreateUser() {
+  std::string user_id = RandomText(kUserIdLength);
+  db_.Run("INSERT INTO users VALUES (?)", {user_id});
+  return user_id;
+}
+
+Json Accounts::OpenSession(const std::string& user_id, TimePoint now) {
+  const std::string refresh_token = RandomText(kSecretLength);
+  db_.Run("INSERT INTO sessions VALUES (?, ?)", {Fingerprint(refresh_token), user_id});
+  return {{"localId", user_id},
+          {"idToken", IdToken(user_id, now)},
+          {"refreshToken", refresh_token},
+          {"expiresIn", std::to_string(kTokenLife.count())}};
+}
+
+std::string Accounts::IdToken(const std::string& user_id, TimePoint now) const {
+  return SignToken({{"iss", "https://securetoken.google.com/tidemates"},
+                    {"aud", "tidemates"},
+                    {"sub", user_id},
+                    {"user_id", user_id},
+                    {"iat", EpochSeconds(now)},
+                    {"exp", EpochSeconds(now + kTokenLife)}},
+                   signing_key_);
+}
+
+}  // namespace tidemates::server

@@ -1,0 +1,43 @@
+// Users, their linked sign-in providers and their sessions; answers the identity and token protocols.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/api.h"
+#include "server/sqlite.h"
+
+namespace tidemates::server {
+
+// No outside provider can be asked here, so the only credentials taken are those of the sign-in stand-ins:
+// "test:" and an account name.
+class Accounts {
+ public:
+  explicit Accounts(Sqlite& db);
+
+  // The user whose valid ID token this is; nobody when it is forged or expired or its user was deleted.
+  std::optional<std::string> Authenticate(std::string_view id_token, TimePoint now);
+  // Oldest first.
+  std::vector<std::string> UserIds();
+
+  HttpResponse ServeIdentity(const Call& call);
+  HttpResponse ServeRefresh(const Call& call);
+
+ private:
+  Json SignUp(const Json& body, TimePoint now);
+  Json SignInWithProvider(const Json& body, TimePoint now);
+  Json Lookup(const Json& body, TimePoint now);
+  Json Delete(const Json& body, TimePoint now);
+
+  std::string Caller(const Json& body, TimePoint now);
+  std::string CreateUser();
+  Json OpenSession(const std::string& user_id, TimePoint now);
+  std::string IdToken(const std::string& user_id, TimePoint now) const;
+
+  Sqlite& db_;
+  std::string signing_key_;
+};
+
+}  // namespace tidemates::server

@@ -1,0 +1,131 @@
+#include "server/backend.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "server/functions.h"
+
+namespace tidemates::server {
+namespace {
+
+// The parameter that "checkGameVersion" answers from.
+constexpr const char* kLatestVersions = "latest_versions";
+
+std::vector<std::string> ReadWords(const std::filesystem::path& file) {
+  std::ifstream stream(file);
+  return {std::istream_iterator<std::string>(stream), {}};
+}
+
+HttpResponse Refusal(int status, std::string_view reason) {
+  static const std::map<int, std::string_view> kNames = {{401, "UNAUTHENTICATED"}, {403, "PERMISSION_DENIED"},
+                                                         {404, "NOT_FOUND"},       {409, "ALREADY_EXISTS"},
+                                                         {500, "INTERNAL"}};
+  const std::string_view name = kNames.contains(status) ? kNames.at(status) : "INVALID_ARGUMENT";
+  return JsonReply({{"error", {{"code", status}, {"message", reason}, {"status", name}}}}, status);
+}
+
+std::string ContentType(const std::filesystem::path& file) {
+  if (file.extension() == ".json") return "application/json";
+  return file.extension() == ".png" ? "image/png" : "application/octet-stream";
+}
+
+void RequireMethod(const Call& call, std::string_view method) {
+  if (call.request.method != method) throw ApiError(405, "Method not allowed");
+}
+
+}  // namespace
+
+Backend::Backend(BackendOptions options)
+    : options_(std::move(options)),
+      barred_words_(ReadWords(options_.content / "barred_words.txt")),
+      db_(options_.data / "backend.sqlite"),
+      accounts_(db_),
+      tree_(db_),
+      documents_(db_),
+      parameters_(db_, options_.content / "parameters") {}
+
+HttpResponse Backend::Handle(const HttpRequest& request) {
+  try {
+    return Route(request);
+  } catch (const ApiError& error) {
+    return Refusal(error.Status(), error.what());
+  } catch (const Json::exception& error) {
+    return Refusal(400, std::string("Malformed request: ") + error.what());
+  } catch (const std::invalid_argument& error) {
+    return Refusal(400, std::string("Malformed request: ") + error.what());
+  } catch (const std::exception& error) {
+    Log::Error("The backend failed to answer a request: {}", error.what());
+    return Refusal(500, "Internal error");
+  }
+}
+
+HttpResponse Backend::Route(const HttpRequest& request) {
+  if (request.body.size() > kMaxBodyBytes) throw ApiError(413, "The body is too large");
+  Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now()};
+  const auto under = [&call](std::string_view prefix) {
+    if (!call.url.path.starts_with(prefix)) return false;
+    call.tail = call.url.path.substr(prefix.size());
+    return true;
+  };
+
+  if (call.url.path == "/ping") return {.status = 204};
+  if (under("/storage/")) return ServeFile(call);
+
+  const std::scoped_lock lock(mutex_);
+  if (under("/tidemates/us-central1/")) return ServeFunction(call);
+  if (under("/v1/projects/tidemates/databases/(default)/documents")) return documents_.Serve(call, RequireUser(call));
+  if (under("/identitytoolkit.googleapis.com/v1/accounts:")) {
+    RequireMethod(call, "POST");
+    return accounts_.ServeIdentity(call);
+  }
+  if (call.url.path == "/securetoken.googleapis.com/v1/token") {
+    RequireMethod(call, "POST");
+    return accounts_.ServeRefresh(call);
+  }
+  if (call.url.path == "/firebaseremoteconfig.googleapis.com/v1/projects/tidemates/namespaces/firebase:fetch") {
+    RequireMethod(call, "POST");
+    return parameters_.ServeFetch();
+  }
+  if (call.url.path.ends_with(".json") && under("/")) return tree_.Serve(call, RequireUser(call));
+  throw ApiError(404, "No such endpoint");
+}
+
+HttpResponse Backend::ServeFunction(const Call& call) {
+  RequireMethod(call, "GET");
+  if (call.tail == "mm") return JsonReply({{"time", std::to_string(call.now.time_since_epoch().count())}});
+  if (call.tail == "checkGameVersion") {
+    const Json latest = Json::parse(parameters_.All()[kLatestVersions], nullptr, /*allow_exceptions=*/false);
+    return JsonReply(CheckGameVersion(latest, call.url.Query("p"), call.url.Query("v")));
+  }
+  if (call.tail == "nameFilter") {
+    return {.status = 200,
+            .body = FilterName(call.url.Query("text"), barred_words_),
+            .content_type = "text/plain; charset=utf-8"};
+  }
+  throw ApiError(404, "No such function");
+}
+
+HttpResponse Backend::ServeFile(const Call& call) const {
+  RequireMethod(call, "GET");
+  const std::optional<Path> file = PathUnder(options_.content, Join(PathSegments(call.tail), "/"));
+  if (!file) throw ApiError(400, "Invalid path");
+  std::error_code ignored;
+  std::optional<std::string> bytes = is_regular_file(*file, ignored) ? ReadFile(*file) : std::nullopt;
+  if (!bytes) throw ApiError(404, "No such file");
+  return {.status = 200, .body = *std::move(bytes), .content_type = ContentType(*file)};
+}
+
+std::string Backend::RequireUser(const Call& call) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view header = call.request.Header("Authorization");
+  const std::string token =
+      header.starts_with(kBearer) ? std::string(header.substr(kBearer.size())) : call.url.Query("auth");
+  std::optional<std::string> user_id = accounts_.Authenticate(token, call.now);
+  if (!user_id) throw ApiError(401, "The token is missing, invalid or expired");
+  return *std::move(user_id);
+}
+
+}  // namespace tidemates::server

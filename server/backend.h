@@ -1,0 +1,61 @@
+// The local backend: accounts, the tree and document databases, remote configuration, the HTTP functions and static
+// content, answered from one SQLite file. It has no socket of its own; HttpHost gives it one.
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/accounts.h"
+#include "server/api.h"
+#include "server/document_store.h"
+#include "server/parameter_store.h"
+#include "server/sqlite.h"
+#include "server/tree_store.h"
+
+namespace tidemates::server {
+
+struct BackendOptions {
+  std::filesystem::path data;     // Holds the database.
+  std::filesystem::path content;  // Served under /storage/; also holds parameters/ and barred_words.txt.
+};
+
+class Backend {
+ public:
+  static constexpr std::string_view kAdminUsage =
+      "users\n"
+      "tree get|remove PATH          tree set|update PATH JSON\n"
+      "document get|remove PATH      document set PATH JSON\n"
+      "parameter get|reset NAME      parameter set NAME TEXT      parameter list\n"
+      "A value of @FILE is read from that file.";
+
+  // Throws when the database cannot be opened.
+  explicit Backend(BackendOptions options);
+
+  // Answers every request, the bad ones with a 4xx and a reason. Safe to call from several threads.
+  HttpResponse Handle(const HttpRequest& request);
+
+  // Runs an operator's command, which no access rule binds and no request can reach, and returns what it prints.
+  // Throws for a bad command.
+  std::string Admin(std::span<const std::string> words);
+
+ private:
+  HttpResponse Route(const HttpRequest& request);
+  HttpResponse ServeFunction(const Call& call);
+  HttpResponse ServeFile(const Call& call) const;
+  std::string RequireUser(const Call& call);
+
+  BackendOptions options_;
+  std::vector<std::string> barred_words_;
+  std::mutex mutex_;  // Guards all that follows.
+  Sqlite db_;
+  Accounts accounts_;
+  TreeStore tree_;
+  DocumentStore documents_;
+  ParameterStore parameters_;
+};
+
+}  // namespace tidemates::server

@@ -1,0 +1,61 @@
+#include <fmt/ranges.h>
+
+#include "engine/base/files.h"
+#include "engine/net/typed_fields.h"
+#include "server/backend.h"
+
+namespace tidemates::server {
+namespace {
+
+std::string ValueOrFile(const std::string& word) {
+  if (!word.starts_with('@')) return word;
+  std::optional<std::string> text = ReadFile(word.substr(1));
+  if (!text) throw std::invalid_argument("cannot read " + word.substr(1));
+  return *std::move(text);
+}
+
+}  // namespace
+
+std::string Backend::Admin(std::span<const std::string> words) {
+  const std::scoped_lock lock(mutex_);
+  const auto is = [&words](std::string_view noun, std::string_view verb, size_t operands) {
+    return words.size() == 2 + operands && words[0] == noun && words[1] == verb;
+  };
+  const auto json_value = [&words] { return ParseBody(ValueOrFile(words[3])); };
+
+  if (words.size() == 1 && words[0] == "users") return fmt::to_string(fmt::join(accounts_.UserIds(), "\n"));
+  if (is("tree", "get", 1)) return tree_.Read(words[2]).dump();
+  if (is("document", "get", 1)) {
+    const std::optional<Json> document = documents_.Get(words[2]);
+    return document ? FromTypedFields(document->at("fields")).dump() : "null";
+  }
+  if (is("parameter", "get", 1)) return parameters_.All()[words[2]];
+  if (is("parameter", "list", 0)) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : parameters_.All()) names.push_back(name);
+    return fmt::to_string(fmt::join(names, "\n"));
+  }
+
+  if (is("tree", "set", 2)) {
+    tree_.Set(words[2], json_value());
+  } else if (is("tree", "update", 2)) {
+    tree_.Update(words[2], json_value());
+  } else if (is("tree", "remove", 1)) {
+    tree_.Set(words[2], nullptr);
+  } else if (is("document", "set", 2)) {
+    const Json fields = json_value();
+    if (!fields.is_object()) throw std::invalid_argument("a document is a JSON object");
+    documents_.Set(words[2], ToTypedFields(fields), DeviceClock().Now());
+  } else if (is("document", "remove", 1)) {
+    documents_.Delete(words[2]);
+  } else if (is("parameter", "set", 2)) {
+    parameters_.Set(words[2], ValueOrFile(words[3]));
+  } else if (is("parameter", "reset", 1)) {
+    parameters_.Reset(words[2]);
+  } else {
+    throw std::invalid_argument(fmt::format("unknown command; there are:\n{}", kAdminUsage));
+  }
+  return "";
+}
+
+}  // namespace tidemates::server

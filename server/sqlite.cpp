@@ -1,0 +1,78 @@
+#include "server/sqlite.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace tidemates::server {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;  // An operator's command may hold the file for a moment.
+
+[[noreturn]] void Fail(sqlite3* connection) {
+  throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(connection));
+}
+
+}  // namespace
+
+Sqlite::Sqlite(const std::filesystem::path& file) : connection_(nullptr, sqlite3_close) {
+  std::filesystem::create_directories(file.parent_path());
+  if (const int created = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600); created >= 0) {
+    close(created);
+  }
+  sqlite3* connection = nullptr;
+  const int result = sqlite3_open(file.c_str(), &connection);
+  connection_.reset(connection);
+  if (result != SQLITE_OK) Fail(connection);
+  sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+  Run("PRAGMA journal_mode = WAL");
+  Run("PRAGMA synchronous = FULL");
+}
+
+std::vector<Sqlite::Row> Sqlite::Run(const char* sql, Parameters parameters) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(connection_.get(), sql, -1, &statement, nullptr) != SQLITE_OK) Fail(connection_.get());
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+
+  int index = 0;
+  for (const std::string_view parameter : parameters) {
+    const char* text = parameter.empty() ? "" : parameter.data();  // A null pointer would bind NULL.
+    if (sqlite3_bind_text64(statement, ++index, text, parameter.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
+      Fail(connection_.get());
+    }
+  }
+
+  std::vector<Row> rows;
+  int result = 0;
+  while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+    Row& row = rows.emplace_back();
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      row.emplace_back(text ? text : "", sqlite3_column_bytes(statement, column));
+    }
+  }
+  if (result != SQLITE_DONE) Fail(connection_.get());
+  return rows;
+}
+
+std::optional<std::string> Sqlite::Value(const char* sql, Parameters parameters) {
+  std::vector<Row> rows = Run(sql, parameters);
+  if (rows.empty()) return std::nullopt;
+  return std::move(rows.front().front());
+}
+
+void Sqlite::Atomically(const std::function<void()>& work) {
+  if (!sqlite3_get_autocommit(connection_.get())) return work();
+  Run("BEGIN IMMEDIATE");
+  try {
+    work();
+    Run("COMMIT");
+  } catch (...) {
+    sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+}  // namespace tidemates::server

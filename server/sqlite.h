@@ -1,0 +1,37 @@
+// A thin owner of one SQLite connection. Values reach a statement only as bound parameters.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace tidemates::server {
+
+// Every failure throws std::runtime_error.
+class Sqlite {
+ public:
+  using Row = std::vector<std::string>;
+  using Parameters = std::initializer_list<std::string_view>;
+
+  // Opens the file, creating it readable by its owner only. A commit is on disk when it returns.
+  explicit Sqlite(const std::filesystem::path& file);
+
+  std::vector<Row> Run(const char* sql, Parameters parameters = {});
+  // The first column of the first row.
+  std::optional<std::string> Value(const char* sql, Parameters parameters = {});
+  // Runs `work` so that all of its writes happen or, when it throws, none. Calls may nest.
+  void Atomically(const std::function<void()>& work);
+
+ private:
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_;
+};
+
+}  // namespace tidemates::server

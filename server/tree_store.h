@@ -1,0 +1,34 @@
+// The tree database: one JSON tree, stored as a row for each leaf so that a small write stays small.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/api.h"
+#include "server/sqlite.h"
+
+namespace tidemates::server {
+
+// As in the hosted service, null and empty containers are not stored, a key holds none of ".$#[]/", and a node whose
+// keys are mostly 0, 1, 2... reads back as an array.
+class TreeStore {
+ public:
+  explicit TreeStore(Sqlite& db);
+
+  Json Read(std::string_view path);
+  // Replaces the node; null removes it.
+  void Set(std::string_view path, const Json& value);
+  // Sets each member of `changes`, whose keys are paths below `path`, all or none.
+  void Update(std::string_view path, const Json& changes);
+
+  // A user may touch only their own node and their own inbox.
+  HttpResponse Serve(const Call& call, const std::string& user_id);
+
+ private:
+  void Insert(const std::string& prefix, size_t depth, const Json& value);
+
+  Sqlite& db_;
+};
+
+}  // namespace tidemates::server
