@@ -77,8 +77,8 @@ HttpResponse Accounts::ServeIdentity(const Call& call) {
 }
 
 HttpResponse Accounts::ServeRefresh(const Call& call) {
-  UrlQuery form = call.request.body.starts_with('{') ? ParseBody(call.request.body).get<UrlQuery>()
-                                                     : ParseQuery(call.request.body);
+  UrlQuery form =
+      call.request.body.starts_with('{') ? ParseBody(call.request.body).get<UrlQuery>() : ParseQuery(call.request.body);
   if (form["grant_type"] != "refresh_token") throw ApiError(400, "INVALID_GRANT_TYPE");
   const std::string& refresh_token = form["refresh_token"];
   if (refresh_token.empty()) throw ApiError(400, "MISSING_REFRESH_TOKEN");

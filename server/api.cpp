@@ -26,9 +26,7 @@ Json ParseBody(std::string_view body) {
 }
 
 HttpResponse JsonReply(const Json& value, int status) {
-  return {.status = status,
-          .body = DumpJson(value),
-          .content_type = "application/json"};
+  return {.status = status, .body = DumpJson(value), .content_type = "application/json"};
 }
 
 std::vector<std::string> PathSegments(std::string_view path) { return Split(path, '/', EmptyParts::Drop); }

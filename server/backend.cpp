@@ -20,8 +20,10 @@ std::vector<std::string> ReadWords(const std::filesystem::path& file) {
 }
 
 HttpResponse Refusal(int status, std::string_view reason) {
-  static const std::map<int, std::string_view> kNames = {{401, "UNAUTHENTICATED"}, {403, "PERMISSION_DENIED"},
-                                                         {404, "NOT_FOUND"},       {409, "ALREADY_EXISTS"},
+  static const std::map<int, std::string_view> kNames = {{401, "UNAUTHENTICATED"},
+                                                         {403, "PERMISSION_DENIED"},
+                                                         {404, "NOT_FOUND"},
+                                                         {409, "ALREADY_EXISTS"},
                                                          {500, "INTERNAL"}};
   const std::string_view name = kNames.contains(status) ? kNames.at(status) : "INVALID_ARGUMENT";
   return JsonReply({{"error", {{"code", status}, {"message", reason}, {"status", name}}}}, status);

@@ -22,7 +22,8 @@ char PlainLetter(char c) {
   constexpr std::string_view kDisguises = "013457@$";
   constexpr std::string_view kLetters = "oieastas";
   const size_t disguise = kDisguises.find(c);
-  return disguise != kDisguises.npos ? kLetters[disguise] : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return disguise != kDisguises.npos ? kLetters[disguise]
+                                     : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 bool IsLetter(unsigned char c) { return c >= 0x80 || std::isalpha(c); }

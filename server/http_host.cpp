@@ -11,8 +11,10 @@ namespace {
 constexpr size_t kWorkers = 64;
 
 void Answer(const HttpHandler& handler, const httplib::Request& in, std::string body, httplib::Response& out) {
-  HttpResponse response = handler(
-      {.method = in.method, .url = in.target, .headers = {in.headers.begin(), in.headers.end()}, .body = std::move(body)});
+  HttpResponse response = handler({.method = in.method,
+                                   .url = in.target,
+                                   .headers = {in.headers.begin(), in.headers.end()},
+                                   .body = std::move(body)});
   out.status = response.status;
   out.body = std::move(response.body);
   if (!response.content_type.empty()) out.set_header("Content-Type", response.content_type);

@@ -44,8 +44,8 @@ void Dispatch(Client& client, const std::shared_ptr<HttpExchange>& exchange) {
   const auto alias = client.aliases.find(origin);
   if (!client.sockets) client.sockets.emplace();
   exchange->on_socket = true;
-  client.sockets->Start(exchange,
-                        alias == client.aliases.end() ? request.url : alias->second + request.url.substr(origin.size()));
+  client.sockets->Start(
+      exchange, alias == client.aliases.end() ? request.url : alias->second + request.url.substr(origin.size()));
 }
 
 void Advance(Client& client, const std::shared_ptr<HttpExchange>& exchange) {

@@ -1,0 +1,35 @@
+// Push messaging that keeps its tags on the device and delivers nothing by itself.
+#pragma once
+
+#include "services/push/push.h"
+#include "services/stand_in/stand_in.h"
+
+namespace tidemates::services {
+
+class StandInPush final : public Push, private StandIn {
+ public:
+  static constexpr Seconds kTokenDelay = 5s;
+
+  StandInPush() : StandIn("push") {}
+
+  void SetVerboseLogging(bool verbose) override { Note("set_verbose_logging", {{"value", verbose}}); }
+  void SetConsentRequired(bool required) override;
+  void SetConsentGiven(bool given) override;
+  void Initialize(const std::string& app_id) override;
+  void Login(const std::string& external_id) override;
+
+  std::string Token() const override { return token_; }
+  void AddTrigger(const std::string& key, const std::string& value) override;
+  void AddTags(const Tags& tags) override;
+  Tags GetTags() const override;
+
+ private:
+  Routine CR_Subscribe();
+  bool Allowed() const { return consent_given_ || !consent_required_; }
+
+  bool consent_required_ = false;
+  bool consent_given_ = false;
+  std::string token_;
+};
+
+}  // namespace tidemates::services
