@@ -28,20 +28,20 @@ bool Animator::PlayFrom(std::string_view state, float normalized_time) {
   return true;
 }
 
-void Animator::SetTrigger(std::string_view trigger) { EnterBy(&Clip::trigger, trigger); }
+void Animator::SetTrigger(std::string_view trigger) { EnterBy(&AnimationClip::trigger, trigger); }
 
 void Animator::SetBool(std::string_view parameter, bool value) {
   if (value == GetBool(parameter)) return;
   if (value) {
     true_parameters_.emplace(parameter);
-    EnterBy(&Clip::when, parameter);
+    EnterBy(&AnimationClip::when, parameter);
   } else {
     true_parameters_.erase(std::string(parameter));
     if (current_ && current_->when == parameter) EnterDefault();
   }
 }
 
-void Animator::EnterBy(std::string Clip::* condition, std::string_view name) {
+void Animator::EnterBy(std::string AnimationClip::* condition, std::string_view name) {
   const auto found = std::ranges::find(clips_.clips, name, condition);
   if (!name.empty() && found != clips_.clips.end()) PlayFrom((*found)->name, 0);
 }

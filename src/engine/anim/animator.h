@@ -44,7 +44,7 @@ class Animator : public Component {
   void LateUpdate() override;
 
   void EnterDefault();
-  void EnterBy(std::string Clip::* condition, std::string_view name);
+  void EnterBy(std::string AnimationClip::* condition, std::string_view name);
 
   ClipList clips_;
   // The first clip when left out; an empty name means no state.

@@ -67,7 +67,7 @@ class ClipReader {
 
   ClipPtr ReadClip(pugi::xml_node node) {
     Attributes attributes = Open(node, "Clip");
-    Clip clip;
+    AnimationClip clip;
     clip.name = attributes.Take("name", Path(file_).stem().string());
     clip.frame_rate = attributes.Take("frameRate", clip.frame_rate);
     clip.loop = attributes.Take("loop", false);
@@ -86,10 +86,10 @@ class ClipReader {
       }
     }
     clip.length = std::max(length.value_or(clip.length), Seconds());
-    return std::make_shared<Clip>(std::move(clip));
+    return std::make_shared<AnimationClip>(std::move(clip));
   }
 
-  void ReadTrack(pugi::xml_node node, Ease clip_ease, Clip& clip) {
+  void ReadTrack(pugi::xml_node node, Ease clip_ease, AnimationClip& clip) {
     Attributes attributes = Open(node, "Track");
     const std::string target = attributes.Take("target", std::string("."));
     const bool optional = attributes.Take("optional", false);
@@ -100,11 +100,11 @@ class ClipReader {
     }
   }
 
-  void ReadCue(pugi::xml_node node, Clip& clip) {
+  void ReadCue(pugi::xml_node node, AnimationClip& clip) {
     Attributes attributes = Open(node, "Event");
-    const Clip::Cue cue{attributes.Take("time", Seconds()), attributes.Take("call", std::string()), Source()};
+    const AnimationClip::Cue cue{attributes.Take("time", Seconds()), attributes.Take("call", std::string()), Source()};
     attributes.ExpectNoMore();
-    clip.cues.insert(std::ranges::upper_bound(clip.cues, cue.time, {}, &Clip::Cue::time), cue);
+    clip.cues.insert(std::ranges::upper_bound(clip.cues, cue.time, {}, &AnimationClip::Cue::time), cue);
     clip.length = std::max(clip.length, cue.time);
   }
 
@@ -135,7 +135,7 @@ ClipPtr LoadClip(std::string_view path) {
 }
 
 ClipPtr ClipList::Find(std::string_view name) const {
-  const auto found = std::ranges::find(clips, name, &Clip::name);
+  const auto found = std::ranges::find(clips, name, &AnimationClip::name);
   return found == clips.end() ? nullptr : *found;
 }
 

@@ -15,7 +15,7 @@
 
 namespace tidemates {
 
-struct Clip {
+struct AnimationClip {
   // The keys of one property of one object.
   struct Channel {
     std::string target;
@@ -44,7 +44,7 @@ struct Clip {
 };
 
 // As a field it is written as a path.
-using ClipPtr = std::shared_ptr<const Clip>;
+using ClipPtr = std::shared_ptr<const AnimationClip>;
 
 // The clip at `path`, or with "path#Name" one of a `<Clips>` file. Throws `DataError`, for a missing file too.
 ClipPtr LoadClip(std::string_view path);

@@ -17,7 +17,7 @@ using Poser = std::function<void(float time)>;
 constexpr double kMaxLoopsAFrame = 64;
 
 template <class T, class Setter>
-Poser MakePoser(const Clip::Channel& channel, Setter set) {
+Poser MakePoser(const AnimationClip::Channel& channel, Setter set) {
   std::vector<T> values;
   for (const KeyText& key : channel.keys) {
     T value = T();
@@ -58,7 +58,8 @@ constexpr PlacementProperty kPlacementProperties[] = {
     {"pivot", &Placement::pivot, {}},
 };
 
-Poser PosePlacement(const Clip::Channel& channel, Ref<SceneObject> object, PlacementProperty property, Vec2 origin) {
+Poser PosePlacement(const AnimationClip::Channel& channel, Ref<SceneObject> object, PlacementProperty property,
+                    Vec2 origin) {
   const auto set = [=](Vec2 value) {
     if (!object) return;
     Placement placement = object->GetPlacement();
@@ -71,7 +72,7 @@ Poser PosePlacement(const Clip::Channel& channel, Ref<SceneObject> object, Place
 }
 
 template <class T>
-Poser PoseTypedField(const Clip::Channel& channel, Ref<Component> component, void* address) {
+Poser PoseTypedField(const AnimationClip::Channel& channel, Ref<Component> component, void* address) {
   return MakePoser<T>(channel, [component, field = static_cast<T*>(address)](const T& value) {
     if (!component || *field == value) return;
     *field = value;
@@ -81,7 +82,7 @@ Poser PoseTypedField(const Clip::Channel& channel, Ref<Component> component, voi
 }
 
 // Numbers, points and colours blend; any other field, such as a picture, changes at its keys.
-Poser PoseField(const Clip::Channel& channel, Ref<Component> component, const FieldInfo& field) {
+Poser PoseField(const AnimationClip::Channel& channel, Ref<Component> component, const FieldInfo& field) {
   void* address = field.locate(component->Address());
   const ValueType* type = field.type;
   if (type->id == typeid(float)) return PoseTypedField<float>(channel, component, address);
@@ -99,7 +100,7 @@ Poser PoseField(const Clip::Channel& channel, Ref<Component> component, const Fi
 }
 
 // "field" or "Component.field".
-Poser PoseComponent(const Clip::Channel& channel, SceneObject& object) {
+Poser PoseComponent(const AnimationClip::Channel& channel, SceneObject& object) {
   const std::string_view property = channel.property;
   const std::size_t dot = property.find('.');
   const std::string_view name = dot == std::string_view::npos ? property : property.substr(dot + 1);
@@ -116,7 +117,7 @@ Poser PoseComponent(const Clip::Channel& channel, SceneObject& object) {
   throw DataError(fmt::format("\"{}\" has nothing named \"{}\" to animate", object.Name(), property));
 }
 
-Poser PoseAlpha(const Clip::Channel& channel, const Ref<SceneObject>& object) {
+Poser PoseAlpha(const AnimationClip::Channel& channel, const Ref<SceneObject>& object) {
   const bool lone_graphic = object->ChildCount() == 0 && object->GetComponent<Graphic>();
   if (lone_graphic && !object->GetComponent<CanvasGroup>()) return PoseComponent(channel, *object);
   return MakePoser<float>(channel, [object](float alpha) {
@@ -133,7 +134,8 @@ Ref<SceneObject> FindTarget(SceneObject& root, std::string_view target) {
 }
 
 // Empty for an optional track whose target is missing.
-Poser PoseChannel(SceneObject& root, const Clip::Channel& channel, std::map<std::string, Vec2>& rest_positions) {
+Poser PoseChannel(SceneObject& root, const AnimationClip::Channel& channel,
+                  std::map<std::string, Vec2>& rest_positions) {
   const Ref<SceneObject> object = FindTarget(root, channel.target);
   if (!object && channel.optional) return nullptr;
   if (!object) throw DataError(fmt::format("there is no \"{}\" below \"{}\"", channel.target, root.Name()));
@@ -155,7 +157,7 @@ Poser PoseChannel(SceneObject& root, const Clip::Channel& channel, std::map<std:
   return PoseComponent(channel, *object);
 }
 
-Bindings ReadCalls(SceneObject& root, const Clip::Cue& cue) {
+Bindings ReadCalls(SceneObject& root, const AnimationClip::Cue& cue) {
   Bindings calls;
   ReadValue(Json(cue.call), calls, {.strict = true, .origin = &root});
   return calls;
@@ -176,25 +178,25 @@ const ClipRig::TiedClip& ClipRig::Tie(SceneObject& root, const ClipPtr& clip) {
   const auto [entry, added] = tied_.try_emplace(clip);
   TiedClip& tied = entry->second;
   if (!added) return tied;
-  for (const Clip::Channel& channel : clip->channels) {
+  for (const AnimationClip::Channel& channel : clip->channels) {
     Guarded("a clip", [&] {
       Poser poser = AtSource(channel.source, [&] { return PoseChannel(root, channel, rest_positions_); });
       if (poser) tied.channels.push_back(std::move(poser));
     });
   }
-  for (const Clip::Cue& cue : clip->cues) {
+  for (const AnimationClip::Cue& cue : clip->cues) {
     Bindings& calls = tied.calls.emplace_back();
     Guarded("a clip", [&] { calls = AtSource(cue.source, [&] { return ReadCalls(root, cue); }); });
   }
   return tied;
 }
 
-void ClipRig::Check(SceneObject& root, const Clip& clip) {
+void ClipRig::Check(SceneObject& root, const AnimationClip& clip) {
   std::map<std::string, Vec2> rest_positions;
-  for (const Clip::Channel& channel : clip.channels) {
+  for (const AnimationClip::Channel& channel : clip.channels) {
     AtSource(channel.source, [&] { return PoseChannel(root, channel, rest_positions); });
   }
-  for (const Clip::Cue& cue : clip.cues) AtSource(cue.source, [&] { return ReadCalls(root, cue); });
+  for (const AnimationClip::Cue& cue : clip.cues) AtSource(cue.source, [&] { return ReadCalls(root, cue); });
 }
 
 void ClipRig::Pose(SceneObject& root, const ClipPtr& clip, Seconds time) {

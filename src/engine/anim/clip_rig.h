@@ -21,7 +21,7 @@ class ClipRig {
   void FireEvents(SceneObject& root, const ClipPtr& clip, Seconds from, Seconds to);
 
   // Throws `DataError` for the first track or event that does not fit the tree. Changes nothing.
-  static void Check(SceneObject& root, const Clip& clip);
+  static void Check(SceneObject& root, const AnimationClip& clip);
 
  private:
   struct TiedClip {

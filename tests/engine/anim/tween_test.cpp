@@ -22,7 +22,8 @@ class TweenTest : public testing::Test {
 TEST(Eases, AreContinuousAndHaveTheirUsualMiddles) {
   for (const Ease ease : EnumValues<Ease>()) {
     if (ease == Ease::Step) continue;
-    for (float t = 0; t < 1; t += 0.001f) ASSERT_NEAR(Evaluate(ease, t), Evaluate(ease, t + 0.001f), 0.05f) << EnumName(ease);
+    for (float t = 0; t < 1; t += 0.001f)
+      ASSERT_NEAR(Evaluate(ease, t), Evaluate(ease, t + 0.001f), 0.05f) << EnumName(ease);
   }
   EXPECT_FLOAT_EQ(Evaluate(Ease::OutCubic, 0.5f), 0.875f);
   EXPECT_FLOAT_EQ(Evaluate(Ease::InOutQuart, 0.25f), 0.03125f);

@@ -20,7 +20,8 @@ TEST(Format, WritesNumbersDatesAndTruth) {
       {Format("{0:n0} {1:n0} {2:n0}", -999999.5, -0.2, INT64_MIN), "-1,000,000 0 -9,223,372,036,854,775,808"},
       {Format("{0:P} {0:0.#%} {1}", 0.125f, 0.1f), "12.50 % 12.5% 0.1"},
       {Format("{0} {1}", true, false), "True False"},
-      {Format("{0:g}|{0:yyyyMMdd-hhmmss}|{0:yyyy/MM/dd HH:mm}", date), "3/7/2026 1:05 PM|20260307-010509|2026/03/07 13:05"},
+      {Format("{0:g}|{0:yyyyMMdd-hhmmss}|{0:yyyy/MM/dd HH:mm}", date),
+       "3/7/2026 1:05 PM|20260307-010509|2026/03/07 13:05"},
       {Format("{{{0}}} {1} {name} {", "{0}"), "{{0}} {1} {name} {"},
   };
   for (const auto& [written, expected] : cases) EXPECT_EQ(written, expected);
