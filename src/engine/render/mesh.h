@@ -39,7 +39,7 @@ struct Vertex {
   Vec2 half_size{};             // glyph: x is the units of distance that one local unit makes
   float radius = 0;             // box: of the corners; glyph: how much it is fattened
   float ring = 0;               // box only; above 0, just a rim of this width is drawn
-  float softness = 0;           // the width of the blurred edge
+  float softness = 0;           // the width of the blurred edge; uncut, by how many mip levels to blur the texture
 };
 
 struct RoundedBox {

@@ -48,10 +48,11 @@ flat in vec3 v_edge;  // radius, ring, softness
 out vec4 o_color;
 uniform sampler2D u_textures[8];
 
-#define SAMPLE(slot) texture(u_textures[slot], uv, -0.5)
+#define SAMPLE(slot) texture(u_textures[slot], uv, bias)
 vec4 MainTexel(vec2 uv) {
   int slot = int(v_mode.w);
   if (slot > 7) return vec4(1.0);
+  float bias = (v_mode.x == 0.0 ? v_edge.z : 0.0) - 0.5;
 #if MANY_TEXTURES
   if (slot > 3) {
     if (slot > 5) return slot == 7 ? SAMPLE(7) : SAMPLE(6);

@@ -45,29 +45,39 @@ class Envelope {
   std::vector<float> borders_;
 };
 
+// Only the rows that run through the middle of the field's pixels come out right; the others are not needed.
 void SpreadSquaredDistances(std::vector<float>& grid, PixelSize size) {
   Envelope envelope(std::max(size.width, size.height));
   for (int x = 0; x < size.width; ++x) envelope.Transform(&grid[x], size.width, size.height);
-  for (int y = 0; y < size.height; ++y) envelope.Transform(&grid[y * size.width], 1, size.width);
+  for (int y = kFieldOversampling / 2; y < size.height; y += kFieldOversampling) {
+    envelope.Transform(&grid[y * size.width], 1, size.width);
+  }
 }
 
 }  // namespace
 
-void CoverageToDistance(std::span<std::uint8_t> field, PixelSize size, float range) {
-  std::vector<float> to_inside(field.size());
-  std::vector<float> to_outside(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
+std::vector<std::uint8_t> DistanceField(std::span<const std::uint8_t> coverage, PixelSize size, float range) {
+  std::vector<float> to_inside(coverage.size());
+  std::vector<float> to_outside(coverage.size());
+  for (std::size_t i = 0; i < coverage.size(); ++i) {
     // A partly covered pixel tells how far from its centre the edge runs.
-    const float depth = field[i] / 255.0f - 0.5f;
-    to_inside[i] = field[i] == 0 ? kFar : depth < 0 ? depth * depth : 0;
-    to_outside[i] = field[i] == 255 ? kFar : depth > 0 ? depth * depth : 0;
+    const float depth = coverage[i] / 255.0f - 0.5f;
+    to_inside[i] = coverage[i] == 0 ? kFar : depth < 0 ? depth * depth : 0;
+    to_outside[i] = coverage[i] == 255 ? kFar : depth > 0 ? depth * depth : 0;
   }
-  SpreadSquaredDistances(to_inside, size);
-  SpreadSquaredDistances(to_outside, size);
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const float depth = std::sqrt(to_outside[i]) - std::sqrt(to_inside[i]);
-    field[i] = static_cast<std::uint8_t>(std::clamp(128.0f + 255.0f * depth / range, 0.0f, 255.0f));
+  const PixelSize fine{size.width * kFieldOversampling, size.height * kFieldOversampling};
+  SpreadSquaredDistances(to_inside, fine);
+  SpreadSquaredDistances(to_outside, fine);
+
+  std::vector<std::uint8_t> field;
+  for (int y = kFieldOversampling / 2; y < fine.height; y += kFieldOversampling) {
+    for (int x = kFieldOversampling / 2; x < fine.width; x += kFieldOversampling) {
+      const int at = y * fine.width + x;
+      const float depth = (std::sqrt(to_outside[at]) - std::sqrt(to_inside[at])) / kFieldOversampling;
+      field.push_back(static_cast<std::uint8_t>(std::clamp(128.0f + 255.0f * depth / range, 0.0f, 255.0f)));
+    }
   }
+  return field;
 }
 
 }  // namespace tidemates

@@ -3,12 +3,17 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/render/pixels.h"
 
 namespace tidemates {
 
-// Replaces coverage (0 outside, 255 inside) by distance: 255 is `range` / 2 pixels inside the edge, 0 as far outside.
-void CoverageToDistance(std::span<std::uint8_t> field, PixelSize size, float range);
+// The shape is drawn this many times finer than its field; a coarser one leaves ripples in enlarged edges.
+inline constexpr int kFieldOversampling = 3;
+
+// A field of `size` from coverage (0 outside, 255 inside) that is `kFieldOversampling` times as wide and high. In the
+// field 255 is `range` / 2 of its pixels inside the edge, and 0 as far outside.
+std::vector<std::uint8_t> DistanceField(std::span<const std::uint8_t> coverage, PixelSize size, float range);
 
 }  // namespace tidemates

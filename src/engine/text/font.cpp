@@ -54,11 +54,10 @@ class GlyphPages {
   int x_ = 0, y_ = 0, row_bottom_ = 0;
 };
 
-void Place(Font::GlyphPicture& picture, FT_GlyphSlot slot, int margin, float pixels_per_em) {
+void Place(Font::GlyphPicture& picture, FT_GlyphSlot slot, PixelSize size, int margin, float pixels_per_em) {
   const Vec2 top_left(slot->bitmap_left - margin, slot->bitmap_top + margin);
-  const Vec2 size(slot->bitmap.width + 2 * margin, slot->bitmap.rows + 2 * margin);
-  picture.min = Vec2(top_left.x, top_left.y - size.y) / pixels_per_em;
-  picture.max = Vec2(top_left.x + size.x, top_left.y) / pixels_per_em;
+  picture.min = Vec2(top_left.x, top_left.y - size.height) / pixels_per_em;
+  picture.max = Vec2(top_left.x + size.width, top_left.y) / pixels_per_em;
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ Font::Font(std::string name, std::string file) : name_(std::move(name)), file_(s
   if (FT_HAS_FIXED_SIZES(face_) && FT_HAS_COLOR(face_)) {
     FT_Select_Size(face_, 0);
   } else {
-    FT_Set_Pixel_Sizes(face_, 0, kPixelsPerEm);
+    FT_Set_Pixel_Sizes(face_, 0, kPixelsPerEm * kFieldOversampling);
   }
   hb_blob_t* blob =
       hb_blob_create(file_.data(), static_cast<unsigned>(file_.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
@@ -130,18 +129,20 @@ const Font::GlyphPicture& Font::Picture(std::uint32_t glyph) {
 Font::GlyphPicture Font::DrawOutline(std::uint32_t glyph) {
   if (FT_Load_Glyph(face_, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return {};
   const FT_Bitmap& bitmap = face_->glyph->bitmap;
-  const PixelSize size{static_cast<int>(bitmap.width) + 2 * kMargin, static_cast<int>(bitmap.rows) + 2 * kMargin};
+  const auto padded = [](int fine) { return (fine + kFieldOversampling - 1) / kFieldOversampling + 2 * kMargin; };
+  const PixelSize size{padded(bitmap.width), padded(bitmap.rows)};
   if (bitmap.width == 0 || bitmap.rows == 0 || std::max(size.width, size.height) > kPageSide) return {};
-  std::vector<std::uint8_t> field(size.width * size.height);
+  const PixelSize fine{size.width * kFieldOversampling, size.height * kFieldOversampling};
+  constexpr int kFineMargin = kMargin * kFieldOversampling;
+  std::vector<std::uint8_t> coverage(fine.width * fine.height);
   for (unsigned y = 0; y < bitmap.rows; ++y) {
-    std::copy_n(bitmap.buffer + y * bitmap.pitch, bitmap.width, &field[(y + kMargin) * size.width + kMargin]);
+    std::copy_n(bitmap.buffer + y * bitmap.pitch, bitmap.width, &coverage[(y + kFineMargin) * fine.width + kFineMargin]);
   }
-  CoverageToDistance(field, size, 2 * kMargin);
 
   static GlyphPages pages;
   GlyphPicture picture;
-  std::tie(picture.texture, picture.uv) = pages.Add(size, field);
-  Place(picture, face_->glyph, kMargin, kPixelsPerEm);
+  std::tie(picture.texture, picture.uv) = pages.Add(size, DistanceField(coverage, size, 2 * kMargin));
+  Place(picture, face_->glyph, fine, kFineMargin, kPixelsPerEm * kFieldOversampling);
   return picture;
 }
 
@@ -156,9 +157,9 @@ Font::GlyphPicture Font::DrawColored(std::uint32_t glyph) {
   }
   pixels.Unpremultiply();
   GlyphPicture picture;
+  Place(picture, face_->glyph, pixels.Size(), 0, face_->size->metrics.y_ppem);
   picture.texture = Texture::FromPixels(std::move(pixels), name_);
   picture.colored = true;
-  Place(picture, face_->glyph, 0, face_->size->metrics.y_ppem);
   return picture;
 }
 

@@ -28,7 +28,9 @@ namespace {
 
 // The enabled components of one object that matter here.
 struct Visuals {
+  // The first; it is rare for an object to have more.
   Graphic* graphic = nullptr;
+  std::vector<Graphic*> more_graphics;
   const Canvas* canvas = nullptr;
   const CanvasGroup* group = nullptr;
   const Clipper* clipper = nullptr;
@@ -47,7 +49,7 @@ Visuals VisualsOf(const SceneObject& object) {
     }
     switch (visual->GetRole()) {
       case Visual::Role::Graphic:
-        found.graphic = static_cast<Graphic*>(visual);
+        (found.graphic ? found.more_graphics.emplace_back() : found.graphic) = static_cast<Graphic*>(visual);
         break;
       case Visual::Role::Canvas:
         found.canvas = static_cast<Canvas*>(visual);
@@ -127,8 +129,13 @@ void DrawOrder::AddTree(const SceneObject& object, const View& view, Inherited s
     const Affine to_target = state.in_world ? view.world_to_target * object.LocalToWorld() : object.LocalToWorld();
     if (own.graphic && (!state.in_world || (view.camera && view.camera->Sees(state.layer)))) {
       const float alpha = own.clipper && own.clipper->HidesOwnGraphic() ? 0 : state.alpha;
-      entries_.push_back({own.graphic, to_target, state.clip, alpha, state.takes_touches, own.has_effects,
-                          own.graphic->OwnSorting().value_or(state.sorting), entries_.size()});
+      const auto add = [&](Graphic* graphic) {
+        entries_.push_back({graphic, to_target, state.clip, alpha, state.takes_touches,
+                            own.has_effects && graphic == own.graphic, graphic->OwnSorting().value_or(state.sorting),
+                            entries_.size()});
+      };
+      add(own.graphic);
+      std::ranges::for_each(own.more_graphics, add);
     }
     if (own.clipper) {
       Clip& clip = clips_.emplace_back(*state.clip);

@@ -74,7 +74,7 @@ void Shadow::Apply(const Graphic& graphic, Mesh& mesh) const {
   shadowed.Clear();
 }
 
-// Glyphs blur by their distances. A picture has none, so it is blurred by a ring of faint copies.
+// Glyphs blur by their distances. A picture has none, so it is blurred by a ring of faint, coarse copies.
 void Shadow::AddSilhouette(Mesh& shadow, const Mesh& mesh) const {
   constexpr int kRingCopies = 8;
   constexpr float kWidestGlyphBlur = 0.8f;
@@ -88,6 +88,7 @@ void Shadow::AddSilhouette(Mesh& shadow, const Mesh& mesh) const {
       vertex.position += shift;
       Paint(vertex, color_.WithAlpha(alpha));
       if (vertex.cut == Vertex::Cut::Glyph) vertex.softness = std::min(blur_ * vertex.half_size.x, kWidestGlyphBlur);
+      if (vertex.cut == Vertex::Cut::None) vertex.softness = std::log2(std::max(blur_ * 0.75f, 1.0f));
     }
   }
 }
