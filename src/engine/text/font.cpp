@@ -136,7 +136,8 @@ Font::GlyphPicture Font::DrawOutline(std::uint32_t glyph) {
   constexpr int kFineMargin = kMargin * kFieldOversampling;
   std::vector<std::uint8_t> coverage(fine.width * fine.height);
   for (unsigned y = 0; y < bitmap.rows; ++y) {
-    std::copy_n(bitmap.buffer + y * bitmap.pitch, bitmap.width, &coverage[(y + kFineMargin) * fine.width + kFineMargin]);
+    std::copy_n(bitmap.buffer + y * bitmap.pitch, bitmap.width,
+                &coverage[(y + kFineMargin) * fine.width + kFineMargin]);
   }
 
   static GlyphPages pages;

@@ -59,7 +59,8 @@ TEST(TextLayout, ShrinksToFitAndThenCuts) {
   EXPECT_EQ(shrunk.line_count, 1);
   EXPECT_NEAR(shrunk.scale, 0.7f, 0.02f);
 
-  const TextLayout cut = LayOut("a long line that goes on and on", {.size = {100, 40}, .ellipsis = true, .min_scale = 0.9f});
+  const TextLayout cut =
+      LayOut("a long line that goes on and on", {.size = {100, 40}, .ellipsis = true, .min_scale = 0.9f});
   EXPECT_EQ(cut.scale, 0.9f);
   EXPECT_EQ(cut.line_count, 1);
   EXPECT_LE(cut.size.x, 100.1f);

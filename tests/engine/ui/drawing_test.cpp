@@ -70,13 +70,17 @@ TEST_F(Drawing, ShapesCoverWhatTheyShould) {
       {"<Image name='A' sprite='half' size='180 40' preserveAspect='true'/>", {15, 15}, {30, 15}},
       {"<Image name='A' sprite='half' slice='0 0 12 0'/>", {0, -30}, {0, -47}},
       {"<Image name='A' color='#f00' fillMethod='horizontal' fillAmount='0.3'/>", {-22, 0}, {-18, 0}},
-      {"<Image name='A' sprite='half' fillMethod='horizontal' fillAmount='0.3' fillReversed='true'/>", {22, 30}, {18, 30}},
+      {"<Image name='A' sprite='half' fillMethod='horizontal' fillAmount='0.3' fillReversed='true'/>",
+       {22, 30},
+       {18, 30}},
       {"<Image name='A' color='#f00' fillMethod='radial' fillAmount='0.625'/>", {-10, -30}, {-30, -10}},
       {"<Image name='A'><Shadow color='#f00' offset='20 0' blur='0'/></Image>", {65, 0}, {-55, 0}},
       {"<RectMask name='M' position='0 50'><Image name='A' color='#f00' size='200'/></RectMask>", {0, 0}, {0, -1}},
       {"<Mask name='M' radius='50'><Image name='A' color='#f00' size='200'/></Mask>", {0, 47}, {45, 45}},
       {"<Mask name='M' inverted='true'><Image name='A' color='#f00' size='200'/></Mask>", {60, 0}, {0, 0}},
-      {"<Mask name='M' showGraphic='false'><Image sprite='half'/><Image name='A' color='#f00'/></Mask>", {0, 30}, {0, -30}},
+      {"<Mask name='M' showGraphic='false'><Image sprite='half'/><Image name='A' color='#f00'/></Mask>",
+       {0, 30},
+       {0, -30}},
   };
   for (const Case& test : cases) {
     Show(test.xml);
@@ -157,7 +161,9 @@ TEST_F(Drawing, AMaterialFillsItsShadersSlots) {
 TEST_F(Drawing, HidingCharactersLeavesTheOthersInPlace) {
   Show("<Label name='A' text='I&lt;b&gt;I' fontSize='150' size='200'/>");
   const Ref<Label> label = Find<Label>("A");
-  const auto middle_of = [&](int index) { return static_cast<int>(label->CaretX(index) + label->CaretX(index + 1)) / 2; };
+  const auto middle_of = [&](int index) {
+    return static_cast<int>(label->CaretX(index) + label->CaretX(index + 1)) / 2;
+  };
   EXPECT_EQ(At(middle_of(1), 0), kWhite);
   label->SetMaxVisibleCharacters(1);
   EXPECT_EQ(At(middle_of(0), 0), kWhite);
