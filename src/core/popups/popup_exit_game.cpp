@@ -1,0 +1,25 @@
+#include "core/popups/popup_exit_game.h"
+
+#include "core/popups/popup_manager.h"
+
+// Incomplete: not yet tied to the language table and the player state.
+
+namespace tidemates {
+
+REGISTER_COMPONENT(PopupExitGame);
+
+void PopupExitGame::Show(std::string_view) {
+  if (const Ref<Popup> popup = PopupManager::CreatePopupFromName("PopupExitGame"))
+    PopupManager::Instance()->Show(popup);
+}
+
+void PopupExitGame::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
+  const std::string key = ButtonKey(button_tag);
+  if (key == "close" || key == "resume") {
+    Done();
+  } else if (key == "exit") {
+    Done();
+  }
+}
+
+}  // namespace tidemates

@@ -1,0 +1,15 @@
+// Asks whether to leave the game, and leaves it.
+#pragma once
+
+#include "core/popups/popup.h"
+
+namespace tidemates {
+
+class PopupExitGame : public Popup {
+ public:
+  static void Show(std::string_view analytic_tag = {});
+
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+};
+
+}  // namespace tidemates

@@ -1,0 +1,33 @@
+// A message with one button.
+#pragma once
+
+#include "core/popups/popup.h"
+
+namespace tidemates {
+
+class Label;
+
+class PopupInfo : public Popup {
+ public:
+  static void Describe(Schema<PopupInfo>& schema);
+
+  // `title`, `body` and `ok` are text keys; `param_body` fills the body's "{0}". The button runs `on_ok`, or
+  // `on_close` without one; closing in any other way runs `on_close`.
+  static void Show(const std::string& title, const std::string& body, Action on_close = {},
+                   const std::string& param_body = {}, const std::string& ok = {}, Action on_ok = {});
+  // The same with title and body as they stand.
+  static Ref<PopupInfo> ShowLiteral(const std::string& title, const std::string& body, Action on_close = {},
+                                    const std::string& param_body = {}, const std::string& ok = {}, Action on_ok = {});
+
+  void Hide() { Done(std::exchange(onClose_, {})); }
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+
+ private:
+  Ref<Label> title_;
+  Ref<Label> body_;
+  Ref<Label> ok_;
+  Action onClose_;
+  Action onOK_;
+};
+
+}  // namespace tidemates

@@ -1,0 +1,68 @@
+#include "core/popups/popup_question.h"
+
+#include "core/popups/popup_manager.h"
+#include "engine/ui/label.h"
+
+// Incomplete: not yet tied to the language table and the player state.
+
+namespace tidemates {
+
+REGISTER_COMPONENT(PopupQuestion);
+
+void PopupQuestion::Describe(Schema<PopupQuestion>& schema) {
+  schema.Base<Popup>();
+  schema.Field("title", &PopupQuestion::title_).Required();
+  schema.Field("body", &PopupQuestion::body_).Required();
+  schema.Field("yes", &PopupQuestion::yes_).Required();
+  schema.Field("no", &PopupQuestion::no_).Required();
+  schema.Field("gemIcon", &PopupQuestion::gemIcon_).Required();
+}
+
+void PopupQuestion::Show(const std::string& title, const std::string& body, Action on_yes, Action on_no,
+                         const std::string& yes, const std::string& no, int gem_cost, const std::string& analytics_tag,
+                         const std::string& store_context, bool translate_title_body) {
+  const auto shown = [&](const std::string& text) { return translate_title_body ? std::string(text) : text; };
+  const std::string yes_text = gem_cost > 0 ? std::to_string(gem_cost) : std::string(yes.empty() ? "yes" : yes);
+  const Ref<PopupQuestion> popup = Create(shown(title), shown(body), std::move(on_yes), std::move(on_no), yes_text,
+                                          std::string(no.empty() ? "no" : no));
+  if (!popup) return;
+  popup->gemIcon_->SetActive(gem_cost > 0);
+  popup->cost_ = gem_cost;
+  popup->analyticsTag_ = analytics_tag;
+  popup->storeContext_ = store_context;
+  PopupManager::Instance()->Show(popup);
+}
+
+void PopupQuestion::ShowDebug(const std::string& title, const std::string& body, Action on_yes, Action on_no,
+                              const std::string& yes, const std::string& no) {
+  const Ref<PopupQuestion> popup = Create(title, body, std::move(on_yes), std::move(on_no),
+                                          yes.empty() ? std::string("yes") : yes, no.empty() ? std::string("no") : no);
+  if (popup) PopupManager::Instance()->Show(popup);
+}
+
+Ref<PopupQuestion> PopupQuestion::Create(const std::string& title, const std::string& body, Action on_yes, Action on_no,
+                                         const std::string& yes, const std::string& no) {
+  const auto popup = PopupManager::Create<PopupQuestion>("PopupQuestion");
+  if (!popup) return nullptr;
+  popup->title_->SetText(title);
+  popup->body_->SetText(body);
+  popup->yes_->SetText(yes);
+  popup->no_->SetText(no);
+  popup->gemIcon_->SetActive(false);
+  popup->onYes_ = std::move(on_yes);
+  popup->onNo_ = std::move(on_no);
+  return popup;
+}
+
+void PopupQuestion::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
+  const std::string key = ButtonKey(button_tag);
+  if (key == "yes" && cost_ > 0) {
+    Log::Warning("Gems cannot be paid yet");
+  } else if (key == "yes") {
+    Done(onYes_);
+  } else if (key == "no") {
+    Done(onNo_);
+  }
+}
+
+}  // namespace tidemates
