@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "engine/async/time.h"
+#include "engine/audio/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/ui/renderer.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   try {
     Application application(options,
                             [](const PlatformSettings& settings) { return std::make_unique<SdlPlatform>(settings); });
+    AudioDevice::Install(OpenSdlAudio());
     application.OpenFirstScene();
     RunUntilQuit(application);
     return EXIT_SUCCESS;

@@ -27,7 +27,8 @@ class ControlsTest : public ScreenTest {
   }
 
   Ref<Button> ShowButton() {
-    Show(R"(<CanvasGroup><Image name="Go" size="200"><Button/><Label name="Text" text="Go on"/></Image></CanvasGroup>)");
+    Show(
+        R"(<CanvasGroup><Image name="Go" size="200"><Button/><Label name="Text" text="Go on"/></Image></CanvasGroup>)");
     Get<Button>("Go")->onClick.Subscribe(Stage(), [this] { ++clicks; });
     return Get<Button>("Go");
   }

@@ -40,7 +40,8 @@ TEST_F(LayoutTest, PlacesChildren) {
       {"GridLayout", R"(cellSize="50 30" columns="1" align="Center")", plain, "[75 20 50 30][75 50 50 30]"},
   };
   for (const auto& test : kCases) {
-    const std::string xml = fmt::format(R"(<{0} size="200 100" {1}>{2}</{0}>)", test.group, test.attributes, test.children);
+    const std::string xml =
+        fmt::format(R"(<{0} size="200 100" {1}>{2}</{0}>)", test.group, test.attributes, test.children);
     EXPECT_EQ(Places(Show(xml)), test.places) << xml;
   }
 }
@@ -69,7 +70,8 @@ TEST_F(LayoutTest, NestedGroupsGrowWithWrappedTextAndThenRest) {
 }
 
 TEST_F(LayoutTest, AMovedChildStaysMovedUntilItsPlaceChanges) {
-  const auto list = Show(R"(<VerticalLayout><Object name="A" size="40"/><Object name="B" size="40"/></VerticalLayout>)");
+  const auto list =
+      Show(R"(<VerticalLayout><Object name="A" size="40"/><Object name="B" size="40"/></VerticalLayout>)");
   const auto second = list->Find("B");
   second->SetAnchoredPosition(second->AnchoredPosition() + Vec2(0, -7));
   game.Step();
