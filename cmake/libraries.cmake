@@ -6,6 +6,6 @@ find_library(CSV_LIBRARY csv REQUIRED)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 foreach(name fmt spdlog libcrypto icu-uc icu-i18n re2 pugixml libzip libcurl sqlite3 cpp-httplib freetype2 harfbuzz
-             sdl2 SDL2_image SDL2_mixer glesv2 gtest gmock gtest_main benchmark)
+             libpng sdl2 SDL2_image SDL2_mixer glesv2 gtest gmock gtest_main benchmark)
   pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET GLOBAL ${name})
 endforeach()
