@@ -1,0 +1,148 @@
+#include "story/compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "story/runtime/dialogue.h"
+#include "story/terminal.h"
+
+namespace tidemates::script {
+namespace {
+
+constexpr const char* kModule = "== Toast\nCheers, {$name}!\n@if $keys > 1\n  @return\nNever seen.\n";
+
+TesselProgram Build(const std::string& source) {
+  const std::vector units{Compile("e.story", source), Compile("m.story", kModule)};
+  CheckTogether(units);
+  return Link(units);
+}
+
+std::string Play(const std::string& source, const std::string& answers = "") {
+  std::istringstream in(answers);
+  std::ostringstream out;
+  EXPECT_TRUE(PlayInTerminal(Build(source), "A", in, out));
+  return out.str();
+}
+
+TEST(StoryCompiler, AScriptPlaysAsWritten) {
+  const std::string source = R"(
+// The opening.
+== A
+@set $name = "Jo"
+@set $keys = 1
+@choice Outer
+- Leave
+    @exit
+- Me_happy: Stay @pay B
+    @set $keys += 1
+    @choice Inner
+    - Drink
+        @call Toast
+    - Hidden @if $keys == 0
+    - Shown @if $keys == 2
+@if $keys < 2
+    Few.
+@elif $keys == 2
+    Amy: [plural "{$keys}" one="% key" other="% keys"], the [ordinal "{$keys + 1}" few="%rd"] time.
+@else
+    Many.
+@affinity amy {$keys * 2}
+@goto B
+== B
+[select "{$name}" Jo="Bye"]
+)";
+  EXPECT_EQ(Play(source, "9\n2\n1\n"), R"(@optionGroup Outer
+@optionPrices B
+  1) Leave
+  2) *Me_happy: Stay
+Choose from 1 to 2.
+@optionGroup Inner
+  1) Drink
+  2) Shown
+@pushNetwork Toast
+Cheers, Jo!
+Amy: 2 keys, the 3rd time.
+@affinity amy 4
+Bye
+)");
+}
+
+TEST(StoryCompiler, OperatorsBindAsUsual) {
+  const char* const cases[][2] = {{"1 + 2 * 3", "7"},         {"(1+2)*3", "9"},         {"7 - 2 - 1", "4"},
+                                  {"-(1 + 2) % 2", "-1"},     {"2 - -3", "5"},          {"not 1 == 2 and true", "True"},
+                                  {"true or true and false", "True"}, {"\"a\" + 1 != \"a1\"", "False"}};
+  for (const auto& [expression, result] : cases) {
+    EXPECT_EQ(Play(std::string("== A\n{") + expression + "}"), result + std::string("\n")) << expression;
+  }
+}
+
+TEST(StoryCompiler, WritesTextsAsTheGameReadsThem) {
+  const char* const cases[][2] = {{"Amy_sad: Rule one: {$x}", "Amy_sad: Rule one(MC) {$x}"},
+                                  {"It is 10:30", "It is 10(MC)30"},
+                                  {"The sign says: no", "The sign says(MC) no"},
+                                  {"{affinityEX(1, \"a\")}_happy: Hi", "{0}_happy: Hi"},
+                                  {"\\- a dash", "- a dash"}};
+  for (const auto& [line, text] : cases) EXPECT_EQ(Compile("", std::string("== A\n") + line).lines.at(0).text, text);
+}
+
+TEST(StoryCompiler, LineIdsAreUniqueAndSurviveEdits) {
+  const Unit before = Compile("", "== A\nYes\nYes");
+  const Unit after = Compile("", "== A\nNew\nYes\nYes");
+  EXPECT_NE(before.lines[0].id, before.lines[1].id);
+  EXPECT_EQ(before.lines[1].id, after.lines[2].id);
+}
+
+TEST(StoryCompiler, ANegativeDefaultIsOnePush) {
+  const auto code = Compile("", "== A\n@set $x = -2").program.Nodes.at("A").Instructions;
+  EXPECT_EQ(code.at(0), (Tessel::Instruction{Tessel::OpCode::PushFloat, {-2.0f}}));
+  EXPECT_EQ(code.at(1).Opcode, Tessel::OpCode::StoreVariable);
+}
+
+TEST(StoryCompiler, BranchesLeaveTheStackEmpty) {
+  Tessel::MemoryVariableStorage variables;
+  Tessel::Dialogue dialogue(variables);
+  dialogue.SetProgram(Build("== A\n@set $x = 1\n@if $x\n  a\n@if not $x\n  b\n@choice G\n- c\n- d @if $x\ne").GetProgram());
+  const auto go_on = [](const auto&) { return Tessel::HandlerExecutionType::ContinueExecution; };
+  const auto pause = [](const auto&) { return Tessel::HandlerExecutionType::PauseExecution; };
+  dialogue.handlers = {pause, [](const auto&) {}, go_on, go_on, {}, {}};
+  dialogue.SetNode("A");
+  dialogue.Continue();
+  dialogue.Continue();
+  dialogue.SetSelectedOption(1);
+  dialogue.Continue();
+  ASSERT_TRUE(dialogue.IsActive());
+  EXPECT_TRUE(dialogue.ZK_PushNetwork("A").state.stack.empty());
+}
+
+TEST(StoryCompiler, MistakesNameTheirFileAndLine) {
+  const char* const cases[][2] = {
+      {"@goto Nowhere", "e.story:2: unknown node 'Nowhere'"},
+      {"@dance", "e.story:2: unknown command 'dance'"},
+      {"x\n{luck()}", "e.story:3: unknown function 'luck'"},
+      {"{max2(1)}", "e.story:2: 'max2' takes 2 arguments, not 1"},
+      {"== Toast", "m.story:1: duplicate node 'Toast', first at e.story:2"},
+      {"@choice G\n- a\n@choice G\n- b", "e.story:4: duplicate choice group"},
+      {"@call B\n== B\n@goto C\n== C\n@call Toast", "e.story:6: 'C' runs inside a call"},
+      {"@choice G\n- a @if $x\n- b", "e.story:4: options with @if come last"},
+      {"@choice G\n- a @if $x\n- b @pay A @if $y", "e.story:4: a paid option cannot follow"},
+      {"@choice G\n- a: b: c", "e.story:3: an option holds no colon"},
+      {"@choice G\n- 1\n- 2\n- 3\n- 4\n- 5\n- 6\n- 7\n- 8\n- 9", "e.story:11: a choice has at most 8"},
+      {"- a", "e.story:2: an option without @choice"},
+      {"a [b", "e.story:2: Unexpected end of line"},
+      {"@if $x ==\n  a", "e.story:2: an expression ends too early"},
+      {"@if $x\n    a\n  b", "e.story:4: this indentation"},
+      {"a\n  b", "e.story:3: only an option"},
+  };
+  for (const auto& [body, message] : cases) {
+    try {
+      Build(std::string("== A\n") + body);
+      ADD_FAILURE() << body;
+    } catch (const CompileError& error) {
+      EXPECT_TRUE(std::string_view(error.what()).starts_with(message)) << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tidemates::script

@@ -1,0 +1,45 @@
+// Compiles story scripts (docs/writing-stories.md). The same source always gives the same bytes.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "story/runtime/program.h"
+
+namespace tidemates::script {
+
+// Its message reads "file:line: reason".
+struct CompileError : std::runtime_error {
+  CompileError(const std::string& file, int line, const std::string& reason);
+};
+
+// One compiled file, and where it names what other files may name too.
+struct Unit {
+  struct Mention {
+    std::string name;
+    int line = 0;
+    std::string inNode;
+  };
+  struct Text {
+    std::string id;
+    std::string text;
+  };
+
+  std::string file;
+  Tessel::Program program;
+  std::vector<Text> lines;
+  std::vector<Mention> nodes, groups, gotos, calls;
+};
+
+// `file` serves only for messages.
+Unit Compile(const std::string& file, const std::string& source);
+
+// Checks files that the game loads together: names are unique, every target exists and calls do not nest.
+void CheckTogether(std::span<const Unit> units);
+
+// One program and one line table for all of `units`.
+TesselProgram Link(std::span<const Unit> units);
+
+}  // namespace tidemates::script
