@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "story/compiler.h"
+#include "tools/story/compiler.h"
 #include "story/runtime/dialogue.h"
 #include "story/runtime/line_table.h"
 

@@ -1,4 +1,4 @@
-#include "story/compiler.h"
+#include "tools/story/compiler.h"
 
 #include <fmt/format.h>
 
@@ -7,9 +7,9 @@
 
 #include "engine/base/digest.h"
 #include "engine/base/strings.h"
-#include "story/expression.h"
-#include "story/vocabulary.h"
-#include "story/wording.h"
+#include "tools/story/expression.h"
+#include "tools/story/vocabulary.h"
+#include "tools/story/wording.h"
 
 namespace tidemates::script {
 namespace {

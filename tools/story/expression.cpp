@@ -1,4 +1,4 @@
-#include "story/expression.h"
+#include "tools/story/expression.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "story/runtime/library.h"
-#include "story/vocabulary.h"
+#include "tools/story/vocabulary.h"
 
 namespace tidemates::script {
 namespace {

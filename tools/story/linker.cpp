@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/base/csv.h"
-#include "story/compiler.h"
+#include "tools/story/compiler.h"
 
 namespace tidemates::script {
 namespace {

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "engine/base/files.h"
-#include "story/compiler.h"
-#include "story/terminal.h"
+#include "tools/story/compiler.h"
+#include "tools/story/terminal.h"
 
 namespace tidemates::script {
 namespace {

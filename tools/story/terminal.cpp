@@ -1,4 +1,4 @@
-#include "story/terminal.h"
+#include "tools/story/terminal.h"
 
 #include <istream>
 #include <ostream>
@@ -7,7 +7,7 @@
 #include "engine/base/strings.h"
 #include "story/runtime/dialogue.h"
 #include "story/runtime/line_table.h"
-#include "story/vocabulary.h"
+#include "tools/story/vocabulary.h"
 
 namespace tidemates::script {
 namespace {

@@ -1,4 +1,4 @@
-#include "story/vocabulary.h"
+#include "tools/story/vocabulary.h"
 
 #include "story/runtime/library.h"
 

@@ -1,4 +1,4 @@
-#include "story/wording.h"
+#include "tools/story/wording.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "story/expression.h"
+#include "tools/story/expression.h"
 
 namespace tidemates::script {
 

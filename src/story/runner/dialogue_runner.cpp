@@ -115,7 +115,12 @@ void DialogueRunner::StartDialogue(const std::string& start_node) {
 
 void DialogueRunner::ContinueDialogue() {
   wasCompleteCalled_ = true;
-  GetDialogue().Continue();
+  try {
+    GetDialogue().Continue();
+  } catch (const std::exception& error) {
+    if (!errorHandler) throw;
+    errorHandler(error);
+  }
 }
 
 void DialogueRunner::ResetDialogue() {

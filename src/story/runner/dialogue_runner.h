@@ -1,5 +1,5 @@
 // Plays stories in a scene: owns the Dialogue, its line tables and the command handlers, and connects them to a UI
-// and a variable storage. Errors of the story are not caught here; they reach whoever started or continued it.
+// and a variable storage. Errors of the story reach `errorHandler`, or without one whoever continued it.
 #pragma once
 
 #include <memory>
@@ -70,6 +70,8 @@ class DialogueRunner : public Component, public ILineLocalisationProvider {
   std::string startNode = "Start";
   bool startAutomatically = true;
   CB_OverrideTextForLine OverrideTextForLine;
+  // A story goes on from many routines and callbacks. When set, this hears what it throws under any of them.
+  std::function<void(const std::exception&)> errorHandler;
 
   Event<const std::string&> onNodeStart;
   Event<const std::string&> onNodeComplete;

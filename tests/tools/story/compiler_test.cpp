@@ -1,11 +1,11 @@
-#include "story/compiler.h"
+#include "tools/story/compiler.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "story/runtime/dialogue.h"
-#include "story/terminal.h"
+#include "tools/story/terminal.h"
 
 namespace tidemates::script {
 namespace {
