@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "tools/story/compiler.h"
 #include "story/runtime/dialogue.h"
 #include "story/runtime/line_table.h"
+#include "tools/story/compiler.h"
 
 namespace tidemates::Tessel {
 namespace {

@@ -32,7 +32,8 @@ void Play(const Program& program) {
   const auto complete = [&] {
     if (caller) dialogue.ZK_PopNetwork(*std::exchange(caller, std::nullopt));
   };
-  dialogue.handlers = {pause, [&](const OptionSet& set) { options = set.Options.size(); }, command, pause, {}, complete};
+  dialogue.handlers = {pause,   [&](const OptionSet& set) { options = set.Options.size(); }, command, pause, {},
+                       complete};
 
   dialogue.SetNode(program.Nodes.empty() ? "" : program.Nodes.begin()->first);
   std::size_t steps = 0;

@@ -94,7 +94,8 @@ Option OptionOf(const Statement& statement) {
   Option option{Trim(statement.text.substr(2)), {}, {}};
   option.condition = CutAt(option.text, " @if ");
   option.tier = CutAt(option.text, " @pay ");
-  if (option.text.ends_with("@pay") || (option.tier && !(option.tier->size() == 1 && Contains("ABCDE", *option.tier)))) {
+  if (option.text.ends_with("@pay") ||
+      (option.tier && !(option.tier->size() == 1 && Contains("ABCDE", *option.tier)))) {
     throw Mistake("@pay takes a price tier from A to E");
   }
   if (option.text.starts_with('*') && !option.text.starts_with("*TRYOUTFIT*")) {

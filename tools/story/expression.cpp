@@ -22,12 +22,20 @@ struct BinaryOperator {
 };
 
 constexpr int kNotPrecedence = 3;
-constexpr BinaryOperator kBinaryOperators[] = {
-    {"or", "Or", 1},        {"xor", "Xor", 1},       {"and", "And", 2},
-    {"==", "EqualTo", 4},   {"!=", "NotEqualTo", 4}, {"<=", "LessThanOrEqualTo", 4},
-    {">=", "GreaterThanOrEqualTo", 4}, {"<", "LessThan", 4}, {">", "GreaterThan", 4},
-    {"+", "Add", 5},        {"-", "Minus", 5},       {"*", "Multiply", 6},
-    {"/", "Divide", 6},     {"%", "Modulo", 6}};
+constexpr BinaryOperator kBinaryOperators[] = {{"or", "Or", 1},
+                                               {"xor", "Xor", 1},
+                                               {"and", "And", 2},
+                                               {"==", "EqualTo", 4},
+                                               {"!=", "NotEqualTo", 4},
+                                               {"<=", "LessThanOrEqualTo", 4},
+                                               {">=", "GreaterThanOrEqualTo", 4},
+                                               {"<", "LessThan", 4},
+                                               {">", "GreaterThan", 4},
+                                               {"+", "Add", 5},
+                                               {"-", "Minus", 5},
+                                               {"*", "Multiply", 6},
+                                               {"/", "Divide", 6},
+                                               {"%", "Modulo", 6}};
 
 class ExpressionCompiler {
  public:

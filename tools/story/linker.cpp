@@ -24,7 +24,8 @@ std::map<std::string, std::string> CheckUnique(std::span<const Unit> units, Ment
   ForEach(units, kind, [&](const std::string& file, const Unit::Mention& mention) {
     const auto [first, is_new] = places.emplace(mention.name, fmt::format("{}:{}", file, mention.line));
     if (is_new) return;
-    throw CompileError(file, mention.line, fmt::format("duplicate {} '{}', first at {}", what, mention.name, first->second));
+    throw CompileError(file, mention.line,
+                       fmt::format("duplicate {} '{}', first at {}", what, mention.name, first->second));
   });
   return places;
 }

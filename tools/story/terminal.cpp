@@ -21,7 +21,8 @@ class Terminal {
     dialogue_.SetProgram(story.GetProgram());
     lines_.Add(story.baseLocalisationStringTable);
     for (const GameFunction& function : GameFunctions()) {
-      dialogue_.library.RegisterFunction(std::string(function.name), function.parameters, [](Arguments) { return Value(); });
+      dialogue_.library.RegisterFunction(std::string(function.name), function.parameters,
+                                         [](Arguments) { return Value(); });
     }
     dialogue_.handlers = {
         .lineHandler = [this](const Line& line) { return ShowLine(line); },

@@ -9,8 +9,8 @@ constexpr std::string_view kCommands[] = {
     // Scenes and views
     "scene", "sceneFlash", "sceneDress", "switchView", "cutscene", "narratorBackground",
     // The cast on stage
-    "actor", "showtop", "tidemateIntro", "goout", "lock", "setExpression", "actorDress", "actorSceneSkin", "playerDress",
-    "playerExp", "topExp", "groupSceneOverlay", "groupSceneWear", "dressUsed",
+    "actor", "showtop", "tidemateIntro", "goout", "lock", "setExpression", "actorDress", "actorSceneSkin",
+    "playerDress", "playerExp", "topExp", "groupSceneOverlay", "groupSceneWear", "dressUsed",
     // Relationships
     "couple", "coupleNoView", "uncouple", "leave", "affinity", "resetAffinity",
     // Effects and sound
@@ -25,11 +25,25 @@ constexpr std::string_view kCommands[] = {
 
 constexpr int kAny = Tessel::kAnyParameterCount;
 
-constexpr GameFunction kFunctions[] = {
-    {"premiumOutfit", 1}, {"dressClass", kAny}, {"getPlayerEyeColour", kAny}, {"getPlayerDressColour", kAny},
-    {"getPlayerHairColour", kAny}, {"trait", 2}, {"traitAffinity", 1}, {"minAffinity", kAny}, {"maxAffinity", kAny},
-    {"tiedAffinity", kAny}, {"affinityEX", kAny}, {"getRandomNPC", kAny}, {"hashtag", 1}, {"name", 1},
-    {"max2", 2}, {"max3", 3}, {"min2", 2}, {"min3", 3}, {"aetherFetch", 3}};
+constexpr GameFunction kFunctions[] = {{"premiumOutfit", 1},
+                                       {"dressClass", kAny},
+                                       {"getPlayerEyeColour", kAny},
+                                       {"getPlayerDressColour", kAny},
+                                       {"getPlayerHairColour", kAny},
+                                       {"trait", 2},
+                                       {"traitAffinity", 1},
+                                       {"minAffinity", kAny},
+                                       {"maxAffinity", kAny},
+                                       {"tiedAffinity", kAny},
+                                       {"affinityEX", kAny},
+                                       {"getRandomNPC", kAny},
+                                       {"hashtag", 1},
+                                       {"name", 1},
+                                       {"max2", 2},
+                                       {"max3", 3},
+                                       {"min2", 2},
+                                       {"min3", 3},
+                                       {"aetherFetch", 3}};
 
 }  // namespace
 

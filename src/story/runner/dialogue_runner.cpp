@@ -84,7 +84,8 @@ void DialogueRunner::CreateDialogue() {
       .nodeStartHandler = [this](const std::string& name) { onNodeStart.Raise(name); },
       .dialogueCompleteHandler = [this] { HandleDialogueComplete(); },
   };
-  AddCommandHandler("wait", [this](const Parameters& words, Action done) { HandleWaitCommand(words, std::move(done)); });
+  AddCommandHandler("wait",
+                    [this](const Parameters& words, Action done) { HandleWaitCommand(words, std::move(done)); });
   for (const std::string& path : tesselScripts) AddStringTable(LoadScript(path));
 }
 

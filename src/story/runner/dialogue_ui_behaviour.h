@@ -17,7 +17,8 @@ using SelectOption = std::function<void(int)>;
 class DialogueUIBehaviour : public Component {
  public:
   virtual void DialogueStarted() {}
-  virtual HandlerExecutionType RunLine(const Line& line, const ILineLocalisationProvider& texts, Action on_complete) = 0;
+  virtual HandlerExecutionType RunLine(const Line& line, const ILineLocalisationProvider& texts,
+                                       Action on_complete) = 0;
   virtual void RunOptions(const OptionSet& options, const ILineLocalisationProvider& texts, SelectOption select) = 0;
   // Gets only the commands that have no registered handler.
   virtual HandlerExecutionType RunCommand(const Command& command, Action on_complete) = 0;

@@ -60,7 +60,8 @@ class FunctionReader {
   }
 
   void Expect(char wanted) {
-    if (PeekPastSpace() != wanted) Fail(fmt::format(R"(Expected a {} inside a format function in line "{}")", wanted, line_));
+    if (PeekPastSpace() != wanted)
+      Fail(fmt::format(R"(Expected a {} inside a format function in line "{}")", wanted, line_));
     ++at_;
   }
 
@@ -112,7 +113,8 @@ std::string ChooseKey(const ParsedFormatFunction& function, std::string_view inp
   if (function.functionName == "select") return function.value;
   const std::optional<double> number = ParseNumber(function.value);
   if (!number) {
-    throw FormatError(fmt::format("Error while pluralising line '{}': '{}' is not a number", input, function.value), input);
+    throw FormatError(fmt::format("Error while pluralising line '{}': '{}' is not a number", input, function.value),
+                      input);
   }
   return PluralCategory(*number, locale_code,
                         function.functionName == "plural" ? UPLURAL_TYPE_CARDINAL : UPLURAL_TYPE_ORDINAL);
@@ -137,8 +139,9 @@ std::string ExpandFormatFunctions(std::string input, const std::string& locale_c
   for (const ParsedFormatFunction& function : functions) {
     output.append(input, copied, function.begin - copied);
     const auto chosen = function.data.find(ChooseKey(function, input, locale_code));
-    output += chosen == function.data.end() ? "<no replacement for " + function.value + ">"
-                                            : ReplaceAll(chosen->second, FormatFunctionValuePlaceholder, function.value);
+    output += chosen == function.data.end()
+                  ? "<no replacement for " + function.value + ">"
+                  : ReplaceAll(chosen->second, FormatFunctionValuePlaceholder, function.value);
     copied = function.end;
   }
   return output.append(input, copied);

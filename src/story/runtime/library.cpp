@@ -34,7 +34,10 @@ constexpr Operator kOperators[] = {
 }  // namespace
 
 FunctionInfo::FunctionInfo(std::string name, int param_count, ReturningFunction implementation)
-    : name_(std::move(name)), paramCount_(param_count), returnsValue_(true), implementation_(std::move(implementation)) {}
+    : name_(std::move(name)),
+      paramCount_(param_count),
+      returnsValue_(true),
+      implementation_(std::move(implementation)) {}
 
 FunctionInfo::FunctionInfo(std::string name, int param_count, Function implementation)
     : name_(std::move(name)),

@@ -19,28 +19,39 @@ Message Decode(std::string_view bytes, const std::string& what) {
   return message;
 }
 
-Operand Read(const wire::Operand& stored) {
+// Each Read clears the fields that it knows. What is left of the message is its unknown fields.
+
+Operand Read(wire::Operand& stored) {
   Operand operand;
   if (stored.has_string_value()) operand.value = stored.string_value();
   if (stored.has_bool_value()) operand.value = stored.bool_value();
   if (stored.has_float_value()) operand.value = stored.float_value();
-  operand.unknownFields = stored.unknown_fields();
+  stored.clear_value();
+  operand.unknownFields = stored.SerializeAsString();
   return operand;
 }
 
-Instruction Read(const wire::Instruction& stored) {
-  Instruction instruction{.Opcode = static_cast<OpCode>(stored.opcode()), .unknownFields = stored.unknown_fields()};
-  for (const auto& operand : stored.operands()) instruction.Operands.push_back(Read(operand));
+Instruction Read(wire::Instruction& stored) {
+  Instruction instruction{static_cast<OpCode>(stored.opcode())};
+  for (auto& operand : *stored.mutable_operands()) instruction.Operands.push_back(Read(operand));
+  stored.clear_opcode();
+  stored.clear_operands();
+  instruction.unknownFields = stored.SerializeAsString();
   return instruction;
 }
 
-Node Read(const wire::Node& stored) {
+Node Read(wire::Node& stored) {
   Node node{.Name = stored.name(),
             .Tags = {stored.tags().begin(), stored.tags().end()},
-            .SourceTextStringID = stored.sourcetextstringid(),
-            .unknownFields = stored.unknown_fields()};
-  for (const auto& instruction : stored.instructions()) node.Instructions.push_back(Read(instruction));
+            .SourceTextStringID = stored.sourcetextstringid()};
+  for (auto& instruction : *stored.mutable_instructions()) node.Instructions.push_back(Read(instruction));
   for (const auto& label : stored.labels()) node.Labels[label.key()] = label.value();
+  stored.clear_name();
+  stored.clear_instructions();
+  stored.clear_labels();
+  stored.clear_tags();
+  stored.clear_sourcetextstringid();
+  node.unknownFields = stored.SerializeAsString();
   return node;
 }
 
@@ -48,13 +59,13 @@ void Write(const Operand& operand, wire::Operand& stored) {
   if (const auto* text = std::get_if<std::string>(&operand.value)) stored.set_string_value(*text);
   if (const auto* truth = std::get_if<bool>(&operand.value)) stored.set_bool_value(*truth);
   if (const auto* number = std::get_if<float>(&operand.value)) stored.set_float_value(*number);
-  *stored.mutable_unknown_fields() = operand.unknownFields;
+  stored.MergeFromString(operand.unknownFields);
 }
 
 void Write(const Instruction& instruction, wire::Instruction& stored) {
   stored.set_opcode(static_cast<wire::Instruction::OpCode>(instruction.Opcode));
   for (const Operand& operand : instruction.Operands) Write(operand, *stored.add_operands());
-  *stored.mutable_unknown_fields() = instruction.unknownFields;
+  stored.MergeFromString(instruction.unknownFields);
 }
 
 void Write(const Node& node, wire::Node& stored) {
@@ -67,7 +78,7 @@ void Write(const Node& node, wire::Node& stored) {
   }
   for (const std::string& tag : node.Tags) stored.add_tags(tag);
   stored.set_sourcetextstringid(node.SourceTextStringID);
-  *stored.mutable_unknown_fields() = node.unknownFields;
+  stored.MergeFromString(node.unknownFields);
 }
 
 }  // namespace
@@ -89,9 +100,12 @@ float Operand::FloatValue() const {
 }
 
 Program Program::Parse(std::string_view bytes) {
-  const auto stored = Decode<wire::Program>(bytes, "story program");
-  Program program{.Name = stored.name(), .Nodes = {}, .unknownFields = stored.unknown_fields()};
-  for (const auto& entry : stored.nodes()) program.Nodes[entry.key()] = Read(entry.value());
+  auto stored = Decode<wire::Program>(bytes, "story program");
+  Program program{stored.name()};
+  for (auto& entry : *stored.mutable_nodes()) program.Nodes[entry.key()] = Read(*entry.mutable_value());
+  stored.clear_name();
+  stored.clear_nodes();
+  program.unknownFields = stored.SerializeAsString();
   return program;
 }
 
@@ -103,7 +117,7 @@ std::string Program::Serialize() const {
     entry->set_key(key);
     Write(node, *entry->mutable_value());
   }
-  *stored.mutable_unknown_fields() = unknownFields;
+  stored.MergeFromString(unknownFields);
   return stored.SerializeAsString();
 }
 

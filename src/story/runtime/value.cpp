@@ -70,33 +70,48 @@ bool Value::AsBool() const {
 
 std::string Value::AsString() const {
   switch (type_) {
-    case Type::Number: return FormatNumber(number_);
-    case Type::String: return text_;
-    case Type::Bool: return AsBool() ? "True" : "False";
-    case Type::Null: return "null";
-    case Type::Variable: break;
+    case Type::Number:
+      return FormatNumber(number_);
+    case Type::String:
+      return text_;
+    case Type::Bool:
+      return AsBool() ? "True" : "False";
+    case Type::Null:
+      return "null";
+    case Type::Variable:
+      break;
   }
   ThrowCannotCast("string", type_);
 }
 
 Value::Backing Value::BackingValue() const {
   switch (type_) {
-    case Type::Number: return number_;
-    case Type::String: return text_;
-    case Type::Bool: return AsBool();
-    case Type::Null: return {};
-    case Type::Variable: break;
+    case Type::Number:
+      return number_;
+    case Type::String:
+      return text_;
+    case Type::Bool:
+      return AsBool();
+    case Type::Null:
+      return {};
+    case Type::Variable:
+      break;
   }
   throw InvalidOperation(fmt::format("Can't get good backing type for {}", Tessel::ToString(type_)));
 }
 
 bool Value::Equals(const Value& other) const {
   switch (type_) {
-    case Type::Number: return number_ == other.AsNumber();
-    case Type::String: return text_ == other.AsString();
-    case Type::Bool: return AsBool() == other.AsBool();
-    case Type::Null: return other.AsNumber() == 0 || !other.AsBool();
-    case Type::Variable: break;
+    case Type::Number:
+      return number_ == other.AsNumber();
+    case Type::String:
+      return text_ == other.AsString();
+    case Type::Bool:
+      return AsBool() == other.AsBool();
+    case Type::Null:
+      return other.AsNumber() == 0 || !other.AsBool();
+    case Type::Variable:
+      break;
   }
   throw ArgumentOutOfRange("Cannot compare a Variable for equality");
 }

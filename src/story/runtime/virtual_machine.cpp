@@ -15,7 +15,8 @@ namespace {
 
 const Operand& OperandAt(const Instruction& instruction, std::size_t index) {
   if (index >= instruction.Operands.size()) {
-    throw ArgumentOutOfRange(fmt::format("Opcode {} lacks its operand {}", static_cast<int>(instruction.Opcode), index));
+    throw ArgumentOutOfRange(
+        fmt::format("Opcode {} lacks its operand {}", static_cast<int>(instruction.Opcode), index));
   }
   return instruction.Operands[index];
 }
@@ -82,7 +83,8 @@ void VirtualMachine::Restore(State state) {
 void VirtualMachine::SetSelectedOption(int selected_option_id) {
   if (executionState_ != ExecutionState::WaitingOnOptionSelection) {
     throw DialogueException(
-        "SetSelectedOption was called, but Dialogue wasn't waiting for a selection.\n                This method should "
+        "SetSelectedOption was called, but Dialogue wasn't waiting for a selection.\n                This method "
+        "should "
         "only be called after the Dialogue is waiting for the user to select an option.");
   }
   auto& options = state_.currentOptions.Options;
@@ -127,31 +129,47 @@ void VirtualMachine::Continue(std::size_t max_steps) {
 
 void VirtualMachine::Run(const Instruction& instruction) {
   switch (instruction.Opcode) {
-    case OpCode::JumpTo: return JumpToLabel(TextAt(instruction, 0));
-    case OpCode::Jump: return JumpToLabel(state_.PeekValue().AsString());
+    case OpCode::JumpTo:
+      return JumpToLabel(TextAt(instruction, 0));
+    case OpCode::Jump:
+      return JumpToLabel(state_.PeekValue().AsString());
     case OpCode::JumpIfFalse:
       if (!state_.PeekValue().AsBool()) JumpToLabel(TextAt(instruction, 0));
       return;
     case OpCode::RunLine:
       return SuspendIf(dialogue_.handlers.lineHandler({TextAt(instruction, 0), PopSubstitutions(instruction, 1)}));
-    case OpCode::RunCommand: return RunCommand(instruction);
+    case OpCode::RunCommand:
+      return RunCommand(instruction);
     case OpCode::AddOption: {
       auto& options = state_.currentOptions.Options;
       return options.push_back({.Line = {TextAt(instruction, 0), PopSubstitutions(instruction, 2)},
                                 .ID = static_cast<int>(options.size()),
                                 .DestinationNode = TextAt(instruction, 1)});
     }
-    case OpCode::ShowOptions: return ShowOptions();
-    case OpCode::PushString: return state_.PushValue(TextAt(instruction, 0));
-    case OpCode::PushFloat: return state_.PushValue(OperandAt(instruction, 0).FloatValue());
-    case OpCode::PushBool: return state_.PushValue(OperandAt(instruction, 0).BoolValue());
-    case OpCode::PushNull: return state_.PushValue({});
-    case OpCode::Pop: state_.PopValue(); return;
-    case OpCode::CallFunc: return CallFunction(TextAt(instruction, 0));
-    case OpCode::PushVariable: return state_.PushValue(dialogue_.variableStorage.GetValue(TextAt(instruction, 0)));
-    case OpCode::StoreVariable: return dialogue_.variableStorage.SetValue(TextAt(instruction, 0), state_.PeekValue());
-    case OpCode::Stop: CompleteNode(); return CompleteDialogue();
-    case OpCode::RunNode: return RunNode(instruction);
+    case OpCode::ShowOptions:
+      return ShowOptions();
+    case OpCode::PushString:
+      return state_.PushValue(TextAt(instruction, 0));
+    case OpCode::PushFloat:
+      return state_.PushValue(OperandAt(instruction, 0).FloatValue());
+    case OpCode::PushBool:
+      return state_.PushValue(OperandAt(instruction, 0).BoolValue());
+    case OpCode::PushNull:
+      return state_.PushValue({});
+    case OpCode::Pop:
+      state_.PopValue();
+      return;
+    case OpCode::CallFunc:
+      return CallFunction(TextAt(instruction, 0));
+    case OpCode::PushVariable:
+      return state_.PushValue(dialogue_.variableStorage.GetValue(TextAt(instruction, 0)));
+    case OpCode::StoreVariable:
+      return dialogue_.variableStorage.SetValue(TextAt(instruction, 0), state_.PeekValue());
+    case OpCode::Stop:
+      CompleteNode();
+      return CompleteDialogue();
+    case OpCode::RunNode:
+      return RunNode(instruction);
   }
   Stop();
   throw ArgumentOutOfRange(fmt::format("Unknown opcode {}", static_cast<int>(instruction.Opcode)));
@@ -192,7 +210,8 @@ void VirtualMachine::CallFunction(const std::string& name) {
   const FunctionInfo& function = dialogue_.library.GetFunction(name);
   const float given = std::trunc(state_.PopValue().AsNumber());
   if (function.ParamCount() != kAnyParameterCount && given != static_cast<float>(function.ParamCount())) {
-    throw InvalidOperation(fmt::format("Function {} expected {}, but received {}", name, function.ParamCount(), FormatNumber(given)));
+    throw InvalidOperation(
+        fmt::format("Function {} expected {}, but received {}", name, function.ParamCount(), FormatNumber(given)));
   }
 
   // The arguments leave the stack first: the function may stop or restart the machine.

@@ -123,12 +123,12 @@ TEST(Dialogue, AProgramWithATakenNodeNameIsRefusedWhole) {
 
 TEST(StoryProgram, ReadsAndWritesTheWireFormKeepingUnknownFields) {
   const std::string bytes(
-      "\x12\x1a"                        // a node entry
-      "\x0a\x01Z\x12\x15"               //   key, value
-      "\x0a\x01Z"                       //     name
+      "\x12\x1a"                                      // a node entry
+      "\x0a\x01Z\x12\x15"                             //   key, value
+      "\x0a\x01Z"                                     //     name
       "\x12\x09\x08\x07\x12\x05\x1d\x00\x00\x20\x40"  //     PushFloat 2.5
-      "\x1a\x05\x0a\x01L\x10\x01"       //     label L at 1
-      "\x48\x07",                       // an unknown field
+      "\x1a\x05\x0a\x01L\x10\x01"                     //     label L at 1
+      "\x48\x07",                                     // an unknown field
       30);
   const Program program = Program::Parse(bytes);
   EXPECT_EQ(program.Nodes.at("Z"), (Node{"Z", {{PushFloat, {2.5f}}}, {{"L", 1}}}));

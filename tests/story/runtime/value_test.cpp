@@ -15,10 +15,12 @@ TEST(StoryValue, Converts) {
     float number;
     bool truth;
     const char* text;
-  } cases[] = {{3, 3, true, "3"},          {-0.25, -0.25f, true, "-0.25"}, {0.1, 0.1f, true, "0.1"},
-               {1e20, 1e20f, true, "1E+20"}, {"abc", 0, true, "abc"},        {"", 0, false, ""},
-               {"0", 0, true, "0"},        {" +1e2 ", 100, true, " +1e2 "}, {"--1", 0, true, "--1"},
-               {true, 1, true, "True"},    {Value(), 0, false, "null"}};
+  } cases[] = {{3, 3, true, "3"},          {-0.25, -0.25f, true, "-0.25"},
+               {0.1, 0.1f, true, "0.1"},   {1e20, 1e20f, true, "1E+20"},
+               {"abc", 0, true, "abc"},    {"", 0, false, ""},
+               {"0", 0, true, "0"},        {" +1e2 ", 100, true, " +1e2 "},
+               {"--1", 0, true, "--1"},    {true, 1, true, "True"},
+               {Value(), 0, false, "null"}};
   for (const auto& c : cases) {
     EXPECT_EQ(c.value.AsNumber(), c.number) << c.text;
     EXPECT_EQ(c.value.AsBool(), c.truth) << c.text;
@@ -29,8 +31,8 @@ TEST(StoryValue, Converts) {
 
 TEST(StoryValue, ArithmeticDependsOnTheKinds) {
   const std::pair<Value, const char*> cases[] = {
-      {Value("5") + 3, "53"},   {Value(3) + "5", "35"},  {Value(true) + true, "2"},   {Value() + Value(), "0"},
-      {Value() - 2, "-2"},      {Value(-7) % 3, "-1"},   {Value(1) / 0, "Infinity"}, {-Value("4"), "NaN"}};
+      {Value("5") + 3, "53"}, {Value(3) + "5", "35"}, {Value(true) + true, "2"},  {Value() + Value(), "0"},
+      {Value() - 2, "-2"},    {Value(-7) % 3, "-1"},  {Value(1) / 0, "Infinity"}, {-Value("4"), "NaN"}};
   for (const auto& [result, text] : cases) EXPECT_EQ(result.AsString(), text);
   EXPECT_FALSE((-Value("4")).AsBool());
   EXPECT_THROW(Value(true) + Value(), InvalidArgument);

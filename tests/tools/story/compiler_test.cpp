@@ -69,9 +69,14 @@ Bye
 }
 
 TEST(StoryCompiler, OperatorsBindAsUsual) {
-  const char* const cases[][2] = {{"1 + 2 * 3", "7"},         {"(1+2)*3", "9"},         {"7 - 2 - 1", "4"},
-                                  {"-(1 + 2) % 2", "-1"},     {"2 - -3", "5"},          {"not 1 == 2 and true", "True"},
-                                  {"true or true and false", "True"}, {"\"a\" + 1 != \"a1\"", "False"}};
+  const char* const cases[][2] = {{"1 + 2 * 3", "7"},
+                                  {"(1+2)*3", "9"},
+                                  {"7 - 2 - 1", "4"},
+                                  {"-(1 + 2) % 2", "-1"},
+                                  {"2 - -3", "5"},
+                                  {"not 1 == 2 and true", "True"},
+                                  {"true or true and false", "True"},
+                                  {"\"a\" + 1 != \"a1\"", "False"}};
   for (const auto& [expression, result] : cases) {
     EXPECT_EQ(Play(std::string("== A\n{") + expression + "}"), result + std::string("\n")) << expression;
   }
@@ -102,7 +107,8 @@ TEST(StoryCompiler, ANegativeDefaultIsOnePush) {
 TEST(StoryCompiler, BranchesLeaveTheStackEmpty) {
   Tessel::MemoryVariableStorage variables;
   Tessel::Dialogue dialogue(variables);
-  dialogue.SetProgram(Build("== A\n@set $x = 1\n@if $x\n  a\n@if not $x\n  b\n@choice G\n- c\n- d @if $x\ne").GetProgram());
+  dialogue.SetProgram(
+      Build("== A\n@set $x = 1\n@if $x\n  a\n@if not $x\n  b\n@choice G\n- c\n- d @if $x\ne").GetProgram());
   const auto go_on = [](const auto&) { return Tessel::HandlerExecutionType::ContinueExecution; };
   const auto pause = [](const auto&) { return Tessel::HandlerExecutionType::PauseExecution; };
   dialogue.handlers = {pause, [](const auto&) {}, go_on, go_on, {}, {}};
