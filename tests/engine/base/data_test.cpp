@@ -1,84 +1,59 @@
-#include <gmock/gmock.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
-#include "engine/base/csv.h"
+#include "engine/base/digest.h"
 #include "engine/base/files.h"
-#include "engine/base/format.h"
-#include "engine/base/ordered_map.h"
-#include "engine/base/preferences.h"
 #include "engine/base/schema.h"
+#include "support/temp_folder.h"
 
 namespace tidemates {
 namespace {
 
-TEST(Format, WritesNumbersDatesAndTruth) {
-  const auto date = std::chrono::sys_days(std::chrono::year(2026) / 3 / 7) + 13h + 5min + 9s;
-  const std::pair<std::string, std::string_view> cases[] = {
-      {Format("S{0:00}_E{1:000}{2}", 4, 12, "b"), "S04_E012b"},
-      {Format("{0:D2}:{1:D2} {2:D}", 7, 123, -5), "07:123 -5"},
-      {Format("{0:n0} {0:n2}", 1234.5), "1,235 1,234.50"},
-      {Format("{0:n0} {1:n0} {2:n0}", -999999.5, -0.2, INT64_MIN), "-1,000,000 0 -9,223,372,036,854,775,808"},
-      {Format("{0:P} {0:0.#%} {1}", 0.125f, 0.1f), "12.50 % 12.5% 0.1"},
-      {Format("{0} {1}", true, false), "True False"},
-      {Format("{0:g}|{0:yyyyMMdd-hhmmss}|{0:yyyy/MM/dd HH:mm}", date),
-       "3/7/2026 1:05 PM|20260307-010509|2026/03/07 13:05"},
-      {Format("{{{0}}} {1} {name} {", "{0}"), "{{0}} {1} {name} {"},
-  };
-  for (const auto& [written, expected] : cases) EXPECT_EQ(written, expected);
-}
+struct Offer {
+  int gems = 5;
+  float price = 0;
+  std::map<std::string, std::vector<bool>> days;
 
-TEST(Csv, ReadsQuotingAndRefusesAnOpenQuote) {
-  const std::vector<std::string> tricky{"b", "two\nlines, \"quoted\""};
-  const CsvTable table = CsvTable::Parse("\xEF\xBB\xBFKEY,VALUE\r\na, padded \n\n" + CsvLine(tricky) + "short");
-  ASSERT_EQ(table.RowCount(), 3u);
-  EXPECT_EQ(table.Field(0, "VALUE"), " padded ");
-  EXPECT_EQ(table.Field(1, "VALUE"), tricky[1]);
-  EXPECT_EQ(table.Field(2, "KEY"), "short");
-  EXPECT_EQ(table.Field(2, "VALUE"), "");
-  EXPECT_THROW(table.Field(0, "other"), DataError);
-  EXPECT_THROW(CsvTable::Parse("KEY,VALUE\na,\"open\nb,c\n"), DataError);
-}
-
-TEST(OrderedMap, KeepsItsOrderThroughJson) {
-  auto map = FromJson<OrderedMap<std::string, int>>(ParseJson(R"({"z":1,"a":2,"m":3})"));
-  map["z"] = 9;
-  map.erase("a");
-  map["a"] = 4;
-  EXPECT_EQ(DumpJson(ToJson(map)), R"({"z":9,"m":3,"a":4})");
-}
-
-class PrefsTest : public testing::Test {
- protected:
-  ~PrefsTest() override { std::filesystem::remove_all(folder_); }
-
-  const Path folder_ = Path(testing::TempDir()) / ("prefs-" + std::to_string(getpid()));
-  const Path file_ = folder_ / "prefs.json";
+  static void Describe(Schema<Offer>& schema) {
+    schema.Field("gems", &Offer::gems);
+    schema.Field("price", &Offer::price);
+    schema.Field("days", &Offer::days);
+  }
 };
 
-TEST_F(PrefsTest, ASaveIsWrittenAfterTheFrameAndKeepsEachType) {
-  Prefs::Open(file_);
-  Prefs::SetInt("count", 3);
-  Prefs::SetFloat("ratio", 2);
-  Prefs::SetString("name", "Amy");
-  Prefs::Save();
-  EXPECT_FALSE(std::filesystem::exists(file_));
-  Prefs::FlushIfSaved();
-
-  Prefs::Open(file_);
-  EXPECT_EQ(Prefs::GetInt("count"), 3);
-  EXPECT_EQ(Prefs::GetFloat("ratio"), 2);
-  EXPECT_EQ(Prefs::GetString("name"), "Amy");
-  EXPECT_EQ(Prefs::GetInt("name", -1), -1);
+TEST(Json, ReadsLenientlyAndKeepsKeyOrder) {
+  EXPECT_EQ(DumpJson(ParseJson("\xEF\xBB\xBF{'z': 'it\\'s \"x\" // y', /* no */ \"a\": [1,],}")),
+            R"({"z":"it's \"x\" // y","a":[1]})");
+  for (const std::string& bad : {std::string(), std::string("{'a':"), std::string("'a"), std::string(100000, '[')}) {
+    EXPECT_FALSE(TryParseJson(bad));
+  }
 }
 
-TEST_F(PrefsTest, ADamagedFileIsSetAside) {
-  ASSERT_TRUE(WriteFile(file_, "{\"count\":"));
-  Prefs::Open(file_);
-  Prefs::SetInt("count", 1);
-  ASSERT_TRUE(Prefs::Flush());
-  std::vector<std::optional<std::string>> contents;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) contents.push_back(ReadFile(entry));
-  EXPECT_THAT(contents, testing::AllOf(testing::SizeIs(2), testing::Contains("{\"count\":")));
+TEST(Records, KeepDefaultsForWhatIsMissingAndRefuseWhatDoesNotFit) {
+  const auto offer = TryParseRecord<Offer>(R"({"GEMS":9,"price":"0.1","days":{"a":[true]},"other":1})");
+  EXPECT_EQ(DumpJson(ToJson(offer.value())), R"({"gems":5,"price":0.1,"days":{"a":[true]}})");
+  EXPECT_EQ(TryParseRecord<Offer>(R"({"GEMS":9,"days":null})", Case::Ignore).value().gems, 9);
+  for (const char* bad : {R"({"gems":3000000000})", R"({"gems":"many"})", R"({"days":{"a":1}})", "[]"}) {
+    EXPECT_FALSE(TryParseRecord<Offer>(bad)) << bad;
+  }
+}
+
+TEST(Base64, RefusesBrokenTexts) {
+  EXPECT_EQ(FromBase64(ToBase64("tide")), "tide");
+  EXPECT_EQ(FromBase64(""), "");
+  for (const char* bad : {"dGlkZQ", "dG=kZQ==", "====", "dGl!ZQ=="}) EXPECT_FALSE(FromBase64(bad)) << bad;
+}
+
+TEST(Files, NamesStayUnderTheirRootAndNothingSetAsideIsOverwritten) {
+  for (const char* name : {"../x", "a/../../x", "/etc/x", "a\\b"}) EXPECT_FALSE(PathUnder("/root", name)) << name;
+  EXPECT_EQ(PathUnder("/root", "a/b..c"), "/root/a/b..c");
+
+  const TempFolder folder;
+  const Path file = folder.Root() / "new/save.dat";
+  ASSERT_TRUE(WriteFile(file, "first"));
+  const Path first = SetAside(file).value();
+  ASSERT_TRUE(WriteFile(file, "second"));
+  EXPECT_EQ(ReadFile(SetAside(file).value()), "second");
+  EXPECT_EQ(ReadFile(first), "first");
 }
 
 }  // namespace
