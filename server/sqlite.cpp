@@ -12,7 +12,10 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;  // An operator's command may hold the file for a moment.
 
 [[noreturn]] void Fail(sqlite3* connection) {
-  throw std::runtime_error(std::string("database: ") + sqlite3_errmsg(connection));
+  const std::string message = std::string("database: ") + sqlite3_errmsg(connection);
+  const int code = sqlite3_errcode(connection);
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) throw DamagedDatabase(message);
+  throw std::runtime_error(message);
 }
 
 }  // namespace

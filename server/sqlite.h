@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,12 @@
 struct sqlite3;
 
 namespace tidemates::server {
+
+// The file is no database, or a broken one.
+class DamagedDatabase : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Every failure throws std::runtime_error.
 class Sqlite {

@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/outside_world.h"
 #include "engine/base/preferences.h"
 #include "engine/platform/input.h"
 #include "engine/scene/frame.h"
@@ -23,6 +24,7 @@ Application::Application(Options options, const PlatformFactory& make_platform)
   Log::OverrideLevel(options_.log_level);
   Platform::Install(make_platform(options_.platform));
   Prefs::Open(options_.platform.folders.Preferences());
+  InstallServices(options_);
 }
 
 void Application::OpenFirstScene() {

@@ -7,6 +7,7 @@
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/ui/renderer.h"
+#include "services/browser/system_browser.h"
 
 namespace tidemates {
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     Application application(options,
                             [](const PlatformSettings& settings) { return std::make_unique<SdlPlatform>(settings); });
     AudioDevice::Install(OpenSdlAudio());
+    services::Install<services::Browser>(std::make_shared<services::SystemBrowser>());
     application.OpenFirstScene();
     RunUntilQuit(application);
     return EXIT_SUCCESS;

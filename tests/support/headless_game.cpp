@@ -4,6 +4,7 @@
 
 #include "engine/async/time.h"
 #include "engine/base/random.h"
+#include "engine/net/http.h"
 #include "engine/ui/renderer.h"
 #include "support/screen_reader.h"
 
@@ -22,6 +23,7 @@ std::shared_ptr<VirtualClock> MakeRepeatable(std::uint64_t seed, TimePoint now) 
   Random::Seed(seed);
   auto clock = std::make_shared<VirtualClock>(now);
   SetDeviceClock(clock);
+  Http::SetPollPatience(20ms);
   return clock;
 }
 

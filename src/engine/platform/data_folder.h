@@ -15,6 +15,8 @@ struct DataFolder {
   std::filesystem::path Cache() const { return root / "cache"; }
   std::filesystem::path Preferences() const { return root / "prefs.json"; }
   std::filesystem::path Backend() const { return root / "backend"; }
+  // What the backend's client and the stand-ins keep.
+  std::filesystem::path Services() const { return root / "services"; }
   std::filesystem::path Journal() const { return root / "journal.jsonl"; }
 
   std::filesystem::path root;

@@ -57,6 +57,7 @@ void Apply(const PlatformEvent& event) {
 bool KeyHeld(Key key) { return keys[key].Held(); }
 bool KeyPressed(Key key) { return keys[key].pressed; }
 bool KeyReleased(Key key) { return keys[key].released; }
+void ConsumeKey(Key key) { keys[key] = {}; }
 
 bool PointerHeld() { return pointer.Held(); }
 bool PointerPressed() { return pointer.pressed; }

@@ -14,6 +14,8 @@ bool KeyHeld(Key key);
 // True for the one frame in which the key went down.
 bool KeyPressed(Key key);
 bool KeyReleased(Key key);
+// Hides the current press from everyone who asks later.
+void ConsumeKey(Key key);
 
 bool PointerHeld();
 bool PointerPressed();

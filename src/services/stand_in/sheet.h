@@ -16,7 +16,7 @@ struct SheetChoice {
 struct Sheet {
   std::string title;
   std::string body;
-  // At most four. The first stands out; the back key takes the last, unless `must_answer`.
+  // At most three. The first stands out; the back key takes the last, unless `must_answer`.
   std::vector<SheetChoice> choices;
   bool must_answer = false;
   // The first choice counts this down before it can be taken.

@@ -1,0 +1,69 @@
+// Commands for the network and the backend.
+
+#include "app/outside_world.h"
+#include "driver/driver.h"
+#include "engine/base/strings.h"
+#include "engine/net/http.h"
+#include "server/backend.h"
+#include "services/backend/backend.h"
+
+namespace tidemates::driver {
+namespace {
+
+void SetNetwork(Driver& driver, std::string_view state) {
+  if (state == "hang") {
+    Http::SetCondition(NetworkCondition::Hang);
+  } else {
+    Http::SetCondition(ParseSwitch(state) ? NetworkCondition::On : NetworkCondition::Off);
+  }
+  driver.KeepAcrossRestarts("network", fmt::format("network {}", state));
+}
+
+void Intercept(Driver& driver, std::string_view arguments) {
+  driver.KeepAcrossRestarts("intercept", fmt::format("intercept {}", arguments));
+  if (arguments == "off") return Http::SetInterceptor(nullptr);
+  const std::string text(TakeWord(arguments));
+  const HttpResponse response{.status = static_cast<int>(ParseNumber(TakeWord(arguments))),
+                              .body = std::string(arguments)};
+  Http::SetInterceptor([=](const HttpRequest& request) {
+    return Contains(request.method + ":" + request.url, text) ? std::optional(response) : std::nullopt;
+  });
+}
+
+// The value, which comes last, may hold blanks.
+std::string RunAdmin(std::string_view command) {
+  if (!services::Has<EmbeddedBackend>()) throw ScriptError("With --server, use tidemates-server admin");
+  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+  if (!user && Contains(command, "$uid")) throw ScriptError("Nobody is signed in");
+  const std::string line = ReplaceAll(command, "$uid", user ? user->id : "");
+
+  std::string_view rest = line;
+  std::vector<std::string> words;
+  while (!rest.empty() && words.size() < 3) words.emplace_back(TakeWord(rest));
+  if (!rest.empty()) words.emplace_back(rest);
+  return services::Get<EmbeddedBackend>().Open().Admin(words);
+}
+
+void Admin(Driver& driver, std::string_view command) {
+  const size_t arrow = command.find(" => ");
+  if (arrow == command.npos) {
+    if (const std::string output = RunAdmin(command); !output.empty()) fmt::print("{}\n", output);
+    return;
+  }
+  const std::string expected = Trim(command.substr(arrow + 4));
+  std::string output;
+  if (!driver.Game().WaitUntil([&] { return (output = RunAdmin(Trim(command.substr(0, arrow)))) == expected; }, 5s)) {
+    throw ScriptError("The backend holds " + output);
+  }
+}
+
+const Command kNetwork("network", "on|off|hang", "switches the network; while it hangs, nothing is answered",
+                       &SetNetwork);
+const Command kIntercept("intercept", "TEXT STATUS [BODY] | off",
+                         "answers the requests whose METHOD:address holds the text", &Intercept);
+const Command kAdmin("admin", "COMMAND [=> OUTPUT]",
+                     "runs a command of tidemates-server admin, or waits for it to print that; $uid is the player",
+                     &Admin);
+
+}  // namespace
+}  // namespace tidemates::driver

@@ -1,0 +1,128 @@
+// The backend as any HTTP peer sees it.
+
+#include "server/backend.h"
+
+#include <gtest/gtest.h>
+
+#include "server/functions.h"
+#include "server/tokens.h"
+#include "support/temp_folder.h"
+
+namespace tidemates::server {
+namespace {
+
+const std::string kAccounts = "/identitytoolkit.googleapis.com/v1/accounts:";
+const std::string kDocuments = "/v1/projects/tidemates/databases/(default)/documents";
+
+class LocalBackendTest : public testing::Test {
+ protected:
+  LocalBackendTest() {
+    SetDeviceClock(clock);
+    const Json session = ParseJson(Send("POST", kAccounts + "signUp", "{}").body);
+    id = session["localId"];
+    token = session["idToken"];
+  }
+
+  HttpResponse Send(std::string method, std::string url, std::string body = "") {
+    return backend.Handle({method, url, {{"authorization", "Bearer " + token}}, body});
+  }
+
+  std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>(TimePoint(1'800'000'000s));
+  TempFolder folder;
+  Backend backend{{.data = folder.Root() / "data", .content = folder.Root() / "content"}};
+  std::string id;
+  std::string token;
+};
+
+TEST_F(LocalBackendTest, RefusesMissingForgedAndExpiredTokens) {
+  const auto statuses = [&] {
+    return std::vector{Send("GET", "/" + id + ".json").status,
+                       Send("POST", kDocuments + ":batchGet", R"({"documents":[]})").status,
+                       Send("POST", kAccounts + "lookup", Json{{"idToken", token}}.dump()).status};
+  };
+  const std::vector kRefused = {401, 401, 400};
+  EXPECT_EQ(statuses(), std::vector(3, 200));
+
+  const std::string real = token;
+  const std::string foreign = SignToken({{"sub", id}, {"exp", 9'000'000'000}}, "another key");
+  const std::string foreign_claims = foreign.substr(0, foreign.rfind('.'));
+  for (const std::string& bad : {std::string(), std::string("owner"), foreign, foreign_claims + ".",
+                                 foreign_claims + real.substr(real.rfind('.'))}) {
+    token = bad;
+    EXPECT_EQ(statuses(), kRefused) << bad;
+  }
+  token = real;
+  clock->Advance(1h);
+  EXPECT_EQ(statuses(), kRefused);
+}
+
+TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
+  const std::string node = "/" + id + ".json";
+  const std::string write =
+      R"({"writes":[{"update":{"name":")" + kDocuments.substr(4) + "/users/" + id + R"(","fields":)";
+  std::string wide = "{";
+  for (int member = 0; member <= 10'000; ++member) wide += fmt::format("\"k{}\":1,", member);
+  const std::tuple<const char*, std::string, std::string, int> kCases[] = {
+      {"PUT", node, "{", 400},
+      {"PUT", node, "\"\xff\"", 400},
+      {"PUT", node, std::string(100'000, '['), 400},
+      {"PUT", node, std::string(40, '[') + "1" + std::string(40, ']'), 400},
+      {"PUT", node, wide + "\"z\":1}", 400},
+      {"PUT", node, R"({"a/b":1})", 400},
+      {"PUT", node, std::string(kMaxBodyBytes + 1, ' '), 413},
+      {"PUT", "/" + id + "/../other.json", "1", 400},
+      {"PUT", "/" + id + "/%00.json", "1", 400},
+      {"PATCH", node, "[1]", 400},
+      {"PATCH", node, R"({"a":1,"a b":1,"a/b":2})", 400},
+      {"TRACE", node, "", 405},
+      {"POST", kAccounts + "lookup", R"({"idToken":5})", 400},
+      {"POST", kAccounts + "signUp", "[]", 400},
+      {"POST", kAccounts + "update", "{}", 404},
+      {"POST", "/securetoken.googleapis.com/v1/token", "grant_type=refresh_token&refresh_token=x", 400},
+      {"POST", kDocuments + ":commit", R"({"writes":7})", 400},
+      {"POST", kDocuments + ":commit", write + R"({"n":{"integerValue":"9223372036854775808"}}}}]})", 400},
+      {"POST", kDocuments + ":commit", write + R"({"n":1}}}]})", 400},
+      {"POST", kDocuments + ":runQuery", "{}", 400},
+      {"GET", "/nowhere", "", 404},
+  };
+  for (const auto& [method, url, body, status] : kCases) {
+    SCOPED_TRACE(fmt::format("{} {} {:.60}", method, url, body));
+    const HttpResponse response = Send(method, url, body);
+    EXPECT_EQ(response.status, status);
+    EXPECT_FALSE(ParseJson(response.body).at("error").at("message").get<std::string>().empty());
+  }
+  EXPECT_EQ(Send("GET", node).body, "null");
+}
+
+TEST_F(LocalBackendTest, AnOperatorWritesWhatPlayersRead) {
+  ASSERT_TRUE(WriteFile(folder.Root() / "content/parameters/shop.json", "{}\n"));
+  Backend console({.data = folder.Root() / "data", .content = folder.Root() / "content"});
+  const auto admin = [&](std::vector<std::string> words) { return console.Admin(words); };
+
+  admin({"tree", "set", "inbox/" + admin({"users"}), R"({"gift":{"gems":5}})"});
+  EXPECT_EQ(Send("GET", "/inbox/" + id + "/gift.json").body, R"({"gems":5})");
+  admin({"document", "set", "users/" + id, R"({"n":1})"});
+  EXPECT_EQ(ParseJson(Send("GET", kDocuments + "/users/" + id).body)["fields"].dump(), R"({"n":{"integerValue":"1"}})");
+
+  admin({"parameter", "set", "shop", "changed"});
+  EXPECT_EQ(admin({"parameter", "get", "shop"}), "changed");
+  admin({"parameter", "reset", "shop"});
+  EXPECT_EQ(admin({"parameter", "get", "shop"}), "{}");
+  EXPECT_THROW(admin({"tree", "set", "x"}), std::invalid_argument);
+
+  admin({"parameter", "set", "latest_versions", R"({"Android":{"version":"1.10.0","link":"market://x"}})"});
+  const std::string check = "/tidemates/us-central1/checkGameVersion?p=";
+  EXPECT_EQ(Send("GET", check + "Android&v=1.9.5").body, R"({"Android":"market://x"})");
+  EXPECT_EQ(Send("GET", check + "Android&v=1.10").body, "{}");
+  EXPECT_EQ(Send("GET", check + "iOS&v=1.0").body, "{}");
+}
+
+TEST(NameFilterTest, MasksBarredWordsAndSparesInnocentNames) {
+  const std::vector<std::string> barred = {"ass", "*darn"};
+  EXPECT_EQ(FilterName("Cassandra", barred), "Cassandra");
+  EXPECT_EQ(FilterName("Big A55", barred), "Big ***");
+  EXPECT_EQ(FilterName("GoshDARNit", barred), "Gosh****it");
+}
+
+}  // namespace
+}  // namespace tidemates::server

@@ -1,0 +1,205 @@
+// The REST client against both forms of the local backend.
+
+#include <cstdlib>
+#include <limits>
+
+#include "services/backend/rest/rest_backend.h"
+#include "services/connectivity/connectivity.h"
+#include "services/service_fixture.h"
+#include "support/server_process.h"
+
+namespace tidemates::services {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr char kEntrants[] = "ENVS/dev/EVENTS/summer cup/USERS";
+
+struct OptionalServer {
+  explicit OptionalServer(bool wanted) {
+    if (wanted) server.emplace(server_folder.Root());
+  }
+  TempFolder server_folder;
+  std::optional<ServerProcess> server;
+};
+
+class BackendClientTest : public testing::WithParamInterface<bool>, protected OptionalServer, public ServiceTest {
+ protected:
+  BackendClientTest() : OptionalServer(GetParam()), ServiceTest({.server = server ? server->Address() : ""}) {}
+
+  // A launch of the game on the device with that name.
+  Backend& Launch(const std::string& device) {
+    Backend& client = *clients_.emplace_back(std::make_unique<RestBackend>(folder.Root() / device));
+    Await(client.CheckDependencies()).Value();
+    return client;
+  }
+  std::string SignIn(Backend& client) { return Await(client.Auth().SignInAnonymously()).Value().id; }
+
+  Backend& a = Launch("a");
+  const std::string a_id = SignIn(a);
+
+ private:
+  static inline std::vector<std::unique_ptr<Backend>> clients_;
+};
+
+INSTANTIATE_TEST_SUITE_P(, BackendClientTest, testing::Bool(),
+                         [](const auto& test) { return test.param ? "OverHttp" : "Embedded"; });
+
+TEST_P(BackendClientTest, KeepsTheUserAcrossLaunchesUntilSignOut) {
+  Await(a.Tree().Set(a_id + "/gems", 7)).Value();
+  for (const auto& file : std::filesystem::directory_iterator(folder.Root() / "a")) {
+    using enum std::filesystem::perms;
+    EXPECT_EQ(file.status().permissions(), owner_read | owner_write);
+  }
+
+  Backend& again = Launch("a");
+  EXPECT_EQ(SignIn(again), a_id);
+  EXPECT_EQ(Await(again.Tree().Read(a_id + "/gems")).Value(), 7);
+
+  again.Auth().SignOut();
+  EXPECT_EQ(ErrorOf(again.Tree().Read(a_id)), "NotSignedIn");
+  EXPECT_FALSE(Launch("a").Auth().CurrentUser());
+}
+
+TEST_P(BackendClientTest, ALinkedAccountBelongsToOneUserAndLeadsToThem) {
+  const Credential games = Credential::GamesService("test:robin");
+  Await(a.Auth().Link(games)).Value();
+  Await(a.Auth().Link(Credential::SocialNetwork("test:robin"))).Value();
+  EXPECT_EQ(ErrorOf(a.Auth().Reauthenticate(games)), "none");
+
+  Backend& b = Launch("b");
+  const std::string b_id = SignIn(b);
+  EXPECT_EQ(ErrorOf(b.Auth().Link(games)), "CredentialInUse");
+  EXPECT_EQ(ErrorOf(b.Auth().Reauthenticate(games)), "Refused");
+  EXPECT_EQ(ErrorOf(b.Auth().SignIn(Credential::GamesService("rubbish"))), "Refused");
+  EXPECT_EQ(b.Auth().CurrentUser()->id, b_id);
+
+  EXPECT_EQ(Await(b.Auth().SignIn(games)).Value().id, a_id);
+  EXPECT_THAT(Launch("b").Auth().CurrentUser()->providers, ElementsAre(kGamesServiceProvider, kSocialNetworkProvider));
+}
+
+TEST_P(BackendClientTest, DeletingAUserEndsEverySessionAndFreesTheAccount) {
+  const Credential games = Credential::GamesService("test:sam");
+  Await(a.Auth().Link(games)).Value();
+  Backend& b = Launch("b");
+  Await(b.Auth().SignIn(games)).Value();
+
+  Await(a.Auth().DeleteUser()).Value();
+  EXPECT_FALSE(a.Auth().CurrentUser());
+  EXPECT_EQ(ErrorOf(b.Tree().Read(a_id)), "NotSignedIn");
+  EXPECT_FALSE(b.Auth().CurrentUser());
+  EXPECT_NE(Await(b.Auth().SignIn(games)).Value().id, a_id);
+}
+
+TEST_P(BackendClientTest, TreeReadsBackWhatWasSetUpdatedAndRemoved) {
+  TreeDatabase& tree = a.Tree();
+  const auto read = [&](const std::string& path) { return DumpJson(Await(tree.Read(a_id + path)).Value()); };
+  Await(tree.Set(a_id, ParseJson(R"({"b":1,"B":[1,{"x":true}],"a":{"*v":"é","h@1":2},"a b":"","10":1,"9":1,"e":{}})")))
+      .Value();
+  EXPECT_EQ(read(""), R"({"9":1,"10":1,"B":[1,{"x":true}],"a":{"*v":"é","h@1":2},"a b":"","b":1})");
+
+  Await(tree.Update(a_id, {{"/a/*v", nullptr}, {"b/leaf?%", "x"}, {"B", "flat"}})).Value();
+  Await(tree.Remove(a_id + "/a b")).Value();
+  EXPECT_EQ(read(""), R"({"9":1,"10":1,"B":"flat","a":{"h@1":2},"b":{"leaf?%":"x"}})");
+  EXPECT_EQ(read("/b/leaf?%"), R"("x")");
+  EXPECT_EQ(read("/nothing"), "null");
+
+  EXPECT_EQ(ErrorOf(tree.Update(a_id, {{"B", "lost"}, {"c", {{"bad.key", 1}}}})), "Refused");
+  EXPECT_EQ(read("/B"), R"("flat")");
+}
+
+TEST_P(BackendClientTest, DocumentsKeepTheirTypesThroughSetMergeAndDelete) {
+  Documents& documents = a.Documents();
+  constexpr auto kHuge = std::numeric_limits<std::int64_t>::max();
+  EXPECT_FALSE(Await(documents.Exists(kEntrants, a_id)).Value());
+
+  Await(documents.Set(kEntrants, a_id, {{"old", 1}})).Value();
+  Await(documents.Set(kEntrants, a_id, {{"wallet", {{"GEMS", kHuge}, {"rate", 2.0}}}, {"optIn", true}})).Value();
+  Await(documents.Merge(kEntrants, a_id, {{"wallet", {{"a.`b", 3}}}, {"optIn", false}})).Value();
+  EXPECT_EQ(DumpJson(Await(documents.Get(kEntrants, a_id)).Value().fields),
+            R"({"wallet":{"GEMS":9223372036854775807,"rate":2.0,"a.`b":3},"optIn":false})");
+  EXPECT_EQ(Await(documents.Query(kEntrants, "optIn", false)).Value().at(0).id, a_id);
+  EXPECT_TRUE(Await(documents.Query(kEntrants, "optIn", true)).Value().empty());
+
+  Await(documents.Delete(kEntrants, a_id)).Value();
+  EXPECT_FALSE(Await(documents.Get(kEntrants, a_id)).Value().exists);
+}
+
+TEST_P(BackendClientTest, AUserReachesNothingOfAnother) {
+  Await(a.Tree().Set(a_id + "/gems", 7)).Value();
+  Await(a.Tree().Set("inbox/" + a_id, "gift")).Value();
+  Await(a.Documents().Set(kEntrants, a_id, {{"email", "a@example.com"}, {"fullname", "A"}})).Value();
+  Backend& b = Launch("b");
+  const std::string b_id = SignIn(b);
+
+  for (const std::string& path : {a_id, a_id + "/gems", "inbox/" + a_id, b_id + "x", std::string("inbox"), {}}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ErrorOf(b.Tree().Read(path)), "PermissionDenied");
+    EXPECT_EQ(ErrorOf(b.Tree().Set(path, 0)), "PermissionDenied");
+    EXPECT_EQ(ErrorOf(b.Tree().Remove(path)), "PermissionDenied");
+  }
+  EXPECT_EQ(ErrorOf(b.Tree().Update("", {{b_id + "/gems", 1}, {a_id + "/gems", 0}})), "PermissionDenied");
+  for (const char* collection : {"users", kEntrants}) {
+    EXPECT_EQ(ErrorOf(b.Documents().Get(collection, a_id)), "PermissionDenied");
+    EXPECT_EQ(ErrorOf(b.Documents().Merge(collection, a_id, {{"x", 1}})), "PermissionDenied");
+    EXPECT_EQ(ErrorOf(b.Documents().Delete(collection, a_id)), "PermissionDenied");
+  }
+  EXPECT_EQ(Await(a.Tree().Read(a_id + "/gems")).Value(), 7);
+
+  const std::vector<Document> taken = Await(b.Documents().Query(kEntrants, "email", "a@example.com")).Value();
+  ASSERT_EQ(taken.size(), 1);
+  EXPECT_TRUE(taken[0].fields.empty());
+  EXPECT_NE(taken[0].id, a_id);
+  EXPECT_TRUE(Await(b.Documents().Query(kEntrants, "email", "' OR ''='")).Value().empty());
+  EXPECT_TRUE(Await(b.Documents().Query(kEntrants, "fullname", "A")).Value().empty());
+}
+
+TEST_P(BackendClientTest, ParametersTakeEffectOnActivationAndAreCached) {
+  const auto set_parameter = [&](const std::string& value) {
+    const Path data = server ? server_folder.Root() : Platform::Current().Folders().Backend();
+    const std::string command = fmt::format("'{}/tidemates-server' admin --data '{}' parameter set level '{}'",
+                                            ProgramFolder().string(), data.string(), value);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  };
+  RemoteConfig& config = a.RemoteConfig();
+  const auto refresh = [&] {
+    EXPECT_EQ(Await(config.Fetch(3h)).status, FetchStatus::Success);
+    return Await(config.Activate());
+  };
+  Await(config.SetDefaults({{"level", "1"}, {"switch", "Yes"}})).Value();
+  set_parameter("2");
+  Await(config.Fetch(3h));
+  EXPECT_EQ(config.GetInteger("level"), 1);
+  EXPECT_TRUE(refresh());
+  EXPECT_EQ(config.GetInteger("level"), 2);
+  EXPECT_TRUE(config.GetBool("switch"));
+
+  set_parameter("[1,2]");
+  EXPECT_FALSE(refresh());
+  game.GetClock().Advance(3h);
+  EXPECT_TRUE(refresh());
+  EXPECT_EQ(Launch("a").RemoteConfig().GetString("level"), "[1,2]");
+}
+
+TEST_P(BackendClientTest, RenewsAnOldTokenAndOutlastsGoingOffline) {
+  game.GetClock().Advance(2h);
+  Http::SetCondition(NetworkCondition::Off);
+  EXPECT_EQ(ErrorOf(a.Tree().Set(a_id, 1)), "Network");
+  EXPECT_FALSE(services::Get<Connectivity>().IsReachable());
+
+  Http::SetCondition(NetworkCondition::On);
+  EXPECT_EQ(ErrorOf(a.Tree().Set(a_id, 1)), "none");
+  EXPECT_TRUE(Await(services::Get<Connectivity>().Ping()));
+}
+
+TEST_P(BackendClientTest, ServesFunctionsAndFilesAndRefusesAHugeBody) {
+  EXPECT_EQ(ParseJson(Fetch({.url = a.FunctionUrl("mm") + "?r=1"}).body)["time"].get<std::string>().size(), 13);
+  EXPECT_EQ(Fetch({.url = a.FunctionUrl("nameFilter") + "?text=Zo%C3%AB%20Sh1t"}).body, "Zoë ****");
+  EXPECT_TRUE(Fetch({.url = kLocalBackend + "/storage/barred_words.txt?p=1"}).Ok());
+  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/%2e%2e%2fbuiltin/fonts/title.ttf"}).status, 400);
+  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/"}).status, 404);
+  EXPECT_EQ(ErrorOf(a.Tree().Set(a_id, std::string(5 << 20, 'x'))), "Refused");
+}
+
+}  // namespace
+}  // namespace tidemates::services

@@ -1,0 +1,242 @@
+#include "engine/async/time.h"
+#include "engine/platform/input.h"
+#include "services/ads/stand_in_ads.h"
+#include "services/browser/browser.h"
+#include "services/notifications/stand_in_notifications.h"
+#include "services/push/stand_in_push.h"
+#include "services/review/review.h"
+#include "services/service_fixture.h"
+#include "services/share/share.h"
+#include "services/social/stand_in_sign_ins.h"
+#include "services/store/stand_in_store.h"
+#include "services/store/test_prices.h"
+#include "services/support/support_desk.h"
+
+namespace tidemates::services {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// A second stand-in object of a kind plays the part of the next launch.
+class StandInsTest : public ServiceTest, public Tracked, public StoreListener {
+ protected:
+  // What was heard since the last call, after a moment's wait.
+  std::vector<std::string> Heard() {
+    game.Wait(0.5s);
+    return std::exchange(heard, {});
+  }
+  template <class... Args>
+  void Listen(Event<Args...>& event, std::string name) {
+    event.Subscribe(this, [this, name](Args...) { heard.push_back(name); });
+  }
+  static std::ptrdiff_t Journalled(std::string_view event) {
+    return std::ranges::count_if(Desk().journal.Read(), [&](const Json& entry) { return entry["event"] == event; });
+  }
+
+  void OnInitialized() override {}
+  void OnInitializeFailed(StoreInitFailure reason, const std::string&) override { heard.push_back(EnumName(reason)); }
+  void OnPurchaseFailed(const Product&, PurchaseFailure reason) override { heard.push_back(EnumName(reason)); }
+  void OnDeferredPurchase(const Product&) override { heard.push_back("deferred"); }
+  PurchaseHandling ProcessPurchase(const Purchase& purchase) override {
+    heard.push_back(purchase.deferred ? "unpaid" : purchase.transaction_id);
+    return handling;
+  }
+
+  Store& LaunchStore() {
+    Install<Store>(std::make_shared<StandInStore>());
+    services::Get<Store>().Initialize({"gems1"}, {this, this});
+    game.Step(2);
+    return services::Get<Store>();
+  }
+
+  std::vector<std::string> heard;
+  PurchaseHandling handling = PurchaseHandling::Complete;
+};
+
+TEST_F(StandInsTest, AdsAskForConsentOnceBeforeTheyStart) {
+  StandInAds first;
+  Listen(first.initialized, "started");
+  first.SetSdkKey("secret-key");
+  first.Initialize({"unit"});
+  EXPECT_THAT(Heard(), IsEmpty());
+  game.PressKey(Key::Back);
+  EXPECT_FALSE(Input::KeyPressed(Key::Back));
+  EXPECT_THAT(Heard(), IsEmpty());
+  game.Tap("Accept");
+  EXPECT_THAT(Heard(), ElementsAre("started"));
+
+  StandInAds second;
+  Listen(second.initialized, "started");
+  second.Initialize({"unit"});
+  EXPECT_THAT(Heard(), ElementsAre("started"));
+  EXPECT_THAT(DumpJson(Desk().journal.Read()), testing::Not(testing::HasSubstr("secret-key")));
+}
+
+TEST_F(StandInsTest, ARewardedAdRaisesItsEventsInOrder) {
+  Ads& ads = services::Get<Ads>();
+  Listen(ads.rewarded.load_failed, "no fill");
+  Listen(ads.rewarded.display_failed, "failed");
+  Listen(ads.rewarded.displayed, "displayed");
+  Listen(ads.rewarded.revenue_paid, "revenue");
+  Listen(ads.rewarded.rewarded, "reward");
+  Listen(ads.rewarded.hidden, "hidden");
+  const auto show = [&] {
+    ads.Load(AdFormat::Rewarded, "unit");
+    game.Step(2);
+    ads.Show(AdFormat::Rewarded, "unit");
+    EXPECT_FALSE(ads.IsReady(AdFormat::Rewarded, "unit"));
+  };
+
+  show();
+  game.Tap("@First");  // Still counting down.
+  game.Tap("Claim reward");
+  EXPECT_THAT(Heard(), ElementsAre("displayed", "revenue", "reward", "hidden"));
+  show();
+  game.Tap("Close early");
+  EXPECT_THAT(Heard(), ElementsAre("displayed", "revenue", "hidden"));
+  Desk().outcomes.Set("ads.show", "display_failure");
+  show();
+  EXPECT_THAT(Heard(), ElementsAre("failed"));
+  Desk().outcomes.Set("ads.show", "watch");
+  Desk().outcomes.Set("ads.load", "no_fill");
+  show();
+  EXPECT_THAT(Heard(), ElementsAre("no fill", "failed"));
+}
+
+TEST_F(StandInsTest, APurchaseIsReportedUntilTheGameCompletesIt) {
+  handling = PurchaseHandling::Pending;
+  Store& store = LaunchStore();
+  store.InitiatePurchase("gems1");
+  game.Tap("Buy");
+  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  store.InitiatePurchase("gems1");
+  EXPECT_THAT(Heard(), ElementsAre("ExistingPurchasePending"));
+
+  handling = PurchaseHandling::Complete;
+  LaunchStore();
+  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  LaunchStore();
+  EXPECT_THAT(Heard(), IsEmpty());
+}
+
+TEST_F(StandInsTest, ADeferredPurchaseIsPaidLater) {
+  LaunchStore().InitiatePurchase("gems1");
+  game.Tap("Pay later");
+  EXPECT_THAT(Heard(), ElementsAre("deferred"));
+  LaunchStore();
+  EXPECT_THAT(Heard(), ElementsAre("unpaid"));
+  game.GetClock().Advance(StandInStore::kDeferral);
+  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+}
+
+TEST_F(StandInsTest, APurchaseFailsWithAReason) {
+  Store& store = LaunchStore();
+  store.InitiatePurchase("gems2");
+  EXPECT_THAT(Heard(), ElementsAre("ProductUnavailable"));
+  Await(store.FetchAdditionalProducts({"gems2"})).Value();
+  store.InitiatePurchase("gems2");
+  game.Wait(0.5s);
+  game.PressKey(Key::Back);
+  EXPECT_THAT(Heard(), ElementsAre("UserCancelled"));
+
+  Desk().outcomes.Set("store.purchase", "PaymentDeclined");
+  store.InitiatePurchase("gems2");
+  EXPECT_THAT(Heard(), ElementsAre("PaymentDeclined"));
+  Desk().outcomes.Set("store.start", "PurchasingUnavailable");
+  LaunchStore();
+  EXPECT_THAT(Heard(), ElementsAre("PurchasingUnavailable"));
+  EXPECT_THROW(Desk().outcomes.Set("store.start", "mistyped"), std::invalid_argument);
+}
+
+TEST(TestPricesTest, FollowTheRegion) {
+  EXPECT_EQ(PricedProduct("com.example.gems3", "US").price_text, "$9.99");
+  EXPECT_EQ(PricedProduct("gems3", "DE").price_text, "10,99 €");
+  EXPECT_EQ(PricedProduct("gems3", "JP").price_text, "¥1500");
+  EXPECT_EQ(PricedProduct("gems3", "ZZ").currency, "USD");
+}
+
+TEST_F(StandInsTest, PushWaitsForConsentGivesItsTokenLateAndKeepsTags) {
+  StandInPush push;
+  push.SetConsentRequired(true);
+  push.AddTag("early", "1");
+  push.SetConsentGiven(true);
+  push.Initialize("app");
+  push.AddTag("gems", "1");
+  push.AddTags({{"gems", "2"}, {"payer", "True"}});
+  game.Wait(1s);
+  EXPECT_EQ(push.Token(), "");
+  game.Wait(StandInPush::kTokenDelay);
+  EXPECT_NE(push.Token(), "");
+  EXPECT_EQ(StandInPush().GetTags(), (Push::Tags{{"gems", "2"}, {"payer", "True"}}));
+}
+
+TEST_F(StandInsTest, TheSocialLogInWorksWithTheGameStoppedAndIsKept) {
+  StandInSocialLogin login;
+  login.game_shown.Subscribe(this, [](bool shown) { Time::SetScale(shown ? 1 : 0); });
+  Await(login.Initialize()).Value();
+  auto attempt = login.LogIn(LoginTracking::Limited, {});
+  game.Tap("Cancel");
+  EXPECT_EQ(ErrorOf(attempt), "Cancelled");
+  attempt = login.LogIn(LoginTracking::Limited, {});
+  game.Tap("Continue as Sam");
+  EXPECT_EQ(Await(attempt).Value().user_id, "sam");
+  EXPECT_EQ(Time::Scale(), 1);
+
+  StandInSocialLogin next;
+  Await(next.Initialize()).Value();
+  EXPECT_EQ(next.AccessToken()->user_id, "sam");
+}
+
+TEST_F(StandInsTest, SheetsTakeTurns) {
+  Review& review = services::Get<Review>();
+  const ReviewTicket ticket = Await(review.Request()).Value();
+  services::Get<SupportDesk>().ShowConversation({{"userId", "player-1"}});
+  services::Get<Share>().ShareText("https://example.com");
+  const Future<Status> flow = review.Launch(ticket);
+  game.Wait(1s);
+  EXPECT_EQ(FindVisible("TEST").size(), 1);
+  for (const char* choice : {"Close", "Send", "Five stars"}) game.Tap(choice);
+  EXPECT_EQ(ErrorOf(flow), "none");
+  EXPECT_EQ(ErrorOf(review.Launch(ticket)), "Unavailable");
+}
+
+TEST_F(StandInsTest, ScheduledNotificationsSurviveAnExit) {
+  {
+    StandInNotifications notifications;
+    EXPECT_THROW(notifications.Schedule({}, "none"), ServiceError);
+    notifications.RegisterChannel({.id = "game"});
+    for (const auto delay : {1h, 3h}) notifications.Schedule({.fire_time = DeviceClock().Now() + delay}, "game");
+    notifications.Cancel(notifications.Schedule({.fire_time = DeviceClock().Now() + 1h}, "game"));
+  }
+  game.GetClock().Advance(2h);
+  StandInNotifications next;
+  EXPECT_THAT(next.ChannelIds(), ElementsAre("game"));
+  next.CancelAll();
+  game.GetClock().Advance(2h);
+  game.Wait(2s);
+  EXPECT_EQ(Journalled("notifications.delivered"), 1);
+}
+
+TEST_F(StandInsTest, OnlyWebMailAndStoreAddressesOpen) {
+  Browser& browser = services::Get<Browser>();
+  for (const char* good : {"HTTPS://example.com/a b;c", "mailto:a@example.com", "market://details?id=x"}) {
+    EXPECT_TRUE(browser.Open(good)) << good;
+  }
+  for (const char* bad : {"", "file:///etc/passwd", "javascript:x", "--help", " https://x", "https://x\n/bin/sh"}) {
+    EXPECT_FALSE(browser.Open(bad)) << bad;
+  }
+  EXPECT_EQ(Journalled("browser.open"), 3);
+}
+
+TEST_F(StandInsTest, TheJournalDropsItsOldestEntries) {
+  const Journal& journal = Desk().journal;
+  for (int n = 0; n < 400; ++n) journal.Write("test", {{"n", n}, {"text", std::string(10'000, 'x')}});
+  journal.Write("test", {{"text", std::string(3 << 20, 'x')}});
+  const std::vector<Json> entries = journal.Read();
+  EXPECT_LT(DumpJson(entries).size(), 2 * Journal::kMaxFileBytes);
+  EXPECT_EQ(entries.rbegin()[1]["n"], 399);
+}
+
+}  // namespace
+}  // namespace tidemates::services
