@@ -5,6 +5,11 @@
 #   content/server/bundles/NAME/X   bundles/NAME/X
 #   content/server/X                share/tidemates/server/X
 #
+# An SVG can include only what lies in its own folder or below, so a book's covers and maps are drawn beside its scenery:
+#
+#   content/books/KEY/Art/cover_X   share/tidemates/builtin/Books/Covers/KEY/X
+#   content/books/KEY/Art/map_X     bundles/books/KEY/Books/BooksData/KEY/Scenes/OpenVilla/X
+#
 # An SVG becomes a PNG of its own width and height, and other known kinds are copied. A file or folder whose name
 # starts with "_" is only a source for others. Tools add what they generate with tidemates_add_content.
 
@@ -18,6 +23,8 @@ add_custom_target(content ALL)
 # tidemates_staged_path(<variable> <file under content/>): where that file goes.
 function(tidemates_staged_path variable source)
   file(RELATIVE_PATH path ${TIDEMATES_CONTENT} ${source})
+  string(REGEX REPLACE "^books/([^/]+)/Art/cover_" "builtin/Books/Covers/\\1/" path ${path})
+  string(REGEX REPLACE "^(books/[^/]+)/Art/map_" "\\1/Scenes/OpenVilla/" path ${path})
   if(path MATCHES "^books/([^/]+)/(.*)")
     set(staged ${TIDEMATES_BUNDLES}/books/${CMAKE_MATCH_1}/Books/BooksData/${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
   elseif(path MATCHES "^server/bundles/(.*)")

@@ -1,0 +1,182 @@
+// Highward, episode 2: Salt and Sugar
+== S01_E002
+@set $s01002_ally = "amy"
+@set $s01002_dessert = "tart"
+@set $s01002_dressed = false
+@set $s01002_blame = false
+@set $s01002_passage = false
+@scene DAYWEAR S1_BATHROOM
+@hwDay 2 morning
+You have searched your bed, your bags and both your shoes. The key is still gone.
+@hideDayTime
+@playSound Sfx_Knock
+Marisol_outscreen: Whoever is in there, I have a face to put on, and it takes two hours!
+Marisol_surprised: Oh! Darling, you look like the last act of an opera.
+@if $s01001_style == "bold"
+    Marisol_flirty: And after that kiss to the camera, too. I was sick with envy.
+@elif $s01001_style == "sly"
+    Marisol_suspicious: Where is the wink from last night? I was going to steal it.
+@else
+    Marisol_happy: What will your mother think? You waved at her so nicely.
+@choice S0102_Mirror
+- Me_sad: Swoon onto the edge of the bath.
+    @affinity marisol 2
+    Marisol_excited: The wrist! The little sigh! Who TRAINED you?
+    @affinity PLAYER 1
+- Me_suspicious: Where were you when the lights went out?
+    Marisol_embarrassed: Stuck in my dress. Theo had to cut me free. He has a special tool.
+    Me_thinking: Nobody would invent that. Two alibis in one.
+    @affinity PLAYER 1
+@playSound Sfx_Chime
+SNText: <b>THE HOUSE</b>|Tonight you will cook the Midnight Supper. If it fails, two of you will face the vote.
+@goto S01_E002_Garden
+
+== S01_E002_Garden
+@scene DAYWEAR garden_day
+Me_thinking: I can't search a whole house alone. The House said to tell no one. It didn't say please.
+Amy is picking mint. Theo is rescuing a bee from the fountain. Priya is reading the contract again, for fun.
+@choice S0102_Ally
+- Confide in Amy.
+    Amy_angry: They picked your POCKET? After I gave them cake?
+    Amy_serious: Right. People tell a baker everything. I'll keep my ears open and my oven on.
+- Confide in Theo.
+    @set $s01002_ally = "theo"
+    Theo_sad: You carried that around all night by yourself? Come here.
+    Theo_serious: I know buildings. If there's a door in that hall, I'll find the draught.
+- Confide in Priya.
+    @set $s01002_ally = "priya"
+    Priya_excited: A theft, a closed circle of suspects and no police? It isn't even my birthday.
+    Priya_serious: I accept the case. Say nothing to anyone without me.
+@affinity {$s01002_ally} 2
+@coupleNoView player {$s01002_ally}
+@quest secretally
+@if $s01002_ally == $s01001_friend
+    {$s01002_ally}_happy: I knew something was wrong on those stairs. I'm glad you told me.
+@else
+    {$s01002_ally}_happy: You hardly know me, and you picked me. I won't forget it.
+You shake on it behind a hedge, in full view of nine cameras.
+@affinity PLAYER 1
+@goto S01_E002_Kitchen
+
+== S01_E002_Kitchen
+@scene DAYWEAR kitchen_day
+Amy_excited: Aprons on! Dorian, peel. Jun, weigh. Marisol, stop flambéing things.
+Dorian_sad: I have advised two prime ministers.
+Amy: Then you'll be used to potatoes. {$playername}, you're on pudding. What are we making?
+@graphicButtons Desserts
+@choice S0102_Dessert
+- Lemon tart
+    Amy_happy: Sharp, sunny, hard to get wrong. Like me before lunch.
+- Berry pavlova
+    @set $s01002_dessert = "pavlova"
+    @affinity marisol 1 show
+    Marisol_excited: A dessert named for a dancer! I shall weep into it.
+- Golden chocolate tower @pay E
+    @set $s01002_dessert = "chocolate tower"
+    @exploji amy STARSTRUCK
+    @affinity amy 2
+    Amy_excited: Three tiers? With gold leaf? I've waited all my life for someone this reckless.
+    She shows you her grandmother's way of folding the batter. She has never shown anyone.
+@affinity PLAYER 1
+@goout all
+Jun: Sugar. Four hundred grams exactly. I drew a chart of who needs the oven when.
+The chart is beautifully neat. It fills every little square on the page.
+@if $s01001_clue
+    Me_thinking_suspicious: Little squares. Where have I seen that paper before?
+Dorian_sneaky: Do excuse me. Priya and I must go and not conspire in the library.
+@playSound Sfx_Message
+SNText: <b>THE HOUSE</b>|A treat for my seventh guest. The screening room is unlocked for two minutes.
+@goto S01_E002_Screening
+
+== S01_E002_Screening
+@scene DAYWEAR screening_tv
+The screen flickers. It is the library, live.
+Dorian_serious: Someone has been in my room. My cufflinks were moved. Alphabetised, Priya.
+Priya_suspicious: And you suspect {$playername}?
+@if $s01001_dealt
+    Dorian: We have an arrangement. I find, to my horror, that I mean to keep it.
+@else
+    Dorian_sneaky: Anyone who refuses me is either honest or dangerous. I'm hoping for dangerous.
+@if $s01002_ally == "priya"
+    Priya_sneaky: I couldn't possibly comment on a client. On a guest. On a guest I barely know.
+@else
+    Priya_serious: I suspect everyone. It saves time.
+Me_thinking: He's rattled. Would the Magpie burgle himself?
+@goto S01_E002_Dress
+
+== S01_E002_Dress
+@scene PARTYWEAR lounge_night
+A box with a gold ribbon is waiting on your chair.
+Marisol_excited: From the House! Open it, open it, or I shall.
+@tryOutfit_start PARTYWEAR 2
+Marisol_flirty: Oh, now THAT is how one arrives at a supper.
+@choice S0102_SC203_C203
+- *TRYOUTFIT* Wear it tonight.
+    @set $s01002_dressed = true
+    @tryOutfit_end BUY
+    @quest outfit
+    @eyeploji marisol HEARTEYES
+    Marisol_happy: I am being upstaged, and I am not even angry.
+    @affinity PLAYER 1
+- Keep my own look.
+    @tryOutfit_end NO
+    Marisol: Loyal to your clothes. It is a kind of style.
+@dressUsed
+@goto S01_E002_Supper
+
+== S01_E002_Supper
+@scene PARTYWEAR hall_night
+@hwTime midnight
+Candles, silver, seven chairs. The soup is a triumph. Even the potatoes have a certain authority.
+@hideDayTime
+@showtop priya marisol jun dorian
+@if $s01002_dressed
+    Theo_surprised: Wow. You look like you own the place already.
+Then you carry in the {$s01002_dessert}. Theo takes a huge, trusting bite.
+@playSound Sfx_Sting
+Theo_embarrassed: It's... really... could I have all of the water, please?
+@topExp marisol SURPRISED
+Amy_sad: Salt. It's solid salt. I filled those jars myself. It's my kitchen, it's my fault.
+Under the dish, where only you can see it, lies a black and white feather.
+@choice S0102_Salt
+- Me_serious: I made it. Blame me, not Amy.
+    @set $s01002_blame = true
+    @affinity amy 2
+    Amy_surprised: You daft, lovely thing. They'll put you up for that.
+    @affinity PLAYER 1
+- Me_sneaky: Eat a whole slice without blinking.
+    It is like biting the sea. You ask for seconds.
+    @affinity jun 2 show
+    Jun_surprised: I did not design for... I did not expect that.
+    @affinity PLAYER 1
+- Me_sad: Say nothing.
+    @affinity amy -1
+    Amy clears the plates alone.
+    @showPopup entertainment_missed
+@goto S01_E002_Library
+
+== S01_E002_Library
+@scene PARTYWEAR library_night
+{$s01002_ally}_serious: Over here. There's a trail of salt, and it stops dead at this bookcase.
+Me_thinking: Forty-one windows outside. Forty inside.
+@choice S0102_Bookcase
+- Me_angry: Knock and shout, "I know you're there!"
+    @playSound Sfx_Knock
+    A long silence. Then, politely, the bookcase knocks back.
+    {$s01002_ally}_surprised: I'd like it on record that I didn't scream.
+- Me_sneaky: Pull out every book about birds. @pay D
+    @set $s01002_passage = true
+    @playSound Sfx_Sparkle
+    The ninth one clicks. Behind the shelves is a tiny room with one window and a bag of sugar.
+    On the wall hangs a plan of the house, drawn like a level from a video game.
+    @affinity {$s01002_ally} 1
+    {$s01002_ally}_excited: No key, but look at this! We've found the nest.
+@affinity PLAYER 1
+@scene PARTYWEAR diary_room
+@call DiaryVerdict
+@affinity PLAYER 1
+SNText: <b>THE HOUSE</b>|Now, the supper failed, so two guests face the vote. The first is Dorian, for the potatoes.
+Me_surprised: And the second?
+@playSound Sfx_Heartbeat
+SNText: <b>THE HOUSE</b>|The second is any guest who cannot show me their key.
+SNText: <b>THE HOUSE</b>|May I see yours, {$playername}?

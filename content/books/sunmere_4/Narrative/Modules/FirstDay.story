@@ -1,0 +1,180 @@
+// The body of episode 1, which both of its openings lead into.
+== FirstDay
+@set $s04001_visited = "mateo"
+@set $s04001_crew = "callum"
+@set $s04001_wish = "home"
+@set $s04001_song = false
+@quest welcome
+@tidemateIntro callum;On duty, allegedly;Lifeguard;Has saved nineteen swimmers and one goat. Jokes most when he is scared.
+Callum: Callum. Lifeguard. You must be Odile's {$playername}. She said you'd arrive with a splash.
+@choice S0401_Callum
+- Me_flirty: Do you rescue people too?
+    @affinity callum 2
+    Callum_embarrassed: I, er. Yes. Ten till six. Later by appointment.
+- Me_happy: Will it need the kiss of life?
+    @affinity callum 1
+    Callum_happy: I never kiss luggage on the first day. Too much baggage.
+- Me_sad: All my socks were in there.
+    Callum_serious: Nobody has worn a sock here since 1987. You're free now.
+Callum_happy: Driftwood House is up the steps. White walls, pink flowers, roof mostly on.
+@goto FirstDay_Terrace
+
+== FirstDay_Terrace
+@scene DAYWEAR terrace_day
+The key is under a stone crab. The door, it turns out, has no lock.
+@playSound Sfx_Camera
+Yuki_excited: Don't move! Wet shoes, lost look, perfect light. That's my cover.
+@tidemateIntro yuki;Just passing through;Travel photographer;Sixty countries, one rucksack. Booked two nights here, last April.
+Yuki_happy: Yuki, room two. I'm leaving tomorrow.
+Rafi_outscreen: She says that every day. I've set it to music.
+Rafi_happy: Rafi. Room five, or the hammock, depending on the moon.
+@tidemateIntro rafi;Between verses;Musician;Pays his rent in songs. Has begun two hundred and finished three.
+Rafi: You walk in three-four time, did you know? What brings a waltz like you to the end of the line?
+@choice S0401_Wish
+- Me_happy: I want somewhere that feels like home.
+    @affinity rafi 1
+    Rafi_happy: Careful. That's how this place gets you.
+- Me_excited: I want an adventure.
+    @set $s04001_wish = "adventure"
+    @affinity yuki 2
+    Yuki_excited: Yes! Say yes to everything and apologise by postcard.
+- Me_flirty: I wouldn't mind falling in love.
+    @set $s04001_wish = "love"
+    @affinity rafi 2
+    Rafi_surprised: Just like that, out loud? It takes me four verses.
+Me: Did my aunt say when she'd be back?
+Yuki_suspicious: She put on her yellow hat, said "that should do it", and sailed off before breakfast.
+Yuki_happy: Go and explore. Everyone ends up at the grill by sunset. It's like a drain, but with fish.
+@openVilla day true
+@choice S0401_Explore
+- Beach:isla
+    @goto FirstDay_Beach
+- Grill:mateo
+    @goto FirstDay_Grill
+- Cove:nia
+    @goto FirstDay_Cove
+
+== FirstDay_Beach
+@set $s04001_visited = "isla"
+@scene SWIMWEAR beach_day
+Isla_excited: You! Good shoulders. Grab a board, my two o'clock's been stung by something.
+@call MeetIsla
+Isla: One rule. Look where you want to go, not at what you're scared of.
+@choice S0401_Surf
+- Me_excited: Paddle for the biggest wave.
+    You stand for three whole seconds. Then the sea folds you up like a deckchair.
+    @affinity isla 2
+    Isla_happy: Terrible! Fearless! I can work with that.
+- Me_embarrassed: Start with a very small one.
+    It carries you gently up the sand and leaves you beside a toddler.
+    @affinity isla 1
+    Isla_happy: A wave's a wave. You're a surfer now, no refunds.
+@goto FirstDay_Evening
+
+== FirstDay_Grill
+@scene DAYWEAR grill_day
+Mateo_serious: Stop. You have the face of someone who had a ferry sandwich. Sit.
+@call MeetMateo
+Mateo: Sardines, burnt lemon, my grandmother's green sauce. Tell me the truth. I can take it.
+@choice S0401_Taste
+- Me_happy: I may cry.
+    @affinity mateo 1
+    Mateo_happy: Please. That's what the napkins are for.
+- Me_thinking: It needs a little chilli.
+    He stares at you. He tastes it. He walks once around the shack.
+    @affinity mateo 2
+    Mateo_surprised: Eleven years, and nobody had the courage.
+@goto FirstDay_Evening
+
+== FirstDay_Cove
+@set $s04001_visited = "nia"
+@scene DAYWEAR cove_day
+Nia_serious: Please don't put that foot down. You're about to stand on Gerald.
+@call MeetNia
+Nia: Common octopus. He's stolen two of my pens and, I suspect, a grant application.
+@choice S0401_Gerald
+- Me_happy: Offer Gerald a finger.
+    One cool arm curls around it, thinks, and lets go.
+    @affinity nia 2
+    Nia_surprised: It took me five months to get that. I'm thrilled and slightly furious.
+- Me_flirty: Ask her to tell you everything.
+    @affinity nia 1
+    Nia_excited: Really? Nobody ever... Right. Three hearts. We'll start with the left one.
+@goto FirstDay_Evening
+
+== MeetIsla
+@tidemateIntro isla;Chasing the next set;Surf coach;Nearly turned professional. Races everything, including kettles.
+
+== MeetMateo
+@tidemateIntro mateo;Taking it personally;Cook at the beach grill;Left a famous kitchen to cook six things perfectly.
+
+== MeetNia
+@tidemateIntro nia;Counting limpets;Marine biologist;Shy with people, on first-name terms with the whole reef.
+
+== FirstDay_Evening
+@scene DAYWEAR grill_night
+@playSound Ambience_Waves
+The sun melts into the sea. Yuki was right: everyone is here.
+{$s04001_visited}_happy: There you are! I saved you the stool that doesn't wobble.
+@if $s04001_visited != "mateo"
+    Mateo_happy: Odile's family eats free. Don't argue, it goes cold while you argue.
+    @call MeetMateo
+@if $s04001_visited != "isla"
+    Isla_excited: Is this the new one? Good shoulders. Can you sail? Doesn't matter.
+    @call MeetIsla
+@if $s04001_visited != "nia"
+    Nia_embarrassed: Hello. Nia. I'd shake hands, but I've been holding a sea cucumber.
+    @call MeetNia
+Isla_serious: Business. The Lantern Regatta's in two days. Two to a boat, once round Gull Rock, keep your lantern lit.
+Mateo: Driftwood House has sailed in it for forty years. So you'll need a crewmate. We say "tidemate".
+@showtop isla mateo nia callum yuki rafi
+Six people become very interested in looking available.
+@choice S0401_Crew
+- Isla
+    @set $s04001_crew = "isla"
+    Isla_excited: Correct answer. We train at dawn. Dawn's the early one.
+- Mateo
+    @set $s04001_crew = "mateo"
+    Mateo_happy: Me? Then we may lose, but we'll have the best picnic on the water.
+- Nia
+    @set $s04001_crew = "nia"
+    Nia_surprised: Oh! I do know every current in the bay. Personally.
+- Callum
+    Callum_happy: Smart. If we sink, I'm already there.
+- Yuki
+    @set $s04001_crew = "yuki"
+    Yuki_embarrassed: Two days? Well. I suppose I could leave the day after.
+- Rafi
+    @set $s04001_crew = "rafi"
+    Rafi_happy: I know eleven songs about boats. How different can it be?
+@affinity {$s04001_crew} 2
+@couple player {$s04001_crew}
+@quest pairing
+@goto FirstDay_Bottle
+
+== FirstDay_Bottle
+@scene DAYWEAR beach_night
+Later, someone lights a fire on the sand. Rafi tunes his guitar for so long that it becomes a song.
+{$s04001_crew}: So, tidemate. One day in. Sorry you came?
+@choice S0401_Fire
+- Me_happy: Not for a second.
+    @affinity {$s04001_crew} 1
+    {$s04001_crew}_happy: Good. It suits you here.
+- Me_embarrassed: Ask me when my shoes are dry.
+    {$s04001_crew}_happy: That'll be September. I can wait.
+- Me_flirty: Dance with me and find out. @pay E
+    @set $s04001_song = true
+    Rafi takes one look and slips into a waltz. The sand is still warm. Neither of you knows the steps.
+    @eyeploji {$s04001_crew} HEARTEYES
+    @affinity {$s04001_crew} 2
+    {$s04001_crew}_flirty: I'm going to be humming this all week, and it'll be your fault.
+@playSound Sfx_Clink
+Something knocks against your ankle. A green bottle, with your name on it.
+{$s04001_crew}_surprised: That's Odile's writing. How did she get it to wash up HERE?
+SNText: Darling, a small thing. The house is ours only while a Driftwood boat finishes the regatta.
+SNText: Miss one year and it goes to the harbour company. They want a car park.
+Me_surprised: All right. Fine. We just have to finish. At least there's a boat.
+You turn the page over.
+@playSound Sfx_Sting
+SNText: P.S. Terribly sorry about the boat.
+@quest firstEP

@@ -1,0 +1,147 @@
+// Sunmere, episode 3: The Lantern Regatta
+== S04_E003
+@set $s04003_lantern = "paper"
+@set $s04003_helped = false
+@set $s04003_stays = false
+@set $s04003_rival = "isla"
+@scene DAYWEAR terrace_day
+Regatta day. You have a crew, a bell, nine hours and no boat.
+Mateo_serious: Eat. Nobody ever found anything on an empty stomach.
+Yuki_excited: Everyone, shush! I left a camera running for the lightning. Come and look at frame ninety.
+@playSound Sfx_Camera
+There is {$s04002_boat}, {$s04002_sail} sail and all, being towed out to sea just ahead of the squall.
+At the oars of the other boat is a small, determined blur. It is wearing a yellow hat.
+@choice S0403_Hat
+- Me_angry: My own aunt stole my boat!
+    @affinity isla 1 show
+    Isla_surprised: In that wind, at seventy-one? I want to be her when I grow up.
+- Me_thinking: She was getting it out of the storm.
+    @affinity nia 1 show
+    Nia_serious: That mooring faces the weather. It would have been firewood by morning.
+- Me_sad: She's been here all along?
+    @affinity mateo 1 show
+    Mateo_embarrassed: I did wonder who was ordering one sardine supper to be left on a rock.
+Callum_happy: Gull Rock, then. All aboard the rescue dinghy. Please don't need rescuing from it.
+@openVilla day false openAnnex
+@choice S0403_Search
+- Boathouse:callum,isla
+    @scene DAYWEAR pier_day
+    Isla_excited: She's here! Dry as toast, and someone's redone all our knots.
+    Callum_embarrassed: And left marks out of ten. I got a six.
+    @affinity callum 1
+- Caves:nia,rafi
+    @scene DAYWEAR cove_day
+    Rafi_surprised: Listen to that echo. Wait. Is that our bell?
+    Nia_excited: There, in the still water! It's the safest spot on the coast. Your aunt knows her tides.
+    @affinity rafi 1
+- &Lighthouse:yuki @pay E
+    @scene DAYWEAR pier_day
+    At the top of the stairs are a camp bed, a warm teapot and a telescope aimed at Driftwood House.
+    Yuki_sad: Look, a logbook. "Day one. They've all come to help. I knew they would, if I got out of the way."
+    Yuki_happy: She's been cheering you on the whole time. And from up here I can see the boat!
+    @affinity yuki 2
+There is no sign of Odile. But wedged under the tiller is another green bottle.
+SNText: Nice patch. Wrong knot. Can't stop, I'm expecting someone.|Take a lantern from the crate.
+@itemShop Lanterns
+Five lanterns lie in the straw.
+@if $s04003_lantern == "moon" or $s04003_lantern == "jellyfish"
+    @exploji {$s04001_crew} STARSTRUCK show
+    @affinity {$s04001_crew} 2
+    {$s04001_crew}_excited: The {$s04003_lantern} lantern! They'll see us from the mainland.
+@else
+    {$s04001_crew}_happy: The {$s04003_lantern} lantern. Good. Now we only have to keep it alight.
+Me_thinking: Everyone sails in their best. If I'm going to sink, I'll sink beautifully.
+@closet PARTYWEAR
+@quest changeclothes
+@goto S04_E003_Race
+
+== S04_E003_Race
+@scene PARTYWEAR pier_night
+@showtop mateo nia yuki rafi
+Thirty boats, thirty lanterns. On the quay, a man from the harbour company is already measuring things.
+@if premiumOutfit("showstopper")
+    Yuki_excited: That outfit, that sunset. If you don't win the race, you've won the photograph.
+@if $s04002_romance
+    {$s04001_crew}_flirty: About last night. I'd like to discuss it at length, once we've saved your house.
+@else
+    {$s04001_crew}_happy: Ready, partner? Whatever happens, I wouldn't be in any other boat.
+@choice S0403_Start
+- Me_excited: Ring the bell and charge!
+    @playSound Sfx_Chime
+    You cross the line first, mostly because everyone else gets out of the way.
+- Me_serious: Hang back and read the wind.
+    The fleet tangles itself at the first buoy. You slide politely past.
+@cutscene Regatta
+@scene PARTYWEAR cove_night
+Behind Gull Rock the wind drops. Three boats are ahead of you, and the lantern is guttering.
+@call TidemateSails
+{$s04002_boat} shivers, lifts her nose and flies. Third place. Second.
+@playSound Sfx_Splash
+Then the leading boat clips a rock. Its lantern hisses out, and a voice you know says a word you don't.
+@if $s04001_crew == "isla"
+    @set $s04003_rival = "callum"
+{$s04003_rival}_outscreen: We're fine! Only our flame's gone. Go on, you'll win it!
+@choice S0403_Rescue
+- Me_serious: Turn back and share our flame.
+    @set $s04003_helped = true
+    You lean out over the black water until the two wicks touch. Boat after boat sails by.
+    @affinity {$s04003_rival} 2 show
+    {$s04003_rival}_sad: You had it WON, you ridiculous person. Thank you.
+- Me_excited: Toss them the matches and race on.
+    It is the throw of your life. A cheer goes up behind you, and a small light with it.
+    @affinity {$s04001_crew} 1
+    {$s04001_crew}_excited: Nothing ahead of us but harbour!
+@goto S04_E003_Finish
+
+== S04_E003_Finish
+@scene PARTYWEAR beach_night
+@playSound Sfx_Applause
+@if $s04003_helped
+    You finish twenty-ninth, ankle deep in water, lantern blazing. The cheer is louder than the winner's.
+@else
+    You finish first by the length of a bell, ankle deep in water, lantern blazing.
+    @quest winsunmere
+The man from the harbour company lets his tape measure snap shut, and goes to buy a sardine.
+@if $s04002_helper == "mateo"
+    Mateo_happy: My bar went round Gull Rock! I'm putting it on the menu.
+@elif $s04002_helper == "callum"
+    Callum_happy: The rope held. So I rang the rescue boat and said yes. Weekends only. I'd miss the goat.
+@else
+    Yuki_happy: I got the shot. It's going in the attic with the other forty. So is my rucksack.
+Rafi_happy: I've finished a song. It's called "{$s04002_boat}". Somebody hold me.
+@quest solosong
+@goout all
+@if $s04001_wish == "home"
+    {$s04001_crew}: Rafi says you came here looking for a home.
+@elif $s04001_wish == "love"
+    {$s04001_crew}_embarrassed: Rafi says you came here to fall in love. He says it in a song, actually. Everyone's heard it.
+@else
+    {$s04001_crew}: Yuki says you came here for an adventure.
+{$s04001_crew}_serious: So I have to ask. When the summer's over, what then?
+@choice S0403_Stay
+- Me_happy: I'm staying. I found it.
+    @set $s04003_stays = true
+    @affinity {$s04001_crew} 2
+    {$s04001_crew}_excited: Say it again. I want to check it wasn't the sea.
+- Me_flirty: Ask me again every evening.
+    @affinity {$s04001_crew} 1
+    {$s04001_crew}_flirty: Same time, same beach. I'm very persistent.
+- Me_flirty: Let's float our lantern first. @pay D
+    @set $s04003_stays = true
+    You wade out together and set it on the water. One by one, the whole town does the same.
+    @eyeploji {$s04001_crew} HEARTEYES
+    @affinity {$s04001_crew} 2
+    {$s04001_crew}_embarrassed: You're meant to make a wish. I couldn't think of anything I haven't got.
+    Me_happy: Then I'd better stay, so it keeps being true.
+@if $s04002_romance
+    @quest romance
+@scene PARTYWEAR pier_night
+At the end of the pier stands a small figure in a yellow hat. She doesn't turn round.
+"Well sailed, darling," says Aunt Odile. "I needed every lantern lit this year. I needed it bright."
+Me_surprised: Bright for what?
+@if $s04002_bell
+    Me_thinking: The words on the bell. Keep the light, and I'll find my way back.
+She points. Beyond the last lantern, a ship with patched red sails is feeling its way into the bay.
+@playSound Sfx_Sting
+{$s04001_crew}_surprised: That's the lighthouse keeper's ship. {$playername}, it was lost ten years ago.
+"Yes," says Odile, straightening her hat. "He's late. Do we have a room?"
