@@ -108,7 +108,7 @@ Me_thinking: He's rattled. Would the Magpie burgle himself?
 @scene PARTYWEAR lounge_night
 A box with a gold ribbon is waiting on your chair.
 Marisol_excited: From the House! Open it, open it, or I shall.
-@tryOutfit_start PARTYWEAR 2
+@tryOutfit_start PARTYWEAR 3
 Marisol_flirty: Oh, now THAT is how one arrives at a supper.
 @choice S0102_SC203_C203
 - *TRYOUTFIT* Wear it tonight.
