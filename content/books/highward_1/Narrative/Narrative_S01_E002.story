@@ -5,7 +5,8 @@
 @set $s01002_dressed = false
 @set $s01002_blame = false
 @set $s01002_passage = false
-@scene DAYWEAR S1_BATHROOM
+@scene SLEEP S1_BATHROOM
+@groupSceneOverlay noflash towel marisol
 @hwDay 2 morning
 You have searched your bed, your bags and both your shoes. The key is still gone.
 @hideDayTime
@@ -29,6 +30,8 @@ Marisol_surprised: Oh! Darling, you look like the last act of an opera.
     @affinity PLAYER 1
 @playSound Sfx_Chime
 SNText: <b>THE HOUSE</b>|Tonight you will cook the Midnight Supper. If it fails, two of you will face the vote.
+@goout all
+@groupSceneOverlay noflash none marisol
 @goto S01_E002_Garden
 
 == S01_E002_Garden
@@ -109,7 +112,7 @@ Me_thinking: He's rattled. Would the Magpie burgle himself?
 A box with a gold ribbon is waiting on your chair.
 Marisol_excited: From the House! Open it, open it, or I shall.
 @tryOutfit_start PARTYWEAR 3
-Marisol_flirty: Oh, now THAT is how one arrives at a supper.
+Marisol_flirty: Oh, now THAT is how one arrives at a supper. And with {getPlayerEyeColour()} eyes! It is almost cheating.
 @choice S0102_SC203_C203
 - *TRYOUTFIT* Wear it tonight.
     @set $s01002_dressed = true

@@ -36,8 +36,10 @@ Theo_surprised: It ends where?
 - Me_flirty: Take the rose in your teeth.
     Eight steps, one spin, and a dip that goes on rather longer than the ground does.
     @playSound Sfx_Splash
+    @groupSceneOverlay flash wet player marisol
     @affinity marisol 2
     Marisol_happy: Magnificent! There is a lily on your head. Leave it.
+    @groupSceneOverlay flash none player marisol
     @set $s01003_votes += 1
     @affinity PLAYER 1
 - Me_embarrassed: I'll just hold the towels.
@@ -103,6 +105,7 @@ SNText: <b>THE HOUSE</b>|Good evening. Before the vote closes, my seventh guest 
 @showtop amy theo priya marisol jun dorian
 Me_serious: One of us works for the House. They spoiled our supper and they stole my key.
 @topExp marisol SURPRISED
+@playerExp serious
 @playSound Sfx_Heartbeat
 @choice S0103_Accuse
 - Me_serious: It's Jun.
@@ -121,6 +124,7 @@ Me_serious: One of us works for the House. They spoiled our supper and they stol
     Marisol_angry: Me? Do something in SECRET?
 @if not $s01003_caught
     Jun_embarrassed: It was me. I left eleven clues. I may have overtuned the difficulty.
+@lock jun
 Amy_angry: You put salt in a PUDDING.
 Jun_sad: I know. I've felt sick since. They said it would be a game, and then I went and liked you all.
 Jun holds out a brass key, stamped with a seven.
@@ -137,6 +141,7 @@ Jun holds out a brass key, stamped with a seven.
     @affinity PLAYER 1
 - Take the key without a word.
     The studio is so quiet that you can hear the sea.
+@lock END
 SNText: <b>THE HOUSE</b>|A key is not a vote. {$playername}, you have ten seconds. Why should you stay?
 @choice S0103_Plea
 - Me_excited: Because I've only just got started!

@@ -60,7 +60,7 @@ Me_thinking: Everyone sails in their best. If I'm going to sink, I'll sink beaut
 @showtop mateo nia yuki rafi
 Thirty boats, thirty lanterns. On the quay, a man from the harbour company is already measuring things.
 @if premiumOutfit("showstopper")
-    Yuki_excited: That outfit, that sunset. If you don't win the race, you've won the photograph.
+    Yuki_excited: All that {getPlayerDressColour()} against the sunset! If you don't win the race, you've won the photograph.
 @if $s04002_romance
     {$s04001_crew}_flirty: About last night. I'd like to discuss it at length, once we've saved your house.
 @else
