@@ -32,6 +32,8 @@ HttpHost::HttpHost(HttpHandler handler, const std::string& address, int port)
     : server_(std::make_unique<httplib::Server>()) {
   // Requests are routed here, ahead of the library, which would read a chunked or compressed body without a limit.
   server_->set_pre_routing_handler([handler](const httplib::Request& in, httplib::Response& out) {
+    // Ranges are ignored: the library would build a copy of the body for each of thousands.
+    const_cast<httplib::Request&>(in).ranges.clear();
     if (in.has_header("Transfer-Encoding") || in.has_header("Content-Encoding") || in.is_multipart_form_data()) {
       Refuse(out, 415, "Send a plain body with a Content-Length");
     } else if (!in.has_header("Content-Length") || in.method == "GET") {

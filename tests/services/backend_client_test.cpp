@@ -195,7 +195,8 @@ TEST_P(BackendClientTest, RenewsAnOldTokenAndOutlastsGoingOffline) {
 TEST_P(BackendClientTest, ServesFunctionsAndFilesAndRefusesAHugeBody) {
   EXPECT_EQ(ParseJson(Fetch({.url = a.FunctionUrl("mm") + "?r=1"}).body)["time"].get<std::string>().size(), 13);
   EXPECT_EQ(Fetch({.url = a.FunctionUrl("nameFilter") + "?text=Zo%C3%AB%20Sh1t"}).body, "Zoë ****");
-  EXPECT_TRUE(Fetch({.url = kLocalBackend + "/storage/barred_words.txt?p=1"}).Ok());
+  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/barred_words.txt?p=1", .headers = {{"Range", "bytes=0-,0-"}}}).body,
+            ReadFile(Resources::ShareFolder() / "server/barred_words.txt"));
   EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/%2e%2e%2fbuiltin/fonts/title.ttf"}).status, 400);
   EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/"}).status, 404);
   EXPECT_EQ(ErrorOf(a.Tree().Set(a_id, std::string(5 << 20, 'x'))), "Refused");

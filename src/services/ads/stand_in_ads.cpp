@@ -20,7 +20,7 @@ Sheet ConsentSheet() {
   return {.title = "Before you play",
           .body =
               "Tidemates keeps your progress in the cloud and shows ads to stay free. By going on you accept the "
-              "terms of service and the privacy policy.\n\nYou can change your privacy choices in the settings.",
+              "terms of service and the privacy policy.",
           .choices = {{"Accept", "accept"}},
           .must_answer = true};
 }

@@ -24,8 +24,8 @@ constexpr const char* kOrders = "orders";
 
 Sheet PurchaseSheet(const Product& product) {
   return {.title = "Confirm purchase",
-          .body = fmt::format("{}\n<size=56><b>{}</b></size>\nThis is a test store. Nothing is charged.",
-                              product.id.substr(product.id.rfind('.') + 1), product.price_text),
+          .body = fmt::format("{}\n<size=56><b>{}</b></size>\nThis is a test store. Nothing is charged.", product.title,
+                              product.price_text),
           .choices = {{"Buy", "buy"}, {"Pay later", "defer"}, {"Cancel", "cancel"}}};
 }
 

@@ -32,6 +32,7 @@ enum class PurchaseHandling { Complete, Pending };
 
 struct Product {
   std::string id;
+  std::string title;
   std::string price_text;  // As the player's region writes it.
   double price = 0;
   std::string currency;  // ISO code.

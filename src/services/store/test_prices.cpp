@@ -10,12 +10,20 @@
 namespace tidemates::services {
 namespace {
 
-// US dollars, by the first of these that the product's id contains.
-constexpr std::pair<std::string_view, double> kListPrices[] = {
-    {"gems1", 1.99},    {"gems2", 4.99},    {"gems3", 9.99},         {"gems4", 19.99},        {"gems5", 49.99},
-    {"tickets1", 1.99}, {"tickets2", 4.99}, {"offer_starter", 2.99}, {"offer_special", 7.99},
+struct Listing {
+  std::string_view id_part;
+  std::string_view title;
+  double dollars;
 };
-constexpr double kOtherPrice = 0.99;
+
+// A product takes the first whose `id_part` its id contains.
+constexpr Listing kListings[] = {
+    {"gems1", "Handful of gems", 1.99},       {"gems2", "Pouch of gems", 4.99},
+    {"gems3", "Bag of gems", 9.99},           {"gems4", "Chest of gems", 19.99},
+    {"gems5", "Vault of gems", 49.99},        {"tickets1", "A few tickets", 1.99},
+    {"tickets2", "A stack of tickets", 4.99}, {"offer_starter", "Starter offer", 2.99},
+    {"offer_special", "Special offer", 7.99}, {"", "Tidemates item", 0.99},
+};
 
 struct Currency {
   std::string_view regions;
@@ -35,15 +43,15 @@ constexpr Currency kCurrencies[] = {
 }  // namespace
 
 Product PricedProduct(const std::string& id, std::string_view region) {
-  const auto listed = std::ranges::find_if(kListPrices, [&](const auto& entry) { return Contains(id, entry.first); });
-  const double dollars = listed == std::end(kListPrices) ? kOtherPrice : listed->second;
+  const Listing& listing = *std::ranges::find_if(kListings, [&](const Listing& l) { return Contains(id, l.id_part); });
   const auto local = std::ranges::find_if(kCurrencies, [&](const Currency& c) { return Contains(c.regions, region); });
   const Currency& currency = local == std::end(kCurrencies) ? kCurrencies[0] : *local;
 
   // Stores round to a price that ends in .99, or to tens.
-  const double exact = dollars * currency.per_dollar;
+  const double exact = listing.dollars * currency.per_dollar;
   const long hundredths = currency.has_hundredths ? std::lround(exact) * 100 - 1 : std::lround(exact / 10) * 1000;
   return {.id = id,
+          .title = std::string(listing.title),
           .price_text = fmt::format(fmt::runtime(currency.pattern), hundredths / 100, hundredths % 100),
           .price = static_cast<double>(hundredths) / 100,
           .currency = std::string(currency.code)};
