@@ -21,6 +21,7 @@ class CsvTable {
   std::optional<std::size_t> Column(std::string_view name) const;
   // The header does not count.
   std::size_t RowCount() const { return rows_.size(); }
+  std::size_t FieldCount(std::size_t row) const { return rows_.at(row).size(); }
   // Empty where the row is short. Throws `DataError` for a column that the header does not name.
   std::string_view Field(std::size_t row, std::string_view column) const;
 

@@ -1,0 +1,210 @@
+// The state tree's file, its defaults and its way to and from the cloud.
+#include "core/app/app.h"
+#include "core/config/config.h"
+#include "core/state/game.h"
+#include "core/state/player_file.h"
+#include "core/time/network_time.h"
+#include "economy/items/initial_values.h"
+#include "engine/base/strings.h"
+#include "engine/platform/platform.h"
+#include "integrations/analytics/analytics.h"
+#include "online/backend/firebase_manager.h"
+#include "services/attribution/attribution.h"
+
+namespace tidemates {
+namespace {
+
+constexpr Seconds kUploadDelay = 1s;
+constexpr int kLastLandmarkOfNewPlayer = 6;
+
+// Null when the resource does not parse.
+std::optional<Json> ReadDefaultTree() {
+  const auto text = App::LoadTextBundled(Game::SAVEGAME_FILE, {"Data"}, TextEncoding::Utf8, true);
+  if (!text) return std::nullopt;
+  return std::optional<Json>(std::in_place, TryParseJson(*text).value_or(Json()));
+}
+
+// The game uploads lower-case names, while the web shop writes them as they are spelt.
+std::optional<std::string> CloudText(const Json& status, std::string_view name) {
+  const Json& value = Member(status, name);
+  return AsText(value.is_null() ? Member(status, ToLower(name)) : value);
+}
+
+void LogPurchaseFacts(Game& game, std::string_view when) {
+  Log::Info("User status {}: payer {}, purchases {}, last purchase {}, total value {}", when, game.Payer(),
+            game.IAPPurchaseCount(), game.TimeLastPurchase(), game.IAPTotalPurchaseValue());
+}
+
+}  // namespace
+
+bool Game::LoadAll() {
+  if (isDataReady_) return true;
+  dictToUpload_.clear();
+  isDataReady_ = LoadSaveGame();
+  return isDataReady_;
+}
+
+bool Game::LoadSaveGame() {
+  const char* file = PlayerFile::Exists(SAVEGAME_ENCRYPTED_FILE) ? SAVEGAME_ENCRYPTED_FILE : SAVEGAME_FILE;
+  const bool stored = PlayerFile::Exists(file);
+  std::optional<Json> tree = stored ? PlayerFile::Read(file) : ReadDefaultTree();
+  if (!tree && !stored) {
+    Log::Info("Not found SaveGame");
+    return false;
+  }
+
+  if (tree && !tree->empty()) {
+    savegame_ = std::move(*tree);
+  } else {
+    Log::Warning("Savegame is empty");
+    ReloadDefault(false);
+  }
+  CheckSanity(true);
+  OnLoaded();
+  return true;
+}
+
+void Game::ReloadDefault(bool trigger_events) {
+  std::optional<Json> tree = ReadDefaultTree();
+  if (!tree) {
+    Log::Error("There is NO DEFAULT SAVEGAME");
+    return;
+  }
+  savegame_ = std::move(*tree);
+  if (savegame_.empty()) {
+    Log::Error("Savegame from Resources is empty");
+  } else {
+    Log::Info("Loaded <b><color=cyan>Default Game</color></b>: {}", DumpJson(savegame_));
+    Save(true);
+  }
+  if (trigger_events) RefreshGems();
+}
+
+void Game::CheckSanity(bool save) {
+  if (!Member(savegame_, "library").is_object()) {
+    Log::Warning("ERROR checking SaveGame");
+  } else if (savegame_["library"].erase("") > 0) {
+    const std::string rule(58, '-');
+    Log::Warning(rule);
+    Log::Warning("!!!!! CORRUPT SAVEGAME - LIBRARY WITH EMPTY ITEM (library)");
+    Log::Warning(rule);
+    if (save) Save(true);
+  }
+  if (savegame_.is_object()) savegame_.erase("levels");
+}
+
+void Game::OnLoaded() {
+  try {
+    const std::string id = FirebaseManager::TestAB();
+    if (id.empty()) return;
+    Log::Info("<b><color=orange># Loaded SaveGame #</color></b> | ServerAB: {} | LocalAB: {}", id, test_ab());
+    SetTestAB(id);
+  } catch (const std::exception&) {
+    Analytics::Send_DeveloperAlert("remote_config_malformed", "FIREBASEMANAGER_TESTAB");
+  }
+}
+
+void Game::Save(bool force, bool update_ts) {
+  if (!launched_ && !InitialValues::Exists()) return;
+  if (savegame_.empty()) {
+    Log::Info("Savegame not saved, is empty.");
+    return;
+  }
+  if (!force && !dirty_) return;
+
+  const std::string now = std::to_string(NetworkTime::NowTS());
+  // The launch compares the stored timestamp with the cloud's; its routine saves must not make a stale game look new.
+  if (update_ts && (force || launched_)) SetTimestamp(now);
+  RecordFirstSave(now);
+  SetSummary(SummaryCollect());
+  Log::Info("Save game: {}, summary: {}", Timestamp(), Summary());
+
+  dirty_ = !PlayerFile::Write(SAVEGAME_ENCRYPTED_FILE, savegame_);
+  SaveCloud();
+}
+
+void Game::RecordFirstSave(const std::string& now) {
+  const SaveNode node = status();
+  if (Peek(node).empty()) return;
+  const auto record = [&](std::string_view key, std::string_view label, const auto& get_value) {
+    if (Peek(node).contains(key)) return;
+    const std::string value = get_value();
+    Store(node, key, value);
+    Log::Info("--- {} saved: {}", label, value);
+  };
+  record("creationts", "Creation timestamp", [&] { return now; });
+  record("creationversion", "Creation version", App::Version);
+  record("platform", "Player Platform", [] { return tidemates::Platform::Current().Name(); });
+  record("appsflyer_id", "Player AF_ID", [] { return services::Get<services::Attribution>().DeviceId(); });
+}
+
+std::string Game::SummaryCollect() {
+  return fmt::format("{};{};{};{};{}", Gems(), Tickets(), GamesPlayed(), App::Book(), TicketEpisodesGet(App::Book()));
+}
+
+void Game::SaveCloud() {
+  synchCoroutine_.Stop();
+  synchCoroutine_ = StartRoutine(UploadCloud());
+}
+
+Routine Game::UploadCloud() {
+  co_await Wait(kUploadDelay);
+  if (const std::string timestamp = Timestamp(); !timestamp.empty()) dictToUpload_["/progress/timestamp"] = timestamp;
+  dictToUpload_["/progress/summary"] = Summary();
+  if (!FirebaseManager::SaveCloud(dictToUpload_)) co_return;
+  Log::Info("<color=green>Upload to cloud succeeded!</color>");
+  dictToUpload_.clear();
+}
+
+void Game::CheckForInitialValues() {
+  launched_ = true;
+  if (GamesPlayed() > 1 || FTUE_Landmark() > kLastLandmarkOfNewPlayer) return;
+  SetInitialGems();
+  SetInitialTickets();
+  OnEpisodeChange.Raise(App::GetEpisodeNameInt());
+  Save(false, false);
+}
+
+void Game::SetInitialGems() {
+  if (Pref_InitialGems()) return;
+  const int gems = InitialValues::Gems();
+  if (gems >= 0 && gems != Constants::DEFAULT_GEMS && Gems() == Constants::DEFAULT_GEMS) SetGems(gems);
+  SetPref_InitialGems(true);
+}
+
+void Game::SetInitialTickets() {
+  if (Pref_InitialTickets()) return;
+  const int tickets = InitialValues::Tickets();
+  const int balance = Tickets();
+  if (tickets > 0 && tickets != balance && balance == Config::TicketsMaxAmount()) {
+    // The origin comes first: a lives counter that hears of the change counts regained tickets from it.
+    if (tickets < balance) SetTicketsOriginTS(NetworkTime::NowTS());
+    SetTickets(tickets);
+  }
+  SetPref_InitialTickets(true);
+}
+
+Task<> Game::FetchUserStatus() {
+  const Ref<Game> self = this;
+  const Json status = co_await FirebaseManager::FetchUserStatus();
+  if (status.is_null()) {
+    Log::Info("The user's status snapshot is missing");
+    co_return;
+  }
+  LogPurchaseFacts(*self, "on this device");
+  CopyPurchaseFacts(status);
+  LogPurchaseFacts(*self, "after the fetch");
+  Save();
+}
+
+void Game::CopyPurchaseFacts(const Json& status) {
+  const auto text = [&](std::string_view name) { return CloudText(status, name).value_or(""); };
+  if (ParseBool(text("payer")).value_or(false)) SetPayer(true);
+  if (const auto count = ParseInt(text("purchasecount"))) SetIAPPurchaseCount(*count);
+  if (const auto time = CloudText(status, "timelastpurchase")) SetTimeLastPurchase(*time);
+  if (const auto id = CloudText(status, "lastpurchasedproductId")) SetLastPurchasedProductId(*id);
+  if (const auto usd = ParseDouble(text("lastpurchasevalueUSD"))) SetLastPurchaseValueInUsd(static_cast<float>(*usd));
+  if (const auto total = ParseDouble(text("totalpurchasevalue"))) SetIAPTotalPurchaseValue(static_cast<float>(*total));
+}
+
+}  // namespace tidemates

@@ -1,0 +1,20 @@
+// The player's encrypted JSON files in the folder "Data", such as "savegame.dat".
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/base/json.h"
+
+namespace tidemates::PlayerFile {
+
+bool Exists(std::string_view name);
+
+// The file's JSON, encrypted or plain; nothing when it is missing or empty. A file that cannot be read, or does not
+// hold a value of the `expected` type, is set aside, so the next write does not destroy it.
+std::optional<Json> Read(std::string_view name, Json::value_t expected = Json::value_t::object);
+
+// Replaces the file whole or not at all.
+bool Write(std::string_view name, const Json& content);
+
+}  // namespace tidemates::PlayerFile

@@ -1,0 +1,7 @@
+#include "economy/ads/ads_manager.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(AdsManager);
+
+}  // namespace tidemates

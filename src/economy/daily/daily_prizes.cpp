@@ -1,0 +1,7 @@
+#include "economy/daily/daily_prizes.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(DailyPrizes);
+
+}  // namespace tidemates

@@ -1,0 +1,168 @@
+// The state store's gems, tickets and infinite lives, and the granting of reward items.
+#include <algorithm>
+#include <limits>
+
+#include "characters/wardrobe/closet.h"
+#include "core/app/app.h"
+#include "core/app/signals.h"
+#include "core/config/config.h"
+#include "core/state/game.h"
+#include "core/time/network_time.h"
+#include "core/time/server_time.h"
+#include "economy/items/game_item.h"
+#include "economy/store/popup_store.h"
+#include "engine/base/preferences.h"
+#include "engine/base/strings.h"
+#include "integrations/analytics/analytics.h"
+
+namespace tidemates {
+namespace {
+
+constexpr int kAbsent = std::numeric_limits<int>::min();
+constexpr std::int64_t kSecondsPerMinute = 60;
+
+int ClampBalance(std::int64_t balance) {
+  return static_cast<int>(std::clamp<std::int64_t>(balance, 0, std::numeric_limits<int>::max()));
+}
+
+void ReportChange(std::string_view currency, std::string_view tag, int delta) {
+  if (delta < 0) {
+    Analytics::Send_VirtualCurrencySpend(currency, tag, ClampBalance(-std::int64_t{delta}));
+  } else {
+    Analytics::Send_VirtualCurrencyEarn(currency, tag, delta);
+  }
+}
+
+}  // namespace
+
+void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
+  if (item.type() == GameItemType::gems) {
+    GemsAdd(item.quantity, analytics_tag);
+  } else if (item.type() == GameItemType::lives) {
+    TicketsAdd(item.quantity, analytics_tag);
+  } else if (item.type() == GameItemType::lives_infinite) {
+    const std::int64_t added = item.quantity * kSecondsPerMinute;
+    const std::int64_t end = std::max(InfiniteTicketsTS(), NetworkTime::NowTS()) + added;
+    SetInfiniteTicketsTS(end);
+    Log::Info("> Infinity Lives {} secs. TS: {}", added, end);
+  } else if (item.IsCloset()) {
+    Closet::UnlockClosetItem(item);
+  } else {
+    Log::Warning("ItemAdd: Unknown Item!  < {} >", EnumName(item.type()));
+  }
+}
+
+int Game::Gems() { return GetInt("gems", status(), Constants::DEFAULT_GEMS); }
+
+void Game::SetGems(int gems) {
+  Store(status(), "gems", gems);
+  OnGemsChange.Raise(gems);
+}
+
+void Game::GemsAdd(int delta, std::string_view analytics_tag) {
+  if (delta == 0) return;
+  const int before = Gems();
+  const int after = ClampBalance(std::int64_t{before} + delta);
+  SetGems(after);
+  if (after < before) App::signals.Raise(SpentGemsSignal{before - after});
+
+  if (analytics_tag.empty()) return;
+  ReportChange("GEM", analytics_tag, delta);
+  if (delta < 0) Prefs::SetString(Constants::PREFS_LAST_GEM_SPENT, std::to_string(NetworkTime::NowTS()));
+}
+
+void Game::RefreshGems() {
+  OnGemsChange.Raise(Gems());
+  OnTicketsChange.Raise(Tickets());
+}
+
+void Game::TryConsumeGems(int gem_cost, std::string_view analytics_tag, std::string_view store_context,
+                          Action on_success, Action on_fail) {
+  const auto try_pay = [this, gem_cost, tag = std::string(analytics_tag), on_success = std::move(on_success)] {
+    if (Gems() < gem_cost) return false;
+    GemsAdd(-gem_cost, tag);
+    Save();
+    if (on_success) on_success();
+    return true;
+  };
+  if (try_pay()) return;
+  PopupStore::Show(std::string(store_context), Owned(this, [try_pay, on_fail = std::move(on_fail)] {
+                     if (!try_pay() && on_fail) on_fail();
+                   }));
+}
+
+int Game::Tickets() {
+  const int stored = GetInt("tickets", status(), kAbsent);
+  if (stored >= 0) return stored;
+  const int legacy = stored == kAbsent ? Prefs::GetInt(Constants::PREFS_TICKETS, kAbsent) : kAbsent;
+  const int repaired = legacy >= 0 ? legacy : Config::TicketsMaxAmount();
+  Store(status(), "tickets", repaired);
+  return repaired;
+}
+
+void Game::SetTickets(int tickets) {
+  if (tickets < 0) {
+    if (Constants::VERBOSE()) Log::Info("TICKETS < 0! SET TO 0");
+    tickets = 0;
+  }
+  const int before = Tickets();
+  if (tickets == before) return;
+  if (Constants::VERBOSE()) Log::Info("TICKETS CHANGE. FROM {} TO {}", before, tickets);
+  Store(status(), "tickets", tickets);
+  OnTicketsChange.Raise(tickets);
+}
+
+void Game::TicketsAdd(int delta, std::string_view analytics_tag) {
+  if (delta == 0 || (delta < 0 && InfiniteTickets())) return;
+  const int before = Tickets();
+  const int after = ClampBalance(std::int64_t{before} + delta);
+  const int full = Config::TicketsMaxAmount();
+  if (before >= full && after < full) SetTicketsOriginTS(ServerTime::CurrentServerTime());
+  SetTickets(after);
+  ReportChange("TICKET", analytics_tag, delta);
+}
+
+void Game::TicketsFill() { SetTickets(std::max(Tickets(), Config::TicketsMaxAmount())); }
+
+std::int64_t Game::TicketsOriginTS() {
+  std::string text = GetString("ticketsOrigin", status());
+  if (text.empty()) text = Prefs::GetString(Constants::PREFS_TICKETS_SPEND_ORIGIN);
+  if (text.empty()) return 0;
+  const std::optional<std::int64_t> origin = ParseInt64(text);
+  if (!origin) Log::Error("The ticket origin \"{}\" is not a whole number", text);
+  return origin.value_or(0);
+}
+
+void Game::SetTicketsOriginTS(std::int64_t seconds) { Store(status(), "ticketsOrigin", std::to_string(seconds)); }
+
+std::int64_t Game::InfiniteTicketsTS() {
+  return ParseInt64(GetString("infinitelives", status())).value_or(NetworkTime::NowTS());
+}
+
+void Game::SetInfiniteTicketsTS(std::int64_t seconds) {
+  Store(status(), "infinitelives", std::to_string(seconds));
+  if (Tickets() < Config::TicketsMaxAmount()) {
+    TicketsFill();
+  } else {
+    OnTicketsChange.Raise(Tickets());
+  }
+}
+
+bool Game::InfiniteTickets() {
+  const std::int64_t end = InfiniteTicketsTS();
+  return end > NetworkTime::NowTS();
+}
+
+std::int64_t Game::SecondsToFullTickets() {
+  const int missing = Config::TicketsMaxAmount() - Tickets();
+  if (missing <= 0 || InfiniteTickets()) return 0;
+  const std::int64_t period = Config::TicketsMinutesToRecover() * kSecondsPerMinute;
+  return TicketsOriginTS() + missing * period - ServerTime::CurrentServerTime();
+}
+
+bool Game::Pref_InitialGems() { return GetInt("initialgems", prefs()) != 0; }
+void Game::SetPref_InitialGems(bool /*value*/) { Store(prefs(), "initialgems", 1); }
+bool Game::Pref_InitialTickets() { return GetInt("initialtickets", prefs()) != 0; }
+void Game::SetPref_InitialTickets(bool /*value*/) { Store(prefs(), "initialtickets", 1); }
+
+}  // namespace tidemates

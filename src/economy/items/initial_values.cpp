@@ -1,0 +1,47 @@
+#include "economy/items/initial_values.h"
+
+#include "core/app/app.h"
+#include "core/config/config.h"
+#include "core/state/game.h"
+#include "integrations/analytics/analytics.h"
+
+namespace tidemates::InitialValues {
+namespace {
+
+bool arrived = false;
+std::optional<int> gems;
+std::optional<int> tickets;
+
+void TakeNumber(const Json& value, std::optional<int>& held) {
+  const std::optional<std::int64_t> number = value.is_number() ? AsInteger(value) : std::nullopt;
+  if (!held && number && std::in_range<int>(*number)) held = static_cast<int>(*number);
+}
+
+}  // namespace
+
+void LoadJson(std::string_view json) {
+  arrived = true;
+  const std::optional<Json> record = TryParseJson(json);
+  if (!record) {
+    Analytics::Send_DeveloperAlert("remote_config_malformed", "KEY_INITIAL_VALUES");
+    return;
+  }
+  TakeNumber(Member(*record, INITIAL_GEMS), gems);
+  TakeNumber(Member(*record, INITIAL_TICKETS), tickets);
+}
+
+bool Exists() { return arrived; }
+
+int Gems() {
+  const int value = gems.value_or(App::Game()->Gems());
+  Log::Info("--- INITIAL GEMS: {}", value);
+  return value;
+}
+
+int Tickets() {
+  const int value = tickets.value_or(Config::TicketsMaxAmount());
+  Log::Info("--- INITIAL TICKETS: {}", value);
+  return value;
+}
+
+}  // namespace tidemates::InitialValues

@@ -1,0 +1,18 @@
+// The store's catalogue, reached as `App::ShopConfig()`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace tidemates {
+
+// Incomplete: holds no catalogue.
+class ShopConfig : public Component {
+ public:
+  // The store's product ids.
+  std::vector<std::string> GetInAppList() const { return {}; }
+};
+
+}  // namespace tidemates

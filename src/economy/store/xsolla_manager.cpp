@@ -1,0 +1,7 @@
+#include "economy/store/xsolla_manager.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(XsollaManager);
+
+}  // namespace tidemates

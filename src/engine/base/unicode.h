@@ -1,0 +1,13 @@
+// Letter case of any script, for what a player reads. Keys and file names use strings.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tidemates::Unicode {
+
+std::string ToUpper(std::string_view text);
+// Changes only the first letter.
+std::string Capitalise(std::string_view text);
+
+}  // namespace tidemates::Unicode

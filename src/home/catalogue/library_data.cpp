@@ -1,0 +1,7 @@
+#include "home/catalogue/library_data.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(LibraryData);
+
+}  // namespace tidemates

@@ -1,0 +1,194 @@
+#include "integrations/analytics/analytics.h"
+
+#include <re2/re2.h>
+
+#include "core/app/app.h"
+#include "core/state/game.h"
+#include "engine/base/preferences.h"
+#include "engine/base/strings.h"
+#include "engine/platform/platform.h"
+#include "home/tutorial/ftue_steps.h"
+#include "integrations/analytics/analytics_target.h"
+#include "integrations/analytics/gameplay_analytics.h"
+#include "online/backend/firebase_manager.h"
+#include "services/analytics/analytics.h"
+
+namespace tidemates::Analytics {
+
+ENUM_NAMES(Target, None, Firebase, Clevertap, All)
+
+namespace {
+
+constexpr char kLandmarkEvent[] = "ftue_landmark";
+constexpr char kPlaytimeKey[] = "playtimeSeconds";
+constexpr Target kAllTargetTypes[] = {Target::Firebase, Target::Clevertap};
+
+struct Funnel {
+  bool isInitialized = false;
+  int lastFTUELog = 0;
+  std::string clientDeviceID;
+  std::string clientAdvertisingID;
+  std::optional<KestrelleAnalytics::GameplayAnalytics> gameAnalytics;
+  std::vector<std::unique_ptr<KestrelleAnalytics::IAnalyticsTarget>> AnalyticsTargets;
+};
+
+Funnel& State() {
+  static Funnel& funnel = *new Funnel;
+  return funnel;
+}
+
+bool Includes(Target set, Target type) { return (static_cast<int>(set) & static_cast<int>(type)) != 0; }
+
+Routine InitWhenConnected() {
+  co_await WaitUntil(&FirebaseManager::IsRunningandConnected);
+  if (!State().isInitialized) Initialized();
+}
+
+Routine FetchAdvertisingId() {
+  const auto answer = co_await services::Get<services::Analytics>().RequestAdvertisingId();
+  if (answer.Ok()) State().clientAdvertisingID = answer.Value().id;
+  if (!Platform::Current().IsDevelopmentBuild()) co_return;
+  if (answer.Ok()) {
+    tidemates::Log::Info("AdvertisingId DEBUG: {} Tracking: {} Error ", answer.Value().id,
+                         answer.Value().tracking_enabled ? "True" : "False");
+  } else {
+    tidemates::Log::Info("AdvertisingId DEBUG: null Tracking: false Error nofound");
+  }
+}
+
+// Over all runs. Storing it lets the next run go on counting.
+int CountPlaytime() {
+  static const std::int64_t at_launch = Prefs::GetInt(kPlaytimeKey);
+  const auto this_run = std::chrono::floor<std::chrono::seconds>(Time::Realtime()).count();
+  const auto total = static_cast<int>(std::min<std::int64_t>(at_launch + this_run, INT32_MAX));
+  Prefs::SetInt(kPlaytimeKey, total);
+  Prefs::Save();
+  return total;
+}
+
+// The kinds that `target` asks for and no destination serves, for which the analytics service stands in.
+std::vector<std::string> TypesToProxy(Target target) {
+  std::vector<std::string> names;
+  if (Includes(target, Target::Firebase)) return names;
+  for (const Target type : kAllTargetTypes) {
+    const bool served =
+        std::ranges::any_of(State().AnalyticsTargets, [type](const auto& known) { return known->Type() == type; });
+    if (Includes(target, type) && !served) names.push_back(EnumName(type));
+  }
+  return names;
+}
+
+void Post(EventData& data) {
+  if (const auto proxied = TypesToProxy(data.target); !proxied.empty()) {
+    data.target = static_cast<Target>(static_cast<int>(data.target) | static_cast<int>(Target::Firebase));
+    data.parameters["proxy_for_targets"] = Join(proxied, ",");
+  }
+  for (const auto& destination : State().AnalyticsTargets) {
+    if (Includes(data.target, destination->Type())) destination->PostEvent(data.name, data.parameters);
+  }
+  if (Platform::Current().IsDevelopmentBuild()) {
+    Log(fmt::format("➜ {} {} {}", data.name, DumpJson(data.parameters), EnumName(data.target)));
+  }
+}
+
+void PostLandmark(EventData& data) {
+  const auto step = FromJson<std::optional<int>>(Member(data.parameters, "step_number"));
+  if (!step) throw DataError("a tutorial landmark has no step_number");
+  if (*step <= App::Game()->FTUE_Landmark()) return;
+  Post(data);
+  App::Game()->SetFTUE_Landmark(*step);
+  App::Game()->Save();
+}
+
+}  // namespace
+
+void Init() {
+  if (!State().isInitialized) Spawn(ProcessOwner(), InitWhenConnected());
+}
+
+void Initialized() {
+  State().isInitialized = true;
+  State().gameAnalytics.emplace();
+  Spawn(ProcessOwner(), FetchAdvertisingId());
+  State().clientDeviceID = Platform::Current().DeviceId();
+  AddTarget(std::make_unique<KestrelleAnalytics::FirebaseAnalyticsTarget>());
+  Log("Initialized");
+}
+
+void AddTarget(std::unique_ptr<KestrelleAnalytics::IAnalyticsTarget> target) {
+  State().AnalyticsTargets.push_back(std::move(target));
+}
+
+void CleanInstance() {
+  State().isInitialized = false;
+  State().lastFTUELog = 0;
+  State().AnalyticsTargets.clear();
+}
+
+void ProcessEvent(std::string_view name, Json parameters, Target target) {
+  if (name.empty() || !parameters.is_object()) {
+    Warn("event not valid, null or empty or params null");
+    return;
+  }
+  AddCommonParams(parameters);
+  SendEvent({std::string(name), std::move(parameters), target});
+}
+
+void AddCommonParams(Json& parameters) {
+  const Ref<Game> game = App::Game();
+  if (!parameters.is_object() || !game) return;
+  try {
+    const std::string player = FirebaseManager::PlayerId();
+    parameters.emplace("fb_pid", player.empty() ? "none" : player);
+    parameters.emplace("balance_tickets", game->InfiniteTickets() ? -1 : game->Tickets());
+    parameters.emplace("balance_gems", game->Gems());
+    parameters.emplace("season", App::Book());
+    parameters.emplace("episode_number", game->PlayingEpisodeGet(App::Book()));
+    parameters.emplace("episode_name", App::GetEpisodeName());
+    parameters.emplace("dvid", State().clientDeviceID);
+    parameters.emplace("adid", State().clientAdvertisingID);
+    parameters.emplace("playtime_seconds", CountPlaytime());
+  } catch (const std::exception& error) {
+    // An event with some of them is worth more than none.
+    tidemates::Log::Debug(error.what());
+  }
+}
+
+void SendEvent(EventData data) {
+  try {
+    if (data.name == kLandmarkEvent) {
+      PostLandmark(data);
+    } else {
+      Post(data);
+    }
+  } catch (const std::exception& error) {
+    tidemates::Log::Error(error.what());
+  }
+}
+
+void Send_FTUE(FTUE_Steps step) {
+  // As in "STEP_007_".
+  constexpr std::size_t kPrefixLength = 9;
+  std::string name = EnumName(step);
+  if (name.size() > kPrefixLength) name.erase(0, kPrefixLength);
+
+  const int number = static_cast<int>(step);
+  const int landmark = App::Game()->FTUE_Landmark();
+  if (number > landmark) {
+    ProcessEvent(kLandmarkEvent, {{"step_number", std::to_string(number)}, {"step_name", name}});
+  } else if (std::exchange(State().lastFTUELog, number) != number) {
+    Log(fmt::format("➜ <color=red>! Skipped</color> FTUE Step #<b>{}</b> <i>(last step saved: {}</i>", name, landmark));
+  }
+}
+
+void Log(std::string_view text) { tidemates::Log::Info("<b>ANALYTICS</b> {}", text); }
+
+void Warn(std::string_view text) { tidemates::Log::Warning("<b>ANALYTICS Warning</b> {}", text); }
+
+bool ValidateParameterName(std::string_view name) {
+  static const RE2 kWellFormed("[a-zA-Z][a-zA-Z0-9_]{0,39}");
+  return RE2::FullMatch(name, kWellFormed) && !name.starts_with("firebase_") && !name.starts_with("google_") &&
+         !name.starts_with("ga_");
+}
+
+}  // namespace tidemates::Analytics

@@ -1,0 +1,7 @@
+#include "integrations/push/one_signal_manager.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(OneSignalManager);
+
+}  // namespace tidemates

@@ -1,0 +1,7 @@
+#include "integrations/social/facebook_manager.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(FacebookManager);
+
+}  // namespace tidemates
