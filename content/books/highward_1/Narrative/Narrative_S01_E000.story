@@ -161,3 +161,4 @@ Pick a keepsake.
 - Garden:theo
 - &Stage:marisol,dorian,priya @pay A
 - Stay here
+@popNetwork

@@ -5,6 +5,7 @@
 @set $s01001_dealt = false
 @set $s01001_clue = false
 @set $s01001_mission = false
+@set $s01001_secret = "choir"
 @cutscene Intro
 @scene PARTYWEAR garden_night
 @hwDay 1 evening
@@ -26,6 +27,7 @@ A camera swings out of the roses and looks you up and down.
     You know nothing at all. The camera zooms in anyway.
 @affinity PLAYER 1
 The brass key in your hand is stamped with a seven. It turns without a sound.
+Me_thinking: Smile, be yourself, and don't be the first one sent home. How hard can it be?
 @goto S01_E001_Hall
 
 == S01_E001_Hall
@@ -61,6 +63,7 @@ Jun: That's her fourth go. I'm keeping a leaderboard.
 Jun_serious: Jun. I make puzzles. This house has forty-one windows outside and forty inside.
 Me_surprised: What does that mean?
 Jun: Probably nothing. I think about it constantly.
+Amy_happy: Come on, the other two are by the fire. Mind the suit of armour, it's got a microphone in it.
 @goto S01_E001_Lounge
 
 == S01_E001_Lounge
@@ -89,6 +92,49 @@ Priya: Priya. One question, and I'll know if you lie. Why do you want this house
 Above the fire, a golden eye blinks open.
 SNText: <b>THE HOUSE</b>|Good evening, guests. On the third night, the public will take back one key.
 Theo_sad: Already? I've only just learned everyone's names.
+SNText: <b>THE HOUSE</b>|Then let us get better acquainted. To the library, please.
+@goto S01_E001_Secrets
+
+== S01_E001_Secrets
+@scene PARTYWEAR library_night
+@showtop amy theo marisol jun
+Seven sealed envelopes lie on the library desk.
+Priya_suspicious: One secret each. We match them all, or there's no hot water. Clause twelve. I did object.
+Me_serious: No hot water? Give me those.
+You tear open the first. "I have been banned from a garden centre."
+Theo_embarrassed: They had a fire door blocked with begonias. I moved the begonias. All nine hundred.
+Amy_happy: Next! "I failed my driving test six times."
+Priya_angry: Five. The sixth was overturned on appeal.
+Marisol_excited: "I cry at adverts for sofas." Who is this beautiful soul?
+Dorian_serious: The families always look so comfortable. Next envelope, please.
+The fourth card says only, "I once bought a cake and said I made it."
+Everyone turns, very slowly, to look at Amy. Amy begins to hum.
+@choice S0101_Amy
+- Me_happy: Claim it yourself to spare her.
+    Me: That's me. Terrible business. It still had the price on.
+    @affinity amy 2 show
+    Amy_embarrassed: No, it's mine. I was nineteen and the oven blew up. But that was ever so gallant.
+- Me_sneaky: Amy, is that a confession in B flat?
+    @affinity priya 1 show
+    Priya_happy: Leading the witness. Beautifully done.
+    Amy_embarrassed: It was ONE sponge. It won a prize. I've never told a soul.
+Marisol_sad: Mine you will never guess, so I shall simply announce it. I get stage fright.
+Theo_surprised: You? When?
+Marisol: Always, darling. Why do you think I go first?
+Jun holds the sixth card up to the lamp. It is completely blank.
+Jun: Printing error. Or I'm very dull. Both are plausible.
+Dorian_sneaky: Which leaves one envelope, and one guest. Do tell us before we read it.
+@choice S0101_Secret
+- Me_embarrassed: I mimed in a choir for six years.
+    Marisol_surprised: Six YEARS? That is not a secret, that is a career.
+- Me_embarrassed: I'm frightened of swans.
+    @set $s01001_secret = "swans"
+    Theo_serious: That's just good sense. I've been called out to swans.
+- Me_sad: I've never won anything.
+    @set $s01001_secret = "raffle"
+    Amy_sad: Not even a raffle? Oh, love. Well, you've picked a big one to start with.
+Deep in the walls, the pipes give a long, warm gurgle. Seven strangers cheer like old friends.
+@playSound Sfx_Chime
 SNText: <b>THE HOUSE</b>|{$playername}, please come to the diary room. Alone.
 @goto S01_E001_Diary
 

@@ -5,6 +5,7 @@
 @set $s01002_dressed = false
 @set $s01002_blame = false
 @set $s01002_passage = false
+@set $s01002_kind = false
 @scene SLEEP S1_BATHROOM
 @groupSceneOverlay noflash towel marisol
 @hwDay 2 morning
@@ -32,6 +33,36 @@ Marisol_surprised: Oh! Darling, you look like the last act of an opera.
 SNText: <b>THE HOUSE</b>|Tonight you will cook the Midnight Supper. If it fails, two of you will face the vote.
 @goout all
 @groupSceneOverlay noflash none marisol
+@goto S01_E002_Breakfast
+
+== S01_E002_Breakfast
+@scene DAYWEAR lounge_day
+Breakfast is being held in an atmosphere of deep suspicion.
+Priya_angry: My highlighter has gone. The yellow one. I have had it since law school.
+Theo_sad: And my lucky sock. Only the left one. It's the left one that's lucky.
+Amy_suspicious: Somebody's been at my wooden spoon, too. There was a feather in the drawer.
+Me_thinking: So I'm not the only one. The Magpie had a busy night.
+Dorian_sneaky: How curious that nothing of {$playername}'s is missing. Or is it?
+@choice S0102_Breakfast
+- Me_sneaky: Only my respect for you, Dorian.
+    @affinity dorian 1
+    Dorian_happy: You'll find it. People always do, in the last place they look.
+- Me_serious: Everyone, turn out your pockets.
+    The haul is three hairpins, a dog biscuit, a tiny pencil and a signed photograph of Marisol.
+    Priya_suspicious: Whose is the pencil?
+    Jun: Mine. It's for very small ideas.
+- Me_happy: Give Theo one of your own socks.
+    @set $s01002_kind = true
+    @affinity theo 2 show
+    It goes about halfway up his foot.
+    Theo_happy: I can feel it working already.
+@if $s01001_secret == "swans"
+    Jun_serious: Also, there's a swan on the lawn. I thought you'd want to be told.
+@elif $s01001_secret == "choir"
+    Jun_serious: Also, the House wants a song after supper. You can stand at the back and move your mouth.
+@else
+    Jun_serious: Also, you finished your toast first. That's technically a win. Congratulations.
+Me_thinking: Any one of them could have my key in their shoe. And I like them all. That's the worst of it.
 @goto S01_E002_Garden
 
 == S01_E002_Garden
@@ -105,6 +136,10 @@ Priya_suspicious: And you suspect {$playername}?
 @else
     Priya_serious: I suspect everyone. It saves time.
 Me_thinking: He's rattled. Would the Magpie burgle himself?
+The picture jumps. For half a second you see a narrow room, a round window and a shelf of small things.
+A highlighter. A wooden spoon. One enormous sock.
+Me_surprised: Wait! Go back!
+SNText: <b>THE HOUSE</b>|Oh dear. Two minutes already.
 @goto S01_E002_Dress
 
 == S01_E002_Dress
@@ -156,6 +191,33 @@ Under the dish, where only you can see it, lies a black and white feather.
     @affinity amy -1
     Amy clears the plates alone.
     @showPopup entertainment_missed
+@goto S01_E002_Fountain
+
+== S01_E002_Fountain
+@scene PARTYWEAR garden_night
+Nobody wants coffee. You step outside to get the taste of the sea out of your mouth.
+Priya is sitting on the rim of the fountain with her shoes off. She hasn't heard you.
+Priya_sad: Goodnight, Mina. Brush the back ones. Mummy's winning.
+She is saying it to a camera in a rose bush.
+Priya_embarrassed: Ah. That was privileged.
+Priya_sad: She's six. I've missed four hundred bedtimes for other people's arguments. I wanted to win her a garden.
+@choice S0102_Priya
+- Me_happy: Say goodnight to Mina too.
+    You wish the rose bush sweet dreams, and tell it that its mother is terrifying.
+    @affinity priya 2
+    Priya_happy: She'll have that printed on a mug.
+- Me_serious: Sit with her and say nothing.
+    The fountain does the talking. After a while she leans, very slightly, on your shoulder.
+    @affinity priya 1
+    Priya: Thank you. No further questions.
+Priya_serious: One good turn. I was watching the table when Theo took that bite.
+Priya: Five people looked at Theo. One looked at the clock, as if checking it had happened on time.
+Me_surprised: Who?
+Priya_suspicious: The candles were in my eyes. But it was the quiet end of the table.
+@goout all
+On your way in you pass the kitchen window. Dorian is at the sink, in his cufflinks, scrubbing Amy's pans.
+Dorian_embarrassed: You saw nothing. I have a reputation for being unpleasant, and it took years.
+Me_thinking: One suspect washes up in secret. Another talks to a rose bush. This is going badly.
 @goto S01_E002_Library
 
 == S01_E002_Library

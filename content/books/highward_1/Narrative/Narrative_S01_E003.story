@@ -25,6 +25,38 @@ Dorian_sad: You and me, then. I've written my farewell speech. It's so good I al
 - Me_sad: Go back to bed until it's over.
     Four million people watch a duvet. Some of them go and make tea.
     @showPopup entertainment_missed
+@goto S01_E003_Kitchen
+
+== S01_E003_Kitchen
+@scene DAYWEAR kitchen_day
+Amy has been up since four. Every flat surface is covered in buns.
+Amy_sad: I bake when I'm worried. Half say KEEP {$playername} and half say KEEP DORIAN. I couldn't choose.
+Theo_embarrassed: I've been eating the Dorian ones. To help.
+@if $s01002_kind
+    Theo_happy: And I'm still wearing your sock. Can't feel my toes, but I've never been luckier.
+Amy_serious: Now listen. I tasted every jar in this kitchen at three o'clock yesterday, and the sugar was sugar.
+Me_thinking: And I mixed the pudding at ten past.
+Amy_suspicious: So it was swapped under my nose, while we were all stood here in aprons.
+@choice S0103_Witness
+- Me_suspicious: Where was Marisol standing?
+    Theo: Next to me. I had the fire blanket out, so I never took my eyes off her.
+    Me_thinking: That's Marisol cleared, by the fire brigade.
+- Me_suspicious: What was Dorian doing?
+    Amy: Peeling one potato. It took him the whole ten minutes. It came out the size of a grape.
+    Me_thinking: Both hands busy. It can't have been him.
+- Me_suspicious: Who had the scales?
+    Amy_surprised: Well, I gave that job to... no. He was so careful about it.
+    Me_thinking: Four hundred grams exactly. But of what?
+Theo_serious: Can I say something? I've been in a lot of houses on the worst day they ever had.
+Theo: Nobody ever asks me to go back in for the turrets. It's always the people.
+Theo_embarrassed: So I'd like you to stay. That's all. That was the speech.
+@choice S0103_Theo
+- Me_happy: Hug as much of him as you can reach.
+    @affinity theo 2
+    Your feet leave the floor for some time.
+- Me_sneaky: Eat a Dorian bun in solidarity.
+    @affinity amy 1
+    Amy_happy: That's electoral fraud, that is. Have another.
 @goto S01_E003_Garden
 
 == S01_E003_Garden
@@ -93,6 +125,12 @@ Dusk climbs the cliff. In the village, the big screen warms up.
 All over the country, kettles go on and thumbs hover.
 @narratorBackground end
 Me_thinking: Time to dress like someone who is staying.
+@goout all
+Marisol_sad: {$playername}. A moment. My hands, look at them. It is always like this before the lights.
+Me: You're not even up for the vote.
+Marisol_embarrassed: I am nervous on your behalf. It is exhausting. I don't know how you bear it.
+Marisol_serious: Here is all I know. Find one face you love, and say it to them. The rest are furniture.
+Marisol_happy: Now go and change. If you must be thrown out of a house, be thrown out shining.
 @closet PARTYWEAR
 @goto S01_E003_Stage
 
@@ -127,6 +165,9 @@ Me_serious: One of us works for the House. They spoiled our supper and they stol
 @lock jun
 Amy_angry: You put salt in a PUDDING.
 Jun_sad: I know. I've felt sick since. They said it would be a game, and then I went and liked you all.
+Priya_angry: And my highlighter?
+Jun_embarrassed: Behind the bookcase, with the spoon and the sock. I labelled them.
+Jun: I've made eleven games about having friends. This is the first time I've done the research.
 Jun holds out a brass key, stamped with a seven.
 @choice S0103_Forgive
 - Me_happy: Good game, Magpie. Come here.
@@ -159,6 +200,10 @@ SNText: <b>THE HOUSE</b>|A key is not a vote. {$playername}, you have ten second
     Dorian_surprised: What are you doing? Stop it. They'll listen!
 @goout all
 @cutscene Verdict
+You and Dorian stand side by side in one white circle of light.
+Dorian_serious: For what it's worth, I have never in my life not known the result beforehand. It's horrible.
+Me: It's called suspense.
+Dorian_embarrassed: I don't care for it. Might I hold your sleeve?
 @quest firsteviction
 @if $s01003_votes < 4
     @goto S01_E003_Evicted

@@ -148,3 +148,4 @@ The meter holds {aetherFetch("entertainment_points", "int", "library/sunmere_4")
 @leave callum
 @showPopup note High tide is at [b]six[/b].
 @showPopup note Low tide is at [b]noon[/b].
+@popNetwork

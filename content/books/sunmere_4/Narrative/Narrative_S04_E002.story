@@ -9,6 +9,9 @@
 @scene SWIMWEAR cove_day
 You find the boat at the cove. Most of it is in one place.
 Nia_serious: No sail, no bell, and a hole the size of a dinner plate. Also, Gerald the octopus lives in it.
+Me_surprised: What did my aunt DO to it?
+Nia: She met a rock. I'm told she had right of way.
+Yuki_sad: It's very beautiful, as a ruin. That isn't helpful, is it?
 Callum_sad: I've seen this before. All we can do now is make her comfortable.
 Me_serious: If she doesn't finish tomorrow, Driftwood House becomes a car park.
 Isla_angry: A CAR park? There are four cars on this island!
@@ -99,13 +102,44 @@ Below the surface everything is green and gold. Something glints between two roc
     An arm takes the pen. There is a pause. Another arm pushes out the bell.
     @affinity nia 2 show
     Nia_excited: That's barter. That's a PAPER. You're going to be second author!
-- Me_flirty: Dive together, hand in hand. @pay D
+- Me_flirty: Dive together, hand in hand.
     @set $s04002_bell = true
     You sink through a cloud of silver fish and lift the bell between you.
     Under the weed, words are cut into the brass: "O, keep the light and I'll find my way back. T."
     @affinity {$s04001_crew} 2 show
     {$s04001_crew}_surprised: O is Odile. So who is T?
 @playSound Sfx_Chime
+@goto S04_E002_Trial
+
+== S04_E002_Trial
+@scene SWIMWEAR pier_day
+Six people and one octopus watch {$s04002_boat} slide into the harbour. She thinks about it, and floats.
+Rafi_excited: She lives!
+A man in a grey suit is waiting on the pier, with a clipboard and a tape measure.
+"Mr Pell, harbour company," he says. "Is that an entry, or are you disposing of it?"
+Isla_angry: Hold my board.
+Callum_serious: Isla, no. I'd only have to go in after him.
+"Forty spaces," says Mr Pell, gazing up at Driftwood House. "And a machine that doesn't give change."
+@choice S0402_Pell
+- Me_serious: See you at the finish line, Mr Pell.
+    @affinity isla 1
+    Isla_happy: Ooh, that was cold. I've got goosebumps.
+- Me_happy: Come to our party tonight.
+    He looks at you as though nobody has ever asked him to anything. He says he has a lot of measuring on.
+    @affinity mateo 1 show
+    Mateo_happy: That's exactly what Odile would have done. It's very annoying to be on the end of.
+- Me_sneaky: Ring the bell right beside his ear.
+    @playSound Sfx_Chime
+    The clipboard describes a graceful arc into the sea.
+    @affinity callum 1
+    Callum_happy: Oh no. If only there were a lifeguard.
+@goout all
+You take her once around the harbour for practice.
+{$s04001_crew}_excited: We're moving! We're really moving! Is it meant to be backwards?
+Me_surprised: Duck!
+{$s04001_crew}_surprised: Where? Ow.
+By the third lap you have stopped apologising and started to move like one person with four elbows.
+You tie her up at the end of the pier with a knot of your own invention.
 @goto S04_E002_Party
 
 == S04_E002_Party
@@ -125,6 +159,10 @@ Yuki_flirty: Oh, the camera is going to be unbearable about you.
     @tryOutfit_end NO
     Yuki_happy: Also a strong look. I'll shoot you from the left.
 @dressUsed
+By nine the terrace is full. Both shopkeepers have come, and are not speaking to each other by the crisps.
+Mateo_happy: Four people have asked me if you have rooms free. I said you'd have to check.
+Me_happy: We have eleven rooms free.
+Mateo_sneaky: Yes, but check slowly.
 @goout all
 @if $s04002_dressed
     @eyeploji {$s04001_crew} HEARTEYES show

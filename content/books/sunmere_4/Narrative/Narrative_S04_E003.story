@@ -7,6 +7,10 @@
 @scene DAYWEAR terrace_day
 Regatta day. You have a crew, a bell, nine hours and no boat.
 Mateo_serious: Eat. Nobody ever found anything on an empty stomach.
+Isla_sad: I've been round the whole island on a paddleboard. Nothing. Not a splinter.
+Rafi_sad: I've started a lament. It's going worryingly well.
+Me_sad: She left me one thing to look after. I've had it two days.
+{$s04001_crew}_serious: And in two days you've had this whole town pulling on one rope. Nobody's giving up. Least of all me.
 Yuki_excited: Everyone, shush! I left a camera running for the lightning. Come and look at frame ninety.
 @playSound Sfx_Camera
 There is {$s04002_boat}, {$s04002_sail} sail and all, being towed out to sea just ahead of the squall.
@@ -53,12 +57,37 @@ Five lanterns lie in the straw.
 Me_thinking: Everyone sails in their best. If I'm going to sink, I'll sink beautifully.
 @closet PARTYWEAR
 @quest changeclothes
+@goto S04_E003_Entry
+
+== S04_E003_Entry
+@scene PARTYWEAR grill_day
+Entries close at six. At two minutes to, you skid up to the table outside the grill.
+Behind it, with a new clipboard, sits Mr Pell of the harbour company.
+"Rule nineteen," he says. "The boat must be entered by a resident of Driftwood House. You are a visitor."
+Yuki_angry: You've just made that up!
+Nia_sad: He hasn't. It's between the rule about flares and the rule about goats.
+Nia_serious: But it defines a resident. Anyone whom three islanders will swear belongs here.
+It goes very quiet. You have been here for fifty-one hours.
+Mateo_serious: I swear it. {$playername} has a stool. The one that doesn't wobble.
+Isla_serious: I swear it. I'll swear a lot more if you like.
+Callum_serious: I swear it, and I'm not even going to do a joke.
+Then Rafi stands, and Nia, and Yuki. Then both shopkeepers, who notice, and nearly sit down again.
+@choice S0403_Sworn
+- Me_sad: I'm not crying. It's the grill.
+    @affinity mateo 1 show
+    Mateo_sad: It's a very emotional grill.
+- Me_happy: That's more than three, Mr Pell.
+    @affinity nia 1 show
+    Nia_happy: It's forty-four. Forty-five with the goat.
+Mr Pell looks at the crowd for a long moment. Then he stamps the form, a little more gently than he needs to.
+Yuki_embarrassed: I just swore I was an islander, didn't I? On a legal document.
+Rafi_happy: You did. I'm putting it in the chorus.
 @goto S04_E003_Race
 
 == S04_E003_Race
 @scene PARTYWEAR pier_night
 @showtop mateo nia yuki rafi
-Thirty boats, thirty lanterns. On the quay, a man from the harbour company is already measuring things.
+Thirty boats, thirty lanterns. On the quay, Mr Pell is already measuring things.
 @if premiumOutfit("showstopper")
     Yuki_excited: All that {getPlayerDressColour()} against the sunset! If you don't win the race, you've won the photograph.
 @if $s04002_romance
@@ -74,6 +103,10 @@ Thirty boats, thirty lanterns. On the quay, a man from the harbour company is al
 @cutscene Regatta
 @scene PARTYWEAR cove_night
 Behind Gull Rock the wind drops. Three boats are ahead of you, and the lantern is guttering.
+The sail hangs like washing. You cup your hands around the flame and feel it shrink.
+Me_sad: If it goes out, that's the house gone.
+{$s04001_crew}_serious: Then it doesn't go out. You mind the light. Let me think.
+Under the arch the sea begins to glow, blue and green, wherever the hull touches it.
 @call TidemateSails
 {$s04002_boat} shivers, lifts her nose and flies. Third place. Second.
 @playSound Sfx_Splash
@@ -101,7 +134,7 @@ Then the leading boat clips a rock. Its lantern hisses out, and a voice you know
 @else
     You finish first by the length of a bell, ankle deep in water, lantern blazing.
     @quest winsunmere
-The man from the harbour company lets his tape measure snap shut, and goes to buy a sardine.
+Mr Pell lets his tape measure snap shut, and goes to buy a sardine.
 @if $s04002_helper == "mateo"
     Mateo_happy: My bar went round Gull Rock! I'm putting it on the menu.
 @elif $s04002_helper == "callum"
@@ -109,6 +142,9 @@ The man from the harbour company lets his tape measure snap shut, and goes to bu
 @else
     Yuki_happy: I got the shot. It's going in the attic with the other forty. So is my rucksack.
 Rafi_happy: I've finished a song. It's called "{$s04002_boat}". Somebody hold me.
+He plays it standing on an upturned boat. It has a beginning, a middle and, to everyone's astonishment, an end.
+Isla_sad: Nobody look at me. I've got sea in my face.
+Nia_happy: Gerald came to watch. He's gone pink. I've never seen pink.
 @quest solosong
 @goout all
 @if $s04001_wish == "home"
@@ -126,7 +162,7 @@ Rafi_happy: I've finished a song. It's called "{$s04002_boat}". Somebody hold me
 - Me_flirty: Ask me again every evening.
     @affinity {$s04001_crew} 1
     {$s04001_crew}_flirty: Same time, same beach. I'm very persistent.
-- Me_flirty: Let's float our lantern first. @pay D
+- Me_flirty: Let's float our lantern first.
     @set $s04003_stays = true
     You wade out together and set it on the water. One by one, the whole town does the same.
     @eyeploji {$s04001_crew} HEARTEYES

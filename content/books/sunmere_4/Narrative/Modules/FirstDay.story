@@ -16,7 +16,16 @@ Callum: Callum. Lifeguard. You must be Odile's {$playername}. She said you'd arr
     Callum_happy: I never kiss luggage on the first day. Too much baggage.
 - Me_sad: All my socks were in there.
     Callum_serious: Nobody has worn a sock here since 1987. You're free now.
-Callum_happy: Driftwood House is up the steps. White walls, pink flowers, roof mostly on.
+@goto FirstDay_Steps
+
+== FirstDay_Steps
+He takes one handle of the suitcase. It leaves a trail up the pier like a snail.
+Callum: Quick tour. That's the shop. That's the other shop, they don't speak. That's Gull Rock.
+Far out in the bay, a striped lighthouse stands on a lump of stone.
+Callum_serious: Runs itself these days. The keeper sailed off ten years ago and never came home.
+Callum: Your aunt still looks at it every night. Says she's checking the bulb.
+Me_thinking: Aunt Odile has never checked a bulb in her life.
+Callum_happy: Anyway! Driftwood House is up the steps. White walls, pink flowers, roof mostly on.
 @goto FirstDay_Terrace
 
 == FirstDay_Terrace
@@ -44,6 +53,11 @@ Rafi: You walk in three-four time, did you know? What brings a waltz like you to
     Rafi_surprised: Just like that, out loud? It takes me four verses.
 Me: Did my aunt say when she'd be back?
 Yuki_suspicious: She put on her yellow hat, said "that should do it", and sailed off before breakfast.
+Rafi: She left you instructions. They're on the fridge, under the other crab.
+SNText: 1. Kick the boiler on the left.|2. Never let Rafi explain jazz.|3. Say yes to things.
+Me_surprised: That's it? What about bookings? Bills? How many guests do we have?
+Yuki_embarrassed: You're looking at them.
+Rafi_sad: There was a man in May, but he'd come to read the meter.
 Yuki_happy: Go and explore. Everyone ends up at the grill by sunset. It's like a drain, but with fish.
 @openVilla day true
 @choice S0401_Explore
@@ -69,6 +83,11 @@ Isla: One rule. Look where you want to go, not at what you're scared of.
     It carries you gently up the sand and leaves you beside a toddler.
     @affinity isla 1
     Isla_happy: A wave's a wave. You're a surfer now, no refunds.
+Afterwards you sit on the boards and drip.
+Isla: Your aunt taught me to swim, you know. Threw a sandwich off the pier and said "fetch".
+Me_happy: That sounds like her.
+Isla_serious: She's been odd lately. Kept asking who'd help if the house was in trouble. Like a drill.
+Isla_excited: Anyway. Race you to the grill. I've already started!
 @goto FirstDay_Evening
 
 == FirstDay_Grill
@@ -84,6 +103,11 @@ Mateo: Sardines, burnt lemon, my grandmother's green sauce. Tell me the truth. I
     He stares at you. He tastes it. He walks once around the shack.
     @affinity mateo 2
     Mateo_surprised: Eleven years, and nobody had the courage.
+He wipes the same clean patch of counter for a while.
+Mateo: Table one is your aunt's. Every night, facing the lighthouse, two glasses.
+Me_surprised: Two? Who's the other one for?
+Mateo_sad: I only bring them. A good cook knows when not to lift the lid.
+Mateo_happy: Here, chop these. If you're staying for sunset, you're staff.
 @goto FirstDay_Evening
 
 == FirstDay_Cove
@@ -100,6 +124,11 @@ Nia: Common octopus. He's stolen two of my pens and, I suspect, a grant applicat
 - Me_flirty: Ask her to tell you everything.
     @affinity nia 1
     Nia_excited: Really? Nobody ever... Right. Three hearts. We'll start with the left one.
+The tide slides in around your ankles while she talks. You don't notice for ages.
+Nia: Your aunt borrowed my current charts last week. She wanted to know where a bottle would wash up.
+Me_suspicious: A bottle?
+Nia_embarrassed: To the nearest metre. I assumed it was a hobby. I don't always ask the follow-up question.
+Nia_happy: We should go, or we'll be cut off. It's only happened to me nine times.
 @goto FirstDay_Evening
 
 == MeetIsla
@@ -150,11 +179,20 @@ Six people become very interested in looking available.
 @affinity {$s04001_crew} 2
 @couple player {$s04001_crew}
 @quest pairing
+Mateo rings a saucepan with a ladle, which seems to make it legal.
+Mateo_happy: To Driftwood House! May she float.
+Yuki_suspicious: Has anyone actually seen the boat this year?
+There is a short silence, of the kind you will later remember.
+Callum_happy: Who wants pudding?
 @goto FirstDay_Bottle
 
 == FirstDay_Bottle
 @scene DAYWEAR beach_night
 Later, someone lights a fire on the sand. Rafi tunes his guitar for so long that it becomes a song.
+One by one the others wander off to paddle, until only two of you are left by the flames.
+{$s04001_crew}: None of us is from here, really. We all came for a week, and Odile kept forgetting to bring the bill.
+Me: She sent me a card every birthday. Never the right month.
+{$s04001_crew}_happy: She talks about you. She says you're the only one in the family who'd know what the place is for.
 {$s04001_crew}: So, tidemate. One day in. Sorry you came?
 @choice S0401_Fire
 - Me_happy: Not for a second.
