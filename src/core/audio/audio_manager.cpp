@@ -1,8 +1,8 @@
 #include "core/audio/audio_manager.h"
 
+#include "core/app/app.h"
+#include "core/state/game.h"
 #include "engine/audio/audio_controller.h"
-
-// Incomplete: not yet tied to the language table and the player state.
 
 namespace tidemates {
 namespace {
@@ -24,7 +24,17 @@ AudioState& InitializedState() {
 
 }  // namespace
 
-void AudioManager::Initialize() { state->initialized = state->fx = state->music = true; }
+void AudioManager::Initialize() {
+  if (!App::Game()) {
+    tidemates::Log::Error("App.Game is null");
+    return;
+  }
+  state->fx = Game::Fx();
+  state->music = Game::Music();
+  if (std::exchange(state->initialized, true)) return;
+  Game::OnFxChange.Subscribe(&*state, &AudioManager::OnFxChange);
+  Game::OnMusicChange.Subscribe(&*state, &AudioManager::OnMusicChange);
+}
 
 void AudioManager::Play(std::string_view name) {
   if (InitializedState().fx) AudioController::Play(name);
@@ -52,8 +62,9 @@ void AudioManager::OnFxChange(bool turn_on) {
 
 void AudioManager::OnMusicChange(bool turn_on) {
   state->music = turn_on;
-  AudioController::SetMusicEnabled(turn_on);
+  // The track comes first: switched on, the channel starts the last one that it was given.
   if (turn_on && !AudioController::IsPlaying(state->lastMusic)) AudioController::PlayMusic(state->lastMusic);
+  AudioController::SetMusicEnabled(turn_on);
 }
 
 void AudioManager::CleanInstance() { state.emplace(); }

@@ -35,6 +35,8 @@ void Popup::AnimateIn(Action on_showed) {
   if (!animation) {
     animation = Object()->GetOrAddComponent<ClipPlayer>();
     animation->SetPlayAutomatically(false);
+    // A popup must open and close while the game stands still.
+    animation->SetRealTime(true);
     animation->AddClip(showAnimation, std::string(SHOW_ANIM_NAME));
     if (hideAnimation) animation->AddClip(hideAnimation, std::string(HIDE_ANIM_NAME));
   }

@@ -1,9 +1,10 @@
 #include "core/popups/popup_bad_connection.h"
 
+#include "core/app/app.h"
+#include "core/network/internet_connection.h"
+#include "core/network/wifi_quality_ui.h"
 #include "core/popups/popup_manager.h"
 #include "engine/ui/label.h"
-
-// Incomplete: not yet tied to the language table and the player state.
 
 namespace tidemates {
 
@@ -15,6 +16,7 @@ void PopupBadConnection::Describe(Schema<PopupBadConnection>& schema) {
   schema.Field("body", &PopupBadConnection::body_).Required();
   schema.Field("ok", &PopupBadConnection::ok_);
   schema.Field("weak", &PopupBadConnection::weak_).Required();
+  schema.Field("qualityUI", &PopupBadConnection::qualityUI_).Required();
 }
 
 Ref<PopupBadConnection> PopupBadConnection::ShowLiteral(const std::string& title, const std::string& body,
@@ -28,6 +30,10 @@ Ref<PopupBadConnection> PopupBadConnection::ShowLiteral(const std::string& title
   return popup;
 }
 
-void PopupBadConnection::Update() {}
+void PopupBadConnection::Update() {
+  const Ref<InternetConnection> internet = App::Internet();
+  qualityUI_->percentage = internet ? internet->ConnectionQuality() : 0;
+  SetActive(weak_, qualityUI_->QualityLevel() == 1);
+}
 
 }  // namespace tidemates

@@ -1,8 +1,7 @@
 #include "core/popups/popup_exit_game.h"
 
+#include "core/app/app.h"
 #include "core/popups/popup_manager.h"
-
-// Incomplete: not yet tied to the language table and the player state.
 
 namespace tidemates {
 
@@ -18,7 +17,7 @@ void PopupExitGame::OnPopupPanelButtonClick(const std::string& button_tag, const
   if (key == "close" || key == "resume") {
     Done();
   } else if (key == "exit") {
-    Done();
+    App::ExitGame();
   }
 }
 

@@ -1,10 +1,9 @@
 #include "core/popups/popup_info.h"
 
+#include "core/app/app.h"
 #include "core/popups/popup_manager.h"
 #include "engine/base/format.h"
 #include "engine/ui/label.h"
-
-// Incomplete: not yet tied to the language table and the player state.
 
 namespace tidemates {
 
@@ -19,7 +18,7 @@ void PopupInfo::Describe(Schema<PopupInfo>& schema) {
 
 void PopupInfo::Show(const std::string& title, const std::string& body, Action on_close, const std::string& param_body,
                      const std::string& ok, Action on_ok) {
-  ShowLiteral(std::string(title), std::string(body), std::move(on_close), param_body, ok, std::move(on_ok));
+  ShowLiteral(App::T(title), App::T(body), std::move(on_close), param_body, ok, std::move(on_ok));
 }
 
 Ref<PopupInfo> PopupInfo::ShowLiteral(const std::string& title, const std::string& body, Action on_close,
@@ -28,7 +27,7 @@ Ref<PopupInfo> PopupInfo::ShowLiteral(const std::string& title, const std::strin
   if (!popup) return nullptr;
   popup->title_->SetText(title);
   popup->body_->SetText(param_body.empty() ? body : Format(body, param_body));
-  popup->ok_->SetText(std::string(ok.empty() ? "ok" : ok));
+  popup->ok_->SetText(App::T(ok.empty() ? "ok" : ok));
   popup->onClose_ = std::move(on_close);
   popup->onOK_ = std::move(on_ok);
   PopupManager::Instance()->Show(popup);

@@ -1,12 +1,12 @@
 #include "core/popups/popup_manager.h"
 
+#include "core/app/app.h"
 #include "core/audio/audio_manager.h"
 #include "core/popups/popup_background.h"
 #include "core/util/routine_extensions.h"
 #include "engine/platform/input.h"
 #include "engine/scene/templates.h"
-
-// Incomplete: not yet tied to the language table and the player state.
+#include "online/downloads/resources_ex.h"
 
 namespace tidemates {
 namespace {
@@ -36,7 +36,8 @@ void PopupManager::Initialize() { InstantiateTemplate("ui/PopupsUI")->SetName("P
 
 Ref<Popup> PopupManager::CreatePopupFromName(std::string_view popup_name, bool from_build) {
   const std::string name(popup_name);
-  const Ref<SceneObject> found = LoadTemplate((from_build ? "Popups/" : "popups/") + name);
+  const Ref<SceneObject> found =
+      from_build ? App::LoadTemplate(name, {"Popups"}) : ResourcesEx::LoadTemplate("popups/" + name);
   if (found) return CreatePopupFromTemplate(found);
   Log::Error("Popup not found: {}", name);
   return nullptr;
@@ -99,8 +100,6 @@ void PopupManager::OnCreated() {
   instance = this;
   KeepAcrossScenes(Object());
 }
-
-void PopupManager::OnApplicationFocus(bool) {}
 
 void PopupManager::Update() {
   if (Input::KeyPressed(Key::Back)) CloseFront();

@@ -1,9 +1,10 @@
 #include "core/popups/popup_question.h"
 
+#include "core/app/app.h"
 #include "core/popups/popup_manager.h"
+#include "core/state/game.h"
+#include "core/util/util.h"
 #include "engine/ui/label.h"
-
-// Incomplete: not yet tied to the language table and the player state.
 
 namespace tidemates {
 
@@ -21,10 +22,11 @@ void PopupQuestion::Describe(Schema<PopupQuestion>& schema) {
 void PopupQuestion::Show(const std::string& title, const std::string& body, Action on_yes, Action on_no,
                          const std::string& yes, const std::string& no, int gem_cost, const std::string& analytics_tag,
                          const std::string& store_context, bool translate_title_body) {
-  const auto shown = [&](const std::string& text) { return translate_title_body ? std::string(text) : text; };
-  const std::string yes_text = gem_cost > 0 ? std::to_string(gem_cost) : std::string(yes.empty() ? "yes" : yes);
-  const Ref<PopupQuestion> popup = Create(shown(title), shown(body), std::move(on_yes), std::move(on_no), yes_text,
-                                          std::string(no.empty() ? "no" : no));
+  const auto shown = [&](const std::string& text) { return translate_title_body ? App::T(text) : text; };
+  const std::string yes_text =
+      gem_cost > 0 ? Core::Util::NumberToString(gem_cost, false) : App::T(yes.empty() ? "yes" : yes);
+  const Ref<PopupQuestion> popup =
+      Create(shown(title), shown(body), std::move(on_yes), std::move(on_no), yes_text, App::T(no.empty() ? "no" : no));
   if (!popup) return;
   popup->gemIcon_->SetActive(gem_cost > 0);
   popup->cost_ = gem_cost;
@@ -36,7 +38,7 @@ void PopupQuestion::Show(const std::string& title, const std::string& body, Acti
 void PopupQuestion::ShowDebug(const std::string& title, const std::string& body, Action on_yes, Action on_no,
                               const std::string& yes, const std::string& no) {
   const Ref<PopupQuestion> popup = Create(title, body, std::move(on_yes), std::move(on_no),
-                                          yes.empty() ? std::string("yes") : yes, no.empty() ? std::string("no") : no);
+                                          yes.empty() ? App::T("yes") : yes, no.empty() ? App::T("no") : no);
   if (popup) PopupManager::Instance()->Show(popup);
 }
 
@@ -57,7 +59,7 @@ Ref<PopupQuestion> PopupQuestion::Create(const std::string& title, const std::st
 void PopupQuestion::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
   const std::string key = ButtonKey(button_tag);
   if (key == "yes" && cost_ > 0) {
-    Log::Warning("Gems cannot be paid yet");
+    App::Game()->TryConsumeGems(cost_, analyticsTag_, storeContext_, Owned(this, [this] { Done(onYes_); }), {});
   } else if (key == "yes") {
     Done(onYes_);
   } else if (key == "no") {

@@ -27,6 +27,8 @@ class ClipPlayer : public Component {
 
   // Whether the first clip plays whenever the player is enabled.
   void SetPlayAutomatically(bool play) { playAutomatically_ = play; }
+  // Ignores the time scale.
+  void SetRealTime(bool real_time) { realTime_ = real_time; }
   void AddClip(ClipPtr clip, const std::string& name);
   bool HasClip(std::string_view name) const { return states_.contains(name) || clips_.Find(name); }
   const ClipList& Clips() const { return clips_; }

@@ -22,6 +22,8 @@ class FirebaseManager : public Component {
   // The remote A/B test id; empty while the backend is not running.
   static std::string TestAB() { return {}; }
   static void SignOutDeveloper() {}
+  // Returns at once; the inbox fills in later.
+  static void FetchInbox() {}
 
   // Updates each path below the user's node. False when the request could not be issued.
   static bool SaveCloud(const std::map<std::string, std::string>& /*data*/) { return false; }

@@ -53,7 +53,8 @@ TEST_F(AudioTest, FollowsThePlayersSwitches) {
 }
 
 TEST_F(AudioTest, ABooksControllerBringsItsOwnMusic) {
-  Show(R"(<AudioController><items><item name="Play_Music_Story" sound="Sounds/Music_Sunmere"/></items></AudioController>)");
+  Show(
+      R"(<AudioController><items><item name="Play_Music_Story" sound="Sounds/Music_Sunmere"/></items></AudioController>)");
   AudioManager::PlayMusic("Play_Music_Story");
   EXPECT_THAT(started, ElementsAre("Music_Sunmere"));
   EXPECT_TRUE(AudioManager::IsPlaying("Play_Music_Story"));

@@ -77,7 +77,9 @@ TEST_F(PopupTest, APopupDuringTheFadeOutKeepsTheBackground) {
 
 TEST_F(PopupTest, TheBackgroundLiesJustBehindTheFrontPopup) {
   std::vector<Ref<Popup>> stack;
-  const auto behind_front = [&] { return manager->Object()->Child(stack.back()->Object()->SiblingIndex() - 1)->Name(); };
+  const auto behind_front = [&] {
+    return manager->Object()->Child(stack.back()->Object()->SiblingIndex() - 1)->Name();
+  };
   for (int i = 0; i < 3; ++i) {
     stack.push_back(PopupManager::CreatePopupFromName("PopupInfo"));
     stack.back()->showOverPrevious = true;

@@ -9,7 +9,9 @@ namespace {
 
 class SceneChangeTest : public ScreenTest {
  protected:
-  SceneChangeTest() { test::MountFiles({{"Scenes/Beach.xml", "<Scene index='8'/>"}, {"Scenes/Pier.xml", "<Scene index='9'/>"}}); }
+  SceneChangeTest() {
+    test::MountFiles({{"Scenes/Beach.xml", "<Scene index='8'/>"}, {"Scenes/Pier.xml", "<Scene index='9'/>"}});
+  }
 };
 
 TEST_F(SceneChangeTest, AManualLoaderCoversTheNewSceneUntilItIsReady) {
