@@ -5,6 +5,8 @@
 
 namespace tidemates {
 
+class Label;
+
 class NoticePopup : public Popup {
  public:
   // Closes the popup. `onClose` runs the first time only.
@@ -16,6 +18,21 @@ class NoticePopup : public Popup {
 
  protected:
   Action onClose;
+};
+
+// A notice with a title and a body, both shown as they stand.
+class TextNoticePopup : public NoticePopup {
+ public:
+  static void Describe(Schema<TextNoticePopup>& schema);
+
+ protected:
+  static Ref<TextNoticePopup> ShowTexts(std::string_view template_name, const std::string& title,
+                                        const std::string& body, Action on_close);
+
+ private:
+  Ref<Label> title_;
+  Ref<Label> body_;
+  Ref<Label> ok_;
 };
 
 }  // namespace tidemates

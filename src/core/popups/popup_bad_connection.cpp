@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/network/internet_connection.h"
 #include "core/network/wifi_quality_ui.h"
-#include "core/popups/popup_manager.h"
 #include "engine/ui/label.h"
 
 namespace tidemates {
@@ -11,23 +10,14 @@ namespace tidemates {
 REGISTER_COMPONENT(PopupBadConnection);
 
 void PopupBadConnection::Describe(Schema<PopupBadConnection>& schema) {
-  schema.Base<Popup>();
-  schema.Field("title", &PopupBadConnection::title_).Required();
-  schema.Field("body", &PopupBadConnection::body_).Required();
-  schema.Field("ok", &PopupBadConnection::ok_);
+  schema.Base<TextNoticePopup>();
   schema.Field("weak", &PopupBadConnection::weak_).Required();
   schema.Field("qualityUI", &PopupBadConnection::qualityUI_).Required();
 }
 
 Ref<PopupBadConnection> PopupBadConnection::ShowLiteral(const std::string& title, const std::string& body,
                                                         Action on_close) {
-  const auto popup = PopupManager::Create<PopupBadConnection>(TemplateName);
-  if (!popup) return nullptr;
-  popup->title_->SetText(title);
-  popup->body_->SetText(body);
-  popup->onClose = std::move(on_close);
-  PopupManager::Instance()->Show(popup);
-  return popup;
+  return ShowTexts(TemplateName, title, body, std::move(on_close)).As<PopupBadConnection>();
 }
 
 void PopupBadConnection::Update() {

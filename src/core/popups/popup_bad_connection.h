@@ -5,10 +5,9 @@
 
 namespace tidemates {
 
-class Label;
 class WifiQualityUI;
 
-class PopupBadConnection : public NoticePopup {
+class PopupBadConnection : public TextNoticePopup {
  public:
   static constexpr std::string_view TemplateName = "PopupBadConnection";
 
@@ -18,9 +17,6 @@ class PopupBadConnection : public NoticePopup {
  private:
   void Update() override;
 
-  Ref<Label> title_;
-  Ref<Label> body_;
-  Ref<Label> ok_;
   Ref<Label> weak_;
   Ref<WifiQualityUI> qualityUI_;
 };

@@ -103,5 +103,27 @@ TEST_F(ClipTest, FaultsNameTheirFileAndLine) {
   }
 }
 
+template <class Player>
+void CheckClipsBelow(const SceneObject& root) {
+  for (const Ref<Player>& player : root.GetComponentsInChildren<Player>(Inactive::Include)) {
+    for (const ClipPtr& clip : player->Clips().clips) EXPECT_NO_THROW(ClipRig::Check(player->ObjectRef(), *clip));
+  }
+}
+
+// A state that no other test enters would otherwise fail first in a player's hands.
+TEST(BuiltInClips, FitTheTemplatesThatPlayThem) {
+  const std::vector<Resource> files = Resources::List("", ResourceKind::Xml);
+  ASSERT_FALSE(files.empty());
+  for (const Resource& file : files) {
+    const std::string xml = file.Read();
+    const bool plays_clips = xml.find(" clips=") != std::string::npos;
+    // A template with parameters does not load on its own.
+    if (!plays_clips || xml.find("<Param") != std::string::npos || XmlRootName(file) == "Scene") continue;
+    const Ref<SceneObject> root = LoadTemplate(file);
+    CheckClipsBelow<Animator>(*root);
+    CheckClipsBelow<ClipPlayer>(*root);
+  }
+}
+
 }  // namespace
 }  // namespace tidemates
