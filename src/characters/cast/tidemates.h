@@ -5,7 +5,14 @@
 
 namespace tidemates {
 
+struct TidemateDefinition;
+
 // Incomplete: holds no cast.
-class Tidemates : public Component {};
+class Tidemates : public Component {
+ public:
+  const TidemateDefinition* GetByNameNoLog(const std::string& /*name*/) const { return nullptr; }
+  std::string GetInGameName(const std::string& name) const { return name; }
+  bool IsInGroup(const std::string& /*name*/, const std::string& /*group*/) const { return false; }
+};
 
 }  // namespace tidemates

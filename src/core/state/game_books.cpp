@@ -13,19 +13,19 @@ namespace tidemates {
 namespace {
 
 int StoryStepCount() {
-  const Ref<NarrativeCanvas> story = NarrativeCanvas::instance;
+  const Ref<NarrativeCanvas> story = NarrativeCanvas::GetInstance();
   return story ? story->GetCurrentStepCount() : 0;
 }
 
 void ReportAffinityReset(int points, int episode) {
-  const Ref<NarrativeCanvas> story = NarrativeCanvas::instance;
+  const Ref<NarrativeCanvas> story = NarrativeCanvas::GetInstance();
   Analytics::SendEntertainmentMeterUpdated(std::to_string(StoryStepCount()), std::to_string(episode), App::Book(), "0",
-                                           story ? story->PrevSelectedOption() : "0", std::to_string(points),
+                                           story ? story->prevSelectedOption : "0", std::to_string(points),
                                            std::to_string(episode));
 }
 
 void DeleteAutosavesOf(std::string_view book) {
-  NarrativeCanvas::RuntimeProgress_Delete(NarrativeCanvas::GetAutoSaveNames(book));
+  NarrativeCanvas::RuntimeProgress_Delete(NarrativeCanvas::GetAutoSaveNames(std::string(book)));
 }
 
 bool KeepsAffinityInStatus(std::string_view book) { return book.ends_with("_1"); }

@@ -13,7 +13,13 @@ class Quest : public Component {
   using Group = QuestGroup;
   using DailyGroup = DailyQuestGroup;
 
+  struct Status {
+    int value = 0;
+  };
+
   void LoadDefinition() {}
+  const Status* GetCurrentStatus(Group, Category) const { return nullptr; }
+  void CheckEpisodesQuest() {}
 };
 
 }  // namespace tidemates

@@ -1,16 +1,26 @@
-// Which episode the story player is to play.
+// The episode to play. Fill NarrativeCanvas::sharedParams, then open the book's story scene.
 #pragma once
 
 #include <string>
 
 namespace tidemates {
 
-// Incomplete: lacks the catalogue's numbering, the A/B variant, QA mode and its set-up from a book and an episode.
+// Every number counts from 1.
 struct NarrativeCanvasParams {
+  int bookID = 0;
   std::string bookKey;
-  // Both from 1, counting 20 episodes to a volume.
-  int volumeID = 0;
-  int volumeEID = 0;
+  int episodeID = 0;     // Across the whole book.
+  int volumeID = 0;      // Counting 20 episodes a volume.
+  int volumeIDSN2 = 0;   // In the catalogue.
+  int volumeEID = 0;     // Within volumeID.
+  int episodeInVol = 0;  // Within volumeIDSN2.
+  bool qaMode = false;   // Loads no autosave, and the episode's end moves no progress.
+  std::string variant;   // The A/B suffix of the program's name.
+
+  // Both leave QA mode.
+  void SetupFromBookEpisode(int book_id, int episode_book_id);
+  void SetupFromBookEpisode(const std::string& book_key, int episode_book_id);
+  void SetQA_Mode();
 };
 
 }  // namespace tidemates

@@ -64,8 +64,10 @@ void VirtualMachine::SetNode(const std::string& node_name) {
     throw DialogueException("No node named " + name + " has been loaded.");
   }
   currentNode_ = &found->second;
-  state_ = {};
   state_.currentNodeName = name;
+  state_.programCounter = 0;
+  state_.currentOptions.Options.clear();
+  state_.stack.clear();
   if (dialogue_.handlers.nodeStartHandler) dialogue_.handlers.nodeStartHandler(name);
 }
 

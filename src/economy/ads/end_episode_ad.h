@@ -1,0 +1,14 @@
+// How many adverts follow an episode.
+#pragma once
+
+namespace tidemates {
+
+// Incomplete: does not read the remote record.
+namespace EndEpisodeAd {
+
+inline bool IsEnabled() { return true; }
+inline bool ShowAnotherAd(int shown_ads) { return shown_ads < 1; }
+
+}  // namespace EndEpisodeAd
+
+}  // namespace tidemates

@@ -1,0 +1,19 @@
+// The entertainment meter of the story screen.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace tidemates {
+
+// Incomplete: no scene has a meter.
+class EntertainmentUIHandler : public Component {
+ public:
+  static inline Ref<EntertainmentUIHandler> instance;
+
+  void SetEntertainmentPoints(int /*points*/) {}
+  void LoadVarsETData() {}
+  void ChangeGreeEyeForEP12(bool /*status*/) {}
+  void ShowRedEye() {}
+};
+
+}  // namespace tidemates

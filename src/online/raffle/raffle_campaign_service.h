@@ -1,0 +1,17 @@
+// The running raffle and its tokens.
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace tidemates {
+
+// Incomplete: no raffle ever runs.
+class RaffleCampaignService : public Component {
+ public:
+  static Ref<RaffleCampaignService> Service() { return nullptr; }
+
+  bool IsCampaignValid() const { return false; }
+  int TokensToDeposit() const { return 0; }
+};
+
+}  // namespace tidemates

@@ -1,0 +1,72 @@
+#include "support/story_reader.h"
+
+#include "core/popups/popup_manager.h"
+#include "core/screens/screen_loader.h"
+#include "story/player/narrative_canvas.h"
+#include "story/player/narrative_option.h"
+#include "support/screen_reader.h"
+
+namespace tidemates {
+namespace {
+
+// Longer than any scene change or cut-scene that ends by itself.
+constexpr Seconds kPatience = 30s;
+
+}  // namespace
+
+StoryReader::Prompt StoryReader::Settle() {
+  Prompt prompt = Prompt::Other;
+  const auto settled = [&] {
+    const auto canvas = NarrativeCanvas::GetInstance();
+    if (ScreenLoader::IsOpen()) return false;
+    if (!canvas || canvas->IsEnding()) {
+      prompt = Prompt::End;
+    } else if (PopupManager::ShowingPopup()) {
+      prompt = Prompt::Other;
+    } else if (canvas->waitingForLineContinue && canvas->lineIsWritten) {
+      prompt = FindTapPoint("@ClickScreen") ? Prompt::Line : Prompt::Other;
+    } else if (!Options().empty()) {
+      prompt = Prompt::Choice;
+    } else {
+      return false;
+    }
+    return true;
+  };
+  return game_.WaitUntil(settled, kPatience) ? prompt : Prompt::Other;
+}
+
+StoryReader::Prompt StoryReader::Read(const std::function<bool()>& enough) {
+  for (;;) {
+    const Prompt prompt = Settle();
+    if (prompt != Prompt::Line || (enough && enough())) return prompt;
+    Next();
+  }
+}
+
+void StoryReader::Next() {
+  if (Settle() != Prompt::Line) throw std::runtime_error("No line waits for a tap");
+  game_.TapAt(FindTapPoint("@ClickScreen").value());
+  game_.Step();
+}
+
+std::vector<Ref<NarrativeOption>> StoryReader::Options() {
+  std::vector<Ref<NarrativeOption>> options;
+  const auto canvas = NarrativeCanvas::GetInstance();
+  if (!canvas || !canvas->waitingForOptionSelection) return options;
+  for (int index = 0; const auto option = canvas->GetOption(index); ++index) {
+    if (option->ActiveAndEnabled() && option->IsClickable()) options.push_back(option);
+  }
+  return options;
+}
+
+void StoryReader::Choose(int index) {
+  if (Settle() != Prompt::Choice) throw std::runtime_error("No choice is waiting");
+  const auto options = Options();
+  if (index < 0 || index >= std::ssize(options)) {
+    throw std::runtime_error(fmt::format("The choice has {} options", options.size()));
+  }
+  const Ref<SceneObject> button = options[index]->Object();
+  game_.Tap(fmt::format("@{}/{}", button->Parent()->Name(), button->Name()));
+}
+
+}  // namespace tidemates
