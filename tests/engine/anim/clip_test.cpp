@@ -118,7 +118,8 @@ TEST(BuiltInClips, FitTheTemplatesThatPlayThem) {
     const std::string xml = file.Read();
     const bool plays_clips = xml.find(" clips=") != std::string::npos;
     // A template with parameters does not load on its own.
-    if (!plays_clips || xml.find("<Param") != std::string::npos || XmlRootName(file) == "Scene") continue;
+    if (!plays_clips || xml.find("<Param") != std::string::npos) continue;
+    if (const std::string kind = XmlRootName(file); kind == "Scene" || kind == "Styles") continue;
     const Ref<SceneObject> root = LoadTemplate(file);
     CheckClipsBelow<Animator>(*root);
     CheckClipsBelow<ClipPlayer>(*root);
