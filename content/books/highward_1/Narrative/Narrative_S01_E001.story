@@ -89,7 +89,7 @@ Priya: Priya. One question, and I'll know if you lie. Why do you want this house
     Amy_happy: Right. You're getting the big slice.
 @affinity PLAYER 1
 @playSound Sfx_Chime
-Above the fire, a golden eye blinks open.
+Above the fire, a golden lantern flickers into life.
 SNText: <b>THE HOUSE</b>|Good evening, guests. On the third night, the public will take back one key.
 Theo_sad: Already? I've only just learned everyone's names.
 SNText: <b>THE HOUSE</b>|Then let us get better acquainted. To the library, please.

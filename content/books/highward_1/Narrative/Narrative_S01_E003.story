@@ -1,4 +1,4 @@
-// Highward, episode 3: The Eye Decides
+// Highward, episode 3: The House Decides
 // $s01003_votes follows the meter. With fewer than four the player is evicted.
 == S01_E003
 @set $s01003_votes = 0
@@ -230,7 +230,7 @@ SNText: <b>THE HOUSE</b>|The public has decided. Dorian, please return your key.
     Dorian_happy: Beaten by a friend. What a novel sensation. Do win, won't you?
 @else
     Dorian_serious: Well played. I shall tell everyone I planned it.
-Dorian_sneaky: A parting gift. Ask yourself who sits behind that eye, and why they chose the seven of us.
+Dorian_sneaky: A parting gift. Ask yourself who sits behind that lantern, and why they chose the seven of us.
 @goout dorian
 @leave dorian
 @scene PARTYWEAR hall_night
