@@ -1,0 +1,70 @@
+#include "integrations/analytics/analytics.h"
+
+#include <gmock/gmock.h>
+
+#include "core/app/player_prefs_ex.h"
+#include "home/tutorial/ftue_steps.h"
+#include "integrations/analytics/message_broker.h"
+#include "support/analytics_events.h"
+#include "support/app_fixture.h"
+
+namespace tidemates {
+namespace {
+
+using testing::SizeIs;
+
+class AnalyticsTest : public AppTest {
+ protected:
+  AnalyticsTest() {
+    Analytics::Send_EpisodeExit();
+    Analytics::Initialized();
+  }
+};
+
+TEST_F(AnalyticsTest, EventsGetTheCommonParametersInFormsThatTheServiceTakes) {
+  EXPECT_THAT(AnalyticsEvents("episode_exit"), SizeIs(0)) << "sent before there was a destination";
+
+  App::Game()->SetGems(35);
+  game.Wait(2s);
+  Analytics::ProcessEvent("sample", {{"season", "own"}, {"flag", true}, {"list", {1, 2}}},
+                          Analytics::Target::Clevertap);
+  const Json event = AnalyticsEvents("sample").at(0);
+  EXPECT_EQ(event.at("season"), "own");
+  EXPECT_EQ(event.at("flag"), "True");
+  EXPECT_EQ(event.at("fb_pid"), "none");
+  EXPECT_EQ(event.at("balance_gems"), 35);
+  EXPECT_EQ(event.at("proxy_for_targets"), "Clevertap");
+  EXPECT_GE(event.at("playtime_seconds"), 1);
+  EXPECT_EQ(event.at("playtime_seconds"), Prefs::GetInt("playtimeSeconds"));
+  EXPECT_FALSE(event.contains("list"));
+}
+
+TEST_F(AnalyticsTest, EachTutorialLandmarkIsSentOnceAndInOrder) {
+  using enum FTUE_Steps;
+  for (const FTUE_Steps step : {STEP_007_INTRO, STEP_007_INTRO, STEP_015_CHOOSE_ANSWER, STEP_009_CHANGE_SECTION}) {
+    Analytics::Send_FTUE(step);
+    Analytics::Send_FTUEEvent("dialogue_tapped");
+  }
+  ASSERT_THAT(AnalyticsEvents("ftue_landmark"), SizeIs(2));
+  EXPECT_EQ(AnalyticsEvents("ftue_landmark")[0].at("step_name"), "INTRO");
+  EXPECT_EQ(App::Game()->FTUE_Landmark(), 15);
+  EXPECT_THAT(AnalyticsEvents("dialogue_tapped"), SizeIs(2));
+}
+
+TEST_F(AnalyticsTest, SendersCleanWhatTheyAreGiven) {
+  Analytics::Send_FTUEEvent_DialogueShown("Oh, café-time! It's ten past 9 already");
+  EXPECT_EQ(AnalyticsEvents("dialogue_shown").at(0).at("dialogue"), "Oh caf-time Its ten past 9");
+
+  Kestrelle::Comms::MessageBroker::SendMessage(
+      Kestrelle::Comms::MSG_AnalyticsSelectChoice("Select_Choice", "Node", 1, "cake", 2, "1,2", "", 10));
+  EXPECT_EQ(AnalyticsEvents("selectChoice").at(0).at("variant"), "base");
+
+  PlayerPrefsEx::Set("QOVA2_IAP_Purchased", true);
+  Analytics::Send_VirtualCurrencySpend("GEM", "red hat", 5);
+  Analytics::Send_VirtualCurrencySpend("GEM", "blue hat", 5);
+  ASSERT_THAT(AnalyticsEvents("first_spend_after_purchase"), SizeIs(1));
+  EXPECT_EQ(AnalyticsEvents("first_spend_after_purchase")[0].at("item_name"), "redhat");
+}
+
+}  // namespace
+}  // namespace tidemates
