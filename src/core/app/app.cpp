@@ -68,7 +68,6 @@ Ref<InternetConnection> internet;
 Ref<InternetPopupManager> internet_popup;
 std::string current_book = Constants::SEASON_DEFAULT;
 bool debug_mode_enabled = false;
-bool exiting = false;
 
 void AddStateComponents(SceneObject& core) {
   app.game = core.AddComponent<Game>();
@@ -131,8 +130,7 @@ bool App::IsInitialized() { return app.isInitialized; }
 void App::CleanInstance() { app = {}; }
 
 void App::ExitGame() {
-  // Quitting comes back here, through `CoreMain`.
-  if (!std::exchange(exiting, true)) UpdateLocalNotifications(true);
+  UpdateLocalNotifications(true);
   if (app.game) app.game->Save();
   Platform::Current().RequestQuit();
 }

@@ -33,7 +33,7 @@ void ABTests::LoadTestNarrative(std::string_view json) {
   const Json record = ParseRecord(json, "KEY_AB_NARRATIVE");
   if (record.is_null()) return;
 
-  // The database hands back a node whose keys are all numbers as an array; such a book takes the record's variants.
+  // A book that came from the cloud as an array would never merge. The store keeps the variants that it holds.
   Json narrative = Json::object();
   const Json stored = App::Game()->ABNarrative();
   for (const auto& [book, variants] : stored.items()) {

@@ -27,6 +27,16 @@ Integer ReadInteger(const Json& node, std::string_view key, Integer default_valu
   return default_value;
 }
 
+// The cloud hands back a node whose keys are small numbers, such as the save slots, as an array with gaps.
+Json& MakeNode(Json& json) {
+  if (json.is_object()) return json;
+  Json node = Json::object();
+  for (std::size_t index = 0; json.is_array() && index < json.size(); ++index) {
+    if (!json[index].is_null()) node[std::to_string(index)] = std::move(json[index]);
+  }
+  return json = std::move(node);
+}
+
 // A switch is on unless its preference holds something other than 0.
 bool ReadSwitch(std::string_view key) { return Prefs::GetInt(key) == 0; }
 
@@ -59,6 +69,11 @@ std::string Game::UserProfile::CurrentBook() const {
 
 void Game::UserProfile::SetCurrentBook(std::string_view book) const { game_->Store(game_->status(), "lastbook", book); }
 
+void Game::SetSavegame(Json tree) {
+  savegame_ = std::move(tree);
+  dictToUpload_.clear();
+}
+
 const Json& Game::Peek(const SaveNode& node) const {
   const Json* json = &savegame_;
   for (const std::string& name : node.names) json = &Member(*json, name);
@@ -66,12 +81,8 @@ const Json& Game::Peek(const SaveNode& node) const {
 }
 
 Json& Game::Resolve(const SaveNode& node) {
-  const auto as_object = [](Json& json) {
-    if (!json.is_object()) json = Json::object();
-    return &json;
-  };
-  Json* json = as_object(savegame_);
-  for (const std::string& name : node.names) json = as_object((*json)[name]);
+  Json* json = &MakeNode(savegame_);
+  for (const std::string& name : node.names) json = &MakeNode((*json)[name]);
   return *json;
 }
 

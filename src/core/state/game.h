@@ -91,6 +91,7 @@ class Game : public Component {
   void SetInitialTickets();
   // Copies the purchase facts from the cloud's status node; throws when they cannot be read.
   Task<> FetchUserStatus();
+  void CopyPurchaseFacts(const Json& status);
   // Deletes the running-episode autosave of every book in the catalogue.
   void DeleteAutosaves();
   // Repairs a sixth season that stands at episode 2 without a player name; true when it did, or for an unknown book.
@@ -99,8 +100,8 @@ class Game : public Component {
   bool IsDataReady() const { return isDataReady_; }
   bool Dirty() const { return dirty_; }
   const Json& Savegame() const { return savegame_; }
-  // Replaces the whole tree; follow it with a forced `Save`.
-  void SetSavegame(Json tree) { savegame_ = std::move(tree); }
+  // Replaces the whole tree and drops the uploads that were queued for the old one; follow it with a forced `Save`.
+  void SetSavegame(Json tree);
   const UploadQueue& dictToUpload() const { return dictToUpload_; }
 
   // Typed access. Keys are lower-cased and values stored as text. A write without an upload path stays on the device.
@@ -395,7 +396,6 @@ class Game : public Component {
 
   void RecordFirstSave(const std::string& now);
   Routine UploadCloud();
-  void CopyPurchaseFacts(const Json& status);
   void SubscribePurchaseHooks();
   int TakeEpisodeAffinity(int episode);
 

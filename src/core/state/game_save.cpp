@@ -24,7 +24,7 @@ std::optional<Json> ReadDefaultTree() {
   return std::optional<Json>(std::in_place, TryParseJson(*text).value_or(Json()));
 }
 
-// The game uploads lower-case names, while the web shop writes them as they are spelt.
+// The game uploads lower-case names; other writers may keep the capitals.
 std::optional<std::string> CloudText(const Json& status, std::string_view name) {
   const Json& value = Member(status, name);
   return AsText(value.is_null() ? Member(status, ToLower(name)) : value);
@@ -185,6 +185,7 @@ void Game::SetInitialTickets() {
 }
 
 Task<> Game::FetchUserStatus() {
+  // The caller owns this task, so the store may be gone after the wait.
   const Ref<Game> self = this;
   const Json status = co_await FirebaseManager::FetchUserStatus();
   if (status.is_null()) {

@@ -1,0 +1,176 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "core/state/encrypter.h"
+#include "core/state/player_file.h"
+#include "core/time/network_time.h"
+#include "economy/items/initial_values.h"
+#include "engine/base/strings.h"
+#include "support/app_fixture.h"
+
+namespace tidemates {
+namespace {
+
+class SaveTest : public UnstartedAppTest {
+ protected:
+  static Path File(std::string_view name = Game::SAVEGAME_ENCRYPTED_FILE) {
+    return App::GetPersistentPath(name, {"Data"});
+  }
+  static Json Stored() { return PlayerFile::Read(Game::SAVEGAME_ENCRYPTED_FILE).value_or(Json()); }
+
+  void Launch() {
+    StartApp();
+    App::Game()->CheckForInitialValues();
+  }
+};
+
+TEST_F(SaveTest, WritesTheEncryptedCompactTreeWithItsSummary) {
+  Launch();
+  const Ref<Game> store = App::Game();
+  const std::string created = store->CreationTS();
+  store->SetGems(35);
+  store->SetTickets(4);
+  store->SetGamesPlayed(12);
+  store->TicketEpisodesSet("highward_1", 7);
+  game.GetClock().Advance(1h);
+  store->Save();
+
+  EXPECT_EQ(store->Summary(), "35;4;12;highward_1;7");
+  EXPECT_EQ(store->TimestampLong(), NetworkTime::NowTS());
+  EXPECT_EQ(created, std::to_string(NetworkTime::NowTS() - 3600));
+  EXPECT_EQ(store->CreationTS(), created);
+  const std::string file = ReadFile(File()).value();
+  ASSERT_TRUE(file.starts_with("\xEF\xBB\xBF"));
+  EXPECT_EQ(Encrypter::DecryptRijndael(file.substr(3), "Wd8QmTf3GhXc7NbR2sKvYz9JpLe4HaUq"), store->Savegame().dump());
+
+  RestartApp();
+  EXPECT_EQ(App::Game()->Gems(), 35);
+}
+
+TEST_F(SaveTest, SavesWithoutRemoteValuesOnceTheLaunchIsOver) {
+  StartApp();
+  App::Game()->SetGamesPlayed(2);
+  App::Game()->Save(true);
+  App::Game()->CheckForInitialValues();
+  EXPECT_FALSE(exists(File()));
+  App::Game()->Save();
+  EXPECT_EQ(Stored()["status"]["gamesplayed"], "2");
+}
+
+TEST_F(SaveTest, OnlyAForcedSaveStampsDuringTheLaunch) {
+  ASSERT_TRUE(
+      WriteFile(File("savegame.json"), R"({"progress": {"timestamp": "100"}, "library": {"": {}}, "levels": {}})"));
+  StartApp();
+  InitialValues::LoadJson("{}");
+  App::Game()->Save();
+  EXPECT_EQ(Stored()["progress"]["timestamp"], "100");
+  EXPECT_FALSE(Stored().contains("levels"));
+  EXPECT_FALSE(Stored()["library"].contains(""));
+  App::Game()->Save(true);
+  EXPECT_EQ(Stored()["progress"]["timestamp"], std::to_string(NetworkTime::NowTS()));
+}
+
+TEST_F(SaveTest, GivesTheRemoteBalancesToANewPlayerOnce) {
+  StartApp();
+  InitialValues::LoadJson(R"({"gems": 50, "tickets": 1})");
+  const Ref<Game> store = App::Game();
+  store->CheckForInitialValues();
+  EXPECT_EQ(store->Gems(), 50);
+  EXPECT_EQ(store->Tickets(), 1);
+  EXPECT_EQ(store->TicketsOriginTS(), NetworkTime::NowTS());
+
+  store->SetGems(20);
+  store->SetTickets(2);
+  store->CheckForInitialValues();
+  EXPECT_EQ(store->Gems(), 20);
+  EXPECT_EQ(store->Tickets(), 2);
+}
+
+TEST_F(SaveTest, KeepsADamagedFileAsideAndStartsFromTheDefault) {
+  Launch();
+  const std::string good = ReadFile(File()).value();
+  for (const std::string& damaged :
+       {good.substr(0, good.size() / 2), Encrypter::EncryptRijndael("{}", "another phrase"),
+        Encrypter::EncryptRijndael("[1]", Constants::PASS_PHRASE())}) {
+    ASSERT_TRUE(WriteFile(File(), damaged));
+    RestartApp();
+    EXPECT_EQ(App::Game()->Version(), "1");
+    App::Game()->CheckForInitialValues();
+
+    int copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(File().parent_path())) {
+      copies += ReadFile(entry) == damaged ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(Stored()["status"]["gems"], "20");
+  }
+}
+
+TEST_F(SaveTest, AFullDiskLeavesTheOldTreeAndTheNextSaveTriesAgain) {
+  Launch();
+  App::Game()->SetGems(99);
+
+  rlimit unlimited{};
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  const rlimit tiny{.rlim_cur = 100, .rlim_max = unlimited.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &tiny);
+  App::Game()->Save();
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+
+  EXPECT_TRUE(Logged("Error saving at: "));
+  EXPECT_EQ(Stored()["status"]["gems"], "20");
+  App::Game()->Save();
+  EXPECT_EQ(Stored()["status"]["gems"], "99");
+}
+
+// The system kills a process that writes past its size limit, so each limit is a death at that byte of the save.
+TEST_F(SaveTest, AKillInTheMiddleOfASaveLeavesAWholeTree) {
+  Launch();
+  const auto size = static_cast<rlim_t>(file_size(File()));
+  for (const rlim_t limit : {rlim_t{0}, size / 2, size - 1, size * 2}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      const rlimit cut{limit, limit};
+      setrlimit(RLIMIT_CORE, &no_core);
+      setrlimit(RLIMIT_FSIZE, &cut);
+      App::Game()->SetGems(99);
+      App::Game()->Save();
+      raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const bool cut_short = limit < size;
+    EXPECT_EQ(WTERMSIG(status), cut_short ? SIGXFSZ : SIGKILL);
+    EXPECT_EQ(Stored()["status"]["gems"], cut_short ? "20" : "99");
+  }
+}
+
+TEST_F(SaveTest, ARefusedUploadKeepsItsPaths) {
+  Launch();
+  App::Game()->SetGems(5);
+  App::Game()->Save();
+  game.Wait(1.5s);
+  EXPECT_EQ(App::Game()->dictToUpload().at("/status/gems"), "5");
+  EXPECT_EQ(App::Game()->dictToUpload().at("/progress/summary"), "5;2;0;highward_1;1");
+}
+
+TEST_F(SaveTest, TakesThePurchaseFactsInEitherSpelling) {
+  Launch();
+  const Ref<Game> store = App::Game();
+  store->CopyPurchaseFacts(ParseJson(R"({"payer": false, "purchasecount": "x", "lastpurchasedproductid": "gems2",
+                                         "lastpurchasevalueUSD": 4.5, "lastpurchasevalueusd": "1"})"));
+  EXPECT_FALSE(store->Payer());
+  EXPECT_EQ(store->IAPPurchaseCount(), 0);
+  EXPECT_EQ(store->LastPurchasedProductId(), "gems2");
+  EXPECT_EQ(store->LastPurchaseValueInUsd(), 4.5f);
+  store->CopyPurchaseFacts(ParseJson(R"({"payer": "TRUE"})"));
+  EXPECT_TRUE(store->Payer());
+}
+
+}  // namespace
+}  // namespace tidemates

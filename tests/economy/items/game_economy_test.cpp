@@ -1,0 +1,123 @@
+#include <climits>
+
+#include "core/app/signals.h"
+#include "core/time/network_time.h"
+#include "core/time/server_time.h"
+#include "economy/gifts/seasonal_gift.h"
+#include "economy/items/game_item.h"
+#include "economy/quests/quest_keys.h"
+#include "economy/store/iap.h"
+#include "engine/base/preferences.h"
+#include "support/app_fixture.h"
+
+namespace tidemates {
+namespace {
+
+class EconomyTest : public AppTest {
+ protected:
+  Game& store = *App::Game();
+};
+
+TEST(GameItem, TakesItsKindFromItsExactKey) {
+  const auto items = FromJson<std::vector<GameItem>>(ParseJson(
+      R"([{"key": "lives", "quantity": 1, "type": 1}, {"key": "Gems"}, {"key": "110", "seasons": ["sunmere_4"]}])"));
+  EXPECT_EQ(DumpJson(ToJson(items[0])), R"({"key":"lives","quantity":1,"type":8})");
+  EXPECT_EQ(items[1].type(), GameItemType::none);
+  EXPECT_FALSE(items[1].IsValid());
+  EXPECT_TRUE(items[2].IsCloset());
+}
+
+TEST_F(EconomyTest, BalancesNeitherOverflowNorGoBelowZero) {
+  int spent = 0;
+  App::signals.On<SpentGemsSignal>().Subscribe(ProcessOwner(),
+                                               [&](const SpentGemsSignal& signal) { spent = signal.gemsSpent; });
+  store.GemsAdd(-50, "X");
+  EXPECT_EQ(store.Gems(), 0);
+  EXPECT_EQ(spent, 20);
+  EXPECT_EQ(Prefs::GetString(Constants::PREFS_LAST_GEM_SPENT), std::to_string(NetworkTime::NowTS()));
+
+  store.SetGems(10);
+  for (const GameItemType kind : {GameItemType::gems, GameItemType::lives, GameItemType::lives_infinite}) {
+    store.ItemAdd(GameItem(kind, INT_MAX), "X");
+  }
+  EXPECT_EQ(store.Gems(), INT_MAX);
+  EXPECT_EQ(store.Tickets(), INT_MAX);
+  EXPECT_TRUE(store.InfiniteTickets());
+}
+
+TEST_F(EconomyTest, PaysAndSavesBeforeItReportsSuccess) {
+  bool paid = false;
+  store.TryConsumeGems(20, "X", "test", [&] { paid = store.Gems() == 0 && !store.Dirty(); });
+  EXPECT_TRUE(paid);
+}
+
+TEST_F(EconomyTest, TheRefillCountsFromLeavingTheFullState) {
+  store.TicketsAdd(-1, "X");
+  const std::int64_t origin = store.TicketsOriginTS();
+  EXPECT_EQ(origin, ServerTime::CurrentServerTime());
+  game.GetClock().Advance(1000s);
+  store.TicketsAdd(-1, "X");
+  EXPECT_EQ(store.TicketsOriginTS(), origin);
+  EXPECT_EQ(store.SecondsToFullTickets(), 13'400);
+}
+
+TEST_F(EconomyTest, RepairsTheTicketBalance) {
+  Prefs::SetInt(Constants::PREFS_TICKETS, 5);
+  store.SetSavegame(ParseJson(R"({"status": {"tickets": "-3"}})"));
+  EXPECT_EQ(store.Tickets(), 2);
+  store.SetSavegame(Json::object());
+  EXPECT_EQ(store.Tickets(), 5);
+  EXPECT_EQ(store.Savegame()["status"]["tickets"], "5");
+}
+
+TEST_F(EconomyTest, InfiniteLivesFillExtendAndEnd) {
+  const std::int64_t start = NetworkTime::NowTS();
+  const GameItem half_an_hour(GameItemType::lives_infinite, 30);
+  store.SetTickets(0);
+  store.ItemAdd(half_an_hour, "X");
+  game.GetClock().Advance(600s);
+  store.ItemAdd(half_an_hour, "X");
+  EXPECT_EQ(store.InfiniteTicketsTS(), start + 3600);
+  store.TicketsAdd(-1, "X");
+  EXPECT_EQ(store.Tickets(), 2);
+
+  game.GetClock().Advance(3000s);
+  store.TicketsAdd(-1, "X");
+  EXPECT_EQ(store.Tickets(), 1);
+}
+
+TEST_F(EconomyTest, TheFirstMatchingGiftProfileDecidesAndEveryMatchingOneCounts) {
+  SeasonalGift::SeasonalGiftData gift;
+  gift.Key = "Spring";
+  gift.Profiles = {{"unset", "", 0, 9}, {"rich", "{gems>100}", 0, 9}, {"all", "True", 3600, 2}};
+  EXPECT_TRUE(store.SeasonalGiftsAreAvailable(gift));
+  store.ClaimSeasonalGifts(gift);
+  game.GetClock().Advance(3599s);
+  EXPECT_FALSE(store.SeasonalGiftsAreAvailable(gift));
+  game.GetClock().Advance(1s);
+  EXPECT_TRUE(store.SeasonalGiftsAreAvailable(gift));
+
+  store.SetGems(500);
+  store.ClaimSeasonalGifts(gift);
+  store.SetGems(0);
+  game.GetClock().Advance(3600s);
+  EXPECT_FALSE(store.SeasonalGiftsAreAvailable(gift));
+}
+
+TEST_F(EconomyTest, RecordsQuestsAndTheStarterOffer) {
+  store.SaveQuestProgress(QuestGroup::global, QuestCategory::firstEP, 4);
+  store.SaveQuestClaim(QuestGroup::daily, QuestCategory::episodes);
+  EXPECT_EQ(store.SaveQuestClaim(QuestGroup::daily, QuestCategory::episodes), 2);
+  store.SetDailyQuestGroup({"daily1", 77});
+  EXPECT_EQ(store.GetDailyQuestGroup().unlockTS, 77);
+  EXPECT_EQ(store.Peek(store.questprogress()),
+            ParseJson(R"({"firstep": "4", "daily_episodes_tier": "2", "dailygroup": "daily1;77"})"));
+
+  IAP::onPurchase.Raise("com.example.gems1");
+  EXPECT_FALSE(store.StarterOfferPurchased());
+  IAP::onPurchase.Raise("com.example.Offer_Starter");
+  EXPECT_TRUE(store.StarterOfferPurchased());
+}
+
+}  // namespace
+}  // namespace tidemates
