@@ -25,7 +25,7 @@ TEST(Rijndael256, GivesThePublishedAnswers) {
       {zero, zero, "c6227e7740b7e53b5cb77865278eab0726f62366d9aabad908936123a1fc8af3"},
       {zero, "c6227e7740b7e53b5cb77865278eab0726f62366d9aabad908936123a1fc8af3",
        "9843e807319c32ad1ea3935ef56a2ba96e4bf19c30e47d88a2b97cbbf2e159e7"},
-      // From Gladman's specification of the cipher.
+      // From Gladman's description of the cipher.
       {"2b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfe",
        "3243f6a8885a308d313198a2e03707344a4093822299f31d0082efa98ec4e6c8",
        "a49406115dfb30a40418aafa4869b7c6a886ff31602a7dd19c889dc64f7e4e7a"},
