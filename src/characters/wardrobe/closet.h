@@ -7,6 +7,7 @@
 namespace tidemates {
 
 class GameItem;
+struct BookInfo;
 
 // Incomplete: nothing is locked, priced or unlocked.
 namespace Closet {
@@ -14,6 +15,8 @@ namespace Closet {
 // The item keys of the current book that only a quest releases.
 inline std::vector<std::string> LockedList() { return {}; }
 inline bool UnlockClosetItem(const GameItem& /*game_item*/) { return false; }
+inline void SetClosetCache(const std::string& /*book_key*/, const BookInfo& /*info*/) {}
+inline void ResetCache() {}
 
 }  // namespace Closet
 }  // namespace tidemates

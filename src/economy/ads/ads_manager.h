@@ -11,7 +11,7 @@ class AdsManager : public Component {
   // With whether the advert was shown.
   static inline Event<bool> OnInterstitialDismiss;
 
-  void Init() {}
+  void Init();
   bool IsInterstitialReady() const { return false; }
   void ShowInterstitial(std::string_view /*placement*/) { OnInterstitialDismiss.Raise(false); }
 };

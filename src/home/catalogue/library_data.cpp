@@ -1,7 +1,232 @@
 #include "home/catalogue/library_data.h"
 
+#include <algorithm>
+
+#include "characters/cast/tidemates.h"
+#include "characters/wardrobe/closet.h"
+#include "core/app/app.h"
+#include "core/state/game.h"
+#include "engine/base/strings.h"
+#include "engine/platform/platform.h"
+#include "home/catalogue/book_info.h"
+#include "online/downloads/resources_ex.h"
+
 namespace tidemates {
+namespace {
+
+constexpr int kVolumeTile = 3;
+constexpr int kEpisodeTile = 4;
+
+template <class Record>
+std::vector<const Record*> SortedByOrder(const OrderedMap<std::string, Record>& records) {
+  std::vector<const Record*> sorted;
+  for (const auto& [key, record] : records) {
+    sorted.insert(std::ranges::upper_bound(sorted, record.order, {}, &Record::order), &record);
+  }
+  return sorted;
+}
+
+Sprite LoadCover(std::string_view kind, std::string_view book_key, std::string_view file) {
+  const std::string path = fmt::format("{}{}/{}", LibraryData::RESOURCES_ROOT_PATH_COVERS, book_key, file);
+  Sprite cover = ResourcesEx::LoadSprite(path);
+  if (!cover) Log::Warning("<color=red>UNABLE TO FIND {} COVER</color> '{}' PATH:{}", kind, book_key, path);
+  return cover;
+}
+
+Sprite LoadCoverOrTile(std::string_view kind, std::string_view book_key, std::string_view file, int tile_size) {
+  const Sprite cover = LoadCover(kind, book_key, file);
+  return cover ? cover : LibraryData::GetCover(book_key, tile_size);
+}
+
+}  // namespace
 
 REGISTER_COMPONENT(LibraryData);
+
+void LibraryData::Info::Describe(Schema<Info>& schema) {
+  schema.Field("version", &Info::version);
+  schema.Field("info", &Info::info);
+}
+
+void LibraryData::Root::Describe(Schema<Root>& schema) {
+  schema.Field("info", &Root::info).Required();
+  schema.Field("groups", &Root::groups).Required();
+}
+
+void LibraryData::BookGroup::Describe(Schema<BookGroup>& schema) {
+  schema.Field("order", &BookGroup::order);
+  schema.Field("tileSize", &BookGroup::tileSize);
+  schema.Field("name", &BookGroup::name);
+  schema.Field("books", &BookGroup::books);
+}
+
+std::string LibraryData::BookGroup::GetName() const { return name.contains("en") ? name.at("en") : '?' + key; }
+
+std::vector<const LibraryData::Book*> LibraryData::BookGroup::GetSortedBooks() const { return SortedByOrder(books); }
+
+const LibraryData::Book* LibraryData::BookGroup::GetBook(std::string_view book_key) const {
+  return books.Find(ToLower(book_key));
+}
+
+const LibraryData::Book* LibraryData::BookGroup::GetBookByID(int id) const {
+  for (const auto& [book_key, book] : books) {
+    if (book.GetID() == id) return &book;
+  }
+  return nullptr;
+}
+
+bool LibraryData::Init() try {
+  const std::string path = Game::Deployment.LIBRARY_FILE();
+  Log::Info("Loading library from `{}`", path);
+  const std::optional<std::string> json = ResourcesEx::LoadText(path);
+  if (!json) {
+    Log::Error("Missing library `{}`", path);
+    return false;
+  }
+  Load(*json);
+  initialized_ = true;
+  return true;
+} catch (const DataError& error) {
+  Log::Error("ERROR LOADING LIBRARY: {}", error.what());
+  initialized_ = false;
+  return false;
+}
+
+void LibraryData::Load(std::string_view json) {
+  Root& root = catalogues_.emplace_back(FromJson<Root>(ParseJson(json)));
+  for (auto& [group_key, group] : root.groups) {
+    group.key = ToLower(group_key);
+    for (auto& [book_key, book] : group.books) {
+      book.key = ToLower(book_key);
+      book.NumberVolumes();
+    }
+  }
+  root_ = &root;
+  Log::Info("<color=yellow><b> -- LIBRARY DATA --</b></color> Loaded Version {} ({})", root.info.version,
+            root.info.info);
+}
+
+void LibraryData::Unload() {
+  root_ = nullptr;
+  initialized_ = false;
+}
+
+std::vector<const LibraryData::BookGroup*> LibraryData::GetSortedBooksGroups() const {
+  return root_ != nullptr ? SortedByOrder(root_->groups) : std::vector<const BookGroup*>();
+}
+
+const LibraryData::BookGroup* LibraryData::GetBookGroup(std::string_view key) const {
+  return root_ != nullptr ? root_->groups.Find(ToLower(key)) : nullptr;
+}
+
+std::vector<const LibraryData::Book*> LibraryData::GetAllBooks() const {
+  std::vector<const Book*> all;
+  if (root_ == nullptr) return all;
+  for (const auto& [group_key, group] : root_->groups) {
+    for (const auto& [book_key, book] : group.books) all.push_back(&book);
+  }
+  return all;
+}
+
+std::vector<std::string> LibraryData::GetAllBookKeys() const {
+  std::vector<std::string> keys;
+  for (const Book* book : GetAllBooks()) keys.push_back(book->key);
+  return keys;
+}
+
+const LibraryData::Book* LibraryData::GetBook(std::string_view book_key) const {
+  if (book_key.empty()) Log::Warning("INVALID BOOK IN 'GetBook'!");
+  if (book_key.empty() || root_ == nullptr) return nullptr;
+  for (const auto& [group_key, group] : root_->groups) {
+    if (const Book* book = group.GetBook(book_key)) return book;
+  }
+  return nullptr;
+}
+
+const LibraryData::Book* LibraryData::GetBook() const { return GetBook(App::Book()); }
+
+const LibraryData::Book* LibraryData::GetBookByID(int id) const {
+  const std::vector<const Book*> all = GetAllBooks();
+  const auto found = std::ranges::find(all, id, &Book::GetID);
+  return found != all.end() ? *found : nullptr;
+}
+
+bool LibraryData::IsBookCompleted(std::string_view book_key) const {
+  const Book* book = GetBook(book_key);
+  return book != nullptr && App::Game()->PlayingEpisodeGet(book->key) > book->episodesTotal;
+}
+
+std::shared_ptr<const BookInfo> LibraryData::GetBookInfo(std::string_view book_key, bool use_cache) {
+  const std::string key = ToLower(book_key);
+  if (root_ == nullptr) return nullptr;
+  if (const auto cached = book_infos_.find(key); use_cache && cached != book_infos_.end()) {
+    if (Constants::VERBOSE()) Log::Info("Using Cache for Book Info: <b><color=orange>{}</color></b>", key);
+    return cached->second;
+  }
+
+  const std::string path = fmt::format("{0}{1}/{1}", RESOURCES_ROOT_PATH_DATA, key);
+  const std::string json = ResourcesEx::LoadText(path).value_or("");
+  if (json.empty()) {
+    Log::Warning("<color=orange>GetBookInfo</color> - Not found file: {}", path);
+    book_infos_.erase(key);
+    return nullptr;
+  }
+  if (Platform::Current().IsDevelopmentBuild()) Log::Info("Loaded Book Info: <b><color=orange>{}</color></b>", key);
+  auto record = TryParseRecord<std::optional<BookInfo>>(json).value_or(std::nullopt);
+  if (!record) {
+    Log::Warning("GetBookInfo - Invalid file: {}", path);
+    return nullptr;
+  }
+
+  const auto info = std::make_shared<const BookInfo>(std::move(*record));
+  App::GetTidemates()->AddAvatarList(info->avatarsInfo, info->tag);
+  Closet::SetClosetCache(key, *info);
+  return book_infos_[key] = info;
+}
+
+void LibraryData::ResetBooksCache() {
+  Log::Info("-- RESET BOOKS/CLOSET CACHE --");
+  book_infos_.clear();
+  Closet::ResetCache();
+}
+
+Sprite LibraryData::GetCover(std::string_view book_key, int tile_size) {
+  return LoadCover("BOOK", book_key, fmt::format("tile{}", tile_size));
+}
+
+Sprite LibraryData::GetVolumeCover(std::string_view book_key, int volume) {
+  return LoadCoverOrTile("VOLUME", book_key, fmt::format("vol_{:02}", volume + 1), kVolumeTile);
+}
+
+Sprite LibraryData::GetEpisodeCover(std::string_view book_key, int full_episode) {
+  return LoadCoverOrTile("FULL-EPISODE", book_key, fmt::format("ep_{:02}", full_episode + 1), kEpisodeTile);
+}
+
+Sprite LibraryData::GetEpisodeCover(std::string_view book_key, int volume, int episode) {
+  return LoadCoverOrTile("EPISODE", book_key, fmt::format("ep_{}_{}", volume + 1, episode + 1), kVolumeTile);
+}
+
+std::string LibraryData::GetVolumeResume(std::string_view book_key, int episode_id) const {
+  const Book* book = GetBook(book_key);
+  const BookEpisode* episode = book != nullptr ? book->GetEpisodeInfo(episode_id) : nullptr;
+  if (episode == nullptr) return {};
+  return fmt::format("<color=#3C91DC><b>{}</b></color>\n{}", episode->volume->name, episode->volume->resume);
+}
+
+std::string LibraryData::GetVolumeResume(std::string_view book_key) const {
+  return GetVolumeResume(book_key, App::Game()->PlayingEpisodeGet(book_key));
+}
+
+std::string LibraryData::GetEpisodeResume(std::string_view book_key, int episode_id) const {
+  const Book* book = GetBook(book_key);
+  if (book == nullptr) return {};
+  if (IsBookCompleted(book_key)) return book->finished;
+  const BookEpisode* episode = book->GetEpisodeInfo(episode_id);
+  if (episode == nullptr) return {};
+  return fmt::format("<color=#ffffff><b>{}</b></color>\n{}", episode->name, episode->resume);
+}
+
+std::string LibraryData::GetEpisodeResume(std::string_view book_key) const {
+  return App::Game() ? GetEpisodeResume(book_key, App::Game()->PlayingEpisodeGet(book_key)) : "";
+}
 
 }  // namespace tidemates

@@ -8,6 +8,7 @@ namespace tidemates {
 // Incomplete: sends nothing.
 namespace AppsFlyerWrapper {
 
+inline void Send_AppOpened() {}
 inline void Send_ChoiceGemsSpent(std::string_view /*id*/, int /*price*/) {}
 inline void Send_ChoiceSelected(std::string_view /*id*/) {}
 

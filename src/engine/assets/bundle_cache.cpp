@@ -1,0 +1,56 @@
+#include "engine/assets/bundle_cache.h"
+
+#include <fmt/core.h>
+
+#include "engine/base/strings.h"
+#include "engine/platform/platform.h"
+
+namespace tidemates::BundleCache {
+namespace {
+
+constexpr char kExtension[] = ".bundle";
+
+Path Root() { return Platform::Current().Folders().Cache() / "ParcelCache"; }
+
+std::optional<Path> FileOf(const BundleKey& key) {
+  if (!key.Cacheable() || tidemates::Contains(key.hash, "/")) return std::nullopt;
+  const std::string version = key.hash.empty() ? fmt::format("v{}", key.version) : key.hash;
+  return PathUnder(Root(), key.name + '/' + version + kExtension);
+}
+
+}  // namespace
+
+bool Contains(const BundleKey& key) {
+  const std::optional<Path> file = FileOf(key);
+  std::error_code ignored;
+  return file && is_regular_file(*file, ignored);
+}
+
+BundlePtr Load(const BundleKey& key) {
+  const std::optional<Path> file = FileOf(key);
+  if (!file) return nullptr;
+  BundlePtr bundle = Bundle::OpenFile(key.name, *file, key.hash);
+  if (!bundle) Remove(key);
+  return bundle;
+}
+
+void Store(const BundleKey& key, std::string_view bytes) {
+  // A failure is logged, and costs only another download.
+  if (const std::optional<Path> file = FileOf(key)) std::ignore = WriteFile(*file, bytes);
+}
+
+void Remove(const BundleKey& key) {
+  std::error_code ignored;
+  if (const std::optional<Path> file = FileOf(key)) remove(*file, ignored);
+}
+
+void KeepOnly(const BundleKey& key) {
+  if (!Contains(key)) return;
+  const Path kept = *FileOf(key);
+  std::error_code ignored;
+  for (const Path& file : std::filesystem::directory_iterator(kept.parent_path(), ignored)) {
+    if (file != kept && is_regular_file(file, ignored)) remove(file, ignored);
+  }
+}
+
+}  // namespace tidemates::BundleCache

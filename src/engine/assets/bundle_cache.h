@@ -1,0 +1,32 @@
+// Downloaded bundles on the device, each under its hash or a version number. Names and keys come from a server: one
+// that would leave the cache's folder is never found and never stored.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/assets/bundle.h"
+
+namespace tidemates {
+
+// Which version of a bundle. The hash counts when there is one; with neither, nothing is cached.
+struct BundleKey {
+  bool Cacheable() const { return !hash.empty() || version != 0; }
+
+  std::string name;
+  std::string hash = {};
+  unsigned version = 0;
+};
+
+namespace BundleCache {
+
+bool Contains(const BundleKey& key);
+// Null when it is not there. A damaged copy is dropped.
+BundlePtr Load(const BundleKey& key);
+void Store(const BundleKey& key, std::string_view bytes);
+void Remove(const BundleKey& key);
+// Drops the bundle's other versions, provided that this one is there.
+void KeepOnly(const BundleKey& key);
+
+}  // namespace BundleCache
+}  // namespace tidemates

@@ -1,0 +1,42 @@
+// The list of a set of bundles. It travels as the one file of a bundle that is named after the platform.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/digest.h"
+#include "engine/base/schema.h"
+
+namespace tidemates {
+
+// 128 bits of the file's SHA-256, in hexadecimal.
+inline std::string BundleHash(std::string_view bytes) { return ToHex(Sha256(bytes).substr(0, 16)); }
+
+struct BundleManifest {
+  static constexpr char kFile[] = "manifest.json";
+
+  struct Entry {
+    static void Describe(Schema<Entry>& schema) {
+      schema.Field("hash", &Entry::hash).Required();
+      schema.Field("dependencies", &Entry::dependencies);
+    }
+
+    std::string hash;
+    // The direct ones.
+    std::vector<std::string> dependencies;
+  };
+
+  static void Describe(Schema<BundleManifest>& schema) { schema.Field("bundles", &BundleManifest::bundles).Required(); }
+
+  // An empty entry for a bundle that is not listed.
+  Entry Find(const std::string& name) const {
+    const auto entry = bundles.find(name);
+    return entry != bundles.end() ? entry->second : Entry();
+  }
+
+  std::map<std::string, Entry> bundles;
+};
+
+}  // namespace tidemates
