@@ -1,6 +1,9 @@
 #include "core/app/core_network.h"
+#include "core/app/core_shader.h"
 #include "core/app/runner.h"
+#include "core/popups/popup_manager.h"
 #include "core/state/player_file.h"
+#include "engine/ui/image.h"
 #include "support/app_fixture.h"
 
 namespace tidemates {
@@ -58,6 +61,29 @@ TEST_F(AppTest, ShowingTheLoadingOverlayCallsOffAPendingClose) {
   EXPECT_TRUE(App::IsLoading());
   game.Wait(0.2s);
   EXPECT_FALSE(App::IsLoading());
+}
+
+TEST_F(AppTest, TheBackKeyThatClosesTheExitDialogDoesNotReopenIt) {
+  struct AsksToExit : Component {
+    void Update() override { App::CheckQueryExit(); }
+  };
+  SceneObject::Create("Launch")->AddComponent<AsksToExit>();
+  game.PressKey(Key::Back);
+  game.Wait(1s);
+  EXPECT_TRUE(PopupManager::ShowingPopup());
+
+  game.Send({.type = PlatformEvent::Type::KeyDown, .key = Key::Back});
+  game.Wait(2s);
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+}
+
+TEST_F(AppTest, RebindsTheMaterialsBelowAnObject) {
+  const Ref<SceneObject> root = Show(R"(<Object><Image name="Hidden" material="UI/Default" active="false"/></Object>)");
+  const MaterialPtr material = Get<Image>("Hidden")->GetMaterial();
+  App::GetShaders()->ReplaceShader(root, "ui/greyscale");
+  App::GetShaders()->ReplaceShader(root, "UI/Additive");
+  EXPECT_EQ(material->GetShader(), App::GetShaders()->GetShader("UI/Greyscale"));
+  EXPECT_TRUE(Logged("Not found shader for material replace: "));
 }
 
 TEST_F(AppTest, ClosingTheWindowSaves) {
