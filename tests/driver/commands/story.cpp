@@ -9,6 +9,7 @@
 #include "home/episodes/episode_service_provider.h"
 #include "story/player/narrative_option.h"
 #include "support/story_reader.h"
+#include "support/trial_story.h"
 
 namespace tidemates::driver {
 namespace {
@@ -84,6 +85,21 @@ void Enter(Driver&, std::string_view arguments) {
   }
 }
 
+void Trial(Driver& driver, std::string_view arguments) {
+  const std::vector<std::string> words = Split(arguments, ' ', EmptyParts::Drop);
+  if (words.size() < 2) throw ScriptError("Expected a book and an episode");
+  const int episode = ReadNumber(words[1]);
+  test::UseBook(words[0]);
+  if (words.size() > 2) {
+    const auto script = ReadFile(words[2]);
+    if (!script) throw ScriptError("Cannot read " + words[2]);
+    test::ReplaceEpisode(episode, *script);
+  }
+  test::OpenEpisode(episode);
+  driver.Game().Step();
+}
+
+const Command kTrial("trial", "BOOK EPISODE [FILE]", "opens an episode for free; FILE is a script to play in its place", &Trial);
 const Command kRead("read", "[TARGET]", "taps through lines, up to a choice or popup or until TARGET shows", &Read);
 const Command kChoose("choose", "N", "reads on to the next choice and taps its option N, from 1",
                       [](Driver& driver, std::string_view number) {

@@ -1,0 +1,62 @@
+// Taking up an autosave: reading it, opening the story scene and replaying its steps.
+#include <benchmark/benchmark.h>
+
+#include "core/app/app.h"
+#include "core/app/runner.h"
+#include "core/config/deployment_selection.h"
+#include "core/config/product_profile.h"
+#include "story/player/narrative_canvas.h"
+#include "support/story_reader.h"
+#include "support/temp_folder.h"
+#include "support/trial_story.h"
+
+namespace tidemates {
+namespace {
+
+constexpr int kStepsBetweenChoices = 50;
+
+HeadlessGame& StartedGame() {
+  static TempFolder folder;
+  static HeadlessGame& game = []() -> HeadlessGame& {
+    Options options;
+    options.platform.folders.root = folder / "data";
+    static HeadlessGame started(options);
+    Log::OverrideLevel(LogLevel::Error);
+    LoadDeployment(LaunchConfigAsset::Load(), {});
+    LoadProjectEnvironment();
+    SceneObject::Create("Runner")->AddComponent<Runner>();
+    test::UseBook("highward_1");
+    return started;
+  }();
+  return game;
+}
+
+void ReplayAutosave(benchmark::State& state) {
+  const int steps = static_cast<int>(state.range(0));
+  std::string script = "@scene DAYWEAR hall_day\n";
+  for (int step = 1; step <= steps; ++step) {
+    script += step % kStepsBetweenChoices == 0 ? fmt::format("@choice C{}\n- Yes\n- No\n", step)
+                                               : fmt::format("{}: This is line {} of a long episode.\n", step % 2 == 0 ? "Amy" : "Theo", step);
+  }
+  HeadlessGame& game = StartedGame();
+  test::ReplaceEpisode(2, script + "The end.");
+  test::OpenEpisode(2);
+  NarrativeCanvas::GetInstance()->debugFastMode = true;
+  StoryReader reader(game);
+  for (int choices = steps / kStepsBetweenChoices; choices > 0; --choices) {
+    reader.Read();
+    reader.Choose(0);
+  }
+
+  for (auto _ : state) {
+    test::OpenEpisode(2);
+    game.Step();
+    while (NarrativeCanvas::GetInstance()->IsReplaying()) game.Step();
+    if (NarrativeCanvas::GetInstance()->GetCurrentStepCount() < steps) state.SkipWithError("The replay stopped early");
+  }
+  state.SetComplexityN(steps);
+}
+BENCHMARK(ReplayAutosave)->Arg(500)->Arg(1000)->Arg(2000)->Complexity()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace tidemates

@@ -1,0 +1,31 @@
+#include "support/trial_story.h"
+
+#include "core/app/app.h"
+#include "core/state/game.h"
+#include "engine/scene/scenes.h"
+#include "home/catalogue/library_data.h"
+#include "story/player/narrative_canvas.h"
+#include "support/memory_resources.h"
+#include "tools/story/compiler.h"
+
+namespace tidemates::test {
+
+void UseBook(const std::string& book) {
+  Resources::Mount(OpenFolder(Resources::ShareFolder() / "../../bundles/books" / book));
+  if (!App::Library()->Initialized()) App::Library()->Init();
+  App::SetBook(book);
+}
+
+void ReplaceEpisode(int episode, const std::string& script) {
+  const std::string node = fmt::format("S{:02}_E{:03}", App::BookIntId(), episode);
+  const std::vector units{script::Compile(node, "== " + node + "\n" + script)};
+  MountFiles({{fmt::format("Books/BooksData/{}/Narrative/Narrative_{}.bytes", App::Book(), node), script::Link(units).Serialize()}});
+}
+
+void OpenEpisode(int episode) {
+  App::Game()->SetPlayingEpisode(episode);
+  NarrativeCanvas::sharedParams.SetupFromBookEpisode(App::Book(), episode);
+  Scenes::LoadNow("6_Narrative");
+}
+
+}  // namespace tidemates::test

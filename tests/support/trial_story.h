@@ -1,0 +1,15 @@
+// Plays a script of one's own in the real story scene, in the place of an episode, without a launch or a download.
+#pragma once
+
+#include <string>
+
+namespace tidemates::test {
+
+// Makes the book's content available from the build folder, and the book current. The app must have started.
+void UseBook(const std::string& book);
+// Of the current book. `script` is what follows the header of the start node.
+void ReplaceEpisode(int episode, const std::string& script);
+// Opens the story scene at once, as a relaunch would: an autosave is taken up.
+void OpenEpisode(int episode);
+
+}  // namespace tidemates::test
