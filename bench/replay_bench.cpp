@@ -1,10 +1,6 @@
 // Taking up an autosave: reading it, opening the story scene and replaying its steps.
 #include <benchmark/benchmark.h>
 
-#include "core/app/app.h"
-#include "core/app/runner.h"
-#include "core/config/deployment_selection.h"
-#include "core/config/product_profile.h"
 #include "story/player/narrative_canvas.h"
 #include "support/story_reader.h"
 #include "support/temp_folder.h"
@@ -15,20 +11,10 @@ namespace {
 
 constexpr int kStepsBetweenChoices = 50;
 
-HeadlessGame& StartedGame() {
-  static TempFolder folder;
-  static HeadlessGame& game = []() -> HeadlessGame& {
-    Options options;
-    options.platform.folders.root = folder / "data";
-    static HeadlessGame started(options);
-    Log::OverrideLevel(LogLevel::Error);
-    LoadDeployment(LaunchConfigAsset::Load(), {});
-    LoadProjectEnvironment();
-    SceneObject::Create("Runner")->AddComponent<Runner>();
-    test::UseBook("highward_1");
-    return started;
-  }();
-  return game;
+Options InFolder(const TempFolder& folder) {
+  Options options;
+  options.platform.folders.root = folder.Root() / "data";
+  return options;
 }
 
 void ReplayAutosave(benchmark::State& state) {
@@ -38,7 +24,10 @@ void ReplayAutosave(benchmark::State& state) {
     script += step % kStepsBetweenChoices == 0 ? fmt::format("@choice C{}\n- Yes\n- No\n", step)
                                                : fmt::format("{}: This is line {} of a long episode.\n", step % 2 == 0 ? "Amy" : "Theo", step);
   }
-  HeadlessGame& game = StartedGame();
+  static const TempFolder folder;
+  static HeadlessGame game(InFolder(folder));
+  Log::OverrideLevel(LogLevel::Error);
+  test::UseBook("highward_1");
   test::ReplaceEpisode(2, script + "The end.");
   test::OpenEpisode(2);
   NarrativeCanvas::GetInstance()->debugFastMode = true;

@@ -18,7 +18,7 @@ StoryReader::Prompt StoryReader::Settle() {
   Prompt prompt = Prompt::Other;
   const auto settled = [&] {
     const auto canvas = NarrativeCanvas::GetInstance();
-    if (ScreenLoader::IsOpen()) return false;
+    if (ScreenLoader::IsOpen() || (canvas && canvas->runtimeProgressQueryReset > 0)) return false;
     if (!canvas || canvas->IsEnding()) {
       prompt = Prompt::End;
     } else if (PopupManager::ShowingPopup()) {

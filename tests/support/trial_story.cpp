@@ -1,6 +1,8 @@
 #include "support/trial_story.h"
 
 #include "core/app/app.h"
+#include "core/config/deployment_selection.h"
+#include "core/config/product_profile.h"
 #include "core/state/game.h"
 #include "engine/scene/scenes.h"
 #include "home/catalogue/library_data.h"
@@ -11,6 +13,12 @@
 namespace tidemates::test {
 
 void UseBook(const std::string& book) {
+  if (!App::IsInitialized()) {
+    LoadDeployment(LaunchConfigAsset::Load(), {});
+    LoadProjectEnvironment();
+    App::Startup();
+    App::Game()->CheckForInitialValues();
+  }
   Resources::Mount(OpenFolder(Resources::ShareFolder() / "../../bundles/books" / book));
   if (!App::Library()->Initialized()) App::Library()->Init();
   App::SetBook(book);

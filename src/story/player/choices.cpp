@@ -155,7 +155,8 @@ Routine NarrativeCanvas::CR_DoRunOptions(Tessel::OptionSet options, Tessel::Sele
   waitingForOptionSelection = !RuntimeProgress_IsPlayingOptions(options, select);
   if (!waitingForOptionSelection) co_return;
 
-  if (options.Options.size() >= kCrowdedSet) {
+  if (options.Options.size() >= kCrowdedSet) {  // So many buttons reach up over the bubbles.
+    if (currentGroup) currentGroup->ShowText(false);
     groupPlayer->ShowText(false);
     groupPlayer->ShowThinkingBubble(false);
   }

@@ -140,7 +140,7 @@ Task<SlotPlacement> NarrativeCanvas::ChooseSlot(TalkHeader header) {
   if (key.ends_with("tv")) {
     RefreshTvScreen();
     tv_avatar_name = ReplaceAll(key, "tv", "");
-    tv_avatar_expression = Core::Util::StringToExpression(header.expression);
+    tv_avatar_expression = Core::Util::StringToExpression(header.expression.empty() ? "IDLE" : header.expression);
     if (groupTV->avatarInstance && !groupTV->IsTidemate(tv_avatar_name)) {
       groupTV->Replace(tv_avatar_name, sceneDress, tv_avatar_expression, true);
     } else {

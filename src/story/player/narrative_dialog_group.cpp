@@ -57,9 +57,12 @@ void NarrativeDialogGroup::Describe(Schema<NarrativeDialogGroup>& schema) {
 void NarrativeDialogGroup::ShowGroup(bool shown) { root->SetActive(shown); }
 
 void NarrativeDialogGroup::ShowText(bool shown) {
-  if (shown) ShowGroup(true);
+  if (shown) {
+    ShowGroup(true);
+  } else {
+    SetActive(textRoot, false);  // At once, with no exit to play.
+  }
   ShowTalk(shown);
-  SetActive(textRoot, shown);
 }
 
 void NarrativeDialogGroup::ShowTVBubbleWithoutText() {

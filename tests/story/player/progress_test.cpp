@@ -7,6 +7,7 @@
 #include "story/player/narrative_option.h"
 #include "story/player/runtime_save.h"
 #include "story/stage/narrative_scene.h"
+#include "support/memory_resources.h"
 #include "support/story_fixture.h"
 
 namespace tidemates {
@@ -135,12 +136,16 @@ TEST_F(ProgressTest, AReplayThatStraysIsCutWhereItStrayed) {
 }
 
 TEST_F(ProgressTest, TheEndMovesProgressOnceUnlessEvictedOrInQaMode) {
+  test::MountFiles({{"Scenes/2_MyLibrary.xml", "<Scene/>"}});
   int completions = 0;
-  App::signals.Subscribe<EpisodeCompleteSignal>(ProcessOwner(), [&](const auto&) { ++completions; });
+  App::signals.On<EpisodeCompleteSignal>().Subscribe(ProcessOwner(), [&](const auto&) { ++completions; });
+  std::string last_line;
   const auto play = [&](const std::string& script, bool qa_mode) {
     Open("Start\n" + script);
     NarrativeCanvas::sharedParams.qaMode = qa_mode;
     EXPECT_EQ(reader.Read(), Prompt::End);
+    last_line = Player().runtimeSave->VM.back().tag;
+    game.Wait(5s);
     return App::Game()->PlayingEpisode();
   };
   EXPECT_EQ(play("@set $S0102_EVICTED = true", false), 2);
@@ -148,9 +153,9 @@ TEST_F(ProgressTest, TheEndMovesProgressOnceUnlessEvictedOrInQaMode) {
   EXPECT_EQ(completions, 0);
 
   EXPECT_EQ(play("@call Aside\nBack\n== Aside\nAway", false), 3);
-  EXPECT_EQ(Player().runtimeSave->VM.back().tag, "Back");
+  EXPECT_EQ(last_line, "Back");
   EXPECT_EQ(play("@exit\nNever", false), 3);
-  EXPECT_EQ(Player().GetCurrentStepCount(), 1);
+  EXPECT_EQ(last_line, "Start");
   EXPECT_EQ(completions, 2);
 }
 
