@@ -5,8 +5,8 @@
 #include "core/config/product_profile.h"
 #include "core/state/game.h"
 #include "engine/scene/scenes.h"
-#include "home/catalogue/library_data.h"
 #include "story/player/narrative_canvas.h"
+#include "support/books.h"
 #include "support/memory_resources.h"
 #include "tools/story/compiler.h"
 
@@ -19,9 +19,7 @@ void UseBook(const std::string& book) {
     App::Startup();
     App::Game()->CheckForInitialValues();
   }
-  Resources::Mount(OpenFolder(Resources::ShareFolder() / "../../bundles/books" / book));
-  if (!App::Library()->Initialized()) App::Library()->Init();
-  App::SetBook(book);
+  MountBook(book);
 }
 
 void ReplaceEpisode(int episode, const std::string& script) {

@@ -7,7 +7,6 @@
 #include "story/player/narrative_option.h"
 #include "story/player/runtime_save.h"
 #include "story/stage/narrative_scene.h"
-#include "support/memory_resources.h"
 #include "support/story_fixture.h"
 
 namespace tidemates {
@@ -136,7 +135,6 @@ TEST_F(ProgressTest, AReplayThatStraysIsCutWhereItStrayed) {
 }
 
 TEST_F(ProgressTest, TheEndMovesProgressOnceUnlessEvictedOrInQaMode) {
-  test::MountFiles({{"Scenes/2_MyLibrary.xml", "<Scene/>"}});
   int completions = 0;
   App::signals.On<EpisodeCompleteSignal>().Subscribe(ProcessOwner(), [&](const auto&) { ++completions; });
   std::string last_line;
