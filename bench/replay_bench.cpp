@@ -21,8 +21,9 @@ void ReplayAutosave(benchmark::State& state) {
   const int steps = static_cast<int>(state.range(0));
   std::string script = "@scene DAYWEAR hall_day\n";
   for (int step = 1; step <= steps; ++step) {
-    script += step % kStepsBetweenChoices == 0 ? fmt::format("@choice C{}\n- Yes\n- No\n", step)
-                                               : fmt::format("{}: This is line {} of a long episode.\n", step % 2 == 0 ? "Amy" : "Theo", step);
+    script += step % kStepsBetweenChoices == 0
+                  ? fmt::format("@choice C{}\n- Yes\n- No\n", step)
+                  : fmt::format("{}: This is line {} of a long episode.\n", step % 2 == 0 ? "Amy" : "Theo", step);
   }
   static const TempFolder folder;
   static HeadlessGame game(InFolder(folder));

@@ -18,9 +18,10 @@ StoryReader::Prompt StoryReader::Settle() {
   Prompt prompt = Prompt::Other;
   const auto settled = [&] {
     const auto canvas = NarrativeCanvas::GetInstance();
-    if (ScreenLoader::IsOpen() || (canvas && canvas->runtimeProgressQueryReset > 0)) return false;
-    if (!canvas || canvas->IsEnding()) {
+    if (canvas ? canvas->IsEnding() : !ScreenLoader::IsOpen()) {
       prompt = Prompt::End;
+    } else if (ScreenLoader::IsOpen() || canvas->runtimeProgressQueryReset > 0) {
+      return false;
     } else if (PopupManager::ShowingPopup()) {
       prompt = Prompt::Other;
     } else if (canvas->waitingForLineContinue && canvas->lineIsWritten) {

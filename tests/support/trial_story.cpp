@@ -25,7 +25,8 @@ void UseBook(const std::string& book) {
 void ReplaceEpisode(int episode, const std::string& script) {
   const std::string node = fmt::format("S{:02}_E{:03}", App::BookIntId(), episode);
   const std::vector units{script::Compile(node, "== " + node + "\n" + script)};
-  MountFiles({{fmt::format("Books/BooksData/{}/Narrative/Narrative_{}.bytes", App::Book(), node), script::Link(units).Serialize()}});
+  MountFiles({{fmt::format("Books/BooksData/{}/Narrative/Narrative_{}.bytes", App::Book(), node),
+               script::Link(units).Serialize()}});
 }
 
 void OpenEpisode(int episode) {

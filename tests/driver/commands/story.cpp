@@ -99,7 +99,8 @@ void Trial(Driver& driver, std::string_view arguments) {
   driver.Game().Step();
 }
 
-const Command kTrial("trial", "BOOK EPISODE [FILE]", "opens an episode for free; FILE is a script to play in its place", &Trial);
+const Command kTrial("trial", "BOOK EPISODE [FILE]", "opens an episode for free; FILE is a script to play in its place",
+                     &Trial);
 const Command kRead("read", "[TARGET]", "taps through lines, up to a choice or popup or until TARGET shows", &Read);
 const Command kChoose("choose", "N", "reads on to the next choice and taps its option N, from 1",
                       [](Driver& driver, std::string_view number) {
