@@ -34,6 +34,8 @@ class Driver : public Tracked {
   int Play();
 
   HeadlessGame& Game() { return game_; }
+  // A file that the script names: a relative one lies beside the script.
+  Path BesideScript(std::string_view file) const { return Path(options_.script).parent_path() / file; }
   // Differs from one process of a script to the next.
   std::uint64_t Seed() const { return options_.seed + handover_.restarts; }
 

@@ -37,6 +37,8 @@ StoryReader::Prompt StoryReader::Settle() {
 }
 
 StoryReader::Prompt StoryReader::Read(const std::function<bool()>& enough) {
+  // The episode that is being left must not be taken for the one that is being opened.
+  if (!game_.WaitUntil([] { return !ScreenLoader::IsOpen(); }, kPatience)) return Prompt::Other;
   for (;;) {
     const Prompt prompt = Settle();
     if (prompt != Prompt::Line || (enough && enough())) return prompt;

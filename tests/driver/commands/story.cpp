@@ -91,7 +91,7 @@ void Trial(Driver& driver, std::string_view arguments) {
   const int episode = ReadNumber(words[1]);
   test::UseBook(words[0]);
   if (words.size() > 2) {
-    const auto script = ReadFile(words[2]);
+    const auto script = ReadFile(driver.BesideScript(words[2]));
     if (!script) throw ScriptError("Cannot read " + words[2]);
     test::ReplaceEpisode(episode, *script);
   }

@@ -1,0 +1,14 @@
+@scene DAYWEAR hall_day
+The doors open.
+@choice Gift
+- A tiara @pay A
+- A rose @pay E
+    @set $rose = true
+- Nothing
+@scene PARTYWEAR kitchen_night
+Amy_happy: Hello
+@choice Toast
+- To us
+- To me
+@if $rose
+    Amy: Thank you for the rose.
