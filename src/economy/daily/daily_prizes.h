@@ -6,6 +6,9 @@
 namespace tidemates {
 
 // Incomplete: holds no prizes.
-class DailyPrizes : public Component {};
+class DailyPrizes : public Component {
+ public:
+  void LoadRemote(std::string_view /*json*/) {}
+};
 
 }  // namespace tidemates

@@ -22,4 +22,6 @@ struct SeasonalGiftData {
   std::vector<SeasonalGiftProfile> Profiles;
 };
 
+inline void LoadJson(const std::string& /*json*/) {}
+
 }  // namespace tidemates::SeasonalGift

@@ -11,6 +11,7 @@ namespace tidemates {
 // Incomplete: holds no catalogue.
 class ShopConfig : public Component {
  public:
+  void LoadFromJSON(const std::string& /*json*/, bool /*from_remote*/) {}
   // The store's product ids.
   std::vector<std::string> GetInAppList() const { return {}; }
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/scenes.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
+#include "integrations/attribution/apps_flyer_wrapper.h"
 #include "services/analytics/analytics.h"
 
 namespace tidemates::Analytics {
@@ -111,8 +112,14 @@ void Send_PlayerSetup(Text body) { Send("player_setup", "body", body); }
 
 void Send_EpisodeStart() { ProcessEvent("episode_start"); }
 void Send_EpisodeExit() { ProcessEvent("episode_exit"); }
-void Send_EpisodeCompleted() { ProcessEvent("episode_completed"); }
-void Send_SeasonCompleted(Text partner) { Send("season_completed", "partner_id", partner); }
+void Send_EpisodeCompleted() {
+  ProcessEvent("episode_completed");
+  AppsFlyerWrapper::Send_EpisodeComplete();
+}
+void Send_SeasonCompleted(Text partner) {
+  Send("season_completed", "partner_id", partner);
+  AppsFlyerWrapper::Send_SeasonComplete();
+}
 void Send_NextSeasonPrompt(Text suggested_season, bool accepted) {
   ProcessEvent("next_season_prompted",
                {{"suggested_next_season", suggested_season}, {"did_follow_prompt", accepted ? "yes" : "no"}});

@@ -1,34 +1,169 @@
-// The backend client, reached as `App::Firebase()`.
+// The game's one backend client: start-up, sign-in and linking, the cloud save, the remote configuration and the inbox
+// node. It starts once the launch has passed its transparency step, the terms are accepted and the device is online.
+//
+// The static members are safe at any time: while the backend is not running they do nothing, or give an empty value.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
+#include "online/backend/request_queue.h"
 
 namespace tidemates {
 
-// Incomplete: never connects.
+class Inbox;
+namespace services {
+struct Credential;
+class RemoteConfig;
+}  // namespace services
+
 class FirebaseManager : public Component {
  public:
+  // `Firebase` is the anonymous account.
+  enum class SignProvider { Firebase = 0, Facebook = 1, Apple = 2, Google = 3 };
+  using Query = RequestQueue::Query;
+  using Save = RequestQueue::Save;
+  using Delete = RequestQueue::Delete;
+
+  static inline Ref<FirebaseManager> instance;
+
+  // Start-up has ended, with or without a user. It waits for the player's answer to a save conflict, and is raised
+  // again by each later progress check.
   static inline Event<> OnInitialized;
+  // With the analytics instance id, which is empty when the backend failed to start. Repeated after each sign-in.
+  static inline Event<const std::string&> OnInstanceId;
+  // With the id of the user who has just been authenticated.
+  static inline Event<const std::string&> OnFBIDChanged;
+  // Whether each step of an account deletion succeeded.
+  static inline Event<bool> OnReauthentication;
+  static inline Event<bool> OnUserDataDeleted;
+  static inline Event<bool> OnUserDeleted;
 
-  void Init() { OnInitialized.Raise(); }
+  void Init();
 
-  static bool IsRunning() { return false; }
-  static bool IsRunningandConnected() { return false; }
+  static bool IsRunning();
+  static bool IsRunningandConnected() { return !PlayerId().empty(); }
   // Empty while nobody is signed in.
-  static std::string PlayerId() { return {}; }
-  // The remote A/B test id; empty while the backend is not running.
-  static std::string TestAB() { return {}; }
-  static void SignOutDeveloper() {}
-  // Returns at once; the inbox fills in later.
-  static void FetchInbox() {}
+  static std::string PlayerId();
+  static std::string GetDatabaseEnv();
 
-  // Updates each path below the user's node. False when the request could not be issued.
-  static bool SaveCloud(const std::map<std::string, std::string>& /*data*/) { return false; }
-  // The user's "status" node, null when there is none. Throws when it cannot be read.
-  static Task<Json> FetchUserStatus() { co_return Json(); }
+  // Accounts.
+
+  // Whether a device or games-service account is signed in.
+  static bool IsLogged();
+  // Both end with `CoreNetwork::OnSocialConnect`. A games-service account that another user owns moves the game to
+  // that user.
+  static void LinkFacebook();
+  static void LinkGP(const std::string& auth_code);
+  static void SignOutDeveloper();
+
+  // The realtime database. Without a signed-in user a request is dropped and its callback never runs.
+
+  static void QueryOp(Query query);
+  static void SaveOp(Save save);
+  static void DeleteOp(Delete removal);
+
+  // The user's "status" node, null when there is none. Fails when it cannot be read.
+  static Future<Json> FetchUserStatus();
+  // Always ends, on a later frame, with the message `InboxRefreshed`.
+  static void FetchInbox();
+  // Writes the messages held here and leaves any others. The callback runs whatever the outcome.
+  static void SaveInboxToServer(const Ref<Inbox>& inbox, Action on_save_completed = {});
+  static void InvokeInboxRefreshed();
+  static void UpdatePushToken(const std::string& new_token);
+
+  // The cloud save. Nothing is uploaded until a progress check has made the two copies one.
+
+  // Queues an update of each path below the user's node. On false nothing was queued: keep the changes for later.
+  static bool SaveCloud(const std::map<std::string, std::string>& data);
+  // `episode_id` counts from 1 across the book.
+  static void SaveLevelNarrativeVars(int season_id, int episode_id, const Json& data);
+
+  // The remote configuration.
+
+  static bool IsRunningRemoteConfig();
+  static services::RemoteConfig& CurrentConfig();
+  // By the parameter's own name.
+  static std::string GetConfigString(std::string_view key);
+  // By the deployment variable that holds the parameter's name, such as "KEY_SHOP".
+  static std::string GetRecord(std::string_view variable);
+  static std::optional<std::string> ShopConfigJsonRemote();
+  static std::string ShopConfigJsonLocal();
+  // The built-in wheel unless there is a remote one.
+  static std::string SpinWheelJson();
+  // The player's A/B test id.
+  static std::string TestAB();
+  static bool GetPromptNextSeason();
+
+  // Of the last authenticated user.
+  std::string firebaseUserId;
+
+ private:
+  struct CloudSaveState {
+    bool startProgressCheckDone = false;
+    // The user whose cloud copy is known to continue this device's save.
+    std::string settled_user;
+    // Changes by path that wait for their turn, or whose update failed.
+    std::map<std::string, Json> unsent;
+    bool uploading = false;
+  };
+  struct RemoteConfigState {
+    bool isRemoteConfigInitialized = false;
+    std::int64_t lastFetch = 0;  // server seconds
+  };
+
+  void OnDestroyed() override;
+  void OnApplicationPause(bool paused) override;
+
+  // firebase_manager.cpp
+  void OnTransparencyChecked();
+  Routine InitializeRoutine();
+  Task<bool> CheckAndFixDependencies();
+  Routine FetchingInstanceIdCo();
+
+  // sign_in.cpp
+  static void SignIn();
+  Routine WaitForSignIn();
+  void OnUserAuthenticated();
+  Routine WaitForLink(SignProvider provider, services::Credential credential);
+
+  // cloud_save.cpp
+  void CheckProgress();
+  void OnProgressCheck(const Json& progress, bool is_query_ok);
+  void OnProgressUnreadable();
+  void OnSynchronized();
+  void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
+  void KeepLocal();
+  void SaveFullNarrativeVars(const Json& data);
+  void GetCloud(bool overwrite_status);
+  void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
+  static bool MayUpload();
+  void Unsettle();
+  void UploadUnsent();
+
+  // remote_records.cpp
+  Routine RemoteConfigSetDefaulValues();
+  Routine RemoteConfigFetchDataAsync();
+
+  // cloud_inbox.cpp
+  void OnSceneLoaded(const std::string& scene);
+  static void OnInboxCheck(const Json& snapshot, bool ok);
+
+  bool dependenciesChecked_ = false;
+  bool dependenciesOK_ = false;
+  std::string instanceId_;
+  // `Firebase` except during an account switch.
+  SignProvider signProvider_ = SignProvider::Firebase;
+  std::string firebaseId_PreSign_;
+  std::string playerId_PreSign_;
+  std::int64_t lastInboxFetch_ = 0;  // server seconds
+  RequestQueue requestQueue_;
+  CloudSaveState cloud_;
+  RemoteConfigState remote_;
 };
 
 }  // namespace tidemates

@@ -18,6 +18,11 @@ class Inbox : public Component {
     std::string uid;
   };
 
+  // Merges {"inbox": the cloud node}; gives whether it was taken in, and whether it held new messages.
+  std::pair<bool, bool> AddItems(const std::string& /*json*/) { return {false, false}; }
+  bool Save() { return true; }
+  // The messages by id.
+  std::string GetJson() const { return "{}"; }
   // Oldest first.
   std::vector<InboxItem> GetData() const { return {}; }
 };

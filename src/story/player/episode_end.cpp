@@ -115,7 +115,7 @@ Task<bool> WaitForInterstitialAdAsync(Seconds timeout) {
 Task<> ShowInterstitialAdAsync() {
   const Tracked listener;
   bool dismissed = false;
-  AdsManager::OnInterstitialDismiss.Subscribe(&listener, [&dismissed](bool) { dismissed = true; });
+  App::Ads()->OnInterstitialDismiss.Subscribe(&listener, [&dismissed](bool) { dismissed = true; });
   App::Ads()->ShowInterstitial("endNarrative");
   co_await WaitUntil([&dismissed] { return dismissed; });
 }

@@ -6,6 +6,10 @@
 namespace tidemates {
 
 // Incomplete: holds no variables.
-class NarrativeVars : public Component {};
+class NarrativeVars : public Component {
+ public:
+  Json GetFullCloudDictionary() const { return Json::object(); }
+  void LoadFromCloud(std::string_view /*json*/, std::map<std::string, int>& /*playing_episode_changes*/) {}
+};
 
 }  // namespace tidemates

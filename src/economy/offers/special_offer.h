@@ -1,0 +1,11 @@
+// The special offers.
+#pragma once
+
+#include <string_view>
+
+// Incomplete: does not read the remote record.
+namespace tidemates::SpecialOffer {
+
+inline void LoadJson(std::string_view /*json*/) {}
+
+}  // namespace tidemates::SpecialOffer

@@ -1,0 +1,128 @@
+#include "integrations/attribution/apps_flyer_wrapper.h"
+
+#include "core/app/player_prefs_ex.h"
+#include "core/launch/runner_launch.h"
+#include "economy/ads/ads_manager.h"
+#include "integrations/analytics/analytics.h"
+#include "integrations/attribution/apps_flyer_sdk.h"
+#include "integrations/consent/user_consent.h"
+#include "online/backend/firebase_manager.h"
+#include "services/attribution/attribution.h"
+
+namespace tidemates {
+namespace {
+
+using Text = std::string_view;
+using Values = services::Attribution::Values;
+
+bool is_debug = false;
+
+Values Content(Text id) { return {{"af_content_id", std::string(id)}}; }
+
+Values Spend(Text type, Text id, int price) {
+  return {{"af_content_type", std::string(type)}, {"af_content_id", std::string(id)}, {"af_price", std::to_string(price)}};
+}
+
+// A report that fails must not disturb the purchase or the choice that it tells of.
+void Send(const std::string& name, const Values& values, const Action& send_twin) {
+  if (is_debug) return;
+  try {
+    services::Get<services::Attribution>().SendEvent(name, values);
+    send_twin();
+  } catch (const std::exception& error) {
+    Log::Debug("--- {} was not sent: {}", name, error.what());
+  }
+}
+
+auto RevenueForwarder(const char* event_name) {
+  return [event_name](const std::string& network, int mediation_network, double revenue, const std::string& currency,
+                      const std::string& ad_unit) {
+    Log::Info("--- {} {} {} {} {} {} ---", event_name, network, mediation_network, revenue, currency, ad_unit);
+    services::Get<services::Attribution>().LogAdRevenue({network, mediation_network, currency, revenue},
+                                                        {{"ad_unit", ad_unit}});
+  };
+}
+
+bool AnonymizedByTerms() { return PlayerPrefsEx::IsSet(UserConsent::kOptionDataPopup); }
+
+}  // namespace
+
+REGISTER_COMPONENT(AppsFlyerWrapper);
+
+void AppsFlyerWrapper::Describe(Schema<AppsFlyerWrapper>& schema) {
+  schema.Field("appsFlyer", &AppsFlyerWrapper::appsFlyer_);
+}
+
+void AppsFlyerWrapper::OnStarted() {
+  if (!appsFlyer_) appsFlyer_ = GetComponent<AppsFlyerSdk>();
+  if (!appsFlyer_) return Log::Error("AppsFlyerWrapper -> AppsFlyerObjectScript reference not found");
+  is_debug = appsFlyer_->IsDebug();
+  RunnerLaunch::OnTransparencyChecked.Subscribe(this, &AppsFlyerWrapper::OnTransparencyChecked);
+}
+
+void AppsFlyerWrapper::OnTransparencyChecked() {
+  Log::Info("--- AppsFlyerWrapper OnTransparencyChecked");
+  RunnerLaunch::OnTransparencyChecked.Unsubscribe(this);
+  FirebaseManager::OnInstanceId.Subscribe(this, &AppsFlyerWrapper::OnInstanceId);
+  FirebaseManager::OnFBIDChanged.Subscribe(this, &AppsFlyerWrapper::OnNewCUID);
+}
+
+bool AppsFlyerWrapper::CheckDependencies() { return !FirebaseManager::PlayerId().empty(); }
+
+void AppsFlyerWrapper::OnInstanceId(const std::string& /*instance_id*/) {
+  if (CheckDependencies()) Initialize();
+}
+
+void AppsFlyerWrapper::Initialize() {
+  currentCUID_ = FirebaseManager::PlayerId();
+  Log::Info("--- AppsFlyerWrapper Initialize: {}", currentCUID_);
+  if (std::exchange(initComplete_, true)) return appsFlyer_->SetNewCustomerID(AnonymizedByTerms(), currentCUID_);
+
+  Guarded("the attribution start-up", [this] {
+    appsFlyer_->Initialize(PlayerPrefsEx::IsSet(UserConsent::kOptionData), AnonymizedByTerms(), currentCUID_);
+    Analytics::Send_AF_IDs(currentCUID_, "FIRST_SET");
+    Analytics::Send_MonetizationPlatformInitialized("AppsFlyer", currentCUID_);
+  });
+  ForwardAdRevenue();
+}
+
+void AppsFlyerWrapper::ForwardAdRevenue() {
+  AdsManager::OnInterstitialAdRevenuePaid.Subscribe(this, RevenueForwarder("OnInterstitialAdRevenuePaid"));
+  AdsManager::OnRewardedAdRevenuePaid.Subscribe(this, RevenueForwarder("OnRewardedAdRevenuePaid"));
+}
+
+void AppsFlyerWrapper::OnNewCUID(const std::string& new_id) {
+  if (!initComplete_ || new_id == currentCUID_) return;
+  appsFlyer_->SetNewCustomerID(AnonymizedByTerms(), new_id);
+  Analytics::Send_AF_IDs(new_id, currentCUID_);
+  currentCUID_ = new_id;
+}
+
+void AppsFlyerWrapper::Send_CharacterCustomizationGemsSpent(Text type, Text id, int price) {
+  Send("spend_gems_closet", Spend(type, id, price),
+       [&] { Analytics::Send_AF_CharacterCustomizationGemsSpent(type, id, price); });
+}
+
+void AppsFlyerWrapper::Send_ChoiceGemsSpent(Text id, int price) {
+  Send("spend_gems_choice", Spend("choice", id, price), [&] { Analytics::Send_AF_ChoiceGemsSpent(id, price); });
+}
+
+void AppsFlyerWrapper::Send_TicketSpent(Text content, int id, int price) {
+  Send("spend_tickets", Spend(content, std::to_string(id), price),
+       [&] { Analytics::Send_AF_TicketSpent(content, id, price); });
+}
+
+void AppsFlyerWrapper::Send_ChoiceSelected(Text id) {
+  Send("choice_selected", Content(id), [&] { Analytics::Send_AF_ChoiceSelected(id); });
+}
+
+void AppsFlyerWrapper::Send_QuestCompleted(Text id) {
+  Send("quest_completed", Content(id), [&] { Analytics::Send_AF_QuestCompleted(id); });
+}
+
+void AppsFlyerWrapper::Send_AppOpened() { Send("app_opened", {}, &Analytics::Send_AF_AppOpened); }
+void AppsFlyerWrapper::Send_StorepageViewed() { Send("storepage_viewed", {}, &Analytics::Send_AF_StorePageViewed); }
+void AppsFlyerWrapper::Send_EpisodeComplete() { Send("episode_complete", {}, &Analytics::Send_AF_EpisodeComplete); }
+void AppsFlyerWrapper::Send_SeasonComplete() { Send("season_complete", {}, &Analytics::Send_AF_SeasonComplete); }
+
+}  // namespace tidemates

@@ -1,0 +1,214 @@
+// Keeps the saved game and the story variables in step with their copy under the user's node.
+//
+// Equal timestamps are taken to mean equal saves. So a timestamp is only ever uploaded together with, or after, every
+// change that came before it.
+#include "core/app/app.h"
+#include "core/app/core_network.h"
+#include "core/popups/popup_info.h"
+#include "core/state/game.h"
+#include "engine/base/strings.h"
+#include "integrations/analytics/analytics.h"
+#include "online/backend/firebase_manager.h"
+#include "online/backend/popup_cloud.h"
+#include "online/backend/progress_check.h"
+#include "story/variables/narrative_vars.h"
+
+namespace tidemates {
+namespace {
+
+void AnnounceCheckEnded() {
+  FirebaseManager::OnInitialized.Raise();
+  CoreNetwork::OnSocialConnect.Raise();
+  App::ShowLoading(false);
+}
+
+// The database gives an object whose keys are 0, 1, 2... back as a list. The saved game holds no lists.
+Json WithoutLists(const Json& node) {
+  if (!node.is_structured()) return node;
+  Json object = Json::object();
+  for (const auto& [key, value] : node.items()) {
+    if (!value.is_null()) object[key] = WithoutLists(value);
+  }
+  return object;
+}
+
+void OverwriteStatus(Game& game, const Json& status) {
+  if (const std::optional<std::string> book = AsText(Member(status, "lastbook"))) {
+    Log::Info("OVERWRITING BOOK: PREVIOUS: {} / NEXT: {}", App::Book(), *book);
+    App::SetBook(*book);
+  }
+  if (const std::optional<std::string> bought = AsText(Member(status, "starter_offer_purchased"))) {
+    Log::Info("OVERWRITING STARTER OFFER PURCHASED: PREVIOUS: {} / NEXT: {}", game.StarterOfferPurchased(), *bought);
+    if (const std::optional<int> flag = ParseInt(*bought)) game.SetStarterOfferPurchased(*flag == 1);
+  }
+}
+
+}  // namespace
+
+void FirebaseManager::CheckProgress() {
+  Unsettle();
+  QueryOp({PlayerId() + "/progress", [this](const Json& progress, bool ok) { OnProgressCheck(progress, ok); }});
+}
+
+void FirebaseManager::OnProgressCheck(const Json& progress, bool is_query_ok) {
+  if (!is_query_ok) return OnProgressUnreadable();
+
+  const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
+                            .games_played = App::Game()->GamesPlayed(),
+                            .switched_account = signProvider_ != SignProvider::Firebase};
+  signProvider_ = SignProvider::Firebase;
+  switch (JudgeProgress(local, progress)) {
+    case ProgressVerdict::InStep:
+      Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
+      cloud_.settled_user = PlayerId();
+      return OnSynchronized();
+    case ProgressVerdict::KeepLocal:
+      Log::Info("--- ↑ Overwrite Remote");
+      return KeepLocal();
+    case ProgressVerdict::TakeCloud:
+      return GetCloud(false);
+    case ProgressVerdict::ForceCloud:
+      Log::Info("--- adminoverwrite");
+      DeleteOp({PlayerId() + "/progress/adminoverwrite"});
+      return GetCloud(true);
+    case ProgressVerdict::AskPlayer:
+      return AskUserSolveConflict(local.timestamp, CloudTimestamp(progress), progress);
+  }
+}
+
+void FirebaseManager::OnProgressUnreadable() {
+  Log::Warning("--- ↔ OnProgressCheck: Query Error");
+  if (!cloud_.startProgressCheckDone) {
+    signProvider_ = SignProvider::Firebase;
+    return OnSynchronized();
+  }
+  App::ShowLoading(false);
+  PopupInfo::ShowLiteral("Error", "Unable to sync server data.", Owned(this, [this] {
+                           App::ShowLoading(true);
+                           CheckProgress();
+                         }));
+}
+
+void FirebaseManager::OnSynchronized() {
+  cloud_.startProgressCheckDone = true;
+  AnnounceCheckEnded();
+}
+
+void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress) {
+  if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
+  const auto get_cloud = [this] {
+    Log::Info("--- ↓ Overwrite Local");
+    GetCloud(false);
+  };
+  const auto keep_local = [this] {
+    Log::Info("--- ↑ Force Overwrite Remote");
+    KeepLocal();
+  };
+  PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
+}
+
+void FirebaseManager::KeepLocal() {
+  const Ref<Game> game = App::Game();
+  game->CheckSanity(false);
+  game->Save(true, true);
+
+  // Changes wait behind the whole save, and are not sent at all if it does not arrive.
+  cloud_.settled_user = PlayerId();
+  cloud_.uploading = true;
+  Log::Info("--- ↑ Request to save FULL savegame in cloud.");
+  SaveOp({.jsonData = game->Savegame(), .onSaveCompleted = [this](bool ok) {
+            if (!ok) Unsettle();
+          }});
+  SaveFullNarrativeVars(App::GetNarrativeVars()->GetFullCloudDictionary());
+  OnSynchronized();
+}
+
+void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
+  Log::Info("--- ↑ Request to save FULL Narrative in cloud");
+  SaveOp({.childs = {"vars"}, .jsonString = DumpJson(data), .onSaveCompleted = [this](bool ok) {
+            if (!ok) Unsettle();
+            cloud_.uploading = false;
+            UploadUnsent();
+          }});
+}
+
+void FirebaseManager::GetCloud(bool overwrite_status) {
+  cloud_.startProgressCheckDone = true;
+  QueryOp({.onQueryCompleted = [=, this](const Json& node, bool ok) { OverwriteLocal(node, ok, overwrite_status); }});
+}
+
+void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
+  if (!is_query_ok || snapshot.is_null()) {
+    Log::Info("--- Firebase: error downloading cloud savegame");
+    return AnnounceCheckEnded();
+  }
+  if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
+    Log::Info("--- Firebase: cloud savegame has a not compatible format");
+    return AnnounceCheckEnded();
+  }
+  Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
+
+  std::map<std::string, int> incomplete_books;
+  if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
+    App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
+  }
+  Json tree = WithoutLists(snapshot);
+  // Kept in the save, the flag would return to the cloud with the next whole upload.
+  tree["progress"].erase("adminoverwrite");
+  const Ref<Game> game = App::Game();
+  game->SetSavegame(std::move(tree));
+  cloud_.settled_user = PlayerId();
+  if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
+
+  if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
+  game->OnLoaded();
+  game->Save(true, true);
+  game->RefreshGems();
+  game->DeleteAutosaves();
+  AnnounceCheckEnded();
+}
+
+bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) {
+  if (!MayUpload()) {
+    Log::Info("--- ↑ CAN'T SAVE CLOUD. Keys saved:{}", data.size());
+    return false;
+  }
+  Log::Info("--- ↑ Request to save in cloud. Keys saved:{}", data.size());
+  for (const auto& [path, value] : data) {
+    Log::Info("--- {}: {}", path, value);
+    instance->cloud_.unsent[path] = value;
+  }
+  instance->UploadUnsent();
+  return true;
+}
+
+void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, const Json& data) {
+  if (!MayUpload()) return;
+  const std::vector<std::string> names{"vars", fmt::format("{:02}", season_id), fmt::format("{:03}", episode_id)};
+  Log::Info("--- ↑ Request to cloud-Save Narrative VARS at:{}", DumpJson(Json(names)));
+  instance->cloud_.unsent['/' + Join(names, "/")] = data;
+  instance->UploadUnsent();
+}
+
+bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.settled_user == PlayerId(); }
+
+void FirebaseManager::Unsettle() {
+  cloud_.settled_user.clear();
+  cloud_.unsent.clear();
+}
+
+// One update is under way at a time, so that the next can carry the values of one that failed.
+void FirebaseManager::UploadUnsent() {
+  if (cloud_.uploading || cloud_.unsent.empty() || !MayUpload()) return;
+  cloud_.uploading = true;
+  const std::map<std::string, Json> sent = std::exchange(cloud_.unsent, {});
+  const auto on_completed = [this, sent, user = PlayerId()](bool ok) {
+    cloud_.uploading = false;
+    const bool more_arrived = !cloud_.unsent.empty();
+    if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
+    if (more_arrived) UploadUnsent();
+  };
+  SaveOp({.dictData = Json(sent), .onSaveCompleted = on_completed});
+}
+
+}  // namespace tidemates

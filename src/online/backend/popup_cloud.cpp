@@ -1,0 +1,123 @@
+#include "online/backend/popup_cloud.h"
+
+#include "core/app/app.h"
+#include "core/popups/popup_manager.h"
+#include "core/popups/popup_question.h"
+#include "core/state/game.h"
+#include "core/time/network_time.h"
+#include "core/util/util.h"
+#include "engine/base/format.h"
+#include "engine/base/strings.h"
+#include "engine/ui/label.h"
+
+namespace tidemates {
+namespace {
+
+constexpr std::size_t kSummaryFields = 5;
+constexpr std::int64_t kLastTimestamp = 253402300799;  // the end of the year 9999
+
+std::string TimeText(std::int64_t timestamp) {
+  if (timestamp < 0 || timestamp > kLastTimestamp) return "0000/00/00 00:00:00";
+  return NetworkTime::TimestampToString(timestamp, true);
+}
+
+std::string AmountText(std::string_view amount) {
+  const std::optional<int> number = ParseInt(amount);
+  return number ? Core::Util::NumberToString(*number) : std::string();
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(PopupCloud);
+
+void PopupCloud::Describe(Schema<PopupCloud>& schema) {
+  schema.Base<Popup>();
+  const std::pair<std::string, Side PopupCloud::*> sides[] = {{"cloud", &PopupCloud::cloud_}, {"local", &PopupCloud::local_}};
+  for (const auto& [prefix, side] : sides) {
+    schema.Field(prefix + "TS", side, &Side::time).Required();
+    schema.Field(prefix + "Gems", side, &Side::gems).Required();
+    schema.Field(prefix + "Tickets", side, &Side::tickets).Required();
+    schema.Field(prefix + "Games", side, &Side::games);
+    schema.Field(prefix + "Progress", side, &Side::progress).Required();
+  }
+}
+
+void PopupCloud::Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp, Action on_get_cloud,
+                      Action on_keep_local, const Json& progress) {
+  const auto popup = PopupManager::Create<PopupCloud>("PopupCloud");
+  if (!popup) return;
+  popup->cloud_.on_chosen = std::move(on_get_cloud);
+  popup->local_.on_chosen = std::move(on_keep_local);
+  popup->cloud_.Fill(cloud_timestamp, CloudSummary(progress));
+  popup->local_.Fill(local_timestamp, LocalSummary());
+  App::ShowLoading(false);
+  PopupManager::Instance()->Show(popup);
+}
+
+std::string PopupCloud::BookFriendlyName(std::string_view book_id) {
+  constexpr std::string_view kDigits = "0123456789";
+  const std::size_t first = book_id.find_first_of(kDigits);
+  if (first == std::string_view::npos) return std::string(book_id);
+  return fmt::format("Season {}", book_id.substr(first, book_id.find_first_not_of(kDigits, first) - first));
+}
+
+std::string PopupCloud::GetPlayingString(std::string_view name, int episodes) {
+  return fmt::format("<color=yellow>Playing</color><br><b>{}</b><br><b>{}</b> {} played", name, episodes,
+                     episodes > 1 ? "episodes" : "episode");
+}
+
+PopupCloud::Summary PopupCloud::LocalSummary() {
+  Game& game = *App::Game();
+  return {.gems = Core::Util::NumberToString(game.Gems()),
+          .tickets = Core::Util::NumberToString(game.Tickets()),
+          .games = std::to_string(game.GamesPlayed()),
+          .progress = GetPlayingString(BookFriendlyName(App::Book()), game.TicketEpisodesGet(App::Book()))};
+}
+
+PopupCloud::Summary PopupCloud::CloudSummary(const Json& progress) {
+  const Json& summary = Member(progress, "summary");
+  if (!summary.is_string()) {
+    Log::Warning("--- _progress is not valid");
+    return {};
+  }
+  const std::vector<std::string> fields = Split(summary.get<std::string>(), ';');
+  if (fields.size() != kSummaryFields) {
+    Log::Error("cloudSummary is null or format has changed");
+    return {};
+  }
+  return {.gems = AmountText(fields[0]),
+          .tickets = AmountText(fields[1]),
+          .games = fields[2],
+          .progress = GetPlayingString(BookFriendlyName(fields[3]), ParseInt(fields[4]).value_or(0))};
+}
+
+void PopupCloud::Side::Fill(std::int64_t timestamp, const Summary& summary) const {
+  time->SetText(TimeText(timestamp));
+  gems->SetText(summary.gems);
+  tickets->SetText(summary.tickets);
+  if (games) games->SetText(summary.games);
+  progress->SetText(summary.progress);
+}
+
+void PopupCloud::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
+  const std::string key = ButtonKey(button_tag);
+  if (key == "getcloud") {
+    Confirm(cloud_, "mergeWarningCloud");
+  } else if (key == "keeplocal") {
+    Confirm(local_, "mergeWarningLocal");
+  } else {
+    Log::Info("<Unhandled> OnPopupPanelButtonClick:\n{}", button_tag);
+  }
+}
+
+void PopupCloud::Confirm(const Side& side, std::string_view warning_key) {
+  const auto choose = [this, on_chosen = side.on_chosen] {
+    App::ShowLoading(true);
+    Done(on_chosen);
+  };
+  PopupQuestion::Show(App::T("are_sure"), Format(App::T(warning_key), side.time->Text()), Owned(this, choose),
+                      /*on_no=*/{}, /*yes=*/{}, /*no=*/{}, /*gem_cost=*/0, /*analytics_tag=*/{}, /*store_context=*/{},
+                      /*translate_title_body=*/false);
+}
+
+}  // namespace tidemates

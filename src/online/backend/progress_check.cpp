@@ -1,0 +1,28 @@
+#include "online/backend/progress_check.h"
+
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+
+namespace tidemates {
+
+ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) {
+  using enum ProgressVerdict;
+  if (progress.is_null()) return KeepLocal;
+  if (local.timestamp == 0) return TakeCloud;
+
+  const std::int64_t cloud = CloudTimestamp(progress);
+  if (local.switched_account) return cloud == local.timestamp ? InStep : AskPlayer;
+  if (Member(progress, "adminoverwrite") == true) return ForceCloud;
+  if (cloud == local.timestamp) return InStep;
+  // A game that has hardly been played may be a fresh installation, which must not wipe the cloud unasked.
+  return cloud < local.timestamp && local.games_played > 1 ? KeepLocal : AskPlayer;
+}
+
+std::int64_t CloudTimestamp(const Json& progress) {
+  const std::string text = AsText(Member(progress, "timestamp")).value_or("0");
+  const std::optional<std::int64_t> seconds = ParseInt64(text);
+  if (!seconds) Log::Error("--- The cloud timestamp \"{}\" is not a whole number", text);
+  return seconds.value_or(0);
+}
+
+}  // namespace tidemates

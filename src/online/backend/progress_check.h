@@ -1,0 +1,30 @@
+// The rule that decides between the saved game on this device and its cloud copy.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/json.h"
+
+namespace tidemates {
+
+enum class ProgressVerdict {
+  InStep,
+  KeepLocal,
+  TakeCloud,
+  // An operator has asked for it: the current book and the starter offer follow the cloud too.
+  ForceCloud,
+  AskPlayer,
+};
+
+struct LocalProgress {
+  std::int64_t timestamp = 0;  // epoch seconds; 0 for a game that was never saved
+  int games_played = 0;
+  bool switched_account = false;
+};
+
+// `progress` is the cloud's "progress" node, null when there is none.
+ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress);
+// 0 when it is missing or does not read.
+std::int64_t CloudTimestamp(const Json& progress);
+
+}  // namespace tidemates

@@ -1,0 +1,94 @@
+#include "online/backend/request_queue.h"
+
+#include "integrations/analytics/analytics.h"
+#include "online/backend/firebase_manager.h"
+#include "services/backend/backend.h"
+
+namespace tidemates {
+namespace {
+
+services::TreeDatabase& Tree() { return services::Get<services::Backend>().Tree(); }
+
+void LogFailure(std::string_view what, const services::ServiceError& error) {
+  Log::Error("--- {}", what);
+  Log::Error("--- {}", error.what());
+}
+
+template <class Callback, class... Args>
+void Complete(const Callback& callback, const Args&... args) {
+  if (callback) Guarded("a database callback", [&] { callback(args...); });
+}
+
+Task<bool> Update(std::string path, Json changes) {
+  const services::Status status = co_await Tree().Update(path, changes);
+  if (status.Ok()) co_return true;
+  LogFailure("Error saving in Firebase (Dictionary)", status.Error());
+  Analytics::Send_ExceptionSavingCloud(status.Error().what());
+  co_return false;
+}
+
+Task<bool> Replace(std::string path, std::optional<Json> value, std::string form) {
+  services::Status status = services::ServiceError(services::ErrorCode::Refused, "The text is not JSON");
+  if (value) status = co_await Tree().Set(path, *value);
+  if (!status.Ok()) LogFailure("Error saving in Firebase (" + form + ")", status.Error());
+  co_return status.Ok();
+}
+
+}  // namespace
+
+void RequestQueue::ProcessRequest(Request request) {
+  const std::string user = FirebaseManager::PlayerId();
+  if (user.empty()) return waiting_.clear();
+
+  std::string& path = std::visit([](auto& any) -> std::string& { return any.path; }, request);
+  if (path.empty()) path = user;
+  waiting_.push_back(std::move(request));
+  if (!working_) StartRoutine(this, CR_Work());
+}
+
+Routine RequestQueue::CR_Work() {
+  working_ = true;
+  while (!waiting_.empty() && FirebaseManager::IsRunningandConnected()) {
+    Routine operation = std::visit([](auto& request) { return CR_Perform(std::move(request)); }, waiting_.front());
+    waiting_.pop_front();
+    co_await operation;
+  }
+  waiting_.clear();
+  working_ = false;
+}
+
+Routine RequestQueue::CR_Perform(Query query) {
+  const services::Result<Json> snapshot = co_await Tree().Read(query.path);
+  if (snapshot.Ok()) co_return Complete(query.onQueryCompleted, snapshot.Value(), true);
+
+  if (snapshot.Error().Code() == services::ErrorCode::Cancelled) {
+    Log::Info("--- Data Canceled retrieving data from Firebase");
+  } else {
+    LogFailure("Error retrieving data from Firebase", snapshot.Error());
+  }
+  Complete(query.onQueryCompleted, Json(), false);
+}
+
+Routine RequestQueue::CR_Perform(Save save) {
+  std::string node = save.path;
+  for (const std::string& child : save.childs) node += '/' + child;
+
+  bool ok = false;
+  if (!save.dictData.is_null()) {
+    ok = co_await Update(save.path, save.dictData);
+  } else if (!save.jsonString.empty()) {
+    Log::Info("--- SetRawJsonValueAsync -> {}", save.jsonString);
+    ok = co_await Replace(node, TryParseJson(save.jsonString), "JSON Raw");
+  } else if (!save.jsonData.is_null()) {
+    ok = co_await Replace(node, std::optional<Json>(std::in_place, save.jsonData), "JSONObject");
+  }
+  Complete(save.onSaveCompleted, ok);
+}
+
+Routine RequestQueue::CR_Perform(Delete removal) {
+  const services::Status status = co_await Tree().Remove(removal.path);
+  if (!status.Ok()) LogFailure("Error deleting data from Firebase", status.Error());
+  Complete(removal.onDeleteCompleted, status.Ok());
+}
+
+}  // namespace tidemates

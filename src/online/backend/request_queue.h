@@ -1,0 +1,58 @@
+// The one way to the realtime database: requests run one at a time, in the order of their arrival, and are not retried.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/async/task.h"
+#include "engine/base/json.h"
+#include "engine/base/ref.h"
+
+namespace tidemates {
+
+// An empty path stands for the node of the user who is signed in when the request arrives.
+class RequestQueue : public Tracked {
+ public:
+  struct Query {
+    std::string path;
+    // The snapshot is null when the node does not exist or could not be read.
+    std::function<void(const Json& snapshot, bool ok)> onQueryCompleted;
+  };
+
+  // The first of `dictData`, `jsonString` and `jsonData` that is set carries the data.
+  struct Save {
+    std::string path;
+    // Names that lead further down from `path`, for a write that replaces the node.
+    std::vector<std::string> childs;
+    // Values by path below the node; the rest of the node stays.
+    Json dictData;
+    // Both replace the node.
+    std::string jsonString;
+    Json jsonData;
+    std::function<void(bool ok)> onSaveCompleted;
+  };
+
+  struct Delete {
+    std::string path;
+    std::function<void(bool ok)> onDeleteCompleted;
+  };
+
+  using Request = std::variant<Query, Save, Delete>;
+
+  // Without a signed-in user the request is dropped, with all that wait, and no callback runs.
+  void ProcessRequest(Request request);
+
+ private:
+  Routine CR_Work();
+  static Routine CR_Perform(Query query);
+  static Routine CR_Perform(Save save);
+  static Routine CR_Perform(Delete removal);
+
+  std::deque<Request> waiting_;
+  bool working_ = false;
+};
+
+}  // namespace tidemates

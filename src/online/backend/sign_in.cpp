@@ -1,0 +1,146 @@
+// Signing in to the backend, and linking the player's other accounts to its user.
+#include "core/app/app.h"
+#include "core/app/core_network.h"
+#include "engine/scene/scenes.h"
+#include "integrations/analytics/analytics.h"
+#include "integrations/social/facebook_manager.h"
+#include "integrations/social/gpgs_manager.h"
+#include "integrations/social/sign_in_apple_manager.h"
+#include "online/backend/firebase_manager.h"
+#include "services/analytics/analytics.h"
+#include "services/backend/backend.h"
+#include "services/social/games_sign_in.h"
+
+namespace tidemates {
+namespace {
+
+using services::Credential;
+using UserResult = services::Result<services::User>;
+
+constexpr const char* kProviderNames[] = {"Firebase", "Facebook", "Apple", "Google"};
+
+services::Auth& Auth() { return services::Get<services::Backend>().Auth(); }
+
+bool WasCancelled(const UserResult& result) {
+  return !result.Ok() && result.Error().Code() == services::ErrorCode::Cancelled;
+}
+
+void LogFailure(const UserResult& result, std::string_view cancelled_step, std::string_view failed_step) {
+  if (WasCancelled(result)) {
+    Log::Error("--- {} was canceled.", cancelled_step);
+  } else if (!result.Ok()) {
+    Log::Error("--- {} encountered an error: {}", failed_step, result.Error().what());
+  }
+}
+
+void GiveUp(LogLevel level, std::string_view reason) {
+  Log::Write(level, reason);
+  CoreNetwork::OnSocialConnect.Raise();
+}
+
+void RefuseLink(std::string_view account, std::string_view reason) {
+  GiveUp(LogLevel::Warning, fmt::format("Trying to link {} account to Firebase but {}", account, reason));
+}
+
+Routine CR_SignInAnonymously() {
+  Log::Info("--- SignIn with FIREBASE...");
+  LogFailure(co_await Auth().SignInAnonymously(), "SignInAnonymouslyAsync", "SignInAnonymouslyAsync");
+}
+
+Routine CR_SignInWithGamesService() {
+  Log::Info("--- SignIn with GOOGLE...");
+  // A code is good for one use, and the refused link has spent the last one.
+  const std::string code = co_await services::Get<services::GamesSignIn>().RequestServerAccess(true);
+  const UserResult result = co_await Auth().SignIn(Credential::GamesService(code));
+  LogFailure(result, " Google Sign In SignInWithCredentialAsync", " Google Sign SignInWithCredentialAsync");
+  if (result.Ok()) Log::Info("--- Signed with Google OK");
+}
+
+// Elsewhere a save must not be swapped under the player.
+bool SceneAllowsProgressCheck() {
+  return Scenes::ActiveName() == Constants::SCENE_LAUNCH || Scenes::ActiveName() == Constants::SCENE_LIBRARY;
+}
+
+}  // namespace
+
+bool FirebaseManager::IsLogged() { return SignInAppleManager::IsLogged() || GPGSManager::IsLogged(); }
+
+void FirebaseManager::SignOutDeveloper() {
+  if (IsRunning()) Auth().SignOut();
+}
+
+void FirebaseManager::SignIn() {
+  if (!instance) return GiveUp(LogLevel::Error, "--- FirebaseManager instance is null");
+  FirebaseManager& self = *instance;
+  if (!self.dependenciesChecked_) return GiveUp(LogLevel::Warning, "--- FirebaseManager dependencies not available yet");
+  if (!self.dependenciesOK_) return GiveUp(LogLevel::Error, "--- FirebaseManager dependencies not present");
+
+  Log::Info("--- Firebase SignIn signProvider: {}", kProviderNames[static_cast<int>(self.signProvider_)]);
+  const bool anonymous = self.signProvider_ == SignProvider::Firebase;
+  if (anonymous && IsRunningandConnected()) return self.OnUserAuthenticated();
+
+  if (!anonymous) self.playerId_PreSign_ = PlayerId();
+  self.firebaseId_PreSign_ = PlayerId();
+  self.StartRoutine(self.WaitForSignIn());
+}
+
+Routine FirebaseManager::WaitForSignIn() {
+  co_await (signProvider_ == SignProvider::Google ? CR_SignInWithGamesService() : CR_SignInAnonymously());
+  if (IsRunningandConnected()) co_return OnUserAuthenticated();
+
+  Log::Warning("--- NOT signed auth.CurrentUser is null");
+  signProvider_ = SignProvider::Firebase;
+  OnInitialized.Raise();
+  CoreNetwork::OnSocialConnect.Raise();
+}
+
+void FirebaseManager::OnUserAuthenticated() {
+  const std::string user = PlayerId();
+  const bool anonymous = signProvider_ == SignProvider::Firebase;
+  OnFBIDChanged.Raise(user);
+  firebaseUserId = user;
+
+  auto& analytics = services::Get<services::Analytics>();
+  analytics.SetUserProperty("id", user);
+  analytics.SetUserId(user);
+  if (anonymous) Analytics::Send_FirebaseLogin(firebaseId_PreSign_, user);
+  OnInstanceId.Raise(instanceId_);
+
+  const bool check_due = anonymous ? !cloud_.startProgressCheckDone : playerId_PreSign_ != user;
+  if (check_due && SceneAllowsProgressCheck()) return CheckProgress();
+  if (anonymous && !check_due) Log::Info("--- progress already Checked");
+  signProvider_ = SignProvider::Firebase;
+  CoreNetwork::OnSocialConnect.Raise();
+}
+
+void FirebaseManager::LinkFacebook() {
+  if (!IsRunning()) return RefuseLink("Facebook", "it is not properly running");
+  if (FacebookManager::UserId().empty()) return RefuseLink("Facebook", "Facebook's id is null or empty");
+  const auto token = FacebookManager::GetAccessToken();
+  if (!token || token->text.empty()) return RefuseLink("Facebook", "Facebook's access token is not valid");
+  instance->StartRoutine(instance->WaitForLink(SignProvider::Facebook, Credential::SocialNetwork(token->text)));
+}
+
+void FirebaseManager::LinkGP(const std::string& auth_code) {
+  if (!IsRunning()) return RefuseLink("Games Services", "it is not properly running");
+  if (auth_code.empty()) return RefuseLink("Games Services", "auth code is null or empty");
+  instance->StartRoutine(instance->WaitForLink(SignProvider::Google, Credential::GamesService(auth_code)));
+}
+
+Routine FirebaseManager::WaitForLink(SignProvider provider, Credential credential) {
+  const bool games_service = provider == SignProvider::Google;
+  const UserResult result = co_await Auth().Link(credential);
+  const char* step = games_service ? "LinkGP - SignInWithCredentialAsync" : "LinkWithCredentialAsync";
+  LogFailure(result, step, step);
+  if (result.Ok()) {
+    Log::Info("--- {}Credentials successfully linked to Firebase user: {} ({})", games_service ? "GP " : "",
+              result.Value().display_name, result.Value().id);
+  }
+
+  const bool switch_account = games_service && !result.Ok() && !WasCancelled(result);
+  signProvider_ = switch_account ? provider : SignProvider::Firebase;
+  if (switch_account) co_return SignIn();
+  CoreNetwork::OnSocialConnect.Raise();
+}
+
+}  // namespace tidemates
