@@ -25,7 +25,9 @@ using services::AdInfo;
 
 services::Ads& Sdk() { return services::Get<services::Ads>(); }
 
-void ShowOfflineDialog(Action on_close = {}) { PopupInfo::Show("networkError", "unableToConnect", std::move(on_close)); }
+void ShowOfflineDialog(Action on_close = {}) {
+  PopupInfo::Show("networkError", "unableToConnect", std::move(on_close));
+}
 
 }  // namespace
 
@@ -139,7 +141,8 @@ void AdsManager::InitializeRewardedAds() {
     }
     LoadRewardedAd();
   });
-  events.revenue_paid.Subscribe(this, [this](const AdInfo& ad) { RecordRevenue(rewarded_, ad, OnRewardedAdRevenuePaid); });
+  events.revenue_paid.Subscribe(this,
+                                [this](const AdInfo& ad) { RecordRevenue(rewarded_, ad, OnRewardedAdRevenuePaid); });
   LoadRewardedAd();
 }
 

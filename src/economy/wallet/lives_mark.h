@@ -12,6 +12,9 @@ class LivesMark : public Component {
  public:
   static void Describe(Schema<LivesMark>& schema);
 
+  // Seconds until the next ticket; 0 when they are full, and negative when one is due but not credited yet.
+  static std::int64_t GetTimeLeftForLivesRefill();
+
   Ref<Label> m_lives;
 
  private:

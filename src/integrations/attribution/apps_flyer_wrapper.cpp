@@ -20,7 +20,8 @@ bool is_debug = false;
 Values Content(Text id) { return {{"af_content_id", std::string(id)}}; }
 
 Values Spend(Text type, Text id, int price) {
-  return {{"af_content_type", std::string(type)}, {"af_content_id", std::string(id)}, {"af_price", std::to_string(price)}};
+  return {
+      {"af_content_type", std::string(type)}, {"af_content_id", std::string(id)}, {"af_price", std::to_string(price)}};
 }
 
 // A report that fails must not disturb the purchase or the choice that it tells of.

@@ -32,7 +32,8 @@ REGISTER_COMPONENT(PopupCloud);
 
 void PopupCloud::Describe(Schema<PopupCloud>& schema) {
   schema.Base<Popup>();
-  const std::pair<std::string, Side PopupCloud::*> sides[] = {{"cloud", &PopupCloud::cloud_}, {"local", &PopupCloud::local_}};
+  const std::pair<std::string, Side PopupCloud::*> sides[] = {{"cloud", &PopupCloud::cloud_},
+                                                              {"local", &PopupCloud::local_}};
   for (const auto& [prefix, side] : sides) {
     schema.Field(prefix + "TS", side, &Side::time).Required();
     schema.Field(prefix + "Gems", side, &Side::gems).Required();

@@ -72,7 +72,8 @@ void FirebaseManager::SignOutDeveloper() {
 void FirebaseManager::SignIn() {
   if (!instance) return GiveUp(LogLevel::Error, "--- FirebaseManager instance is null");
   FirebaseManager& self = *instance;
-  if (!self.dependenciesChecked_) return GiveUp(LogLevel::Warning, "--- FirebaseManager dependencies not available yet");
+  if (!self.dependenciesChecked_)
+    return GiveUp(LogLevel::Warning, "--- FirebaseManager dependencies not available yet");
   if (!self.dependenciesOK_) return GiveUp(LogLevel::Error, "--- FirebaseManager dependencies not present");
 
   Log::Info("--- Firebase SignIn signProvider: {}", kProviderNames[static_cast<int>(self.signProvider_)]);
