@@ -4,6 +4,7 @@
 #   content/books/KEY/X             bundles/books/KEY/Books/BooksData/KEY/X   (a bundle before it is packed)
 #   content/server/bundles/NAME/X   bundles/NAME/X
 #   content/server/banners/X        share/tidemates/server/content/banners/X  (in the content bucket)
+#   content/server/banners/bundled_X  bundles/game/banners/banners/banner_X
 #   content/server/X                share/tidemates/server/X
 #
 # An SVG can include only what lies in its own folder or below, so a book's covers and maps are drawn beside its scenery:
@@ -26,6 +27,7 @@ function(tidemates_staged_path variable source)
   file(RELATIVE_PATH path ${TIDEMATES_CONTENT} ${source})
   string(REGEX REPLACE "^books/([^/]+)/Art/cover_" "builtin/Books/Covers/\\1/" path ${path})
   string(REGEX REPLACE "^(books/[^/]+)/Art/map_" "\\1/Scenes/OpenVilla/" path ${path})
+  string(REGEX REPLACE "^server/banners/bundled_" "server/bundles/game/banners/banners/banner_" path ${path})
   string(REGEX REPLACE "^server/banners/" "server/content/banners/" path ${path})
   if(path MATCHES "^books/([^/]+)/(.*)")
     set(staged ${TIDEMATES_BUNDLES}/books/${CMAKE_MATCH_1}/Books/BooksData/${CMAKE_MATCH_1}/${CMAKE_MATCH_2})

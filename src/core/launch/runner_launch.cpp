@@ -78,8 +78,9 @@ void RunnerLaunch::OnStarted() {
   App::SetDebugMode(Game::Deployment.DEBUG_TOOLS());
 }
 
-void RunnerLaunch::Update() {
-  App::CheckQueryExit();
+void RunnerLaunch::Update() { App::CheckQueryExit(); }
+
+void RunnerLaunch::LateUpdate() {
   // The download bar takes the indicator's place.
   SetActive(loading_, !DownloadBarManager::Instance()->IsVisible());
 }

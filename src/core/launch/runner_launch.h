@@ -41,6 +41,7 @@ class RunnerLaunch : public Runner, public DownloadManager::IDownload {
   void OnCreated() override;
   void OnStarted() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroyed() override;
 
   void TrackPlugins();

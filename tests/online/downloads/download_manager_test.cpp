@@ -1,0 +1,117 @@
+#include "online/downloads/download_manager.h"
+
+#include <gmock/gmock.h>
+
+#include "online/downloads/content_server.h"
+#include "support/app_fixture.h"
+
+namespace tidemates {
+namespace {
+
+struct Client : Tracked, DownloadManager::IDownload {
+  explicit Client(std::string prefix) : prefix(std::move(prefix)) {}
+
+  std::string DownloadDescription() const override { return "Library"; }
+  void OnFinishDownload(DownloadError err) override { outcome = err; }
+  bool IsPackageNeededNow(const std::string& name) override { return name.starts_with(prefix); }
+  Routine WaitForUserConsentForDownload(int kb) override {
+    asked_kb = kb;
+    co_await Wait(1s);
+  }
+
+  std::string prefix;
+  int asked_kb = 0;
+  std::optional<DownloadError> outcome;
+};
+
+class DownloadManagerTest : public AppTest {
+ protected:
+  DownloadManagerTest() {
+    for (const char* name : {"game/a1", "game/a2", "game/b"}) server.Publish(name, name);
+    Http::SetInterceptor([this](const HttpRequest& request) -> std::optional<HttpResponse> {
+      if (!request.url.starts_with("local://backend/storage/content/ASSETS_V912/bundles_Android.json?p=")) return {};
+      ++boot_requests;
+      return boot;
+    });
+    ServerBootDownloader::Initialize();
+  }
+
+  void Download(Client& client) {
+    ASSERT_TRUE(manager->Open(&client));
+    ASSERT_TRUE(game.WaitUntil([&] { return client.outcome.has_value(); }));
+  }
+
+  std::string FetchedUrl() {
+    const auto fetch = Spawn(ProcessOwner(), DownloadManager::LoadServerBoot(5s));
+    EXPECT_TRUE(game.WaitUntil([&] { return fetch.Done(); }));
+    return fetch.Get().value().URL;
+  }
+
+  test::ContentServer server;
+  HttpResponse boot{.status = 200, .body = R"({"URL": "local://content/0512", "assets": [
+      {"file": "game/a1", "kb": 1}, {"file": "game/a2", "kb": 1}, {"file": "game/b", "kb": 1}]})"};
+  int boot_requests = 0;
+  const Ref<DownloadManager> manager = InstantiateTemplate("Downloads/DownloadManager")->GetComponent<DownloadManager>();
+};
+
+TEST_F(DownloadManagerTest, BringsWhatItsCallerNeedsBehindTheBar) {
+  Client client("game/a");
+  manager->InitAsync();
+  ASSERT_TRUE(manager->Open(&client));
+  EXPECT_FALSE(manager->Open(&client));
+  ASSERT_TRUE(game.WaitUntil([] { return IsVisible("Downloading Library 50%"); }));
+  ASSERT_TRUE(game.WaitUntil([&] { return client.outcome == DownloadError::None; }));
+
+  EXPECT_EQ(boot_requests, 1);
+  EXPECT_EQ(client.asked_kb, 2);
+  EXPECT_EQ(ResourcesEx::LoadText("game/a2"), "game/a2");
+  EXPECT_FALSE(manager->IsCompleted("game/b"));
+  EXPECT_FALSE(IsVisible("Downloading*"));
+  EXPECT_EQ(DownloadManager::BundlesVersion(), " Store_bundles 0512");
+
+  Client again("game/a");
+  Download(again);
+  EXPECT_EQ(server.Requests("game/a1"), 1);
+  Client small("game/b");
+  Download(small);
+  EXPECT_EQ(again.asked_kb + small.asked_kb, 0);
+}
+
+TEST_F(DownloadManagerTest, ABundleThatFailedIsAskedForAgainByTheNextRun) {
+  const std::string good = server.files.extract("game/a1").mapped();
+  Client first("game/a");
+  Download(first);
+  EXPECT_EQ(first.outcome, DownloadError::None);
+  EXPECT_FALSE(ResourcesEx::LoadText("game/a1"));
+  EXPECT_TRUE(ResourcesEx::LoadText("game/a2"));
+
+  server.files["game/a1"] = good;
+  Client second("game/a");
+  Download(second);
+  EXPECT_TRUE(ResourcesEx::LoadText("game/a1"));
+}
+
+TEST_F(DownloadManagerTest, ACallerThatIsGoneDoesNotBlockLaterRuns) {
+  {
+    Client leaver("game/a");
+    manager->Open(&leaver);
+  }
+  EXPECT_TRUE(game.WaitUntil([&] { return !manager->IsProcessing(); }));
+}
+
+TEST_F(DownloadManagerTest, TheBootManifestFallsBackToTheLastGoodOne) {
+  const HttpResponse good = std::exchange(boot, {.status = 500});
+  EXPECT_THAT(FetchedUrl(), testing::StartsWith("local://backend/storage"));
+  EXPECT_EQ(boot_requests, 3);
+
+  boot = good;
+  EXPECT_EQ(FetchedUrl(), server.kUrl);
+  for (const char* bad : {R"({"URL": " "})", "<html>", ""}) {
+    boot.body = bad;
+    EXPECT_EQ(FetchedUrl(), server.kUrl) << bad;
+    EXPECT_EQ(ServerBootDownloader::LoadCachedData(), good.body) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace tidemates
