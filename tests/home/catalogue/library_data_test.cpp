@@ -62,7 +62,8 @@ TEST_F(LibraryDataTest, NumbersEpisodesAcrossVolumes) {
 TEST_F(LibraryDataTest, AFaultyCatalogueIsNotInitialised) {
   EXPECT_FALSE(library->Init());
   EXPECT_TRUE(Logged("Missing library `books/library`"));
-  for (const char* text : {"{", R"({"groups": {}})", R"({"info": {}})", R"({"info": {}, "groups": {"a": {"books": 1}}})"}) {
+  for (const char* text :
+       {"{", R"({"groups": {}})", R"({"info": {}})", R"({"info": {}, "groups": {"a": {"books": 1}}})"}) {
     library->Unload();
     test::MountFiles({{"books/library.json", text}});
     EXPECT_FALSE(library->Init()) << text;

@@ -51,7 +51,8 @@ class DownloadManagerTest : public AppTest {
   HttpResponse boot{.status = 200, .body = R"({"URL": "local://content/0512", "assets": [
       {"file": "game/a1", "kb": 1}, {"file": "game/a2", "kb": 1}, {"file": "game/b", "kb": 1}]})"};
   int boot_requests = 0;
-  const Ref<DownloadManager> manager = InstantiateTemplate("Downloads/DownloadManager")->GetComponent<DownloadManager>();
+  const Ref<DownloadManager> manager =
+      InstantiateTemplate("Downloads/DownloadManager")->GetComponent<DownloadManager>();
 };
 
 TEST_F(DownloadManagerTest, BringsWhatItsCallerNeedsBehindTheBar) {
