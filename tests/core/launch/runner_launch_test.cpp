@@ -37,6 +37,16 @@ TEST_F(RunnerLaunchTest, AReturningPlayerGoesHome) {
   EXPECT_FALSE(DownloadManager::Instance()->IsCompleted("game/sunmere_4"));
 }
 
+TEST_F(RunnerLaunchTest, GoesOnWithoutASilentBackend) {
+  Http::SetCondition(NetworkCondition::Hang);
+  game.Start();
+  game.Tap("Accept");
+  ASSERT_TRUE(game.WaitUntil([] { return IsVisible("Internet Required"); }));
+  game.Tap("OK");
+  ASSERT_TRUE(ReachesScene("6_Narrative"));
+  EXPECT_TRUE(Logged("Plugin `Firebase` failed to initialise in time."));
+}
+
 TEST_F(RunnerLaunchTest, WithoutTheDefaultBookItOffersARetryAndCountsNoSession) {
   // This book is not packaged with the game.
   Prefs::SetString(Constants::PREFS_DEFAULT_BOOK, "sunmere_4");
