@@ -100,7 +100,11 @@ int TicketsMaxAmount() {
   return configured > 0 ? configured : 2;
 }
 
-int TicketsMinutesToRecover() { return SafeGetInt("Lives/minutesToRecover", 120); }
+int TicketsMinutesToRecover() {
+  constexpr int kDefault = 120;
+  const int minutes = SafeGetInt("Lives/minutesToRecover", kDefault);
+  return minutes > 0 ? minutes : kDefault;
+}
 int RestartVolumeCost() { return SafeGetInt("Misc/restartVolumeCost", 1); }
 int RestartEpisodeCost() { return SafeGetInt("Misc/restartEpisodeCost", 1); }
 int GetDailyQuestRefreshHours() { return SafeGetInt("Game/dailyRefreshHours", 24); }

@@ -4,7 +4,7 @@
 
 #include "core/app/constants.h"
 #include "core/time/network_time.h"
-#include "economy/wallet/lives_mark.h"
+#include "economy/counters/lives_mark.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"

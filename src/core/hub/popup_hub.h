@@ -1,0 +1,52 @@
+// The settings of the home screen: the three switches, the player's id and the version, and the ways to support, the
+// terms, sign-in, sharing and account deletion.
+#pragma once
+
+#include "core/popups/popup.h"
+
+namespace tidemates {
+
+class Label;
+
+class PopupHUB : public Popup {
+ public:
+  static void Describe(Schema<PopupHUB>& schema);
+
+  static void Show(Action on_close = {});
+
+  void Initialize();
+  void UpdateSocialTexts();
+  void UpdateIcons();
+
+  void CloseNow();
+  void FX();
+  void Music();
+  void Notifications();
+  void Help();
+  void Feedback();
+  void TandC();
+  // Of every three taps the first copies the id and the third opens a mail with it.
+  void ShareId();
+  void ShareVersion();
+
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+
+ private:
+  void OnStarted() override;
+  void OnSocialConnect();
+  void SignIn();
+
+  Ref<Label> m_playerId;
+  Ref<Label> m_version;
+  Ref<SceneObject> m_crossFx;
+  Ref<SceneObject> m_crossMusic;
+  Ref<SceneObject> deleteAccount_;
+  Ref<SceneObject> m_crossNotifications;
+  Action onClose_;
+  bool fx_ = false;
+  bool music_ = false;
+  bool notifications_ = false;
+  int emailIdTrigger_ = 0;
+};
+
+}  // namespace tidemates
