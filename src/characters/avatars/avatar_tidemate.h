@@ -20,6 +20,9 @@ class SkeletonAnimation;
 class SkeletonSkin;
 struct TrackEntry;
 
+// The resource folder of a book's avatars, ending in "/".
+std::string AvatarsFolder(std::string_view book_key);
+
 class AvatarTidemate : public Component {
  public:
   static void Describe(Schema<AvatarTidemate>& schema);
@@ -52,7 +55,7 @@ class AvatarTidemate : public Component {
   virtual bool PlayAnim(std::string_view name, float speed, bool loop);
   virtual bool PlayAnimNoMix(std::string_view name, float speed, bool loop);
 
-  // Sorts a skeletal avatar among the canvases; a layered one stays in the order of the tree.
+  // Counts for a skeletal avatar whose template overrides the sorting; all others stay in the order of the tree.
   void SetRenderOrder(int render_order);
 
   // Poses for a still picture. `expression` is the exact name of one. With an overlay, all scene looks are reset first.

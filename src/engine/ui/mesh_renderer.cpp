@@ -26,16 +26,6 @@ std::vector<MaterialPtr> MeshRenderer::Materials() const {
   return materials;
 }
 
-void MeshRenderer::SetSortingLayer(SortingLayer layer) {
-  SetOverrideSorting(true);
-  Change(sorting_.layer, layer);
-}
-
-void MeshRenderer::SetSortingOrder(int order) {
-  SetOverrideSorting(true);
-  Change(sorting_.order, order);
-}
-
 void MeshRenderer::BuildMesh(Mesh& mesh) const {
   const std::span<Vertex> vertices = mesh.Append(mesh_);
   if (GetColor() == Color::White()) return;

@@ -15,9 +15,9 @@ class MeshRenderer : public Graphic {
   // The materials of the mesh's parts, each once.
   std::vector<MaterialPtr> Materials() const;
 
-  // Setting either takes the mesh out of the tree's order and sorts it among the canvases. Masks still apply.
-  void SetSortingLayer(SortingLayer layer);
-  void SetSortingOrder(int order);
+  // With the override on, the mesh leaves the tree's order and is sorted among the canvases. Masks still apply.
+  void SetSortingLayer(SortingLayer layer) { Change(sorting_.layer, layer); }
+  void SetSortingOrder(int order) { Change(sorting_.order, order); }
   int SortingOrder() const { return sorting_.order; }
   void SetOverrideSorting(bool overrides) { Change(override_sorting_, overrides); }
 
