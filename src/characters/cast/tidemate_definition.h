@@ -16,6 +16,11 @@ struct TidemateDefinition {
     schema.Field("traits", &TidemateDefinition::traits);
   }
 
+  // By the trait "female", which counts only as a truth value.
+  bool isFemale() const;
+  bool isMale() const { return !isFemale(); }
+  std::string GetInGameName() const;
+
   std::string name;
   int age = 0;
   int season = 0;

@@ -135,7 +135,10 @@ void AvatarPlayer::SetDress(AvatarDress dress_type, std::string_view id) {
 
 void AvatarPlayer::SetDress(ClosetSection section, std::string_view id) {
   playingDress = Core::Util::DressTypeBySection(section);
-  skinPartsNames.Set(Part::dress, DressSkinName(EnumName(section), id));
+  const DressItem item = DressItem::Parse(EnumName(section), id);
+  const bool dotted = item.id != id;
+  skinPartsNames.Set(Part::dress,
+                     dotted ? fmt::format("{0}/{0}{1}", item.section, item.id) : DressSkinName(item.section, id));
 }
 
 void AvatarPlayer::SyncCloset(const SkinConfig& config, ClosetSection section) {

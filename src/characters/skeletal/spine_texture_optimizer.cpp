@@ -49,7 +49,8 @@ void TexturePages::NameAfter(SkeletonView& view) {
 }
 
 const TexturePtr& TexturePages::Use(const std::string& material_name) {
-  TextureCached& page = loadedTextures.try_emplace(material_name, material_name, texturePath, atlasBaseName).first->second;
+  TextureCached& page =
+      loadedTextures.try_emplace(material_name, material_name, texturePath, atlasBaseName).first->second;
   page.Reuse();
   return page.textureData;
 }
