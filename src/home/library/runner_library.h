@@ -9,6 +9,8 @@ namespace tidemates {
 // Incomplete: only opens the home scene, and does not remember the book to show there.
 class RunnerLibrary : public Runner {
  public:
+  static inline Event<> OnAllPopupsFinished;
+
   static void Open(int /*book_id*/) { ScreenLoader::Open("2_MyLibrary"); }
   static void OpenNoAds(const std::string& /*book*/, bool manual_fade_out) {
     ScreenLoader::Open("2_MyLibrary", manual_fade_out);

@@ -1,7 +1,225 @@
 #include "integrations/push/one_signal_manager.h"
 
+#include "core/app/app.h"
+#include "core/launch/runner_launch.h"
+#include "core/state/game.h"
+#include "core/time/network_time.h"
+#include "economy/store/iap.h"
+#include "economy/store/popup_store.h"
+#include "economy/store/shop_config.h"
+#include "engine/base/format.h"
+#include "engine/base/strings.h"
+#include "home/library/runner_library.h"
+#include "integrations/consent/user_consent.h"
+#include "online/backend/firebase_manager.h"
+#include "services/push/push.h"
+#include "story/player/narrative_canvas.h"
+
 namespace tidemates {
+namespace {
+
+using Tags = services::Push::Tags;
+
+constexpr Seconds kTokenInterval = 2s;
+constexpr Seconds kTokenLimit = 120s;
+// The service has loaded the user's stored tags by then.
+constexpr Seconds kDefaultTagsDelay = 60s;
+constexpr std::string_view kPurchaseAction = "purchase_clicked_";
+constexpr std::string_view kRewardAction = "reward_gems_";
+constexpr int kMaxRewardGems = 99;
+
+services::Push& Service() { return services::Get<services::Push>(); }
+
+void LogTag(std::string_view key, std::string_view value) {
+  Log::Info("ONESIGNAL: Adding User Tag KVP of {}:{}", key, value);
+}
+
+bool HandOverToken() {
+  const std::string token = Service().Token();
+  if (!token.empty()) FirebaseManager::UpdatePushToken(token);
+  return !token.empty();
+}
+
+Tags PurchaseTags() {
+  Game& game = *App::Game();
+  return {{"payer", FormatValue(game.Payer())},
+          {"last_purchased_productId", game.LastPurchasedProductId()},
+          {"last_purchase_date", game.TimeLastPurchase()},
+          {"last_purchase_value_USD", FormatValue(game.LastPurchaseValueInUsd())},
+          {"total_spent_USD", FormatValue(game.IAPTotalPurchaseValue())},
+          {"total_purchase_count", std::to_string(game.IAPPurchaseCount())}};
+}
+
+Routine CR_RefreshPurchaseTags() {
+  try {
+    co_await App::Game()->FetchUserStatus();
+  } catch (const std::exception& error) {
+    co_return Log::Warning("ONESIGNAL: The purchase facts could not be fetched: {}", error.what());
+  }
+  OneSignalManager::AddUserTags(PurchaseTags());
+}
+
+void BuyFromMessage(const std::string& action_id) {
+  const std::string product(WithoutPrefix(action_id, kPurchaseAction));
+  if (product.empty()) return Log::Warning("ONESIGNAL: Unable to parse product ID from action: {}", action_id);
+  App::IAP()->DoBuyConsumableAsync(product);
+  Log::Info("ONESIGNAL: Dynamic purchase initiated for product ID: {}", product);
+}
+
+void RewardFromMessage(const std::string& action_id) {
+  const std::optional<int> gems = ParseInt(WithoutPrefix(action_id, kRewardAction));
+  if (!gems) return Log::Warning("ONESIGNAL: Unable to parse gems number from action: {}", action_id);
+  if (*gems < 0 || *gems > kMaxRewardGems) return Log::Warning("ONESIGNAL: Unable to reward reward gems of {}.", *gems);
+  OneSignalManager::AddUserTag("last_gems_claimed_date", std::to_string(NetworkTime::NowTS()));
+  App::Game()->GemsAdd(*gems, "");
+  App::Game()->Save();
+}
+
+}  // namespace
 
 REGISTER_COMPONENT(OneSignalManager);
+
+void OneSignalManager::Describe(Schema<OneSignalManager>& schema) { schema.Field("appId", &OneSignalManager::appId_); }
+
+void OneSignalManager::Init() {
+  Service().SetVerboseLogging(true);
+  Service().SetConsentRequired(true);
+  RunnerLaunch::OnTransparencyChecked.Subscribe(this, &OneSignalManager::OnTransparencyChecked);
+}
+
+void OneSignalManager::OnTransparencyChecked() {
+  Log::Info("ONESIGNAL: OnTransparencyChecked called.");
+  RunnerLaunch::OnTransparencyChecked.Unsubscribe(this);
+  UserConsent::TermsAccepted.Subscribe(this, [this] { OnTermsAccepted(); });
+}
+
+void OneSignalManager::OnTermsAccepted() {
+  Log::Info("ONESIGNAL: OnTermsAccepted called.");
+  Service().SetConsentGiven(true);
+  UserConsent::TermsAccepted.Unsubscribe(this);
+  Initialize();
+}
+
+void OneSignalManager::Initialize() {
+  Log::Info("ONESIGNAL: Initialize called.");
+  Service().Initialize(appId_);
+  Service().subscription_changed.Subscribe(this, &OneSignalManager::OnPushSubscriptionStateChanged);
+  Service().in_app_message_clicked.Subscribe(this, &OnInAppMsgClick);
+  FollowTheGame();
+  OnInitialized.Raise();
+}
+
+void OneSignalManager::FollowTheGame() {
+  FirebaseManager::OnFBIDChanged.Subscribe(this, &UserLogIn);
+  NarrativeCanvas::OnEpisodeStarted.Subscribe(this, &HandleOnEpisodeStarted);
+  NarrativeCanvas::OnEpisodeComplete.Subscribe(this, &HandleEpisodeComplete);
+  Game::OnTicketsChange.Subscribe(this, [](int tickets) { AddUserTag("tickets", std::to_string(tickets)); });
+  Game::OnGemsChange.Subscribe(this, [](int gems) { AddUserTag("gems", std::to_string(gems)); });
+  PopupStore::OnStoreOpened.Subscribe(this, [](bool opened) {
+    AddUserTag("store_opened", fmt::format("{}", opened));
+    AddTrigger("store_page_visit", fmt::format("{}", opened));
+  });
+  IAP::onKilnPurchasingInitialized.Subscribe(this, [this] { StartRoutine(HandleOnKilnPurchasingInitialized()); });
+  IAP::onPurchase.Subscribe(this, &HandlePurchaseComplete);
+  RunnerLibrary::OnAllPopupsFinished.Subscribe(this, [] {
+    Log::Info("ONESIGNAL: home_screen_visit: true");
+    AddTrigger("home_screen_visit", "true");
+  });
+}
+
+void OneSignalManager::UserLogIn(const std::string& user_id) {
+  Log::Info("ONESIGNAL: User Login, ID: {}", user_id);
+  Service().Login(user_id);
+  // The token may have arrived before this user did.
+  HandOverToken();
+}
+
+void OneSignalManager::OnPushSubscriptionStateChanged() {
+  Log::Info("ONESIGNAL: The push subscription changed.");
+  if (!HandOverToken()) StartRoutine(WaitToUpdateToken());
+}
+
+Routine OneSignalManager::WaitToUpdateToken() {
+  for (Seconds elapsed{}; elapsed < kTokenLimit; elapsed += kTokenInterval) {
+    if (HandOverToken()) co_return Log::Info("ONESIGNAL: Found a push token.");
+    Log::Info("ONESIGNAL: Waiting for push token...");
+    co_await Wait(kTokenInterval);
+  }
+  Log::Info("ONESIGNAL: Timed out waiting for push token");
+}
+
+std::string OneSignalManager::GetFormattedEpisodeName(int season, int episode) {
+  return fmt::format("S{:02}_E{:02}", season, episode);
+}
+
+void OneSignalManager::HandleOnEpisodeStarted(int season, int episode) {
+  Log::Info("ONESIGNAL: HandleOnEpisodeChange: S{} - S: {}", season, episode);
+  if (episode == 0) return;
+  const std::string name = GetFormattedEpisodeName(season, episode);
+  AddTrigger("episode_started", "true");
+  AddTrigger("on_episode_started", name);
+  AddUserTag("episode_started", name);
+  AddUserTag("current_season", std::to_string(season));
+}
+
+void OneSignalManager::HandleEpisodeComplete(int season, int episode) {
+  AddUserTag("episode_completed", GetFormattedEpisodeName(season, episode));
+}
+
+void OneSignalManager::HandlePurchaseComplete(const std::string& product_id) {
+  Log::Info("ONESIGNAL: HandlePurchaseComplete called.");
+  Tags tags = PurchaseTags();
+  // The event is also raised for a purchase that granted nothing, which the state store does not record.
+  if (const std::string recorded = App::Game()->LastPurchasedProductId();
+      recorded == IAP::GetFormattedProductID(product_id)) {
+    const std::string counter = "productID_" + recorded;
+    tags[counter] = std::to_string(std::int64_t{1} + ParseInt(Service().GetTags()[counter]).value_or(0));
+  }
+  AddUserTags(tags);
+}
+
+void OneSignalManager::HandlePopupInboxClosed() {
+  Log::Info("ONESIGNAL: HandlePopupInboxClosed called.");
+  App::OneSignal()->StartRoutine(CR_RefreshPurchaseTags());
+}
+
+Routine OneSignalManager::HandleOnKilnPurchasingInitialized() {
+  Log::Info("ONESIGNAL: OnKilnPurchasingInitialized.");
+  AssignProductPricingTags();
+  co_await Wait(kDefaultTagsDelay);
+  Tags tags = Service().GetTags();
+  for (const char* key : {"store_opened", "payer"}) {
+    if (tags[key].empty()) Service().AddTag(key, "false");
+  }
+}
+
+void OneSignalManager::AssignProductPricingTags() {
+  for (const auto& item : App::ShopConfig()->GetItemList()) {
+    AddUserTag("z_product_localized_cost_" + IAP::GetFormattedProductID(item.uid),
+               App::IAP()->GetLocalizedText(item.uid));
+  }
+}
+
+void OneSignalManager::OnInAppMsgClick(const std::string& action_id) {
+  if (action_id.empty()) return;
+  Log::Info("ONESIGNAL: Click event detected. {}", action_id);
+  if (action_id.starts_with(kPurchaseAction)) BuyFromMessage(action_id);
+  if (action_id.starts_with(kRewardAction)) RewardFromMessage(action_id);
+}
+
+void OneSignalManager::AddTrigger(const std::string& key, const std::string& value) {
+  Log::Info("ONESIGNAL: Adding trigger KVP of {}:{}", key, value);
+  Service().AddTrigger(key, value);
+}
+
+void OneSignalManager::AddUserTag(const std::string& key, const std::string& value) {
+  LogTag(key, value);
+  Service().AddTag(key, value);
+}
+
+void OneSignalManager::AddUserTags(const Tags& tags) {
+  for (const auto& [key, value] : tags) LogTag(key, value);
+  Service().AddTags(tags);
+}
 
 }  // namespace tidemates

@@ -1,14 +1,33 @@
-// Signing in with a social account.
+// One button for each sign-in provider, which signs in, or out again. It closes when the attempt has ended.
 #pragma once
 
-#include "engine/base/ref.h"
+#include "core/popups/popup.h"
 
 namespace tidemates {
 
-// Incomplete: shows nothing.
-class PopupSignin {
+class Button;
+
+class PopupSignin : public Popup {
  public:
-  static void Show(const Action& /*on_close*/) {}
+  static void Describe(Schema<PopupSignin>& schema);
+
+  static void Show(Action on_close = {});
+
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+
+ private:
+  void OnStarted() override;
+  void UpdateButtons();
+  void ConnectFacebook();
+  void ConnectGooglePlay();
+  void ConnectApple();
+  void OnSocialConnect();
+  void Close();
+
+  Ref<Button> signInFB_;
+  Ref<Button> signInAPPLE_;
+  Ref<Button> signInGP_;
+  Action onClose_;
 };
 
 }  // namespace tidemates

@@ -1,15 +1,20 @@
-// The support desk.
+// The support desk. The core object holds the one manager; without it a request is ignored.
 #pragma once
 
-#include "engine/base/ref.h"
+#include "engine/scene/component.h"
 
 namespace tidemates {
 
-// Incomplete: opens nothing.
-class HelpshiftManager {
+class HelpshiftManager : public Component {
  public:
-  static void ShowFAQs() {}
-  static void ShowConversation() {}
+  // Both pass the player id on, once there is one.
+  static void ShowConversation();
+  static void ShowFAQs();
+
+ private:
+  void OnCreated() override;
+
+  static inline Ref<HelpshiftManager> instance_;
 };
 
 }  // namespace tidemates

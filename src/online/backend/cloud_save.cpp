@@ -6,6 +6,7 @@
 #include "core/app/core_network.h"
 #include "core/popups/popup_info.h"
 #include "core/state/game.h"
+#include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
@@ -15,6 +16,14 @@
 
 namespace tidemates {
 namespace {
+
+constexpr char kTimestampPath[] = "/progress/timestamp";
+
+std::string LastUploadKey(const std::string& user) { return "cloud/last_upload/" + user; }
+
+void RememberUpload(const std::string& user, const Json& timestamp) {
+  Prefs::SetString(LastUploadKey(user), AsText(timestamp).value_or("0"));
+}
 
 void AnnounceCheckEnded() {
   FirebaseManager::OnInitialized.Raise();
@@ -47,32 +56,36 @@ void OverwriteStatus(Game& game, const Json& status) {
 
 void FirebaseManager::CheckProgress() {
   Unsettle();
-  QueryOp({PlayerId() + "/progress", [this](const Json& progress, bool ok) { OnProgressCheck(progress, ok); }});
+  const auto on_read = [this](const Json& progress, bool ok) { StartRoutine(OnProgressCheck(progress, ok)); };
+  QueryOp({PlayerId() + "/progress", on_read});
 }
 
-void FirebaseManager::OnProgressCheck(const Json& progress, bool is_query_ok) {
-  if (!is_query_ok) return OnProgressUnreadable();
+Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
+  if (!is_query_ok) co_return OnProgressUnreadable();
+  // The saves that follow a verdict are held back until the remote initial values have arrived.
+  co_await remote_.first_fetch;
 
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
-                            .switched_account = signProvider_ != SignProvider::Firebase};
+                            .switched_account = signProvider_ != SignProvider::Firebase,
+.last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId())))};
   signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
       cloud_.settled_user = PlayerId();
-      return OnSynchronized();
+      co_return OnSynchronized();
     case ProgressVerdict::KeepLocal:
       Log::Info("--- ↑ Overwrite Remote");
-      return KeepLocal();
+      co_return KeepLocal();
     case ProgressVerdict::TakeCloud:
-      return GetCloud(false);
+      co_return GetCloud(false);
     case ProgressVerdict::ForceCloud:
       Log::Info("--- adminoverwrite");
       DeleteOp({PlayerId() + "/progress/adminoverwrite"});
-      return GetCloud(true);
+      co_return GetCloud(true);
     case ProgressVerdict::AskPlayer:
-      return AskUserSolveConflict(local.timestamp, CloudTimestamp(progress), progress);
+      co_return AskUserSolveConflict(local.timestamp, CloudTimestamp(progress), progress);
   }
 }
 
@@ -116,9 +129,11 @@ void FirebaseManager::KeepLocal() {
   cloud_.settled_user = PlayerId();
   cloud_.uploading = true;
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  SaveOp({.jsonData = game->Savegame(), .onSaveCompleted = [this](bool ok) {
-            if (!ok) Unsettle();
-          }});
+  const auto on_completed = [this, user = PlayerId(), timestamp = game->TimestampLong()](bool ok) {
+    if (!ok) return Unsettle();
+    RememberUpload(user, timestamp);
+  };
+  SaveOp({.jsonData = game->Savegame(), .onSaveCompleted = on_completed});
   SaveFullNarrativeVars(App::GetNarrativeVars()->GetFullCloudDictionary());
   OnSynchronized();
 }
@@ -205,6 +220,7 @@ void FirebaseManager::UploadUnsent() {
   const auto on_completed = [this, sent, user = PlayerId()](bool ok) {
     cloud_.uploading = false;
     const bool more_arrived = !cloud_.unsent.empty();
+    if (ok && sent.contains(kTimestampPath)) RememberUpload(user, sent.at(kTimestampPath));
     if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
     if (more_arrived) UploadUnsent();
   };

@@ -80,7 +80,7 @@ Routine FirebaseManager::InitializeRoutine() {
   }
 
   StartRoutine(FetchingInstanceIdCo());
-  StartRoutine(RemoteConfigSetDefaulValues());
+  remote_.first_fetch = StartRoutine(RemoteConfigSetDefaulValues());
   StartAnalyticsCollection();
   Scenes::OnLoaded().Subscribe(this, &FirebaseManager::OnSceneLoaded);
   SignIn();

@@ -113,6 +113,7 @@ class FirebaseManager : public Component {
   };
   struct RemoteConfigState {
     bool isRemoteConfigInitialized = false;
+    RoutineHandle first_fetch;
     std::int64_t lastFetch = 0;  // server seconds
   };
 
@@ -133,7 +134,7 @@ class FirebaseManager : public Component {
 
   // cloud_save.cpp
   void CheckProgress();
-  void OnProgressCheck(const Json& progress, bool is_query_ok);
+  Routine OnProgressCheck(Json progress, bool is_query_ok);
   void OnProgressUnreadable();
   void OnSynchronized();
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);

@@ -14,8 +14,10 @@ ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) 
   if (local.switched_account) return cloud == local.timestamp ? InStep : AskPlayer;
   if (Member(progress, "adminoverwrite") == true) return ForceCloud;
   if (cloud == local.timestamp) return InStep;
-  // A game that has hardly been played may be a fresh installation, which must not wipe the cloud unasked.
-  return cloud < local.timestamp && local.games_played > 1 ? KeepLocal : AskPlayer;
+  if (cloud > local.timestamp) return AskPlayer;
+  // A game that has hardly been played may be a fresh installation, which must not wipe another's save unasked. But
+  // quitting leaves the last save without its upload, and that is no conflict.
+  return local.games_played > 1 || local.last_uploaded == cloud ? KeepLocal : AskPlayer;
 }
 
 std::int64_t CloudTimestamp(const Json& progress) {

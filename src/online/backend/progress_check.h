@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/json.h"
 
@@ -20,6 +21,8 @@ struct LocalProgress {
   std::int64_t timestamp = 0;  // epoch seconds; 0 for a game that was never saved
   int games_played = 0;
   bool switched_account = false;
+  // The timestamp that this device last left in this user's cloud copy.
+  std::optional<std::int64_t> last_uploaded;
 };
 
 // `progress` is the cloud's "progress" node, null when there is none.
