@@ -55,6 +55,7 @@ void OverwriteStatus(Game& game, const Json& status) {
 }  // namespace
 
 void FirebaseManager::CheckProgress() {
+  cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
   Unsettle();
   const auto on_read = [this](const Json& progress, bool ok) { StartRoutine(OnProgressCheck(progress, ok)); };
   QueryOp({PlayerId() + "/progress", on_read});
@@ -68,7 +69,7 @@ Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
                             .switched_account = signProvider_ != SignProvider::Firebase,
-.last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId())))};
+                            .last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId())))};
   signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:

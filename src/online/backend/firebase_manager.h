@@ -99,6 +99,8 @@ class FirebaseManager : public Component {
   static std::string TestAB();
   static bool GetPromptNextSeason();
 
+  // Incomplete: `EventDocs`, the live-ops event documents, and the steps of an account deletion.
+
   // Of the last authenticated user.
   std::string firebaseUserId;
 

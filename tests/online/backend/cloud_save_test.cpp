@@ -1,0 +1,119 @@
+#include "online/backend/firebase_manager.h"
+#include "online/backend/progress_check.h"
+#include "support/online_fixture.h"
+
+namespace tidemates {
+namespace {
+
+TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
+  using enum ProgressVerdict;
+  const struct {
+    LocalProgress local;
+    const char* cloud;
+    ProgressVerdict verdict;
+  } cases[] = {
+      {{0, 0}, "null", KeepLocal},
+      {{0, 0}, R"({"timestamp": "5"})", TakeCloud},
+      {{5, 9}, R"({"timestamp": "5"})", InStep},
+      {{5, 9}, R"({"timestamp": "6"})", AskPlayer},
+      {{5, 2}, R"({"timestamp": "4"})", KeepLocal},
+      {{5, 2}, R"({"timestamp": "soon"})", KeepLocal},
+      {{5, 1}, R"({"timestamp": "4"})", AskPlayer},
+      {{5, 1, false, 4}, R"({"timestamp": "4"})", KeepLocal},
+      {{5, 1, false, 3}, R"({"timestamp": "4"})", AskPlayer},
+      {{5, 9}, R"({"timestamp": "5", "adminoverwrite": true})", ForceCloud},
+      {{5, 9}, R"({"timestamp": "5", "adminoverwrite": "true"})", InStep},
+      {{5, 9, true, 4}, R"({"timestamp": "4", "adminoverwrite": true})", AskPlayer},
+      {{5, 9, true}, R"({"timestamp": "5"})", InStep},
+  };
+  for (const auto& [local, cloud, verdict] : cases) {
+    EXPECT_EQ(JudgeProgress(local, ParseJson(cloud)), verdict) << cloud << " after " << local.games_played << " games";
+  }
+}
+
+class CloudSaveTest : public OnlineTest {
+ protected:
+  CloudSaveTest() {
+    Launch();
+    Earn(30);
+  }
+
+  void Earn(int balance) {
+    App::Game()->CheckForInitialValues();
+    App::Game()->SetGems(balance);
+    App::Game()->Save();
+    game.Wait(2s);
+  }
+
+  static void PlayElsewhere() {
+    SetCloud("$uid/status/gems", R"("1250")");
+    SetCloud("$uid/progress/timestamp", R"("1900000000")");
+  }
+};
+
+TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
+  FailRequests("PATCH:");
+  App::Game()->SetTickets(1);
+  FirebaseManager::SaveLevelNarrativeVars(4, 12, {{"*met", "yes"}});
+  Earn(31);
+  ASSERT_EQ(Cloud("$uid/status/gems"), "30");
+
+  FailRequests("");
+  Earn(32);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "32");
+  EXPECT_EQ(Cloud("$uid/status/tickets"), "1");
+  EXPECT_EQ(Cloud("$uid/vars/04/012/*met"), "yes");
+}
+
+TEST_F(CloudSaveTest, NothingIsUploadedWhileTheSavesAreInConflict) {
+  PlayElsewhere();
+  const Json before = Cloud("$uid");
+  Launch();
+  ASSERT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  Earn(7);
+  FirebaseManager::SaveLevelNarrativeVars(1, 1, {{"*met", "yes"}});
+  game.Wait(1s);
+  EXPECT_EQ(Cloud("$uid"), before);
+}
+
+TEST_F(CloudSaveTest, NothingIsUploadedAfterAFailedCheck) {
+  PlayElsewhere();
+  const Json before = Cloud("$uid");
+  FailRequests("/progress.json");
+  Launch();
+  Earn(7);
+  EXPECT_EQ(Cloud("$uid"), before);
+}
+
+TEST_F(CloudSaveTest, NoTimestampFollowsAWholeUploadThatFailed) {
+  App::Game()->SetGamesPlayed(5);
+  Earn(40);
+  SetCloud("$uid/progress/timestamp", R"("1")");
+  FailRequests("PUT:");
+  Launch();
+  Earn(41);
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), "1");
+}
+
+TEST_F(CloudSaveTest, AnIncompatibleCloudSaveIsNotTakenAndTheOverlayGoes) {
+  PlayElsewhere();
+  SetCloud("$uid/progress/version", R"("0")");
+  Launch();
+  game.Tap("Load cloud save");
+  game.Tap("@Yes");
+  game.Wait(3s);
+  EXPECT_EQ(App::Game()->Gems(), 30);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
+  EXPECT_FALSE(App::IsLoading());
+}
+
+TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {
+  SetCloud("$uid/prefs/variants", R"({"1": "_a", "2": "_b"})");
+  ASSERT_TRUE(Cloud("$uid/prefs/variants").is_array());
+  SetCloud("$uid/progress/adminoverwrite", "true");
+  Launch();
+  EXPECT_EQ(App::Game()->GetString("2", App::Game()->prefs() / "variants"), "_b");
+}
+
+}  // namespace
+}  // namespace tidemates

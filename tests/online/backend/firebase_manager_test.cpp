@@ -1,0 +1,81 @@
+#include "online/backend/firebase_manager.h"
+
+#include "core/config/config.h"
+#include "online/inbox/messenger.h"
+#include "support/online_fixture.h"
+
+namespace tidemates {
+namespace {
+
+using BackendTest = OnlineTest;
+
+TEST_F(BackendTest, RequestsRunInOrderOfArrivalEvenFromACallback) {
+  Launch();
+  std::vector<Json> seen;
+  const auto write = [](int value, std::function<void(bool)> then = {}) {
+    FirebaseManager::SaveOp({.childs = {"n"}, .jsonData = value, .onSaveCompleted = std::move(then)});
+  };
+  write(1, [&](bool) { write(3); });
+  write(2);
+  FirebaseManager::QueryOp({FirebaseManager::PlayerId() + "/n", [&](const Json& n, bool) { seen.push_back(n); }});
+  game.Wait(2s);
+  EXPECT_EQ(seen, std::vector<Json>(1, 2));
+  EXPECT_EQ(Cloud("$uid/n"), 3);
+}
+
+TEST_F(BackendTest, ASignOutDropsWaitingRequestsWithoutLeavingAnyoneWaiting) {
+  Launch();
+  bool called = false;
+  FirebaseManager::QueryOp({});
+  FirebaseManager::QueryOp({"", [&](const Json&, bool) { called = true; }});
+  const Future<Json> status = FirebaseManager::FetchUserStatus();
+  FirebaseManager::SignOutDeveloper();
+
+  const Tracked listener;
+  int refreshes = 0;
+  Messenger::On(MessengerMessageType::InboxRefreshed).Subscribe(&listener, [&](bool) { ++refreshes; });
+  FirebaseManager::FetchInbox();
+  game.Wait(2s);
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(status.Failed());
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(BackendTest, WritingTheInboxKeepsAMessageSentSinceTheFetch) {
+  Launch();
+  SetCloud("inbox/$uid/late", R"({"category": "xsolla"})");
+  bool completed = false;
+  FirebaseManager::SaveInboxToServer(App::GetInbox(), [&] { completed = true; });
+  game.Wait(1s);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(Cloud("inbox/$uid/late/category"), "xsolla");
+}
+
+TEST_F(BackendTest, AFailedSignInStillEndsTheStartUp) {
+  const Tracked listener;
+  bool ended = false;
+  FirebaseManager::OnInitialized.Subscribe(&listener, [&] { ended = true; });
+  FailRequests("accounts:signUp");
+  Launch();
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(FirebaseManager::IsRunningandConnected());
+  EXPECT_FALSE(FirebaseManager::SaveCloud({{"/status/gems", "1"}}));
+}
+
+TEST_F(BackendTest, AReturnToTheGameFetchesOnceTheCacheHasExpired) {
+  const auto set_lives_and_return = [&](int lives, Seconds away) {
+    Admin({"parameter", "set", "config", fmt::format(R"({{"Lives": {{"maxLives": {}}}}})", lives)});
+    game.Pause();
+    game.GetClock().Advance(away);
+    game.Resume();
+    game.Wait(2s);
+  };
+  Launch();
+  set_lives_and_return(7, 1h);
+  EXPECT_EQ(Config::TicketsMaxAmount(), 2);
+  set_lives_and_return(8, 3h);
+  EXPECT_EQ(Config::TicketsMaxAmount(), 8);
+}
+
+}  // namespace
+}  // namespace tidemates
