@@ -1,0 +1,25 @@
+#include "economy/store/item_template.h"
+
+#include "core/util/util.h"
+#include "engine/ui/label.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(ItemTemplate);
+
+void ItemTemplate::ItemImage::Describe(Schema<ItemImage>& schema) {
+  schema.Field("type", &ItemImage::type);
+  schema.Field("image", &ItemImage::image);
+}
+
+void ItemTemplate::Describe(Schema<ItemTemplate>& schema) {
+  schema.Field("quantityTx", &ItemTemplate::quantityTx_).Required();
+  schema.Field("itemsImages", &ItemTemplate::itemsImages_);
+}
+
+void ItemTemplate::Setup(GameItemType type, int quantity) {
+  for (const ItemImage& entry : itemsImages_) SetActive(entry.image, entry.type == type);
+  quantityTx_->SetText(Core::Util::NumberToString(quantity));
+}
+
+}  // namespace tidemates
