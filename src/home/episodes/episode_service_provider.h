@@ -1,20 +1,40 @@
-// Entering and leaving episodes.
+// The game's episode service. It has no state of its own, and lasts as long as the process.
 #pragma once
 
-#include <string>
+#include "engine/scene/component.h"
+#include "home/episodes/episode_service.h"
 
 namespace tidemates {
 
-class IEpisodeService {
+class EpisodeServiceProvider : public Component, public IEpisodeService {
  public:
-  int CurrentEpisode(const std::string& book);
-  bool AreReleasedEpisodesFinished(const std::string& book);
-  bool TryEnterEpisode(const std::string& book, int episode);
-  void ExitEpisode();
-};
+  // Made on first use, unless a scene holds one.
+  static IEpisodeService& EpisodeService();
 
-namespace EpisodeServiceProvider {
-IEpisodeService& EpisodeService();
-}
+  // Opens the story scene on the episode, without any check or charge.
+  static void PlayNoTicket(std::string book, int episode);
+  static void SpendTicketOnEpisode(const std::string& book, int episode);
+  static bool HasBookPlayerConfig(const std::string& book_key);
+  // The stored progress, or 0 for a book that was never started.
+  static int GetBookLastPlayedEpisode(const std::string& book_key);
+
+  bool IsBookFinished(const std::string& book_key) const override;
+  bool AreReleasedEpisodesFinished(const std::string& book_key) const override;
+  int EpisodeCost(const std::string& book_id, int episode) const override;
+  bool CanAffordEpisode(const std::string& book, int episode) const override;
+  void TryPurchaseTickets(Outcome on_done) override;
+  int CurrentEpisode(const std::string& book_key) const override;
+  std::optional<int> NextEpisode(const std::string& book_key) const override;
+  void TryEnterEpisode(const std::string& book, int episode, Outcome on_tried) override;
+  bool TryEnterEpisode(const std::string& book, int episode) override;
+  void ExitEpisode() override;
+
+  void DebugEmptyTickets();
+  void DebugBumpEpisode();
+  void DebugEnterNextEpisode();
+
+ private:
+  void OnCreated() override { KeepAcrossScenes(Object()); }
+};
 
 }  // namespace tidemates
