@@ -37,7 +37,7 @@ REGISTER_COMPONENT(EpisodeServiceProvider);
 
 IEpisodeService& EpisodeServiceProvider::EpisodeService() {
   static Ref<EpisodeServiceProvider> service;
-  if (!service) service = Scenes::FindComponent<EpisodeServiceProvider>();
+  if (!service) service = Scenes::FindFirst<EpisodeServiceProvider>();
   if (!service) service = SceneObject::Create("Episode Service")->AddComponent<EpisodeServiceProvider>();
   return *service;
 }

@@ -50,10 +50,10 @@ void PopupPreviewEpisode::DebugInitialize() {
 }
 
 void PopupPreviewEpisode::OnEnabled() {
-  App::signals.Subscribe<EpisodeBeginSignal>(this, [this](const EpisodeBeginSignal&) { Hide(); });
+  App::signals.On<EpisodeBeginSignal>().Subscribe(this, [this](const EpisodeBeginSignal&) { Hide(); });
 }
 
-void PopupPreviewEpisode::OnDisabled() { App::signals.Unsubscribe<EpisodeBeginSignal>(this); }
+void PopupPreviewEpisode::OnDisabled() { App::signals.On<EpisodeBeginSignal>().Unsubscribe(this); }
 
 void PopupPreviewEpisode::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
   if (ButtonKey(button_tag) == "play") {
