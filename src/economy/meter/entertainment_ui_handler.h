@@ -11,6 +11,9 @@ class EntertainmentUIHandler : public Component {
   static inline Ref<EntertainmentUIHandler> instance;
 
   void SetEntertainmentPoints(int /*points*/) {}
+  void Command_Affinity(const std::string& /*name*/, int /*value*/, bool /*force_show*/, const Action& complete) {
+    complete();
+  }
   void LoadVarsETData() {}
   void ChangeGreeEyeForEP12(bool /*status*/) {}
   void ShowRedEye() {}

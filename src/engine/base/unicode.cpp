@@ -10,6 +10,11 @@ std::string ToUpper(std::string_view text) {
   return icu::UnicodeString::fromUTF8(text).toUpper(icu::Locale::getRoot()).toUTF8String(upper);
 }
 
+std::string ToLower(std::string_view text) {
+  std::string lower;
+  return icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(lower);
+}
+
 std::string Capitalise(std::string_view text) {
   std::size_t first_end = text.empty() ? 0 : 1;
   while (first_end < text.size() && U8_IS_TRAIL(text[first_end])) ++first_end;

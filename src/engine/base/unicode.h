@@ -7,6 +7,7 @@
 namespace tidemates::Unicode {
 
 std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
 // Changes only the first letter.
 std::string Capitalise(std::string_view text);
 
