@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/config/deployment_selection.h"
 #include "core/config/product_profile.h"
+#include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "engine/scene/scenes.h"
 #include "story/player/narrative_canvas.h"
@@ -30,6 +31,7 @@ void ReplaceEpisode(int episode, const std::string& script) {
 }
 
 void OpenEpisode(int episode) {
+  while (PopupManager::ShowingPopup()) PopupManager::Instance()->Done(PopupManager::Instance()->FrontPopup());
   App::Game()->SetPlayingEpisode(episode);
   NarrativeCanvas::sharedParams.SetupFromBookEpisode(App::Book(), episode);
   Scenes::LoadNow("6_Narrative");
