@@ -3,7 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/signals.h"
 #include "core/popups/popup_manager.h"
-#include "core/widgets/cost_button_ui.h"
+#include "core/widgets/readouts.h"
 #include "home/catalogue/library_data.h"
 #include "home/episodes/episode_service_provider.h"
 #include "home/preview/episode_preview.h"
