@@ -12,6 +12,8 @@
 #   content/books/KEY/Art/cover_X   share/tidemates/builtin/Books/Covers/KEY/X
 #   content/books/KEY/Art/map_X     bundles/books/KEY/Books/BooksData/KEY/Scenes/OpenVilla/X
 #
+# A map's pin for N portraits, content/books/KEY/Navigation/pin_N, is staged as "_group pin N".
+#
 # An SVG becomes a PNG of its own width and height, and other known kinds are copied. A file or folder whose name
 # starts with "_" is only a source for others. Tools add what they generate with tidemates_add_content.
 
@@ -28,6 +30,7 @@ function(tidemates_staged_path variable source)
   string(REGEX REPLACE "^books/([^/]+)/Art/cover_" "builtin/Books/Covers/\\1/" path ${path})
   string(REGEX REPLACE "^(books/[^/]+)/Art/map_" "\\1/Scenes/OpenVilla/" path ${path})
   string(REGEX REPLACE "^server/banners/bundled_" "server/bundles/game/banners/banners/banner_" path ${path})
+  string(REGEX REPLACE "/Navigation/pin_" "/Navigation/_group pin " path "${path}")
   string(REGEX REPLACE "^server/banners/" "server/content/banners/" path ${path})
   if(path MATCHES "^books/([^/]+)/(.*)")
     set(staged ${TIDEMATES_BUNDLES}/books/${CMAKE_MATCH_1}/Books/BooksData/${CMAKE_MATCH_1}/${CMAKE_MATCH_2})
@@ -69,6 +72,13 @@ function(tidemates_stage_sources)
     else()
       tidemates_stage_copy(${source} ${staged})
     endif()
+    list(APPEND outputs ${staged})
+  endforeach()
+  # Sunmere's map is also built in, for a book that has none.
+  foreach(time day night)
+    tidemates_staged_path(map ${TIDEMATES_CONTENT}/books/sunmere_4/Art/map_Villa_${time}.png)
+    set(staged "${TIDEMATES_SHARE}/builtin/Books/BooksData/sunmere_4/Scenes/Backgrounds/SN1S4_main_openVilla_${time} 2048x2048.png")
+    tidemates_stage_copy(${map} ${staged})
     list(APPEND outputs ${staged})
   endforeach()
   tidemates_add_content(staged_sources ${outputs})

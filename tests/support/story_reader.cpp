@@ -2,6 +2,9 @@
 
 #include "core/popups/popup_manager.h"
 #include "core/screens/screen_loader.h"
+#include "core/screens/transition_fx.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/canvas.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/narrative_option.h"
 #include "support/screen_reader.h"
@@ -11,6 +14,19 @@ namespace {
 
 // Longer than any scene change or cut-scene that ends by itself.
 constexpr Seconds kPatience = 30s;
+
+// Dismisses the map's tutorial, and drags the map until the pin is well on the screen.
+void BringIntoView(HeadlessGame& game, const SceneObject& pin) {
+  game.Wait(4s);  // The opening pan.
+  if (const auto tutorial = FindTapPoint("@Tutorial")) game.TapAt(*tutorial);
+  game.Wait(0.5s);
+  const Vec2 middle = Vec2(Platform::Current().ScreenSize()) / 2.0f;
+  const float offset = ScreenRect(pin).Center().x - middle.x;
+  if (std::abs(offset) < middle.x * 0.8f) return;
+  const Vec2 half_way(std::copysign(middle.x * 0.7f, offset), 0);
+  game.Drag(middle + half_way, middle - half_way);
+  game.Wait(2s);
+}
 
 }  // namespace
 
@@ -24,6 +40,8 @@ StoryReader::Prompt StoryReader::Settle() {
       return false;
     } else if (PopupManager::ShowingPopup()) {
       prompt = Prompt::Other;
+    } else if (TransitionFX::Find() || (PopupManager::Instance() && PopupManager::Instance()->IsShowingPopups())) {
+      return false;  // A cover that is fading still takes the taps.
     } else if (canvas->waitingForLineContinue && canvas->lineIsWritten) {
       prompt = FindTapPoint("@ClickScreen") ? Prompt::Line : Prompt::Other;
     } else if (!Options().empty()) {
@@ -69,6 +87,12 @@ void StoryReader::Choose(int index) {
     throw std::runtime_error(fmt::format("The choice has {} options", options.size()));
   }
   const Ref<SceneObject> button = options[index]->Object();
+  const auto canvas = NarrativeCanvas::GetInstance();
+  if (canvas->openVilla || canvas->graphicButtons) {
+    // These buttons lie unseen over a pin or a picture.
+    canvas->openVilla ? BringIntoView(game_, *button) : game_.Wait(1s);
+    return game_.TapAt(ScreenRect(*button).Center());
+  }
   game_.Tap(fmt::format("@{}/{}", button->Parent()->Name(), button->Name()));
 }
 

@@ -9,6 +9,7 @@ namespace tidemates {
 // Incomplete: only opens the home scene, and does not remember the book to show there.
 class RunnerLibrary : public Runner {
  public:
+  void OnGameEvent(const std::string& /*event_name*/, const std::string& /*book*/, const std::string& /*data*/) {}
   static inline Event<> OnAllPopupsFinished;
 
   static void Open(int /*book_id*/) { ScreenLoader::Open("2_MyLibrary"); }

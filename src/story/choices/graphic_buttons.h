@@ -1,4 +1,5 @@
-// A choice shown as pictures.
+// A choice shown as pictures, after the command "graphicButtons template". A tap marks a picture and a button confirms
+// it. When the book has no such template, or one with too few pictures, the ordinary buttons are shown.
 #pragma once
 
 #include "story/runner/dialogue_ui_behaviour.h"
@@ -7,7 +8,6 @@ namespace tidemates {
 
 class NarrativeCanvas;
 
-// Incomplete: presents nothing; no command asks for pictures.
-inline Routine CR_GraphicButtons(NarrativeCanvas&, Tessel::OptionSet, Tessel::SelectOption) { co_return; }
+Routine CR_GraphicButtons(NarrativeCanvas& canvas, Tessel::OptionSet options, Tessel::SelectOption select);
 
 }  // namespace tidemates

@@ -1,4 +1,6 @@
-// A choice shown as places on a map.
+// A choice shown as places on a map, after the command "openVilla time [tutorial [openAnnex]]".
+//
+// An option reads "Pool:ana,ben": a place and the cast to be met there. Any other becomes a button below the map.
 #pragma once
 
 #include "story/runner/dialogue_ui_behaviour.h"
@@ -7,7 +9,6 @@ namespace tidemates {
 
 class NarrativeCanvas;
 
-// Incomplete: presents nothing; no command asks for the map.
-inline Routine CR_DoRunVillaOptions(NarrativeCanvas&, Tessel::OptionSet, Tessel::SelectOption) { co_return; }
+Routine CR_DoRunVillaOptions(NarrativeCanvas& canvas, Tessel::OptionSet options, Tessel::SelectOption select);
 
 }  // namespace tidemates

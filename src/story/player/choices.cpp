@@ -191,7 +191,7 @@ Ref<NarrativeOption> NarrativeCanvas::GetOption(int index) const {
   return index >= 0 && index < std::ssize(buttons) ? buttons[index] : nullptr;
 }
 
-void NarrativeCanvas::OnSelectionClick(int index, const std::string& option_id) {
+void NarrativeCanvas::OnSelectionClick(int index, const std::string& option_id, const Action& on_selected) {
   ReportTutorialChoice();
   AudioManager::Play("Ui_Tap_Narrative");
 
@@ -204,6 +204,7 @@ void NarrativeCanvas::OnSelectionClick(int index, const std::string& option_id) 
     AnalyticsChoiceSelection(index, choice, shown, 0);
     if (buys_outfit) ApplyTryOutfit(price);
     StartRoutine(CR_ClickSelectionOK(index));
+    if (on_selected) on_selected();
     return;
   }
 
@@ -215,10 +216,11 @@ void NarrativeCanvas::OnSelectionClick(int index, const std::string& option_id) 
                                 if (buys_outfit) {
                                   ApplyTryOutfit(price);
                                 } else {
-                                  App::Game()->SetOptionPurchased(sharedParams, option_id);
+                                  if (!option_id.empty()) App::Game()->SetOptionPurchased(sharedParams, option_id);
                                   App::Game()->Save();
                                 }
                                 AnalyticsChoiceSelection(index, choice, shown, price);
+                                if (on_selected) on_selected();
                               }));
 }
 

@@ -225,8 +225,8 @@ class NarrativeCanvas final : public Tessel::DialogueUIBehaviour,
   std::string TakePriceType();
 
   Ref<NarrativeOption> GetOption(int index) const;
-  // Pays if need be, then selects and lets the story go on.
-  void OnSelectionClick(int index, const std::string& option_id);
+  // Pays if need be, then selects, runs `on_selected` and lets the story go on. A purchase without an id is not kept.
+  void OnSelectionClick(int index, const std::string& option_id, const Action& on_selected = {});
   // Records the choice, writes the autosave and sends the buttons away.
   void OnSelectedOption(int index, const Ref<NarrativeOption>& option);
 

@@ -6,6 +6,7 @@
 #include "core/state/game.h"
 #include "driver/driver.h"
 #include "engine/base/strings.h"
+#include "engine/ui/text_field.h"
 #include "home/episodes/episode_service_provider.h"
 #include "story/player/narrative_option.h"
 #include "support/story_reader.h"
@@ -50,6 +51,11 @@ int Pick(std::string_view policy, std::mt19937_64& random) {
 
 // What the episode's own screens need to let the story go on, in order of preference.
 bool TapOnwards(Driver& driver) {
+  if (TextField::Focused() && FindTapPoint("@PopupObjectName/Done")) {
+    driver.Game().Type("Rex");
+    driver.Game().Tap("@PopupObjectName/Done");
+    return true;
+  }
   for (const char* target : {"@Confirm", "@Ok", "@Continue", "@Close"}) {
     if (!FindTapPoint(target)) continue;
     driver.Game().Tap(target);
