@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/narrative_option.h"
+#include "story/stage/popup_out_fit_alert.h"
 #include "support/screen_reader.h"
 
 namespace tidemates {
@@ -46,6 +47,9 @@ StoryReader::Prompt StoryReader::Settle() {
       prompt = FindTapPoint("@ClickScreen") ? Prompt::Line : Prompt::Other;
     } else if (!Options().empty()) {
       prompt = Prompt::Choice;
+    } else if (PopupOutFitAlert::Instance && PopupOutFitAlert::Instance->IsVisible() &&
+               !canvas->waitingForOptionSelection) {
+      prompt = Prompt::Other;
     } else {
       return false;
     }

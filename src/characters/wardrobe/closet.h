@@ -16,6 +16,7 @@ namespace Closet {
 inline std::vector<std::string> LockedList() { return {}; }
 inline bool UnlockClosetItem(const GameItem& /*game_item*/) { return false; }
 inline void SetClosetCache(const std::string& /*book_key*/, const BookInfo& /*info*/) {}
+inline int GetPrice(const std::string& /*item*/, const std::string& /*book*/) { return 0; }
 inline void ResetCache() {}
 
 }  // namespace Closet

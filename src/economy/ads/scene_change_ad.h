@@ -7,5 +7,6 @@
 namespace tidemates::SceneChangeAd {
 
 inline void LoadRemote(std::string_view /*json*/) {}
+inline bool ShowAd(int /*episode*/, int /*scene_counter*/) { return false; }
 
 }  // namespace tidemates::SceneChangeAd

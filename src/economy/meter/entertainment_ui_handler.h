@@ -17,6 +17,9 @@ class EntertainmentUIHandler : public Component {
   void LoadVarsETData() {}
   void ChangeGreeEyeForEP12(bool /*status*/) {}
   void ShowRedEye() {}
+  void CompleteActions() {}
+  void ShowEp12PopupInfo(const Action& on_close) { on_close(); }
+  void ShowEntertainmentMissed(const Action& on_close) { on_close(); }
 };
 
 }  // namespace tidemates

@@ -19,6 +19,8 @@ class Quest : public Component {
 
   void LoadDefinition() {}
   const Status* GetCurrentStatus(Group, Category) const { return nullptr; }
+  static Category GetCategoryFromString(std::string_view /*text*/) { return {}; }
+  void OnEventAdd(Category, int /*amount*/) {}
   void CheckEpisodesQuest() {}
 };
 

@@ -11,6 +11,7 @@
 #include "story/player/runtime_save.h"
 #include "story/runner/dialogue_runner.h"
 #include "story/stage/narrative_scene.h"
+#include "story/stage/scene_layout.h"
 #include "story/variables/narrative_vars_ram.h"
 
 namespace tidemates {
@@ -48,7 +49,7 @@ void RestoreScene(NarrativeCanvas& canvas, const RuntimeSaveItem& step) {
 
   NarrativeDialogGroup& player = *canvas.groupPlayer;
   player.ReleaseNow();
-  player.ShowGroup(true);
+  SetNarratorLayout(canvas, IsNarratorScene(scene.name));
   player.SetTidemate("player", canvas.sceneDress);
   if (player.avatarInstance) player.avatarInstance->RefreshSkin(false);
 }

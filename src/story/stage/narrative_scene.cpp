@@ -1,50 +1,73 @@
 #include "story/stage/narrative_scene.h"
 
-#include "characters/wardrobe/wardrobe_keys.h"
-#include "core/util/util.h"
+#include "engine/anim/animator.h"
 #include "engine/scene/templates.h"
-#include "engine/ui/image.h"
 #include "story/player/narrative_canvas.h"
-#include "story/player/narrative_dialog_group.h"
-#include "story/player/story_commands.h"
+#include "story/stage/scene_layout.h"
 
 namespace tidemates {
-
 namespace {
 
-// Incomplete: cuts straight to the background, and clears the stage without motion.
-void Command_Scene(NarrativeCanvas& canvas, const Words& words) {
-  canvas.sceneDress = Core::Util::StringToAvatarDress(words.at(0));
-  canvas.OnRegisterRuntimeScene(words.at(1), "In", EnumName(canvas.sceneDress), ++canvas.numSceneChanges);
-  if (canvas.IsReplaying()) return;
-  DestroyChildren(canvas.sceneRoot);
-  NarrativeScene::InstanceTemplate(NarrativeCanvas::sharedParams.bookKey, words.at(1), "In", canvas.sceneRoot);
-  for (const SpeakerSlot& slot : canvas.groupTidemates) slot->ReleaseNow();
-  canvas.groupPlayer->SetTidemate("player", canvas.sceneDress);
-  canvas.separatorUI->SetActive(true);
-  canvas.ShowSeparator();
+std::string ScenePath(std::string_view book_key, std::string_view prefix, std::string_view scene_name) {
+  return fmt::format("Books/BooksData/{}/Scenes/{}{}", book_key, prefix, scene_name);
 }
-
-const StoryCommands kCommands{{"scene", Command_Scene}};
 
 }  // namespace
 
 REGISTER_COMPONENT(NarrativeScene);
 
-// Incomplete: shows the scene's picture in place of its template, and switches no layout.
+void NarrativeScene::Describe(Schema<NarrativeScene>& schema) {
+  schema.Method("EndCutscene", &NarrativeScene::EndCutscene);
+  schema.Method("ShowSeparator", &NarrativeScene::ShowSeparator);
+}
+
 Ref<NarrativeScene> NarrativeScene::InstanceTemplate(const std::string& book_key, const std::string& scene_name,
-                                                     const std::string&, const Ref<SceneObject>& root) {
-  currentSceneName = scene_name;
-  const Ref<SceneObject> object = SceneObject::Create(scene_name, root);
-  object->Stretch();
-  const Ref<Image> picture = object->AddComponent<Image>();
-  picture->SetSprite(Sprite::Load(fmt::format("Books/BooksData/{}/Art/{}", book_key, scene_name)));
-  picture->SetCover(true);
-  return object->AddComponent<NarrativeScene>();
+                                                     const std::string& anim_name, const Ref<SceneObject>& root) {
+  const std::string path = ScenePath(book_key, "", scene_name);
+  Ref<SceneObject> object;
+  try {
+    Ref<SceneObject> original = LoadTemplate(ScenePath(book_key, "Scene_", scene_name));
+    if (!original) original = LoadTemplate(path);
+    if (!original) {
+      Log::Warning("Not found Scene <color=white>{}</color>", path);
+      return nullptr;
+    }
+    currentSceneName = scene_name;
+    if (const auto canvas = NarrativeCanvas::GetInstance()) IsCustomScene_Command(*canvas, scene_name);
+    object = Instantiate(original, root);
+  } catch (const std::exception& error) {
+    Log::Warning("Can't instance Narrative Scene to instance: {}\n{}", path, error.what());
+    return nullptr;
+  }
+
+  object->SetName(scene_name);
+  const auto scene = object->GetComponent<NarrativeScene>();
+  if (scene && !anim_name.empty()) scene->PlayAnim(anim_name);
+  return scene;
 }
 
 Ref<SceneObject> NarrativeScene::GetOneNpcTvSceneTvImage(const std::string& book_key, const std::string& scene_name) {
-  return LoadTemplate(fmt::format("Books/BooksData/{}/Scenes/TV/{}", book_key, scene_name));
+  return LoadTemplate(ScenePath(book_key, "TV/", scene_name));
+}
+
+Ref<SceneObject> NarrativeScene::GetTwoNpcTvSceneTvImage(const std::string& book_key, const std::string& scene_name) {
+  return LoadTemplate(ScenePath(book_key, "TWONPCTV/", scene_name));
+}
+
+void NarrativeScene::PlayAnim(const std::string& name) {
+  const auto anm = GetComponent<Animator>();
+  if (!anm) return Log::Warning("Error. Animator not found!\nScene:{}", Object()->Name());
+  anm->Play(name);
+}
+
+void NarrativeScene::EndCutscene() {
+  const auto canvas = NarrativeCanvas::GetInstance();
+  if (!canvas) return Log::Warning("Error. Not found narrative!\nScene:{}", Object()->Name());
+  CallAfter(this, 0.25s, [canvas] { canvas->waitingSceneAnim = false; });
+}
+
+void NarrativeScene::ShowSeparator() {
+  if (const auto canvas = NarrativeCanvas::GetInstance()) canvas->ShowSeparator();
 }
 
 }  // namespace tidemates

@@ -1,11 +1,14 @@
-// What a choice needs to sell the outfit that is being tried on.
+// The commands and functions through which a story touches the player's wardrobe, and what a choice needs to sell the
+// outfit that is being tried on.
 #pragma once
 
 namespace tidemates {
 
-// Incomplete: no outfit can be tried on.
-inline int GetTryOutfitPrice() { return 0; }
-inline bool ApplyTryOutfit(int /*price*/) { return false; }
-inline void OutFitPopUpAlert() {}
+// In gems; 0 when the player owns it, or nothing is being tried on.
+int GetTryOutfitPrice();
+// Makes it the player's own, and worn. False when nothing is being tried on.
+bool ApplyTryOutfit(int price);
+// Tells the player that this one is free.
+void OutFitPopUpAlert();
 
 }  // namespace tidemates
