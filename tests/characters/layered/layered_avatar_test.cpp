@@ -1,0 +1,121 @@
+#include <algorithm>
+
+#include "characters/layered/character.h"
+#include "engine/base/strings.h"
+#include "engine/ui/masks.h"
+#include "support/avatar_fixture.h"
+#include "support/memory_resources.h"
+
+namespace tidemates {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class LayeredAvatarTest : public AvatarTest {
+ protected:
+  LayeredAvatarTest() : AvatarTest("highward_1") {}
+
+  // From back to front.
+  static Names Shown(const Component& root, std::string_view part = "") {
+    Names names;
+    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>()) {
+      const std::string& name = image->Object()->Name();
+      if (Contains(name, part) && !image->GetComponent<Mask>()) names.push_back(name);
+    }
+    return names;
+  }
+
+  // Each item is "section.index", with the name of its one picture, from back to front.
+  Ref<Character> Figure(const std::vector<std::pair<std::string, std::string>>& items, const char* config) {
+    Json model = {{"_config", ParseJson(config)}};
+    for (const auto& [item, picture] : items) {
+      const Json record = {{"Name", picture},
+                           {"ClosetSection", Split(item, '.')[0]},
+                           {"ClosetSectionIndex", Split(item, '.')[1]},
+                           {"Image", model["_outfits"].size()}};
+      const Json layer = {{"_name", item}, {"_spriteDatas", Json::array({record})}};
+      model["_outfits"].push_back({{"_name", item}, {"_layers", Json::array({layer})}});
+    }
+    test::MountFiles({{"model.json", DumpJson(model)}});
+    return Show(R"(<Character model="model"/>)")->GetComponent<Character>();
+  }
+};
+
+TEST_F(LayeredAvatarTest, ATowelHidesTheHairAndAHatMasksItUntilNone) {
+  for (const char* key : {"amy", "player"}) {
+    const auto avatar = Avatar(key);
+    const Names plain = Shown(*avatar);
+    Overlay(*avatar, "sunhat");
+    EXPECT_EQ(avatar->GetComponentsInChildren<Mask>().size(), Shown(*avatar, "hair").size());
+    EXPECT_FALSE(Shown(*avatar, "hair").empty());
+    Overlay(*avatar, "towel");
+    Overlay(*avatar, "wet");
+    EXPECT_EQ(Shown(*avatar, "hair"), Names());
+    Overlay(*avatar, "none");
+    EXPECT_EQ(Shown(*avatar), plain);
+    EXPECT_FALSE(avatar->GetComponentInChildren<Mask>());
+  }
+}
+
+TEST_F(LayeredAvatarTest, TheCastLooksTheSameWhateverThePlayerWears) {
+  const Names plain = Shown(*Avatar("priya"));
+  using enum ClosetSection;
+  for (const ClosetSection section : {hair, eyes, eyebrow, nose, mouth, iris, lipstick, daywear}) Wear(section, "3");
+  Wear(body, "1");
+  EXPECT_EQ(Shown(*Avatar("priya")), plain);
+}
+
+TEST_F(LayeredAvatarTest, EachPlayerTintsItsOwnMouth) {
+  const auto lip_color = [](const AvatarPlayer& player) {
+    for (const Ref<Image>& image : player.GetComponentsInChildren<Image>()) {
+      if (image->GetMaterial()) return image->GetMaterial()->GetColor("_OverlayColor");
+    }
+    return Color::White();
+  };
+  const auto first = Player();
+  Wear(ClosetSection::lipstick, "3");
+  EXPECT_NE(lip_color(*Player()), lip_color(*first));
+}
+
+TEST_F(LayeredAvatarTest, ATryOnShowsUntilTheNextRefreshAndHidesItsParts) {
+  Wear(ClosetSection::necklace, "1");
+  SceneSkinManager::Reset();
+  SceneSkinManager::SetTryPremiumOutfit(AvatarDress::PARTYWEAR, "4");
+  const auto player = Player();
+  EXPECT_EQ(player->playingAnim, AvatarExpresion::HAPPY);
+  EXPECT_FALSE(Shown(*player, "partywear.4").empty());
+  EXPECT_TRUE(Shown(*player, "necklace").empty());
+  player->RefreshSkin(false);
+  EXPECT_FALSE(Shown(*player, "partywear.1").empty());
+  EXPECT_FALSE(Shown(*player, "necklace").empty());
+}
+
+TEST_F(LayeredAvatarTest, ACloneTakesOverlaysUnderItsOwnKey) {
+  SceneSkinManager::SetOverlay("player", "overlay", "overlay/wet");
+  SceneSkinManager::SetOverlay("twin", "overlay", "overlay/shades");
+  const auto twin = Show(R"(<Use template="avatars/Layered" model="Books/BooksData/highward_1/Avatars/Models/player">
+                              <PhotoshopAvatarPlayerClone key="twin"/></Use>)")
+                        ->GetComponent<AvatarPlayer>();
+  twin->Init("highward_1", "twin");
+  EXPECT_FALSE(Shown(*twin, "shades").empty());
+  EXPECT_TRUE(Shown(*twin, "wet").empty());
+}
+
+TEST_F(LayeredAvatarTest, ADressPutsPropsBehindItAndAMissingOneFallsBack) {
+  const auto figure = Figure(
+      {{"earrings.1", "unused"}, {"sleep.4", "robe"}, {"partywear.2", "gown"}, {"necklace.1", "chain"},
+       {"bracelet.1", "cuff-hide"}},
+      R"({"HideLayers": [{"Dress": "partywear.2", "HideProps": ["necklace.1", "bracelet.1", "nonsense"]}],
+          "CharacterStructure": {"OutfitData": {"Dress": [
+            {"ClosetSection": "daywear"}, {"ClosetSection": "sleep"}, {"ClosetSection": "partywear"}]}}})");
+  figure->SetIndividualClosetSection(ClosetSection::necklace, "1", "0");
+  figure->SetIndividualClosetSection(ClosetSection::bracelet, "1", "0");
+  figure->SetDress(ClosetSection::daywear, "partywear.2", "0");
+  EXPECT_EQ(Shown(*figure), (Names{"chain", "gown"}));
+
+  figure->SetDress(ClosetSection::daywear, "9", "0");
+  EXPECT_EQ(Shown(*figure), (Names{"robe", "chain", "cuff-hide"}));
+}
+
+}  // namespace
+}  // namespace tidemates
