@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <malloc.h>
+
 #include "app/outside_world.h"
 #include "engine/base/preferences.h"
 #include "engine/platform/input.h"
@@ -17,10 +19,21 @@ Options WithDataFolder(Options options) {
   return options;
 }
 
+// Pictures come and go in blocks of megabytes. Left to itself glibc learns to take those from the heap, which then
+// fragments and grows without end.
+void KeepPicturesOffTheHeap() {
+#ifdef __GLIBC__
+  constexpr int kMegabyte = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kMegabyte);
+  mallopt(M_TRIM_THRESHOLD, 8 * kMegabyte);
+#endif
+}
+
 }  // namespace
 
 Application::Application(Options options, const PlatformFactory& make_platform)
     : options_(WithDataFolder(std::move(options))), lock_(options_.platform.folders) {
+  KeepPicturesOffTheHeap();
   Log::OverrideLevel(options_.log_level);
   Platform::Install(make_platform(options_.platform));
   Prefs::Open(options_.platform.folders.Preferences());

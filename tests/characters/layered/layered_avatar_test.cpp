@@ -102,10 +102,13 @@ TEST_F(LayeredAvatarTest, ACloneTakesOverlaysUnderItsOwnKey) {
 }
 
 TEST_F(LayeredAvatarTest, ADressPutsPropsBehindItAndAMissingOneFallsBack) {
-  const auto figure = Figure(
-      {{"earrings.1", "unused"}, {"sleep.4", "robe"}, {"partywear.2", "gown"}, {"necklace.1", "chain"},
-       {"bracelet.1", "cuff-hide"}},
-      R"({"HideLayers": [{"Dress": "partywear.2", "HideProps": ["necklace.1", "bracelet.1", "nonsense"]}],
+  const auto figure =
+      Figure({{"earrings.1", "unused"},
+              {"sleep.4", "robe"},
+              {"partywear.2", "gown"},
+              {"necklace.1", "chain"},
+              {"bracelet.1", "cuff-hide"}},
+             R"({"HideLayers": [{"Dress": "partywear.2", "HideProps": ["necklace.1", "bracelet.1", "nonsense"]}],
           "CharacterStructure": {"OutfitData": {"Dress": [
             {"ClosetSection": "daywear"}, {"ClosetSection": "sleep"}, {"ClosetSection": "partywear"}]}}})");
   figure->SetIndividualClosetSection(ClosetSection::necklace, "1", "0");
@@ -114,6 +117,7 @@ TEST_F(LayeredAvatarTest, ADressPutsPropsBehindItAndAMissingOneFallsBack) {
   EXPECT_EQ(Shown(*figure), (Names{"chain", "gown"}));
 
   figure->SetDress(ClosetSection::daywear, "9", "0");
+  figure->SetIndividualClosetSection(ClosetSection::earrings, "_", "0");
   EXPECT_EQ(Shown(*figure), (Names{"robe", "chain", "cuff-hide"}));
 }
 

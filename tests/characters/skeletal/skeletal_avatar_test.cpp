@@ -59,7 +59,8 @@ TEST_F(SkeletalAvatarTest, AGraphicTakesItsPagesFromItsCallback) {
   const auto graphic = Show(R"(
     <SkeletonGraphic skeleton="Books/BooksData/sunmere_4/Avatars/Spine/isla/isla" skin="normal" textureCallback=".">
       <SpineTextureOptimizerMG spineMG="." texturePath="Elsewhere"/>
-    </SkeletonGraphic>)")->GetComponent<SkeletonGraphic>();
+    </SkeletonGraphic>)")
+                           ->GetComponent<SkeletonGraphic>();
   game.Step();
   EXPECT_TRUE(Logged("Texture [Elsewhere/face]"));
   EXPECT_EQ(graphic->Materials().at(0)->MainTexture(), Texture::Black());
