@@ -2,6 +2,7 @@
 // the answer as a preference under the variable's name, because an autosave records only choices.
 #include "core/audio/audio_manager.h"
 #include "core/popups/popup_manager.h"
+#include "core/screens/transition_fx.h"
 #include "engine/base/preferences.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/narrative_dialog_group.h"
@@ -94,6 +95,11 @@ Routine Command_ObjectName(NarrativeCanvas& canvas, Words words) {
   if (words.empty()) co_return;
   const std::string variable = words.front();
   if (canvas.IsReplaying() && Recall(canvas, variable)) co_return;
+  if (canvas.IsReplaying()) {
+    // A replay runs under cover, which would hide the question.
+    TransitionFX::Stop();
+    canvas.OnFinishedSceneLoading();
+  }
 
   co_await Wait(0.25s);
   SetActive(canvas.clickScreen, false);
