@@ -1,0 +1,6 @@
+@scene DAYWEAR hall_day
+The doors open.
+@tidemateIntro amy;Here for the kitchen;Baker;Up at four every day.
+Amy_happy: Hello
+@tidemateIntro theo;Everyone's big brother;Firefighter;Carries spiders outside.
+Theo: Evening
