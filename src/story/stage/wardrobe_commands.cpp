@@ -249,29 +249,16 @@ Tessel::Value Function_PremiumOutfit(NarrativeCanvas& canvas, Tessel::Arguments 
   }
 }
 
-// What the book says of the item worn in `section`. A development build shows a gap in the text.
-Tessel::Value GetClosetProperty(ClosetSection section, const std::string& property) {
-  const std::string key = WornItemKey(section);
-  const auto info = App::Library()->GetBookInfo(App::Book());
-  if (info && info->closetProperties.contains(property) && info->closetProperties.at(property).contains(key)) {
-    const std::string& value = info->closetProperties.at(property).at(key);
-    Log::Info("GetClosetProperty (Section:{}, Property:{}, Using:{} = {}", EnumName(section), property, key, value);
-    return Tessel::Value(value);
-  }
-  if (!Platform::Current().IsDevelopmentBuild()) return Tessel::Value(std::string());
-  return Tessel::Value(fmt::format("?(S:{},P:{} U:{})", EnumName(section), property, key));
-}
-
-Tessel::Value Function_GetPlayerEyeColour(NarrativeCanvas&, Tessel::Arguments) {
-  return GetClosetProperty(ClosetSection::iris, "eyeColour");
+Tessel::Value Function_GetPlayerEyeColour(NarrativeCanvas& canvas, Tessel::Arguments) {
+  return GetClosetProperty(canvas, "iris", "eyeColour");
 }
 
 Tessel::Value Function_GetPlayerDressColour(NarrativeCanvas& canvas, Tessel::Arguments) {
-  return GetClosetProperty(PlayerDressSection(canvas), "dressColour");
+  return GetClosetProperty(canvas, "dress", "dressColour");
 }
 
-Tessel::Value Function_GetPlayerHairColour(NarrativeCanvas&, Tessel::Arguments) {
-  return GetClosetProperty(ClosetSection::hair, "hairColour");
+Tessel::Value Function_GetPlayerHairColour(NarrativeCanvas& canvas, Tessel::Arguments) {
+  return GetClosetProperty(canvas, "hair", "hairColour");
 }
 
 const StoryCommands kCommands{{"tryOutfit_start", Command_TryOutfit},
@@ -286,6 +273,20 @@ const StoryFunctions kFunctions{{"premiumOutfit", 1, Function_PremiumOutfit},
                                 {"getPlayerHairColour", Tessel::kAnyParameterCount, Function_GetPlayerHairColour}};
 
 }  // namespace
+
+std::string GetClosetProperty(const NarrativeCanvas& canvas, const std::string& section, const std::string& property) {
+  const auto parsed = section == "dress" ? PlayerDressSection(canvas) : ParseEnum<ClosetSection>(section);
+  if (!parsed) return {};
+  const std::string key = WornItemKey(*parsed);
+  const auto info = App::Library()->GetBookInfo(App::Book());
+  if (info && info->closetProperties.contains(property) && info->closetProperties.at(property).contains(key)) {
+    const std::string& value = info->closetProperties.at(property).at(key);
+    Log::Info("GetClosetProperty (Section:{}, Property:{}, Using:{} = {}", EnumName(*parsed), property, key, value);
+    return value;
+  }
+  if (!Platform::Current().IsDevelopmentBuild()) return {};
+  return fmt::format("?(S:{},P:{} U:{})", EnumName(*parsed), property, key);
+}
 
 int GetTryOutfitPrice() {
   const auto outfit = SceneSkinManager::GetTryPremiumOutfit();
