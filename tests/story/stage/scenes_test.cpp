@@ -80,14 +80,14 @@ TEST_P(ResumeTest, ShowsTheSameStage) {
   EXPECT_TRUE(Player().nextScene.starts_with(GetParam().background));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stage, ResumeTest,
-    testing::Values(ResumeCase{"@sceneFlash PARTYWEAR lounge_night In", "", "lounge_night", AvatarDress::PARTYWEAR},
-                    ResumeCase{"@narratorBackground start\n@narratorBackground end", "", "hall_day",
-                               AvatarDress::DAYWEAR},
-                    ResumeCase{"@narratorBackground start", "@narratorBackground end", "hall_day",
-                               AvatarDress::DAYWEAR}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Stage, ResumeTest,
+                         testing::Values(ResumeCase{"@sceneFlash PARTYWEAR lounge_night In", "", "lounge_night",
+                                                    AvatarDress::PARTYWEAR},
+                                         ResumeCase{"@narratorBackground start\n@narratorBackground end", "",
+                                                    "hall_day", AvatarDress::DAYWEAR},
+                                         ResumeCase{"@narratorBackground start", "@narratorBackground end", "hall_day",
+                                                    AvatarDress::DAYWEAR}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(ScenesTest, EachTvSceneHasOneScreenAndTheDiaryRoomNone) {
   Open(R"(One
@@ -112,7 +112,9 @@ Four)");
 }
 
 TEST_F(ScenesTest, TheCloseViewFollowsTheSpeaker) {
-  Open("@switchView close\nOne\n@delayMS 2000\n@switchView Close\nAmy: Two\nSNText: Three\nFour\n@switchView body\nFive");
+  Open(
+      "@switchView close\nOne\n@delayMS 2000\n@switchView Close\nAmy: Two\nSNText: Three\nFour\n@switchView "
+      "body\nFive");
   const auto views = Player().GetComponent<SwitchViewController>();
   const Vec2 rest = Figure()->AnchoredPosition();
   EXPECT_EQ(views->CurrentStatus(), SwitchViewStatus::BODY) << "too early";
