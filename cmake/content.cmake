@@ -15,7 +15,7 @@
 # A map's pin for N portraits, content/books/KEY/Navigation/pin_N, is staged as "_group pin N".
 #
 # An SVG becomes a PNG of its own width and height, and other known kinds are copied. A file or folder whose name
-# starts with "_" is only a source for others. Tools add what they generate with tidemates_add_content.
+# starts with "_" is only a source for others, unless it is an XML file. Tools add what they generate with tidemates_add_content.
 
 set(TIDEMATES_CONTENT ${CMAKE_SOURCE_DIR}/content)
 set(TIDEMATES_SHARE ${CMAKE_BINARY_DIR}/share/tidemates)
@@ -59,7 +59,7 @@ function(tidemates_stage_sources)
   list(TRANSFORM patterns PREPEND ${TIDEMATES_CONTENT}/*.)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${TIDEMATES_CONTENT} ${patterns})
   list(FILTER sources INCLUDE REGEX "^(builtin|books|server)/")
-  list(FILTER sources EXCLUDE REGEX "/_")
+  list(FILTER sources EXCLUDE REGEX "/_([^/]*/|[^/]*[.](svg|json|csv|txt)$)")
   list(TRANSFORM sources PREPEND ${TIDEMATES_CONTENT}/)
   foreach(source IN LISTS sources)
     tidemates_staged_path(staged ${source})

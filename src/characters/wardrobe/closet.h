@@ -15,6 +15,7 @@ namespace Closet {
 // The item keys of the current book that only a quest releases.
 inline std::vector<std::string> LockedList() { return {}; }
 inline bool UnlockClosetItem(const GameItem& /*game_item*/) { return false; }
+inline int HasNewItems() { return 0; }
 inline void SetClosetCache(const std::string& /*book_key*/, const BookInfo& /*info*/) {}
 inline int GetPrice(const std::string& /*item*/, const std::string& /*book*/) { return 0; }
 inline void ResetCache() {}

@@ -9,6 +9,7 @@ namespace tidemates {
 class DailyPrizes : public Component {
  public:
   void LoadRemote(std::string_view /*json*/) {}
+  bool CanBeClaimed() const { return false; }
 };
 
 }  // namespace tidemates

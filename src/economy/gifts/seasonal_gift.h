@@ -24,4 +24,10 @@ struct SeasonalGiftData {
 
 inline void LoadJson(const std::string& /*json*/) {}
 
+struct SeasonalGiftInfo {
+  std::string key;
+  std::string actionURL;
+};
+inline std::vector<SeasonalGiftInfo> AnyAvailable() { return {}; }
+
 }  // namespace tidemates::SeasonalGift

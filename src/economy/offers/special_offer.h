@@ -7,5 +7,6 @@
 namespace tidemates::SpecialOffer {
 
 inline void LoadJson(std::string_view /*json*/) {}
+inline bool IsActive() { return false; }
 
 }  // namespace tidemates::SpecialOffer

@@ -18,6 +18,10 @@ class Quest : public Component {
   };
 
   void LoadDefinition() {}
+  struct GroupStatus {
+ int numClaimable = 0;
+ };
+  GroupStatus GetGroupStatusList(Group) { return {}; }
   const Status* GetCurrentStatus(Group, Category) const { return nullptr; }
   static Category GetCategoryFromString(std::string_view /*text*/) { return {}; }
   void OnEventAdd(Category, int /*amount*/) {}

@@ -18,11 +18,11 @@ void EpisodePreview::Describe(Schema<EpisodePreview>& schema) {
   schema.Field("title", &EpisodePreview::title_).Required();
   schema.Field("titleLocked", &EpisodePreview::titleLocked_);
   schema.Field("titleUnreleased", &EpisodePreview::titleUnreleased_);
-  schema.Field("number", &EpisodePreview::number_).Required();
+  schema.Field("number", &EpisodePreview::number_);
   schema.Field("resume", &EpisodePreview::resume_).Required();
   schema.Field("cover", &EpisodePreview::cover_).Required();
-  schema.Field("button", &EpisodePreview::button_).Required();
-  schema.Field("groupAnim", &EpisodePreview::groupAnim_).Required();
+  schema.Field("button", &EpisodePreview::button_);
+  schema.Field("groupAnim", &EpisodePreview::groupAnim_);
   schema.Field("playableContent", &EpisodePreview::playableContent_);
   schema.Field("playableContentTickets", &EpisodePreview::playableContentTickets_);
   schema.Field("notPlayableContent", &EpisodePreview::notPlayableContent_);
@@ -37,8 +37,7 @@ void EpisodePreview::Init(const std::string& book_key, std::span<const std::stri
   const bool locked = !unreleased && !completed && !playable;
 
   episodeID = episode_id;
-  Object()->SetName(fmt::format("Episode{}", episode_id));
-  number_->SetText(fmt::format("{} {}", App::T("episode"), episode_id));
+  if (number_) number_->SetText(fmt::format("{} {}", App::T("episode"), episode_id));
   title_->SetText(Core::Util::TryGetValue(texts, 0));
   resume_->SetText(unreleased ? App::T("episodeUnreleasedInfo")
                    : locked   ? App::T("episodeLockedInfo")
@@ -53,13 +52,13 @@ void EpisodePreview::Init(const std::string& book_key, std::span<const std::stri
   SetActive(playableContentTickets_, playable && App::Game()->TicketEpisodesGet(App::Book()) < episode_id);
   SetActive(notPlayableContent_, locked);
   SetActive(contentUnreleased_, false);
-  button_->SetInteractable(playable);
-  if (playable) {
+  if (button_) button_->SetInteractable(playable);
+  if (playable && button_) {
     for (const Action& callback : callbacks) button_->onClick.Subscribe(this, callback);
   }
 
   ForceRebuildLayout(Object());
-  MoveXTo(groupAnim_, 0, 0.2s).From(100 + 1000 * static_cast<float>(anim_delay)).WithEase(Ease::OutQuart);
+  if (groupAnim_) MoveXTo(groupAnim_, 0, 0.2s).From(100 + 1000 * static_cast<float>(anim_delay)).WithEase(Ease::OutQuart);
 }
 
 }  // namespace tidemates

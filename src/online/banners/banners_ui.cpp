@@ -1,13 +1,13 @@
 #include "online/banners/banners_ui.h"
 
 #include "core/app/app.h"
-#include "core/app/runner.h"
 #include "core/util/vq_application.h"
 #include "engine/base/strings.h"
 #include "engine/render/pixels.h"
-#include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "home/library/library_footer_ui.h"
+#include "home/library/runner_library.h"
 #include "online/banners/banner_downloader.h"
 #include "online/banners/banners.h"
 #include "online/downloads/resources_ex.h"
@@ -55,15 +55,11 @@ Action BannersUI::ClickAction(const Banner& banner) {
 void BannersUI::OpenSeason(const std::string& anchor) {
   const std::vector<std::string> pieces = Split(anchor, '_');
   if (pieces.size() < 2 || !ParseInt(pieces[1])) return Log::Warning("--- BannersUI not valid anchor: {}", anchor);
-  SendToHome("clickBanner", Constants::SEASON_TEMPLATE + pieces[1]);
+  if (const auto home = RunnerLibrary::GetInstance()) home->OnClick({"clickBanner", Constants::SEASON_TEMPLATE + pieces[1], Object()});
 }
 
-void BannersUI::OpenStore(const std::string& anchor) { SendToHome("clickFooter", anchor); }
-
-void BannersUI::SendToHome(std::string event, std::string code) {
-  const Ref<Runner> runner = App::GetRunner();
-  if (!runner || Scenes::ActiveName() != Constants::SCENE_LIBRARY) return;
-  runner->OnClick({.eventName = std::move(event), .eventCode = std::move(code), .sender = Object()});
+void BannersUI::OpenStore(const std::string& anchor) {
+  if (const auto home = RunnerLibrary::GetInstance()) home->FooterUI()->ButtonSectionSelected(anchor);
 }
 
 }  // namespace tidemates

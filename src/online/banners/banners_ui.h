@@ -26,7 +26,6 @@ class BannersUI : public Component {
 
  private:
   Action ClickAction(const Banner& banner);
-  void SendToHome(std::string event, std::string code);
 
   Ref<Button> button_;
   Ref<Image> banner_;

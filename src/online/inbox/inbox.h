@@ -16,6 +16,7 @@ class Inbox : public Component {
     std::string category;
     std::int64_t claimedTS = 0;  // epoch milliseconds; 0 while unclaimed
     std::string uid;
+    int status = 0;  // 1 once claimed
   };
 
   // Merges {"inbox": the cloud node}; gives whether it was taken in, and whether it held new messages.

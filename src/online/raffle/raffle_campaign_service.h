@@ -12,6 +12,11 @@ class RaffleCampaignService : public Component {
 
   bool IsCampaignValid() const { return false; }
   int TokensToDeposit() const { return 0; }
+  void DepositTokens(int /*count*/) {}
+  void FetchActiveCampaign() {}
+  bool IsEventRunning() const { return false; }
+  // How often the player has opened the raffle.
+  int PopupVisits() const { return 0; }
 };
 
 }  // namespace tidemates
