@@ -10,7 +10,9 @@ namespace tidemates {
 // Incomplete: shows nothing.
 class PopupSeasonalGift {
  public:
-  static bool Show(const std::string& /*key*/, const std::string& /*action_url*/, const Action& /*on_hide*/) { return false; }
+  static bool Show(const std::string& /*key*/, const std::string& /*action_url*/, const Action& /*on_hide*/) {
+    return false;
+  }
 };
 
 }  // namespace tidemates

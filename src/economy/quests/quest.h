@@ -19,8 +19,8 @@ class Quest : public Component {
 
   void LoadDefinition() {}
   struct GroupStatus {
- int numClaimable = 0;
- };
+    int numClaimable = 0;
+  };
   GroupStatus GetGroupStatusList(Group) { return {}; }
   const Status* GetCurrentStatus(Group, Category) const { return nullptr; }
   static Category GetCategoryFromString(std::string_view /*text*/) { return {}; }

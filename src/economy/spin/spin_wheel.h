@@ -9,6 +9,6 @@ namespace tidemates {
 namespace SpinWheel {
 inline bool IsAvailable(bool& /*autopopup*/) { return false; }
 inline void SetNextAutoPopup() {}
-}
+}  // namespace SpinWheel
 
 }  // namespace tidemates

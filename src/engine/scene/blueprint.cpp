@@ -183,7 +183,8 @@ class Reader {
 
     if (kind == "Edit" || kind == "Remove") {
       ApplyChange(element, target.object);
-    } else if (std::isupper(static_cast<unsigned char>(kind[0])) == 0 || IsCapitalisedField(kind, target)) {
+    } else if ((std::isupper(static_cast<unsigned char>(kind[0])) == 0 && ComponentType::Find(kind) == nullptr) ||
+               IsCapitalisedField(kind, target)) {
       SetField(element, kind, {ReadValue(element), file_.Where(element)}, target);
     } else if (kind == "Object" || kind == "Use" || element.attribute("name")) {
       ReadObject(element, (target.slot != nullptr ? *target.slot : target.object).children.emplace_back());

@@ -68,7 +68,8 @@ void CharactersPage::AddCard(const std::string& book, const std::string& key, bo
     button->onClick.Subscribe(this, [this, character] { Select(character); });
     if (known) button->SetInteractable(true);
   }
-  if (const auto name = card->GetComponentInChildren<Label>()) name->SetText(App::GetTidemates()->GetInGameName(character));
+  if (const auto name = card->GetComponentInChildren<Label>())
+    name->SetText(App::GetTidemates()->GetInGameName(character));
   if (const auto ground = card->Find("Root/Gradient (1)"); ground && !known && !gradientImages_.empty()) {
     ground->GetComponent<Image>()->SetColor(gradientImages_[photosDict_.size() % gradientImages_.size()]);
   }

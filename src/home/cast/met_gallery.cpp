@@ -135,7 +135,8 @@ void TidematesManager::OnEnabled() {
   lockedUI_ = false;
   Seconds delay = CastMotion::kStagger;
   for (const auto& photo : photoList_) {
-    const bool met = InCurrentSeason(photo->tidemateKey) && App::Game()->HasMetCharacter(App::Book(), photo->tidemateKey);
+    const bool met =
+        InCurrentSeason(photo->tidemateKey) && App::Game()->HasMetCharacter(App::Book(), photo->tidemateKey);
     SetActive(photo, met);
     if (met) CastMotion::PopIn(photo->Object(), delay += CastMotion::kStagger);
   }

@@ -17,7 +17,8 @@ void NotesCustom::Init(const std::optional<BookCharacterCard>& shown) try {
                                                     {"line1tx", card->GetLine(1)},
                                                     {"line2tx", card->GetLine(2)}};
   for (const auto& label : GetComponentsInChildren<Label>(Inactive::Include)) {
-    if (const auto text = texts.find(ToLower(label->Object()->Name())); text != texts.end()) label->SetText(text->second);
+    if (const auto text = texts.find(ToLower(label->Object()->Name())); text != texts.end())
+      label->SetText(text->second);
   }
 } catch (const std::exception&) {
   Log::Warning("Notes Custom Error with Card Key!");

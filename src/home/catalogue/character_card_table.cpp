@@ -16,7 +16,8 @@ void AddCardsInProgress(NarrativeVarsRAM& vars, const std::string& book_key, int
   const std::shared_ptr<RuntimeSave> autosave = NarrativeCanvas::RuntimeProgress_GetAutosave(book_key);
   if (!autosave) return Log::Info("*** AUTOSAVE IS NULL ***");
   if (autosave->episodeID != episode) {
-    return Log::Info("× Discard Autosave Playing <b>{}.{}</b> due is obsolete.", autosave->bookKey, autosave->episodeID);
+    return Log::Info("× Discard Autosave Playing <b>{}.{}</b> due is obsolete.", autosave->bookKey,
+                     autosave->episodeID);
   }
   Log::Info("Found Autosave Playing <b>{} EP{:02}</b>", book_key, episode);
   for (const std::string& pack : autosave->Cards) {

@@ -13,8 +13,8 @@ class Image;
 class Label;
 class Slider;
 
-// Makes the cells four times as wide as high and, once `owner` has seen the frame's layout, as wide as the grid less its
-// margins. The grid has to be anchored at the left.
+// Makes the cells four times as wide as high and, once `owner` has seen the frame's layout, as wide as the grid less
+// its margins. The grid has to be anchored at the left.
 void UseWideCells(const Ref<Component>& owner, const Ref<GridLayout>& grid);
 
 class LibraryBookUI : public Component {

@@ -143,8 +143,7 @@ void BookPreviewCanvasUI::AddRow(const std::vector<std::string>& texts, int epis
   const Ref<EpisodePreview> row = Instantiate(episodeTemplate_, episodesRoot_->Object());
   cacheEpisodesPreview_->list[episode - 1] = row;
   row->Object()->SetName(fmt::format("Episode{}", episode));
-  row->Init(currentBook_->key, texts, episode, place_in_volume, actions, episode < last,
-            episode > currentBook_->episodes);
+  row->Init(currentBook_->key, texts, episode, place_in_volume, actions, episode<last, episode> currentBook_->episodes);
   SetActive(row, true);
 }
 
@@ -168,7 +167,8 @@ Routine BookPreviewCanvasUI::SetupLibraryUI(int volume) {
 
 int BookPreviewCanvasUI::CountPreviousEpisodes(int volume) const {
   int count = 0;
-  for (int i = 0; i < volume && i < std::ssize(currentBook_->volumes); ++i) count += EpisodeCount(currentBook_->volumes[i]);
+  for (int i = 0; i < volume && i < std::ssize(currentBook_->volumes); ++i)
+    count += EpisodeCount(currentBook_->volumes[i]);
   return count;
 }
 

@@ -58,7 +58,8 @@ void EpisodePreview::Init(const std::string& book_key, std::span<const std::stri
   }
 
   ForceRebuildLayout(Object());
-  if (groupAnim_) MoveXTo(groupAnim_, 0, 0.2s).From(100 + 1000 * static_cast<float>(anim_delay)).WithEase(Ease::OutQuart);
+  if (groupAnim_)
+    MoveXTo(groupAnim_, 0, 0.2s).From(100 + 1000 * static_cast<float>(anim_delay)).WithEase(Ease::OutQuart);
 }
 
 }  // namespace tidemates

@@ -55,7 +55,8 @@ Action BannersUI::ClickAction(const Banner& banner) {
 void BannersUI::OpenSeason(const std::string& anchor) {
   const std::vector<std::string> pieces = Split(anchor, '_');
   if (pieces.size() < 2 || !ParseInt(pieces[1])) return Log::Warning("--- BannersUI not valid anchor: {}", anchor);
-  if (const auto home = RunnerLibrary::GetInstance()) home->OnClick({"clickBanner", Constants::SEASON_TEMPLATE + pieces[1], Object()});
+  if (const auto home = RunnerLibrary::GetInstance())
+    home->OnClick({"clickBanner", Constants::SEASON_TEMPLATE + pieces[1], Object()});
 }
 
 void BannersUI::OpenStore(const std::string& anchor) {
