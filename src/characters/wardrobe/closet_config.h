@@ -1,11 +1,15 @@
-// The remote overrides of closet prices.
+// The remote overrides of closet prices: {"highward_1": {"closetPrices": {"daywear.3": 15}}}.
 #pragma once
 
 #include <string_view>
 
-// Incomplete: does not read the remote record.
 namespace tidemates::ClosetConfig {
 
-inline void LoadJson(std::string_view /*json*/) {}
+inline constexpr std::string_view PRICES = "closetPrices";
+
+// An empty text changes nothing; a malformed one drops the record.
+void LoadJson(std::string_view json);
+// In the current book; -1 when the record is silent.
+int GetPrice(std::string_view item_key);
 
 }  // namespace tidemates::ClosetConfig

@@ -55,7 +55,8 @@ struct BookInfo {
   std::vector<TidemateDefinition> avatarsInfo;
   // Item key to gems, where the remote prices are silent.
   std::map<std::string, int> closetPrices;
-  std::map<std::string, std::string> closetQuestLock;
+  // Item key to section name, for the items that only a reward releases.
+  OrderedMap<std::string, std::string> closetQuestLock;
   // Named sets of item keys, against which the story tests the outfit worn.
   std::map<std::string, std::vector<std::string>> closetGroups;
   OrderedMap<std::string, ClosetEvent> closetEvents;

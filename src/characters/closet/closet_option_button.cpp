@@ -1,0 +1,104 @@
+#include "characters/closet/closet_option_button.h"
+
+#include "characters/closet/closet_option_manager.h"
+#include "characters/closet/dressing_screen.h"
+#include "characters/wardrobe/closet.h"
+#include "characters/wardrobe/closet_shop.h"
+#include "core/app/app.h"
+#include "core/audio/audio_manager.h"
+#include "core/state/game.h"
+#include "core/util/util.h"
+#include "engine/base/strings.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "home/catalogue/library_data.h"
+#include "home/tutorial/ftue_steps.h"
+#include "integrations/analytics/analytics.h"
+#include "online/downloads/resources_ex.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(ClosetOptionButton);
+
+void ClosetOptionButton::Describe(Schema<ClosetOptionButton>& schema) {
+  schema.Field("myButton", &ClosetOptionButton::myButton_).Required();
+  schema.Field("background", &ClosetOptionButton::background_).Required();
+  schema.Field("foreground", &ClosetOptionButton::foreground_).Required();
+  schema.Field("cost", &ClosetOptionButton::cost_).Required();
+  schema.Field("priceTx", &ClosetOptionButton::priceTx_).Required();
+  schema.Field("m_new", &ClosetOptionButton::m_new_).Required();
+  schema.Field("m_locked", &ClosetOptionButton::m_locked_).Required();
+  schema.Field("m_event", &ClosetOptionButton::m_event_).Required();
+  schema.Field("showDebug", &ClosetOptionButton::showDebug_);
+  schema.Field("debugRoot", &ClosetOptionButton::debugRoot_);
+  schema.Field("debugTx", &ClosetOptionButton::debugTx_);
+}
+
+void ClosetOptionButton::Configure(ClosetSection section, const std::string& resource_id, int price) {
+  optionSection_ = section;
+  id_ = resource_id;
+  price_ = price;
+  LoadIcon();
+  SetActive(debugRoot_, showDebug_);
+  if (debugTx_) debugTx_->SetText(id_);
+  myButton_->onClick.Subscribe(this, &ClosetOptionButton::OnTap);
+
+  const bool locked = App::Game()->ClosetItem_Locked(section, id_);
+  ShowLock(locked);
+  if (locked) Closet::OnUnlock.Subscribe(this, &ClosetOptionButton::OnItemUnlock);
+  priceTx_->SetText(Core::Util::NumberToString(price));
+  m_event_->SetActive(Closet::IsClosetEventItem(section, id_).has_value());
+}
+
+void ClosetOptionButton::LoadIcon() {
+  const std::string key = Game::ClosetItem_GetDotKey(optionSection_, id_);
+  const std::string path =
+      LibraryData::RESOURCES_ROOT_PATH_DATA + App::Book() + "/Closet/" + std::string(WithoutPrefix(key, "."));
+  const Sprite icon = ResourcesEx::LoadSprite(path);
+  if (!icon) Log::Warning("<color=orange>Not found icon:</color> {}", path);
+  foreground_->SetSprite(icon);
+  SetActive(foreground_, bool(icon));
+  if (optionSection_ == ClosetSection::iris || optionSection_ == ClosetSection::lipstick) SetActive(background_, false);
+}
+
+void ClosetOptionButton::ShowLock(bool locked) {
+  m_locked_->SetActive(locked);
+  cost_->SetActive(!locked && price_ > 0);
+}
+
+void ClosetOptionButton::OnTap() {
+  GetComponentInParent<DressingScreen>()->OptionSelect(optionSection_, id_, false, false);
+  AudioManager::Play("Ui_Tap_Basic");
+}
+
+void ClosetOptionButton::Select() {
+  GetComponentInParent<ClosetOptionManager>()->MoveHighlight(Object());
+  Closet::UnlockedRemove(optionSection_, id_);
+  if (m_new_->ActiveSelf()) Closet::MarkItemAsSeen(optionSection_, id_);
+  ShowNewMark(false);
+  if (ftue_++ > 0) Analytics::Send_FTUE(FTUE_Steps::STEP_009_CHANGE_SECTION);
+}
+
+void ClosetOptionButton::ShowNewMark(bool visible) { m_new_->SetActive(visible); }
+
+bool ClosetOptionButton::SyncPrice(const ClosetShop& shop) {
+  const int current = shop.CurrentPrice(optionSection_, id_);
+  if (current == price_) return false;
+  if (current == 0) OptionBuyed();
+  return true;
+}
+
+void ClosetOptionButton::OptionBuyed() {
+  price_ = 0;
+  cost_->SetActive(false);
+}
+
+void ClosetOptionButton::OnItemUnlock(const std::string& item_key) {
+  if (item_key != Game::ClosetItem_GetDotKey(optionSection_, id_)) return;
+  ShowNewMark(true);
+  ShowLock(false);
+  Closet::OnUnlock.Unsubscribe(this);
+}
+
+}  // namespace tidemates
