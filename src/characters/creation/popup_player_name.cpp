@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include "core/app/app.h"
+#include "core/network/name_filter.h"
 #include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
-#include "core/util/util.h"
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
-#include "engine/net/http.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
-#include "services/backend/backend.h"
 
 namespace tidemates {
 namespace {
@@ -90,7 +88,7 @@ Routine PopupPlayerName::CheckProfanity(std::string name_trimmed) {
     co_return;
   }
   Log::Info("Received nameFilter: <color=orange>{}</color>", *reply);
-  if (Contains(*reply, "*") || IsBlank(*reply)) {
+  if (NameFilter::IsRejected(*reply)) {
     inputField_->SetText(*reply);
     NameNotValid();
     co_return;
@@ -100,11 +98,7 @@ Routine PopupPlayerName::CheckProfanity(std::string name_trimmed) {
 }
 
 Task<std::optional<std::string>> PopupPlayerName::AskFilter(std::string name) {
-  HttpRequest request;
-  request.url = services::Get<services::Backend>().FunctionUrl("nameFilter") + "?text=" + Core::Util::MyEscapeURL(name);
-  request.timeout = std::min(5s + 10s * timeoutFactor_++, 60s);
-  Log::Info("Check Profanity:{}", request.url);
-  const HttpResponse response = co_await Http::Send(request);
+  const HttpResponse response = co_await NameFilter::Send(name, timeoutFactor_++);
   if (response.Ok()) co_return response.body;
   Log::Warning(" Network Error >> {}", response.Error());
   co_return std::nullopt;

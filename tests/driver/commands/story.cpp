@@ -56,7 +56,7 @@ bool TapOnwards(Driver& driver) {
     driver.Game().Tap("@PopupObjectName/Done");
     return true;
   }
-  for (const char* target : {"@Confirm", "@Ok", "@Continue", "@Close"}) {
+  for (const char* target : {"@Confirm", "@Ok", "@Continue", "@Yes", "@Close"}) {
     if (!FindTapPoint(target)) continue;
     driver.Game().Tap(target);
     return true;
