@@ -86,9 +86,9 @@ void ClosetManager::SelectTopSection(Section section) {
   if (transitioning_) return;
   if (!CartHasItems()) return DoTransition(section);
   CheckOut({}, Owned(this, [this, section] {
-    EmptyCart();
-    DoTransition(section);
-  }));
+             EmptyCart();
+             DoTransition(section);
+           }));
 }
 
 void ClosetManager::DoTransition(Section section) {
