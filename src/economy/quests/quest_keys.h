@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/enums.h"
+#include "engine/base/schema.h"
 #include "engine/base/strings.h"
 
 namespace tidemates {
@@ -43,12 +44,21 @@ ENUM_NAMES(QuestCategory, none, catchemall, levels, points, stars, collectRed, c
 
 // The current set of daily quests, saved as "daily0;1772625600".
 struct DailyQuestGroup {
+  static void Describe(Schema<DailyQuestGroup>& schema) {
+    schema.Field("key", &DailyQuestGroup::key);
+    schema.Field("unlockTS", &DailyQuestGroup::unlockTS);
+  }
+
   static DailyQuestGroup Parse(std::string_view text) {
     const std::vector<std::string> parts = Split(text, ';');
     if (parts.size() < 2) return {};
     return {parts[0], ParseInt64(parts[1]).value_or(0)};
   }
   std::string ToString() const { return key + ';' + std::to_string(unlockTS); }
+
+  // Before the first set, and once the countdown has passed on the device's clock.
+  bool needRefresh() const;
+  void Set(std::string new_key, std::int64_t unlock_ts) { *this = {std::move(new_key), unlock_ts}; }
 
   // Empty before the first refresh.
   std::string key;
