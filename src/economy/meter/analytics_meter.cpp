@@ -1,6 +1,8 @@
 // The analytics event of the entertainment meter.
 #include "core/app/app.h"
+#include "economy/meter/entertainment_ui_handler.h"
 #include "integrations/analytics/analytics.h"
+#include "story/player/narrative_canvas.h"
 
 namespace tidemates {
 
@@ -8,15 +10,16 @@ void Analytics::SendEntertainmentMeterUpdated(std::string_view choice_id, std::s
                                               std::string_view season, std::string_view point,
                                               std::string_view option_id, std::string_view point_reset,
                                               std::string_view episode_reset) {
-  // Incomplete: the meter's points for "total_points" and the story player's identifier of `option` for "option_id".
-  [[maybe_unused]] const int option = FromJson<int>(option_id);
+  const int option = FromJson<int>(option_id);
+  const auto meter = EntertainmentUIHandler::instance;
+  const auto story = NarrativeCanvas::GetInstance();
   ProcessEvent("entertainment_meter", {{"currentStepCount", choice_id},
                                        {"episode_number", episode_number},
                                        {"episode_name", App::GetEpisodeName()},
                                        {"season", season},
                                        {"point", point},
-                                       {"total_points", "0"},
-                                       {"option_id", "0"},
+                                       {"total_points", std::to_string(meter ? meter->GetEntertainmentPoints() : 0)},
+                                       {"option_id", story ? story->ChoiceIdentifier(option) : "0"},
                                        {"point_reset", point_reset},
                                        {"episode_reset", episode_reset}});
 }

@@ -17,6 +17,7 @@ void HWeye::Describe(Schema<HWeye>& schema) {
   schema.Field("progressFill", &HWeye::progressFill_).Required();
   schema.Field("maxETpoints", &HWeye::maxETpoints_);
   schema.Field("eyeAnimation", &HWeye::eyeAnimation_).Required();
+  schema.Method("ShowPopup", &HWeye::ShowPopup);
   schema.Method("RefreshUI", &HWeye::RefreshUI);
   schema.Method("UpdateFillAnim", &HWeye::UpdateFillAnim);
 }
