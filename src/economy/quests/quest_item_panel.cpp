@@ -18,7 +18,8 @@ namespace tidemates {
 namespace {
 
 std::string RewardTag(const Quest::QuestStatusInfo& status) {
-  if (status.group == QuestGroup::daily) return fmt::format("{}_{}", Analytics::ISOURCE_REWARDDAILY, status.strCategory);
+  if (status.group == QuestGroup::daily)
+    return fmt::format("{}_{}", Analytics::ISOURCE_REWARDDAILY, status.strCategory);
   return fmt::format("{}_{}{}", Analytics::ISOURCE_REWARDQUEST, status.strCategory, status.tier);
 }
 

@@ -66,7 +66,7 @@ void MobilePanel::UpdateTabItem(QuestGroup group, QuestCategory category) try {
   for (const auto& tab : tabs_) {
     if (tab->key != ToLower(EnumName(group))) continue;
     if (const auto row = tab->FindItem(category))
-      row->UpdateProgress(App::GetQuests()->GetCurrentStatus(group, category));
+      row->UpdateProgress(App::GetQuests()->GetCurrentStatus(group, category).value());
   }
 } catch (const std::exception&) {
   Log::Info("Not found TabItem:{}_{}", EnumName(group), EnumName(category));
