@@ -87,6 +87,8 @@ void ClosetManager::SelectTopSection(Section section) {
   if (!CartHasItems()) return DoTransition(section);
   CheckOut({}, Owned(this, [this, section] {
              EmptyCart();
+             // The section bar lists nothing anew for the section that it is on.
+             if (section == sectionManager->GetCurrentSelected()) SectionSelect(section, false);
              DoTransition(section);
            }));
 }

@@ -1,0 +1,103 @@
+#include "characters/avatars/avatar_player.h"
+#include "characters/creation/character_creation_manager.h"
+#include "characters/creation/popup_player_name.h"
+#include "core/app/app.h"
+#include "core/state/game.h"
+#include "engine/base/strings.h"
+#include "engine/net/http.h"
+#include "engine/ui/text_field.h"
+#include "support/analytics_events.h"
+#include "support/books.h"
+#include "support/online_fixture.h"
+
+namespace tidemates {
+namespace {
+
+class CreationTest : public OnlineTest {
+ protected:
+  CreationTest() {
+    Launch();
+    test::MountBook("sunmere_4");
+    Http::SetInterceptor([this](const HttpRequest& request) -> std::optional<HttpResponse> {
+      if (!Contains(request.url, "nameFilter")) return std::nullopt;
+      requests.push_back(request);
+      return reply;
+    });
+  }
+
+  void Tap(std::initializer_list<const char*> targets) {
+    for (const char* target : targets) {
+      game.Tap(target);
+      game.Wait(1s);
+    }
+  }
+  void AskName() {
+    PopupPlayerName::Show([this](const std::string& name) { accepted.push_back(name); }, "");
+    game.Wait(1s);
+    field = TextField::Focused();
+  }
+  void Submit(std::string_view name, int status = 200, std::string body = {}) {
+    reply.status = status;
+    reply.body = std::move(body);
+    field->SetText(name);
+    Tap({"@PopupPlayerName/Ok"});
+  }
+
+  Ref<TextField> field;
+  HttpResponse reply;
+  std::vector<HttpRequest> requests;
+  std::vector<std::string> accepted;
+};
+
+TEST_F(CreationTest, SettlesTheCartThenNamesAndConfirms) {
+  App::Game()->SetGems(20);
+  Ref<SceneObject> returned;
+  int returns = 0;
+  CharacterCreationManager::Show(App::Book(), {}, [&](Ref<SceneObject> screen) { returned = screen, ++returns; }, false);
+  game.Wait(1s);
+  Tap({"@PopupFTUE/Ok", "@Body1", "@skin_deep", "@Section_hair", "@hair_3", "@hair_4", "@Confirm", "@No"});
+  EXPECT_EQ(Worn(ClosetSection::hair), "3");
+
+  Tap({"@hair_4", "@Confirm", "@Yes", "@PopupPlayerName/Ok", "Not yet"});
+  EXPECT_EQ(App::Game()->Gems(), 5);
+  EXPECT_EQ(App::Game()->PlayerNameGet(App::Book()), "Luna");
+  EXPECT_EQ(returns, 0);
+
+  Tap({"@Confirm", "@PopupPlayerName/Ok", "That's me!"});
+  EXPECT_EQ(returns, 1);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(Worn(ClosetSection::skin), "deep");
+  EXPECT_TRUE(Contains(DumpJson(AnalyticsEvents("player_setup").at(0)), "curvy"));
+  EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(CreationTest, RefusesOtherCharactersWithoutAsking) {
+  AskName();
+  EXPECT_FALSE(IsVisible("@Notice"));
+  for (const char* name : {"Ana-B", "O'Neil", "Zoë", "   "}) {
+    Submit(name);
+    EXPECT_TRUE(IsVisible("@Notice")) << name;
+  }
+  EXPECT_TRUE(requests.empty());
+  EXPECT_TRUE(accepted.empty());
+}
+
+TEST_F(CreationTest, TakesTheNameAsTheFilterGivesItBack) {
+  AskName();
+  Submit("Rude Ann", 200, "**** Ann");
+  EXPECT_EQ(field->Text(), "**** Ann");
+
+  Submit(" Toña 2 ", 503);
+  EXPECT_FALSE(App::IsLoading());
+  Tap({"@PopupInfo/Ok"});
+  EXPECT_EQ(field->Text(), "Toña 2");
+  EXPECT_TRUE(requests.back().url.ends_with("?text=To%C3%B1a%202"));
+  EXPECT_TRUE(accepted.empty());
+
+  Submit("luna", 200, "Lune");
+  EXPECT_EQ(requests.back().timeout, 25s);
+  EXPECT_EQ(accepted, std::vector<std::string>{"Lune"});
+}
+
+}  // namespace
+}  // namespace tidemates
