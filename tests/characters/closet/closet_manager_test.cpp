@@ -4,6 +4,7 @@
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "economy/items/game_item.h"
+#include "engine/base/strings.h"
 #include "support/analytics_events.h"
 #include "support/books.h"
 #include "support/online_fixture.h"
