@@ -71,6 +71,15 @@ TEST_P(ClosetScreenTest, ARefusalTakesTheItemOffUnlessItCameFromTheCheckoutButto
   EXPECT_EQ(App::Game()->Gems(), 100);
 }
 
+TEST_P(ClosetScreenTest, TooFewGemsBuyNothing) {
+  App::Game()->SetGems(10);
+  Open();
+  Tap({"@daywear_3", "@Tab_sleep", "@Yes"});
+  EXPECT_FALSE(App::Game()->ClosetItem_Owned(daywear, "3"));
+  EXPECT_EQ(App::Game()->Gems(), 10);
+  EXPECT_TRUE(AnalyticsEvents("wardrobe_purchase_completed").empty());
+}
+
 TEST_P(ClosetScreenTest, AnUnpaidDressInALaterTabComesOffToo) {
   Open();
   App::Game()->SetCloset(sleep, "3");

@@ -53,7 +53,8 @@ TEST_F(CreationTest, SettlesTheCartThenNamesAndConfirms) {
   App::Game()->SetGems(20);
   Ref<SceneObject> returned;
   int returns = 0;
-  CharacterCreationManager::Show(App::Book(), {}, [&](Ref<SceneObject> screen) { returned = screen, ++returns; }, false);
+  CharacterCreationManager::Show(
+      App::Book(), {}, [&](Ref<SceneObject> screen) { returned = screen, ++returns; }, false);
   game.Wait(1s);
   Tap({"@PopupFTUE/Ok", "@Body1", "@skin_deep", "@Section_hair", "@hair_3", "@hair_4", "@Confirm", "@No"});
   EXPECT_EQ(Worn(ClosetSection::hair), "3");
