@@ -160,6 +160,7 @@ void CharactersPageBio::SwapAvatar(const std::string& character) {
   if (!avatars_[character]) {
     const auto avatar = AvatarTidemate::InstanceTemplate(book_, ToLower(character), avatarParent_, true);
     if (!avatar) return;
+    avatar->SetDress(AvatarDress::DAYWEAR);
     avatars_[character] = avatar->Object();
   }
   avatars_[character]->SetActive(true);
