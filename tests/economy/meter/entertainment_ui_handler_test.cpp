@@ -2,6 +2,7 @@
 
 #include "economy/meter/collecting_coin.h"
 #include "engine/ui/image.h"
+#include "integrations/analytics/analytics.h"
 #include "story/stage/popup_out_fit_alert.h"
 #include "support/analytics_events.h"
 #include "support/story_fixture.h"
@@ -11,6 +12,8 @@ namespace {
 
 class MeterTest : public StoryTest {
  protected:
+  MeterTest() { Analytics::Initialized(); }
+
   static EntertainmentUIHandler& Meter() { return *EntertainmentUIHandler::instance; }
   static Ref<SceneObject> Eye(std::string_view name) { return Meter().Object()->FindDescendant(name); }
   static int LitStars(std::string_view eye = "GoldEye") {
@@ -28,7 +31,7 @@ TEST_F(MeterTest, FillsByStagesAndAlwaysLetsTheStoryGoOn) {
   EXPECT_EQ(LitStars(), 1);
   EXPECT_EQ(NextLine(), "Full");
   EXPECT_EQ(LitStars(), 7);
-  EXPECT_EQ(AnalyticsEvents("entertainment_meter").back()["total_points"], "9");
+  EXPECT_EQ(AnalyticsEvents("entertainment_meter").at(1)["total_points"], "9");
 
   EXPECT_EQ(NextLine(), "Empty");
   EXPECT_EQ(LitStars(), 0);

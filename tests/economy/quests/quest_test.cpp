@@ -5,6 +5,7 @@
 #include "core/time/network_time.h"
 #include "economy/quests/mobile_tab.h"
 #include "economy/quests/quest_item_panel.h"
+#include "integrations/analytics/analytics.h"
 #include "online/downloads/resources_ex.h"
 #include "support/analytics_events.h"
 #include "support/app_fixture.h"
@@ -32,6 +33,7 @@ class QuestTest : public AppTest {
   QuestTest() {
     Define(kDefinitions);
     App::SetBook("highward_1");
+    Analytics::Initialized();
   }
 
   static void Define(const std::string& json) { test::MountFiles({{"Data/Quests/quests.json", json}}); }
