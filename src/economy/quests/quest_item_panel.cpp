@@ -90,6 +90,7 @@ void QuestItemPanel::ShowClaimedMark(bool /*anim*/) {
   claimed_->SetActive(true);
   PunchScale(claimed_, 1.5f, 0.25s).WithEase(Ease::InQuad);
   SetActive(progress_, false);
+  SetActive(progressRoot_, false);
 }
 
 void QuestItemPanel::OnClickClaim() {

@@ -153,7 +153,7 @@ TEST_F(QuestTest, ARowPaysOnlyWhileItsQuestIsClaimable) {
   row->OnFinish();
   row->OnFinish();
   EXPECT_EQ(App::Game()->Gems(), 7);
-  EXPECT_TRUE(Logged("REWARDQUEST_romance0"));
+  EXPECT_EQ(AnalyticsEvents("earn_virtual_currency").at(0)["source_id"], "REWARDQUEST_romance0");
 }
 
 TEST_F(AppTest, EveryBuiltInQuestHasItsTextsIconAndValidRewards) {
