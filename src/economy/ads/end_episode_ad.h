@@ -1,17 +1,15 @@
-// How many adverts follow an episode.
+// How many interstitials follow an episode: one, unless the remote record says otherwise.
 #pragma once
 
 #include <string_view>
 
-namespace tidemates {
+namespace tidemates::EndEpisodeAd {
 
-// Incomplete: does not read the remote record.
-namespace EndEpisodeAd {
+// A malformed record leaves the last one in force.
+void LoadRemote(std::string_view json);
+void CleanInstance();
 
-inline void LoadRemote(std::string_view /*json*/) {}
-inline bool IsEnabled() { return true; }
-inline bool ShowAnotherAd(int shown_ads) { return shown_ads < 1; }
+bool IsEnabled();
+bool ShowAnotherAd(int shown_ads);
 
-}  // namespace EndEpisodeAd
-
-}  // namespace tidemates
+}  // namespace tidemates::EndEpisodeAd

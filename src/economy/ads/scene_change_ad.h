@@ -1,12 +1,14 @@
-// The interstitial between two scenes of a story.
+// When an interstitial may come between two scenes of a story. Without a remote profile, never.
 #pragma once
 
 #include <string_view>
 
-// Incomplete: does not read the remote record.
 namespace tidemates::SceneChangeAd {
 
-inline void LoadRemote(std::string_view /*json*/) {}
-inline bool ShowAd(int /*episode*/, int /*scene_counter*/) { return false; }
+// Selects the first profile whose condition holds. An earlier selection is replaced, but never cleared.
+void LoadRemote(std::string_view json);
+
+// `episode` counts from 1 across the book, `scene_counter` the scene commands since the story scene opened.
+bool ShowAd(int episode, int scene_counter);
 
 }  // namespace tidemates::SceneChangeAd

@@ -1,6 +1,9 @@
 // The icon of one kind of reward item, as templates list them.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "economy/items/game_item.h"
 #include "engine/render/sprite.h"
 
@@ -15,5 +18,11 @@ struct StoreIcon {
   GameItemType type = GameItemType::none;
   Sprite sprite;
 };
+
+// The last entry of the kind; none when there is none.
+inline Sprite FindIcon(const std::vector<StoreIcon>& icons, GameItemType type) {
+  const auto icon = std::ranges::find(icons.rbegin(), icons.rend(), type, &StoreIcon::type);
+  return icon != icons.rend() ? icon->sprite : Sprite();
+}
 
 }  // namespace tidemates

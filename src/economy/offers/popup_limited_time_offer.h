@@ -1,15 +1,36 @@
-// An offer that runs out.
+// Announces a catalogue offer once, and leads to the home's store page. Offers are named by their tile's template.
 #pragma once
 
-#include <string>
+#include "core/popups/popup.h"
+#include "economy/store/shop_config.h"
 
 namespace tidemates {
 
-// Incomplete: is never due.
-class PopupLimitedTimeOffer {
+class Label;
+class ShopItemUI_PackItem;
+
+class PopupLimitedTimeOffer : public Popup {
  public:
-  static bool ShouldShow(const std::string& /*name*/) { return false; }
-  static void Show(const std::string& /*name*/) {}
+  static void Describe(Schema<PopupLimitedTimeOffer>& schema);
+
+  // Null unless the offer is live; one without an end never is.
+  static ShopConfig::Entry GetOffer(std::string_view name);
+  static bool ShouldShow(std::string_view name);
+  // The template comes with the downloaded popups.
+  static void Show(std::string_view name);
+
+  void OnPopupPanelButtonClick(const std::string&, const Ref<PopupButton>&) override { Claim(); }
+
+ private:
+  void Initialize(std::string_view name);
+  void Claim();
+
+  Ref<Label> gemsAmount_;
+  Ref<Label> gemsAmount2_;
+  Ref<SceneObject> oneItem_;
+  Ref<SceneObject> twoItems_;
+  Ref<ShopItemUI_PackItem> customItem_;
+  ShopConfig::Entry offer_;
 };
 
 }  // namespace tidemates

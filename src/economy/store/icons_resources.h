@@ -1,7 +1,6 @@
 // The icon of each kind of reward item.
 #pragma once
 
-#include <algorithm>
 #include <vector>
 
 #include "economy/items/store_icon.h"
@@ -13,11 +12,7 @@ class IconsResources : public Component {
  public:
   static void Describe(Schema<IconsResources>& schema) { schema.Field("icons", &IconsResources::icons_); }
 
-  // The last entry of the kind; none when there is none.
-  Sprite getSprite(GameItemType type) const {
-    const auto icon = std::ranges::find(icons_.rbegin(), icons_.rend(), type, &StoreIcon::type);
-    return icon != icons_.rend() ? icon->sprite : Sprite();
-  }
+  Sprite getSprite(GameItemType type) const { return FindIcon(icons_, type); }
 
  private:
   std::vector<StoreIcon> icons_;

@@ -1,9 +1,66 @@
 // Grants what the player bought.
 #include "core/app/app.h"
+#include "core/state/game.h"
+#include "core/time/network_time.h"
+#include "economy/offers/name_list.h"
+#include "economy/offers/special_offer.h"
+#include "economy/store/iap.h"
+#include "economy/store/popup_purchase_confirm.h"
+#include "economy/store/shop_config.h"
+#include "engine/base/preferences.h"
+#include "engine/base/strings.h"
 
 namespace tidemates {
+namespace {
 
-// Incomplete: grants nothing.
-bool App::OnBuyIAP(const std::string& /*id*/, const std::string& /*currency*/) { return false; }
+ShopConfig::Entry FindBoughtEntry(std::string_view id) {
+  ShopConfig& shop = *App::ShopConfig();
+  if (ShopConfig::Entry chosen = shop.TakeLastItemPurchased(id)) return chosen;
+  if (ShopConfig::Entry pending = shop.FindInPending(id)) return pending;
+  if (ShopConfig::Entry listed = shop.Find(id)) return listed;
+  return SpecialOffer::Find(id);
+}
+
+void RecordStatistics(const ShopConfig::ShopConfigItem& entry, std::string_view id, std::string_view currency) {
+  Game& game = *App::Game();
+  game.SetPayer(true);
+  game.SetLastPurchasedProductId(IAP::GetFormattedProductID(id));
+  game.SetTimeLastPurchase(std::to_string(NetworkTime::NowTS()));
+  game.SetIAPPurchaseCount(game.IAPPurchaseCount() + 1);
+  game.SetIAPCurrency(currency);
+  if (const std::optional<double> dollars = ParseDouble(entry.basePriceInUsd)) {
+    game.SetIAPTotalPurchaseValue(game.IAPTotalPurchaseValue() + static_cast<float>(*dollars));
+    game.SetLastPurchaseValueInUsd(static_cast<float>(*dollars));
+  }
+}
+
+void CountPurchase(const ShopConfig::ShopConfigItem& entry) {
+  if (!entry.name.empty() && (entry.offer || !entry.newpriceid.empty()) && entry.InWindow(NetworkTime::NowTS())) {
+    return NameList::Add(Constants::PREFS_OFFERS_PURCHASED, entry.name);
+  }
+  const std::string counter = "purchased_" + entry.uid;
+  Prefs::SetInt(counter, Prefs::GetInt(counter) + 1);
+  Prefs::Save();
+}
+
+}  // namespace
+
+bool App::OnBuyIAP(const std::string& id, const std::string& currency) {
+  const auto entry = FindBoughtEntry(IAP::RemovePrefix(id));
+  if (!entry) {
+    Log::Warning("Invalid BUY IAP:\n{}", id);
+    return false;
+  }
+  for (const GameItem& item : entry->content) Game()->ItemAdd(item, "IAP_" + entry->uid);
+  RecordStatistics(*entry, id, currency);
+  Game()->Save();
+  CountPurchase(*entry);
+  // A failure from here on must not make the store report the purchase again.
+  Guarded("a purchase's confirmation", [&] {
+    entry->SyncUI();
+    PopupPurchaseConfirm::Show([] {});
+  });
+  return true;
+}
 
 }  // namespace tidemates

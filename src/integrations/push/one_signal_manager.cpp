@@ -195,8 +195,8 @@ Routine OneSignalManager::HandleOnKilnPurchasingInitialized() {
 
 void OneSignalManager::AssignProductPricingTags() {
   for (const auto& item : App::ShopConfig()->GetItemList()) {
-    AddUserTag("z_product_localized_cost_" + IAP::GetFormattedProductID(item.uid),
-               App::IAP()->GetLocalizedText(item.uid));
+    AddUserTag("z_product_localized_cost_" + IAP::GetFormattedProductID(item->uid),
+               App::IAP()->GetLocalizedText(item->uid));
   }
 }
 

@@ -1,0 +1,89 @@
+#include "economy/offers/popup_special_offer.h"
+
+#include "core/app/app.h"
+#include "core/popups/popup_manager.h"
+#include "core/util/util.h"
+#include "economy/offers/name_list.h"
+#include "economy/offers/special_offer.h"
+#include "economy/store/iap.h"
+#include "economy/store/shop_item_ui_pack_item.h"
+#include "economy/store/store_motion.h"
+#include "engine/base/preferences.h"
+#include "engine/ui/label.h"
+
+namespace tidemates {
+
+REGISTER_COMPONENT(PopupSpecialOffer);
+
+void PopupSpecialOffer::Describe(Schema<PopupSpecialOffer>& schema) {
+  schema.Base<Popup>();
+  schema.Field("m_price", &PopupSpecialOffer::m_price_).Required();
+  schema.Field("m_discount", &PopupSpecialOffer::m_discount_);
+  schema.Field("m_timer", &PopupSpecialOffer::m_timer_).Required();
+  schema.Field("m_gemsQuantity", &PopupSpecialOffer::m_gemsQuantity_).Required();
+  schema.Field("m_itemTemplate", &PopupSpecialOffer::m_itemTemplate_).Required();
+  schema.Field("m_itemRoot", &PopupSpecialOffer::m_itemRoot_).Required();
+  schema.Field("timer", &PopupSpecialOffer::timer_).Required();
+  schema.Field("icons", &PopupSpecialOffer::icons_);
+}
+
+void PopupSpecialOffer::Show(Action on_hide) {
+  if (!SpecialOffer::GetActiveOffer()) return;
+  const auto popup = PopupManager::Create<PopupSpecialOffer>("PopupSpecialOffer");
+  if (!popup) return;
+  popup->data_ = SpecialOffer::GetActiveOffer();
+  popup->onHide_ = std::move(on_hide);
+  popup->Initialize();
+  PopupManager::Instance()->Show(popup);
+}
+
+void PopupSpecialOffer::Initialize() {
+  m_price_->SetText(App::IAP()->GetLocalizedText(data_->uid));
+  if (m_discount_) m_discount_->SetText(data_->discount + "\nOFF!");
+  if (const GameItem* gems = data_->FindItem(GameItemType::gems)) {
+    m_gemsQuantity_->SetText(Core::Util::NumberToString(gems->quantity));
+  }
+  SetActive(m_itemTemplate_, false);
+  for (const GameItem& item : data_->content) {
+    if (!item.key.empty() && item.type() != GameItemType::gems) AddRow(item);
+  }
+  timer_->SetActive(SpecialOffer::HasCountdown(*data_));
+}
+
+void PopupSpecialOffer::AddRow(const GameItem& item) try {
+  Instantiate(m_itemTemplate_, m_itemRoot_)->Setup(item, this);
+} catch (const std::exception& error) {
+  Log::Error("Error in the shop config:\n{}", error.what());
+}
+
+void PopupSpecialOffer::OnShowed() {
+  Popup::OnShowed();
+  if (SpecialOffer::HasCountdown(*data_)) StartRoutine(Timer(SpecialOffer::EndTime(*data_)));
+  Prefs::SetString(Constants::PREFS_SPECIAL_OFFER_POPUP_SEEN, data_->name);
+  Prefs::Save();
+}
+
+Routine PopupSpecialOffer::Timer(std::int64_t offer_end) {
+  co_await CountDownTo(m_timer_, offer_end);
+  co_await Wait(1s);
+  Done();
+}
+
+void PopupSpecialOffer::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
+  ButtonKey(button_tag) == "buy" ? Buy() : Done(onHide_);
+}
+
+void PopupSpecialOffer::Buy() {
+  App::ShopConfig()->SetLastItemPurchased(data_);
+  IAP::onPurchase.Subscribe(this, &PopupSpecialOffer::onPurchase);
+  App::IAP()->DoBuyConsumableAsync(data_->uid);
+}
+
+void PopupSpecialOffer::onPurchase(const std::string& product_id) {
+  if (IAP::RemovePrefix(product_id) != data_->uid) return;
+  IAP::onPurchase.Unsubscribe(this);
+  NameList::Add(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, data_->name);
+  Done();
+}
+
+}  // namespace tidemates

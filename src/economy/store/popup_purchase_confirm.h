@@ -1,0 +1,20 @@
+// The thank-you after a granted purchase.
+#pragma once
+
+#include "core/popups/popup.h"
+
+namespace tidemates {
+
+class PopupPurchaseConfirm : public Popup {
+ public:
+  // `on_hide` runs however it is closed, after `on_ok`.
+  static void Show(Action on_ok, Action on_hide = {});
+
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+
+ private:
+  Action onOk_;
+  Action onHide_;
+};
+
+}  // namespace tidemates
