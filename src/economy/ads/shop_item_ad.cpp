@@ -18,6 +18,7 @@ void ShopItemAd::Describe(Schema<ShopItemAd>& schema) {
   schema.Field("ease", &ShopItemAd::ease_);
   schema.Field("info", &ShopItemAd::info_).Required();
   schema.Field("button", &ShopItemAd::button_).Required();
+  schema.Field("ready", &ShopItemAd::ready_);
 }
 
 void ShopItemAd::Initialize(Seconds delay) {
@@ -49,9 +50,11 @@ void ShopItemAd::StartTimer() {
 
 Routine ShopItemAd::CR_Timer() {
   while (const std::int64_t left = HomeRewardedAd::CooldownLeft()) {
+    SetActive(ready_, false);
     info_->SetText(HomeRewardedAd::CooldownText(left));
     co_await Wait(0.2s);
   }
+  SetActive(ready_, true);
   SetTextToAdsLeft();
 }
 

@@ -30,6 +30,8 @@ class ShopItemAd : public Component {
   Ease ease_ = Ease::OutCubic;
   Ref<Label> info_;
   Ref<Button> button_;
+  // Hidden during the cool-down.
+  Ref<SceneObject> ready_;
 
   RoutineHandle updateTimer_;
   bool returnBg_ = false;

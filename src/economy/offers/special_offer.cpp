@@ -112,7 +112,9 @@ void CleanSelected() {
   Prefs::Save();
 }
 
-bool AlreadyPurchased(const std::string& name) { return NameList::Has(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, name); }
+bool AlreadyPurchased(const std::string& name) {
+  return NameList::Has(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, name);
+}
 
 bool AlreadySelected(const std::string& name) { return NameList::Has(Constants::PREFS_SPECIAL_OFFERS_SELECTED, name); }
 

@@ -18,11 +18,17 @@ struct Listing {
 
 // A product takes the first whose `id_part` its id contains.
 constexpr Listing kListings[] = {
-    {"gems3_sale", "Bag of gems", 6.99}, {"gems1", "Handful of gems", 1.99},       {"gems2", "Pouch of gems", 4.99},
-    {"gems3", "Bag of gems", 9.99},           {"gems4", "Chest of gems", 19.99},
-    {"gems5", "Vault of gems", 49.99},        {"tickets1", "A few tickets", 1.99},
-    {"tickets2", "A stack of tickets", 4.99}, {"offer_starter", "Starter offer", 2.99},
-    {"offer_special", "Special offer", 7.99}, {"", "Tidemates item", 0.99},
+    {"gems3_sale", "Bag of gems", 6.99},
+    {"gems1", "Handful of gems", 1.99},
+    {"gems2", "Pouch of gems", 4.99},
+    {"gems3", "Bag of gems", 9.99},
+    {"gems4", "Chest of gems", 19.99},
+    {"gems5", "Vault of gems", 49.99},
+    {"tickets1", "A few tickets", 1.99},
+    {"tickets2", "A stack of tickets", 4.99},
+    {"offer_starter", "Starter offer", 2.99},
+    {"offer_special", "Special offer", 7.99},
+    {"", "Tidemates item", 0.99},
 };
 
 struct Currency {
