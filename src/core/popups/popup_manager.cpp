@@ -102,7 +102,8 @@ void PopupManager::OnCreated() {
 }
 
 void PopupManager::Update() {
-  if (Input::KeyPressed(Key::Back)) CloseFront();
+  // The screen beneath may update later in this frame, and would take the same press for its own.
+  if (Input::KeyPressed(Key::Back) && CloseFront()) Input::ConsumeKey(Key::Back);
 }
 
 void PopupManager::ShowFront() {
