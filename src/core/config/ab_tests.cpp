@@ -8,17 +8,19 @@
 namespace tidemates {
 namespace {
 
-// Null when there is nothing to apply.
+bool IsUnset(std::string_view json) { return json.empty() || json == "{}"; }
+
+// Null when the record is malformed.
 Json ParseRecord(std::string_view json, const std::string& key_name) {
-  if (json.empty() || json == "{}") return nullptr;
   std::optional<Json> record = TryParseJson(json);
-  if (!record) Analytics::Send_DeveloperAlert("remote_config_malformed", key_name);
+  if (!record) Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, key_name);
   return record.value_or(Json());
 }
 
 }  // namespace
 
 void ABTests::LoadTestS5UnlockAllCloset(std::string_view json) {
+  if (IsUnset(json)) return;
   if (AB_S5UnlockAllCloset()) {
     Log::Info("--- S5UnlockAllCloset previously set");
     return;
@@ -30,6 +32,7 @@ void ABTests::LoadTestS5UnlockAllCloset(std::string_view json) {
 }
 
 void ABTests::LoadTestNarrative(std::string_view json) {
+  if (IsUnset(json)) return;
   const Json record = ParseRecord(json, "KEY_AB_NARRATIVE");
   if (record.is_null()) return;
 

@@ -64,7 +64,7 @@ void UpdateConfigRemote(std::string_view json_remote) {
   const std::optional<Json> record = TryParseJson(json_remote);
   config_remote = record && !record->is_null() ? *record : Json::object();
   if (!record) {
-    Analytics::Send_DeveloperAlert("remote_config_malformed", "KEY_CONFIG");
+    Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, "KEY_CONFIG");
   } else if (Constants::VERBOSE()) {
     Log::Info("--- Config remote: {}", DumpJson(config_remote));
   }

@@ -31,8 +31,11 @@ void LoadProjectEnvironment(const std::optional<SKUManagerAsset>& manager) {
 void SKUInitializer::OnCreated() {
   KeepAcrossScenes(Object());
   const std::optional<SKUManagerAsset> manager = SKUManagerAsset::Load(skuManager_);
-  if (!manager || !manager->ActiveSKU) return;
-  for (const std::string& path : manager->ActiveSKU->SDKTemplates) {
+  if (manager && manager->ActiveSKU) CreateSDKs(*manager->ActiveSKU);
+}
+
+void SKUInitializer::CreateSDKs(const SKUProfileAsset& profile) {
+  for (const std::string& path : profile.SDKTemplates) {
     if (!path.empty()) Log::Info(InstantiateTemplate(path, Object())->Name());
   }
 }

@@ -34,6 +34,8 @@ class SKUInitializer : public Component {
  public:
   static void Describe(Schema<SKUInitializer>& schema) { schema.Field("skuManager", &SKUInitializer::skuManager_); }
 
+  void CreateSDKs(const SKUProfileAsset& profile);
+
  private:
   void OnCreated() override;
 

@@ -235,7 +235,7 @@ bool Game::TEST_FixMissingData(std::string_view book_key) try {
   Log::Info("====== CHECK BOOK {} CURRENT EPISODE {}", book_key, episode);
   if (episode != 2 || book->GetID() != 6 || PlayedBook(book_key)) return false;
 
-  Analytics::Send_DeveloperLog("missing_playername", "");
+  Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_MISSING_PLAYERNAME, "");
   PlayingEpisodeSet(book_key, 1);
   DeleteAutosavesOf(book_key);
   Save();

@@ -6,10 +6,10 @@
 #include "core/time/network_time.h"
 #include "economy/items/initial_values.h"
 #include "engine/base/strings.h"
-#include "engine/platform/platform.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
 #include "services/attribution/attribution.h"
+#include "core/util/extensions.h"
 
 namespace tidemates {
 namespace {
@@ -100,7 +100,7 @@ void Game::OnLoaded() {
     Log::Info("<b><color=orange># Loaded SaveGame #</color></b> | ServerAB: {} | LocalAB: {}", id, test_ab());
     SetTestAB(id);
   } catch (const std::exception&) {
-    Analytics::Send_DeveloperAlert("remote_config_malformed", "FIREBASEMANAGER_TESTAB");
+    Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, "FIREBASEMANAGER_TESTAB");
   }
 }
 
@@ -134,7 +134,7 @@ void Game::RecordFirstSave(const std::string& now) {
   };
   record("creationts", "Creation timestamp", [&] { return now; });
   record("creationversion", "Creation version", App::Version);
-  record("platform", "Player Platform", [] { return tidemates::Platform::Current().Name(); });
+  record("platform", "Player Platform", Kestrelle::Helpers::GetPlatform);
   record("appsflyer_id", "Player AF_ID", [] { return services::Get<services::Attribution>().DeviceId(); });
 }
 

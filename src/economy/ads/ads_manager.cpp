@@ -15,6 +15,7 @@
 #include "integrations/consent/user_consent.h"
 #include "online/backend/firebase_manager.h"
 #include "services/ads/ads.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
@@ -82,8 +83,8 @@ void AdsManager::OnTransparencyChecked() {
 
 void AdsManager::FinishInitialization() {
   initialized_ = true;
-  Sdk().SetHasUserConsent(PlayerPrefsEx::Not(UserConsent::kOptionAds));
-  Sdk().SetDoNotSell(PlayerPrefsEx::IsSet(UserConsent::kOptionSellInfo));
+  Sdk().SetHasUserConsent(PlayerPrefsEx::Not(Constants::PREFS_TC_OPT_OUT_ADS));
+  Sdk().SetDoNotSell(PlayerPrefsEx::IsSet(Constants::PREFS_TC_OPT_OUT_SELLINFO));
   if (!Config::AdsEnabled()) return;
   InitializeInterstitialAds();
   InitializeRewardedAds();

@@ -1,6 +1,6 @@
 #include "economy/ads/app_lovin_max_service.h"
 
-#include "core/state/game.h"
+#include "core/config/deployment_environment.h"
 #include "services/ads/ads.h"
 
 namespace tidemates {
@@ -8,10 +8,10 @@ namespace tidemates {
 REGISTER_COMPONENT(AppLovinMaxService);
 
 AdUnits StartAdSdk() {
-  AdUnits units{Game::Deployment.Variable("appLovin/adUnitInterstitial"),
-                Game::Deployment.Variable("appLovin/adUnitRewarded")};
+  AdUnits units{Project::Environment.Variables["appLovin/adUnitInterstitial"],
+                Project::Environment.Variables["appLovin/adUnitRewarded"]};
   auto& sdk = services::Get<services::Ads>();
-  sdk.SetSdkKey(Game::Deployment.Variable("appLovin/SDKKey"));
+  sdk.SetSdkKey(Project::Environment.Variables["appLovin/SDKKey"]);
   sdk.Initialize({units.adUnitInterstitial, units.adUnitRewarded});
   return units;
 }

@@ -23,7 +23,7 @@ void LoadJson(std::string_view json) {
   arrived = true;
   const std::optional<Json> record = TryParseJson(json);
   if (!record) {
-    Analytics::Send_DeveloperAlert("remote_config_malformed", "KEY_INITIAL_VALUES");
+    Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, "KEY_INITIAL_VALUES");
     return;
   }
   TakeNumber(Member(*record, INITIAL_GEMS), gems);

@@ -5,11 +5,11 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/state/game.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scenes.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_wrapper.h"
 #include "services/analytics/analytics.h"
+#include "core/util/extensions.h"
 
 namespace tidemates::Analytics {
 namespace {
@@ -42,7 +42,7 @@ void SendSpendTwin(Text name, Text content_type, Json content_id, int price) {
 }  // namespace
 
 std::string_view CurrentPlace() {
-  return Scenes::ActiveName() == "1_Launch" || Scenes::ActiveName() == "2_MyLibrary" ? "home" : "narrative";
+  return U::SceneIs(Constants::SCENE_LAUNCH) || U::SceneIs(Constants::SCENE_LIBRARY) ? "home" : "narrative";
 }
 
 // Start and account.
@@ -149,7 +149,6 @@ void Send_VirtualCurrencyEarn(Text currency, Text source, int quantity) {
 }
 
 void Send_VirtualCurrencySpend(Text currency, Text item_name, int quantity) {
-  constexpr char kPurchasedFlag[] = "QOVA2_IAP_Purchased";
   const std::string item = WithoutBlanks(item_name);
   ProcessEvent("spend_virtual_currency", {{"virtual_currency_name", currency},
                                           {"value", quantity},
@@ -157,9 +156,9 @@ void Send_VirtualCurrencySpend(Text currency, Text item_name, int quantity) {
                                           {"season", App::Book()},
                                           {"episode_name", App::GetEpisodeName()},
                                           {"episode_number", App::Game()->PlayingEpisodeGet(App::Book())}});
-  if (!PlayerPrefsEx::IsSet(kPurchasedFlag)) return;
+  if (!PlayerPrefsEx::IsSet(Constants::PREFS_IAP_PURCHASED)) return;
   Send_FirstSpendAfterPurchase(currency, item);
-  PlayerPrefsEx::Set(kPurchasedFlag, false);
+  PlayerPrefsEx::Set(Constants::PREFS_IAP_PURCHASED, false);
 }
 
 void Send_FirstSpendAfterPurchase(Text currency, Text item_name) {

@@ -5,9 +5,9 @@
 #include "economy/ads/ads_manager.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_sdk.h"
-#include "integrations/consent/user_consent.h"
 #include "online/backend/firebase_manager.h"
 #include "services/attribution/attribution.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
@@ -44,7 +44,7 @@ auto RevenueForwarder(const char* event_name) {
   };
 }
 
-bool AnonymizedByTerms() { return PlayerPrefsEx::IsSet(UserConsent::kOptionDataPopup); }
+bool AnonymizedByTerms() { return PlayerPrefsEx::IsSet(Constants::PREFS_TC_OPT_OUT_DATA_POPUP); }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ void AppsFlyerWrapper::Initialize() {
   if (std::exchange(initComplete_, true)) return appsFlyer_->SetNewCustomerID(AnonymizedByTerms(), currentCUID_);
 
   Guarded("the attribution start-up", [this] {
-    appsFlyer_->Initialize(PlayerPrefsEx::IsSet(UserConsent::kOptionData), AnonymizedByTerms(), currentCUID_);
+    appsFlyer_->Initialize(PlayerPrefsEx::IsSet(Constants::PREFS_TC_OPT_OUT_DATA), AnonymizedByTerms(), currentCUID_);
     Analytics::Send_AF_IDs(currentCUID_, "FIRST_SET");
     Analytics::Send_MonetizationPlatformInitialized("AppsFlyer", currentCUID_);
   });

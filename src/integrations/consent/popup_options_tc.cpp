@@ -6,6 +6,7 @@
 #include "engine/ui/toggle.h"
 #include "integrations/consent/user_consent.h"
 #include "integrations/sharing/hyperlink.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 
@@ -45,22 +46,22 @@ void PopupOptionsTC::OnPopupPanelButtonClick(const std::string& button_tag, cons
 void PopupOptionsTC::OnContinue() {
   if (blockedContinue_->ActiveSelf()) return;
   for (const auto& [flag, toggle] : Options()) PlayerPrefsEx::Set(flag, toggle->IsOn());
-  PlayerPrefsEx::Set(UserConsent::kOptionDataPopup, toggleDATA_->IsOn());
+  PlayerPrefsEx::Set(Constants::PREFS_TC_OPT_OUT_DATA_POPUP, toggleDATA_->IsOn());
   Done([on_close = onClose_] {
     if (on_close) on_close();
     UserConsent::TryAcceptLegalTerms();
   });
-  Prefs::SetInt(UserConsent::kAcceptedKey, 1);
+  Prefs::SetInt(Constants::PREFS_TC_ACCEPTED, 1);
   Prefs::Save();
 }
 
 void PopupOptionsTC::OnUpdateToggles() { blockedContinue_->SetActive(!toggleTS_->IsOn() || !togglePRIVACY_->IsOn()); }
 
 std::vector<std::pair<const char*, Ref<Toggle>>> PopupOptionsTC::Options() const {
-  return {{UserConsent::kOptionEmail, toggleEMAIL_},
-          {UserConsent::kOptionAds, toggleADS_},
-          {UserConsent::kOptionData, toggleDATA_},
-          {UserConsent::kOptionSellInfo, toggleSELLINFO_}};
+  return {{Constants::PREFS_TC_OPT_OUT_EMAIL, toggleEMAIL_},
+          {Constants::PREFS_TC_OPT_OUT_ADS, toggleADS_},
+          {Constants::PREFS_TC_OPT_OUT_DATA, toggleDATA_},
+          {Constants::PREFS_TC_OPT_OUT_SELLINFO, toggleSELLINFO_}};
 }
 
 }  // namespace tidemates

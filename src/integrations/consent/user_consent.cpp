@@ -4,6 +4,7 @@
 #include "engine/platform/usage_statistics.h"
 #include "engine/scene/scenes.h"
 #include "integrations/analytics/analytics.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
@@ -17,13 +18,13 @@ const Scenes::StartupHook kPrivacyHook(&DataPrivacyOptInFlow::InitStepOne);
 
 void UserConsent::Init() { CacheConsent(); }
 
-void UserConsent::CacheConsent() { current_terms = Prefs::GetInt(kAcceptedKey); }
+void UserConsent::CacheConsent() { current_terms = Prefs::GetInt(Constants::PREFS_TC_ACCEPTED); }
 
 bool UserConsent::LegalTermsAccepted() { return current_terms > 0; }
 
 bool UserConsent::TryAcceptLegalTerms() {
   if (LegalTermsAccepted()) return false;
-  Prefs::SetInt(kAcceptedKey, 1);
+  Prefs::SetInt(Constants::PREFS_TC_ACCEPTED, 1);
   Prefs::Save();
   CacheConsent();
   TermsAccepted.handlers_.Raise();
@@ -39,7 +40,7 @@ void UserConsent::AcceptanceEvent::Subscribe(const Ref<const Tracked>& owner, co
 void DataPrivacyOptInFlow::InitStepOne() { usage_statistics.may_start = false; }
 
 void DataPrivacyOptInFlow::UserHasOptedIntoLimitedDataCollection_LetsResumeAnalyticsInitialization() {
-  usage_statistics = {.may_start = true, .limit_user_tracking = PlayerPrefsEx::IsSet(UserConsent::kOptionData)};
+  usage_statistics = {.may_start = true, .limit_user_tracking = PlayerPrefsEx::IsSet(Constants::PREFS_TC_OPT_OUT_DATA)};
 }
 
 }  // namespace tidemates

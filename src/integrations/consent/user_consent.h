@@ -1,4 +1,6 @@
 // The player's acceptance of the legal terms, which the online services wait for, and the privacy options.
+//
+// The options are the flags `Constants::PREFS_TC_OPT_OUT_...`, which the services read when they start.
 #pragma once
 
 #include "engine/base/event.h"
@@ -6,15 +8,6 @@
 namespace tidemates {
 
 namespace UserConsent {
-
-inline constexpr char kAcceptedKey[] = "TC_ACCEPTED";
-
-// Flags in the preferences, which the services read when they start. A set flag means that the player opted out.
-inline constexpr char kOptionEmail[] = "TC_OPTION_EMAIL";
-inline constexpr char kOptionAds[] = "TC_OPTION_ADS";
-inline constexpr char kOptionData[] = "TC_OPTION_DATA";
-inline constexpr char kOptionDataPopup[] = "TC_OPTION_DATA_POPUP";
-inline constexpr char kOptionSellInfo[] = "TC_OPTION_SELLINFO";
 
 // Runs by itself before the first scene.
 void Init();

@@ -5,8 +5,8 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/state/game.h"
 #include "integrations/analytics/analytics.h"
-#include "integrations/consent/user_consent.h"
 #include "online/backend/firebase_manager.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
@@ -49,8 +49,8 @@ void FacebookManager::OnInitComplete() {
 void FacebookManager::OnHideKiln(bool is_kiln_shown) { Time::SetScale(is_kiln_shown ? 1 : 0); }
 
 bool FacebookManager::AdvertiserTrackingEnabled() {
-  return App::Game()->GamesPlayed() != 0 && PlayerPrefsEx::Not(UserConsent::kOptionAds) &&
-         PlayerPrefsEx::Not(UserConsent::kOptionData);
+  return App::Game()->GamesPlayed() != 0 && PlayerPrefsEx::Not(Constants::PREFS_TC_OPT_OUT_ADS) &&
+         PlayerPrefsEx::Not(Constants::PREFS_TC_OPT_OUT_DATA);
 }
 
 void FacebookManager::LogIn() {

@@ -1,6 +1,6 @@
 #include "integrations/support/helpshift_manager.h"
 
-#include "core/state/game.h"
+#include "core/config/deployment_environment.h"
 #include "engine/platform/platform.h"
 #include "online/backend/firebase_manager.h"
 #include "services/support/support_desk.h"
@@ -27,7 +27,7 @@ REGISTER_COMPONENT(HelpshiftManager);
 void HelpshiftManager::OnCreated() {
   if (instance_) return;
   instance_ = this;
-  Desk().Install(Game::Deployment.Variable("helpshift/appId"), Game::Deployment.Variable("helpshift/domainName"),
+  Desk().Install(Project::Environment.Variables["helpshift/appId"], Project::Environment.Variables["helpshift/domainName"],
                  GetInstallConfig());
   Desk().RegisterDefaultListeners();
 }

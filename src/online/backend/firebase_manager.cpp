@@ -14,13 +14,14 @@
 #include "services/analytics/analytics.h"
 #include "services/analytics/crash_reports.h"
 #include "services/backend/backend.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
 
 void StartAnalyticsCollection() {
   auto& analytics = services::Get<services::Analytics>();
-  analytics.SetUserProperty("allow_personalized_ads", FormatValue(PlayerPrefsEx::Not(UserConsent::kOptionData)));
+  analytics.SetUserProperty("allow_personalized_ads", FormatValue(PlayerPrefsEx::Not(Constants::PREFS_TC_OPT_OUT_DATA)));
   analytics.SetCollectionEnabled(true);
 
   const bool first_open = !Prefs::HasKey(Constants::PREFS_FIRST_OPEN_TIME);

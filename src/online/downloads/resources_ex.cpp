@@ -8,6 +8,8 @@
 namespace tidemates::ResourcesEx {
 namespace {
 
+constexpr char kLogPrefix[] = "<color=white>DOWNLOAD MANAGER</color> - ";
+
 struct ResourceItem {
   std::string fullPath;
   std::string bundleName;
@@ -40,9 +42,24 @@ std::optional<std::string> LogicalFile(const std::string& file) {
     if (lower.starts_with(folder)) return file.substr(folder.size());
   }
   if (!lower.starts_with(AB_HEADER_SC)) {
-    Log::Warning("<color=white>DOWNLOAD MANAGER</color> - Invalid resource path!: {}", WithoutExtension(lower));
+    Log::Warning("{}Invalid resource path!: {}", kLogPrefix, WithoutExtension(lower));
   }
   return std::nullopt;
+}
+
+// What was registered before a failure stays.
+void Register(const std::string& bundle_name, const ResourceSource& bundle, ImportedBundle& imported) try {
+  using enum ResourceKind;
+  for (const ResourceKind kind : {Text, Bytes, Xml, Picture, Sound, Font}) {
+    for (const Resource& resource : bundle.List("", kind)) {
+      const std::optional<std::string> file = LogicalFile(resource.file);
+      if (!file) continue;
+      imported.Add(*file, resource);
+      files[ToLower(WithoutExtension(*file))] = {ToLower(resource.file), bundle_name};
+    }
+  }
+} catch (const std::exception& error) {
+  Log::Warning("{}Invalid resource process!: {}", kLogPrefix, error.what());
 }
 
 // The first of `kinds` that there is.
@@ -103,15 +120,7 @@ void ImportBundleResources(const std::string& bundle_name, const ResourceSource&
     std::erase_if(files, [&](const auto& entry) { return entry.second.bundleName == bundle_name; });
   }
 
-  using enum ResourceKind;
-  for (const ResourceKind kind : {Text, Bytes, Xml, Picture, Sound, Font}) {
-    for (const Resource& resource : bundle.List("", kind)) {
-      const std::optional<std::string> file = LogicalFile(resource.file);
-      if (!file) continue;
-      imported->Add(*file, resource);
-      files[ToLower(WithoutExtension(*file))] = {ToLower(resource.file), bundle_name};
-    }
-  }
+  Register(bundle_name, bundle, *imported);
   Resources::Mount(imported);
 }
 
@@ -123,7 +132,7 @@ void CleanStatics() {
 
 void Reset() {
   CleanStatics();
-  Log::Info("<color=white>DOWNLOAD MANAGER</color> - EDITOR LOAD DEBUG IS DISABLED.");
+  Log::Info("{}EDITOR LOAD DEBUG IS DISABLED.", kLogPrefix);
 }
 
 }  // namespace tidemates::ResourcesEx

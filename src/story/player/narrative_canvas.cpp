@@ -10,7 +10,6 @@
 #include "core/state/game.h"
 #include "economy/meter/entertainment_ui_handler.h"
 #include "economy/rewards/popup_episode_rewards.h"
-#include "engine/base/digest.h"
 #include "engine/base/preferences.h"
 #include "engine/platform/input.h"
 #include "engine/scene/scenes.h"
@@ -28,6 +27,7 @@
 #include "story/runtime/program.h"
 #include "story/variables/bypass_episode_dependency.h"
 #include "story/variables/narrative_vars_ram.h"
+#include "core/util/util.h"
 
 namespace tidemates {
 namespace {
@@ -168,7 +168,7 @@ void NarrativeCanvas::Initialize() try {
     return RunnerLibrary::Open(sharedParams.bookID);
   }
   PrepareOptionButtons();
-  RegisterCommands_RuntimeProgress(path, ToHex(Md5(*bytes)));
+  RegisterCommands_RuntimeProgress(path, Core::Util::calcMD5(*bytes));
 
   if (!sharedParams.qaMode && Game::DefaultFlow && std::exchange(tryAutoloadProgress, false)) {
     const AutosaveVerdict autosave = RuntimeProgress_Load(GetAutoSaveName());

@@ -1,6 +1,8 @@
 #include "core/config/deployment_selection.h"
 #include "engine/net/url.h"
 #include "support/app_fixture.h"
+#include "core/config/product_profile.h"
+#include "support/memory_resources.h"
 
 namespace tidemates {
 namespace {
@@ -51,6 +53,16 @@ TEST_F(DeploymentTest, ReadsNamesLooselyAndValuesAsText) {
   EXPECT_EQ(DeploymentAccessor().BUNDLES_VERSION(), "Store");
   EXPECT_EQ(deployment.BUNDLES_JSON_FILE(), "b_Android.json");
   EXPECT_THROW(LoadDeployment(LaunchConfigAsset{.DeploymentConfig = config}, {}), DataError);
+}
+
+TEST_F(DeploymentTest, TheProductProfilesSDKsOutliveTheScene) {
+  test::MountFiles({{"SDK/Ads.xml", "<Object/>"}, {"SDK/Push.xml", "<Object/>"}, {"Scenes/Next.xml", "<Scene/>"}});
+  const auto initializer = SceneObject::Create("SDKs")->AddComponent<SKUInitializer>();
+  initializer->CreateSDKs({.SDKTemplates = {"SDK/Ads", "", "SDK/Push"}, .Environment = {}});
+  Scenes::LoadNow("Next");
+  game.Step();
+  ASSERT_EQ(initializer->Object()->Children().size(), 2u);
+  EXPECT_TRUE(initializer->Object()->Child(1)->Name().starts_with("Push"));
 }
 
 }  // namespace

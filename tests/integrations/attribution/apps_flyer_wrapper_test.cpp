@@ -1,9 +1,9 @@
 #include "integrations/attribution/apps_flyer_wrapper.h"
 
 #include "core/app/player_prefs_ex.h"
-#include "integrations/consent/user_consent.h"
 #include "online/backend/firebase_manager.h"
 #include "support/online_fixture.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
@@ -15,7 +15,7 @@ TEST_F(AttributionTest, GetsNoCustomerIdAfterTheDataOptOut) {
   ASSERT_FALSE(Journalled("attribution.set_customer_user_id").empty());
 
   ClearJournal();
-  PlayerPrefsEx::Set(UserConsent::kOptionDataPopup, true);
+  PlayerPrefsEx::Set(Constants::PREFS_TC_OPT_OUT_DATA_POPUP, true);
   Launch();
   FirebaseManager::OnFBIDChanged.Raise("another");
   EXPECT_EQ(Journalled("attribution.start").size(), 1u);

@@ -2,6 +2,7 @@
 #include "integrations/consent/popup_tc.h"
 #include "integrations/consent/user_consent.h"
 #include "support/app_fixture.h"
+#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(ConsentTest, AcceptingStartsWaitingServicesAndLateOnesAtOnce) {
 }
 
 TEST_F(ConsentTest, TheOptionsNeedBothAgreementsAndStoreTheirFlags) {
-  PlayerPrefsEx::Set(UserConsent::kOptionAds, true);
+  PlayerPrefsEx::Set(Constants::PREFS_TC_OPT_OUT_ADS, true);
   PopupTC::Show();
   for (const char* target : {"Privacy options", "@AgreeTerms", "@NoData", "@NoAds", "Continue"}) game.Tap(target);
   game.Wait(1s);
@@ -30,9 +31,9 @@ TEST_F(ConsentTest, TheOptionsNeedBothAgreementsAndStoreTheirFlags) {
   for (const char* target : {"@AgreePrivacy", "Continue"}) game.Tap(target);
   game.Wait(1s);
   EXPECT_TRUE(UserConsent::LegalTermsAccepted());
-  EXPECT_TRUE(PlayerPrefsEx::IsSet(UserConsent::kOptionData));
-  EXPECT_TRUE(PlayerPrefsEx::IsSet(UserConsent::kOptionDataPopup));
-  EXPECT_FALSE(Prefs::HasKey(UserConsent::kOptionAds));
+  EXPECT_TRUE(PlayerPrefsEx::IsSet(Constants::PREFS_TC_OPT_OUT_DATA));
+  EXPECT_TRUE(PlayerPrefsEx::IsSet(Constants::PREFS_TC_OPT_OUT_DATA_POPUP));
+  EXPECT_FALSE(Prefs::HasKey(Constants::PREFS_TC_OPT_OUT_ADS));
 }
 
 }  // namespace
