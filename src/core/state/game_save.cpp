@@ -4,12 +4,12 @@
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "core/time/network_time.h"
+#include "core/util/extensions.h"
 #include "economy/items/initial_values.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
 #include "services/attribution/attribution.h"
-#include "core/util/extensions.h"
 
 namespace tidemates {
 namespace {

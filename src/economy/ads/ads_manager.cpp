@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/app/app.h"
+#include "core/app/constants.h"
 #include "core/app/player_prefs_ex.h"
 #include "core/config/config.h"
 #include "core/launch/runner_launch.h"
@@ -15,7 +16,6 @@
 #include "integrations/consent/user_consent.h"
 #include "online/backend/firebase_manager.h"
 #include "services/ads/ads.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {

@@ -4,12 +4,12 @@
 #include "core/app/app.h"
 #include "core/app/player_prefs_ex.h"
 #include "core/state/game.h"
+#include "core/util/extensions.h"
 #include "engine/base/strings.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_wrapper.h"
 #include "services/analytics/analytics.h"
-#include "core/util/extensions.h"
 
 namespace tidemates::Analytics {
 namespace {

@@ -1,5 +1,6 @@
 #include "integrations/attribution/apps_flyer_wrapper.h"
 
+#include "core/app/constants.h"
 #include "core/app/player_prefs_ex.h"
 #include "core/launch/runner_launch.h"
 #include "economy/ads/ads_manager.h"
@@ -7,7 +8,6 @@
 #include "integrations/attribution/apps_flyer_sdk.h"
 #include "online/backend/firebase_manager.h"
 #include "services/attribution/attribution.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {

@@ -1,12 +1,12 @@
 #include "integrations/consent/popup_options_tc.h"
 
+#include "core/app/constants.h"
 #include "core/app/player_prefs_ex.h"
 #include "core/popups/popup_manager.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/toggle.h"
 #include "integrations/consent/user_consent.h"
 #include "integrations/sharing/hyperlink.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 

@@ -1,10 +1,10 @@
 #include "integrations/consent/user_consent.h"
 
+#include "core/app/constants.h"
 #include "core/app/player_prefs_ex.h"
 #include "engine/platform/usage_statistics.h"
 #include "engine/scene/scenes.h"
 #include "integrations/analytics/analytics.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {

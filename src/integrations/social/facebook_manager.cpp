@@ -1,12 +1,12 @@
 #include "integrations/social/facebook_manager.h"
 
 #include "core/app/app.h"
+#include "core/app/constants.h"
 #include "core/app/core_network.h"
 #include "core/app/player_prefs_ex.h"
 #include "core/state/game.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {

@@ -27,8 +27,8 @@ REGISTER_COMPONENT(HelpshiftManager);
 void HelpshiftManager::OnCreated() {
   if (instance_) return;
   instance_ = this;
-  Desk().Install(Project::Environment.Variables["helpshift/appId"], Project::Environment.Variables["helpshift/domainName"],
-                 GetInstallConfig());
+  Desk().Install(Project::Environment.Variables["helpshift/appId"],
+                 Project::Environment.Variables["helpshift/domainName"], GetInstallConfig());
   Desk().RegisterDefaultListeners();
 }
 

@@ -2,6 +2,7 @@
 #include "online/backend/firebase_manager.h"
 
 #include "core/app/app.h"
+#include "core/app/constants.h"
 #include "core/app/player_prefs_ex.h"
 #include "core/launch/runner_launch.h"
 #include "core/state/game.h"
@@ -14,14 +15,14 @@
 #include "services/analytics/analytics.h"
 #include "services/analytics/crash_reports.h"
 #include "services/backend/backend.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
 
 void StartAnalyticsCollection() {
   auto& analytics = services::Get<services::Analytics>();
-  analytics.SetUserProperty("allow_personalized_ads", FormatValue(PlayerPrefsEx::Not(Constants::PREFS_TC_OPT_OUT_DATA)));
+  analytics.SetUserProperty("allow_personalized_ads",
+                            FormatValue(PlayerPrefsEx::Not(Constants::PREFS_TC_OPT_OUT_DATA)));
   analytics.SetCollectionEnabled(true);
 
   const bool first_open = !Prefs::HasKey(Constants::PREFS_FIRST_OPEN_TIME);

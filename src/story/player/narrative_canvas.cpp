@@ -8,6 +8,7 @@
 #include "core/popups/popup_settings.h"
 #include "core/screens/screen_loader.h"
 #include "core/state/game.h"
+#include "core/util/util.h"
 #include "economy/meter/entertainment_ui_handler.h"
 #include "economy/rewards/popup_episode_rewards.h"
 #include "engine/base/preferences.h"
@@ -27,7 +28,6 @@
 #include "story/runtime/program.h"
 #include "story/variables/bypass_episode_dependency.h"
 #include "story/variables/narrative_vars_ram.h"
-#include "core/util/util.h"
 
 namespace tidemates {
 namespace {

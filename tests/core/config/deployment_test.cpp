@@ -1,7 +1,7 @@
 #include "core/config/deployment_selection.h"
+#include "core/config/product_profile.h"
 #include "engine/net/url.h"
 #include "support/app_fixture.h"
-#include "core/config/product_profile.h"
 #include "support/memory_resources.h"
 
 namespace tidemates {

@@ -47,6 +47,8 @@ TEST_F(AdsManagerTest, FailedLoadsAreRetriedAfterDoublingDelays) {
     if (load["format"] == "Rewarded") times.push_back(load["time"]);
   }
   ASSERT_EQ(times.size(), 4u);
+  EXPECT_THAT(Journalled("ads.load").back()["ad_unit"].get<std::string>(), testing::StartsWith("tidemates-"))
+      << "the ad units come from the product profile";
   for (int i = 1; i < 4; ++i) EXPECT_EQ((times[i] - times[i - 1]) / 1000, 1 << i);
 
   App::Ads()->ShowRewarded("");

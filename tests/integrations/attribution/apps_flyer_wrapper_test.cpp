@@ -1,9 +1,9 @@
 #include "integrations/attribution/apps_flyer_wrapper.h"
 
+#include "core/app/constants.h"
 #include "core/app/player_prefs_ex.h"
 #include "online/backend/firebase_manager.h"
 #include "support/online_fixture.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {

@@ -1,8 +1,8 @@
+#include "core/app/constants.h"
 #include "core/app/player_prefs_ex.h"
 #include "integrations/consent/popup_tc.h"
 #include "integrations/consent/user_consent.h"
 #include "support/app_fixture.h"
-#include "core/app/constants.h"
 
 namespace tidemates {
 namespace {
