@@ -1,5 +1,4 @@
 // The state store with the backend and the catalogue around it.
-#include "core/time/task_exts.h"
 #include "support/books.h"
 #include "support/online_fixture.h"
 
@@ -35,7 +34,7 @@ TEST_F(GameOnlineTest, FetchesThePurchaseFactsOrFailsWithoutSaving) {
   SetCloud("$uid/status/purchasecount", "3");
   FailRequests("status");
   const Future<> failing = Spawn(ProcessOwner(), App::Game()->FetchUserStatus());
-  TaskExts::LogExceptionIfFaulted(failing);
+  expected_uncaught_errors = 1;
   ASSERT_TRUE(game.WaitUntil([&] { return failing.Done(); }, 120s));
   EXPECT_TRUE(failing.Failed());
   EXPECT_EQ(App::Game()->IAPPurchaseCount(), 0);
