@@ -100,5 +100,11 @@ TEST(App, ClassifiesScreensByTheirShape) {
   EXPECT_EQ(App::ClassifyAspectRatio(600, 790), AspectRatio::None);
 }
 
+TEST_F(AppTest, ANetworkResponseIsKeptInAsciiAndReachesTheRunner) {
+  App::Network()->onNetworkResponse({.query = "profile", .raw = {{"name", "Zoë"}}});
+  EXPECT_EQ(ReadFile(App::GetPersistentPath("netlog.json")), R"({"name":"Zo?"})");
+  EXPECT_TRUE(Logged("RECEIVED RESPONSE FROM profile"));
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -2,6 +2,7 @@
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
 #include "core/time/server_time_monitor.h"
+#include "core/time/task_exts.h"
 #include "engine/net/http.h"
 #include "support/app_fixture.h"
 
@@ -117,6 +118,23 @@ TEST_F(ClocksTest, TheMonitorFetchesOnlyAfterItsCooldown) {
   game.Wait(12s);
   EXPECT_EQ(monitor->Timestamp().seconds, 5000);
   EXPECT_EQ(fetches, 2);
+}
+
+TEST_F(AppTest, ACountdownLabelShowsItsTwoLargestUnits) {
+  const auto countdown =
+      Show(R"(<Label size="300 60"><CountdownLabel hours="3" seconds="42"/></Label>)")->GetComponent<CountdownLabel>();
+  EXPECT_TRUE(IsVisible("3h 0m"));
+  countdown->SetHours(0);
+  game.Step();
+  EXPECT_TRUE(IsVisible("0m 42s"));
+}
+
+TEST_F(AppTest, TheFailureOfWorkThatNobodyAwaitsIsLogged) {
+  const Promise<> work;
+  TaskExts::LogExceptionIfFaulted(work.GetFuture());
+  work.Fail(std::make_exception_ptr(DataError("the upload broke")));
+  game.Step();
+  EXPECT_TRUE(Logged("the upload broke"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "characters/wardrobe/wardrobe_keys.h"
 #include "core/util/serializable_dictionary.h"
 #include "engine/base/preferences.h"
+#include "engine/render/sprite.h"
 #include "support/app_fixture.h"
 
 namespace tidemates {
@@ -61,6 +62,15 @@ TEST(SerializableDictionary, KeepsItsOrderThroughJson) {
   EXPECT_FALSE(table.Remove(Table::Pair("a", 9)));
   EXPECT_TRUE(table.Remove("a"));
   EXPECT_EQ(table["a"], 9);
+}
+
+TEST_F(AppTest, ACastPhotoIsLookedForOnlyInItsBooksFolder) {
+  game.Screenshot(App::GetPersistentPath("amy_PIC.png"));
+  EXPECT_FALSE(LoadTidematePIC("highward_1", "../../../../amy"));
+
+  const Path folder = App::PlayerScreenshotsPath("highward_1");
+  ASSERT_TRUE(WriteFile(folder / "amy_PIC.png", ReadFile(App::GetPersistentPath("amy_PIC.png")).value()));
+  EXPECT_TRUE(LoadTidematePIC("highward_1", "amy"));
 }
 
 }  // namespace
