@@ -123,14 +123,27 @@ TEST_F(PopupTest, APaidQuestionChargesOnceHoweverFastTheTaps) {
   EXPECT_EQ(App::Game()->Gems(), 2500);
 }
 
-TEST_F(PopupTest, APaidQuestionStaysOpenWithTooFewGems) {
+TEST_F(PopupTest, APaidQuestionOffersTheStoreUntilTheGemsSuffice) {
+  const auto leave_the_store_with = [&](int gems) {
+    game.Tap("@Yes");
+    game.Wait(1s);
+    ASSERT_EQ(manager->FrontPopup()->Object()->Name(), "PopupStore");
+    EXPECT_EQ(App::Game()->Gems(), 50);
+    SetGems(gems);
+    game.PressKey(Key::Back);
+    game.Wait(1s);
+  };
   SetGems(50);
   PopupQuestion::Show("Buy?", "Body", Note("yes"), Note("no"), {}, {}, 1500, "test", "test", false);
-  game.Tap("@Yes");
-  game.Wait(1s);
+
+  leave_the_store_with(50);
   EXPECT_THAT(heard, IsEmpty());
-  EXPECT_EQ(App::Game()->Gems(), 50);
-  EXPECT_TRUE(manager->IsOnStack("PopupQuestion"));
+  EXPECT_TRUE(IsVisible("1,500"));
+
+  leave_the_store_with(1600);
+  EXPECT_THAT(heard, ElementsAre("yes"));
+  EXPECT_EQ(App::Game()->Gems(), 100);
+  EXPECT_FALSE(manager->IsShowingPopups());
 }
 
 TEST_F(PopupTest, NoticesHiddenTwiceReportOnce) {
