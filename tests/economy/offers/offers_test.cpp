@@ -1,0 +1,83 @@
+#include "core/time/network_time.h"
+#include "economy/offers/popup_limited_time_offer.h"
+#include "economy/offers/popup_special_offer.h"
+#include "economy/offers/special_offer.h"
+#include "economy/store/iap.h"
+#include "engine/base/preferences.h"
+#include "support/online_fixture.h"
+
+namespace tidemates {
+namespace {
+
+class OffersTest : public OnlineTest {
+ protected:
+  static std::string Running() { return SpecialOffer::IsActive() ? SpecialOffer::GetActiveOffer()->name : "none"; }
+};
+
+TEST_F(OffersTest, EachQualifyingOfferRunsOnce) {
+  Launch();
+  Prefs::SetString("QOVA2_SpecialOffers_Purchased", "bought,offer10");
+  SpecialOffer::LoadJson(fmt::format(R"({{"shopItems": {{
+      "gems1": {{"name": "bought"}},
+      "gems2": {{"name": "payers", "condition": "{{payer}}"}},
+      "unsold": {{"name": "no product"}},
+      "gems3": {{"name": "offer1", "duration": 100, "end": {0}}},
+      "gems4": {{"name": "later", "start": {0}, "duration": 100}}}}}})",
+                                     NetworkTime::NowTS() + 10));
+  EXPECT_EQ(Running(), "offer1");
+  game.GetClock().Advance(99s);
+  EXPECT_EQ(Running(), "offer1") << "its duration outlasts its window";
+  game.GetClock().Advance(1s);
+  EXPECT_EQ(Running(), "later");
+  game.GetClock().Advance(100s);
+  EXPECT_EQ(Running(), "none");
+  App::Game()->SetPayer(true);
+  EXPECT_EQ(Running(), "payers");
+}
+
+TEST_F(OffersTest, TheRunningOfferSurvivesALaunchWithoutAStore) {
+  Launch();
+  ASSERT_EQ(Running(), "pearl_of_the_tide");
+  SpecialOffer::CleanInstance();
+  SetOutcome("store.start", "AppNotKnown");
+  Launch();
+  ASSERT_FALSE(App::IAP()->Initialized());
+  EXPECT_EQ(Running(), "pearl_of_the_tide");
+}
+
+TEST_F(OffersTest, ThePopupIgnoresOtherProductsAndClosesWhenTimeIsUp) {
+  Launch();
+  ASSERT_TRUE(SpecialOffer::IsActive());
+  bool declined = false;
+  PopupSpecialOffer::Show([&] { declined = true; });
+  SetOutcome("store.purchase", "cancel");
+  game.Tap("@Buy");
+  game.Wait(1s);
+  IAP::onPurchase.Raise("gems1");
+  EXPECT_TRUE(SpecialOffer::IsActive());
+  EXPECT_TRUE(SpecialOffer::PopupSeen());
+
+  game.GetClock().Advance(1h);
+  game.Wait(3s);
+  EXPECT_FALSE(IsVisible("@PopupSpecialOffer"));
+  EXPECT_FALSE(declined);
+}
+
+TEST_F(OffersTest, ALimitedOfferIsLiveOnlyWithinAClosedWindow) {
+  Launch();
+  const ShopConfig::Entry starter = App::ShopConfig()->Find("offer_starter");
+  const int now = static_cast<int>(NetworkTime::NowTS());
+  for (const auto& [start, end, live] :
+       {std::tuple{0, 0, false}, {now + 1, now + 9, false}, {0, now, false}, {now, now + 1, true}}) {
+    starter->start = start;
+    starter->end = end;
+    EXPECT_EQ(PopupLimitedTimeOffer::ShouldShow("offer_starter"), live) << start << " to " << end;
+  }
+  Prefs::SetString("QOVA2_Limited_Offer_Popup_Seen", "offer_starter_b");
+  EXPECT_TRUE(PopupLimitedTimeOffer::ShouldShow("offer_starter"));
+  App::Game()->SetStarterOfferPurchased(true);
+  EXPECT_FALSE(PopupLimitedTimeOffer::ShouldShow("offer_starter"));
+}
+
+}  // namespace
+}  // namespace tidemates

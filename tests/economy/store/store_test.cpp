@@ -1,0 +1,154 @@
+#include "core/popups/popup_manager.h"
+#include "economy/store/iap.h"
+#include "economy/store/popup_store.h"
+#include "economy/store/shop_item_ui_pack_item.h"
+#include "economy/store/xsolla_manager.h"
+#include "engine/base/preferences.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "support/analytics_events.h"
+#include "support/online_fixture.h"
+
+namespace tidemates {
+namespace {
+
+using services::PurchaseHandling;
+
+class StoreTest : public OnlineTest {
+ protected:
+  static PurchaseHandling Report(const std::string& product_id) {
+    return App::IAP()->ProcessPurchase({.product = {.id = product_id, .currency = "USD"}});
+  }
+  static void Choose(std::string_view id) { App::ShopConfig()->SetLastItemPurchased(App::ShopConfig()->Find(id)); }
+  static int Gems() { return App::Game()->Gems(); }
+
+  void OpenStore() {
+    PopupStore::Show("unknown_context");
+    game.Wait(1s);
+  }
+};
+
+TEST_F(StoreTest, ABoughtTileGrantsRecordsAndConfirms) {
+  Launch();
+  const int gems = Gems();
+  SetOutcome("store.purchase", "buy");
+  OpenStore();
+  game.Tap("@offer_starter");
+  game.Wait(1s);
+  game.Tap("@PopupPurchaseConfirm/Ok");
+  game.Wait(1s);
+
+  EXPECT_EQ(Gems(), gems + 150);
+  EXPECT_FALSE(IsVisible("@offer_starter"));
+  EXPECT_TRUE(App::Game()->StarterOfferPurchased());
+  EXPECT_FLOAT_EQ(App::Game()->IAPTotalPurchaseValue(), 2.99f);
+  EXPECT_EQ(Prefs::GetString("QOVA2_Offers_Purchased"), "starter");
+  EXPECT_EQ(AnalyticsEvents("transactionIAP").size(), 1);
+  EXPECT_EQ(AnalyticsEvents("open_store").at(0)["store_offer"], "offer_starter");
+}
+
+TEST_F(StoreTest, ASaleIsBoughtOnceAndThenCostsTheRegularPrice) {
+  Launch();
+  SetOutcome("store.purchase", "buy");
+  OpenStore();
+  Scenes::FindFirst<PopupStore>()->OpenFullStore();
+  game.Tap("$6.99");
+  game.Tap("@PopupPurchaseConfirm/Ok");
+  game.Wait(1s);
+  EXPECT_FALSE(IsVisible("$6.99"));
+  game.Tap("$9.99");
+  game.Wait(1s);
+  EXPECT_EQ(Journalled("store.completed").size(), 2);
+  EXPECT_EQ(Journalled("store.completed").at(0)["product"], "gems3_sale");
+  EXPECT_EQ(Journalled("store.completed").at(1)["product"], "gems3");
+}
+
+TEST_F(StoreTest, GrantsTheReportedProductAndNotTheLastChosen) {
+  Launch();
+  const int gems = Gems();
+  Choose("gems5");
+  EXPECT_EQ(Report(IAP::prefix() + "gems1"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 40);
+  EXPECT_EQ(Prefs::GetInt("purchased_gems1"), 1);
+
+  EXPECT_EQ(Report("unheard_of"), PurchaseHandling::Pending);
+  EXPECT_EQ(App::Game()->IAPPurchaseCount(), 1);
+  EXPECT_TRUE(App::ShopConfig()->FindInPending("gems5"));
+}
+
+TEST_F(StoreTest, PendingPurchasesOutlastARestartAndADamagedFileBlocksNothing) {
+  ASSERT_TRUE(App::SaveText("pending.dat", {"Data"}, "not what was written"));
+  Launch();
+  Choose("gems3");
+  Choose("gems3");
+  Launch();
+  const int gems = Gems();
+  // Only the pending list knows which entry a sale's product belongs to.
+  EXPECT_EQ(Report(IAP::prefix() + "gems3_sale"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 240);
+  EXPECT_FALSE(App::ShopConfig()->FindInPending("gems3"));
+}
+
+TEST_F(StoreTest, AStoreThatDoesNotStartSaysSoAndSellsNothing) {
+  SetOutcome("store.start", "PurchasingUnavailable");
+  Launch();
+  EXPECT_TRUE(IsVisible(App::T("inapp_not_allow")));
+  EXPECT_FALSE(App::IAP()->DoBuyConsumableAsync("gems1"));
+  EXPECT_FALSE(App::IsLoading());
+  OpenStore();
+  EXPECT_TRUE(IsVisible("@NoProducts"));
+}
+
+TEST_F(StoreTest, ARemoteCatalogueReplacesTheBuiltInOneOnlyWhenUsable) {
+  Launch();
+  ShopConfig& shop = *App::ShopConfig();
+  shop.LoadFromJSON(R"({"shopItems": {"gems9": {}}, "inapps": ["gems9"]})", true);
+  game.Wait(1s);
+  EXPECT_EQ(shop.Find("gems9")->prefab, "gems9");
+  EXPECT_TRUE(App::IAP()->GetProduct("gems9"));
+
+  shop.LoadFromJSON("{", true);
+  EXPECT_TRUE(shop.Find("gems9"));
+  EXPECT_EQ(AnalyticsEvents("developer_alert").size(), 1);
+
+  shop.LoadFromJSON(R"({"shopItems": {"gems9": {}}, "inapps": []})", true);
+  EXPECT_FALSE(shop.Find("gems9"));
+  EXPECT_EQ(shop.GetItemList().front()->uid, "offer_starter");
+}
+
+TEST_F(StoreTest, ASecondRequestIsIgnoredAndClosingRunsOnlyTheFirstCallback) {
+  Launch();
+  std::string closed;
+  PopupStore::Show("narrative_gems", [&] { closed += "first"; });
+  PopupStore::Show("narrative_gems", [&] { closed += "second"; });
+  game.Tap("@PopupStore/Close");
+  game.Wait(1s);
+  EXPECT_EQ(closed, "first");
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+}
+
+TEST_F(StoreTest, TheWebShopIsNotOfferedOutsideTheUnitedStates) {
+  game.GetPlatform().SetLocale("en-CA");
+  Launch();
+  OpenStore();
+  EXPECT_EQ(App::IAP()->GetStoreCurrency(), "USD");
+  EXPECT_TRUE(App::Xsolla()->GetProfileTexture("everyone"));
+  EXPECT_FALSE(IsVisible("@Webshop"));
+}
+
+TEST_F(StoreTest, TheFirstWebShopProfileWhoseConditionHoldsIsActive) {
+  Launch();
+  const WebshopBannerData data{{{"none", ""}, {"payers", "payer==true"}, {"a", "gems>=0"}, {"b", "gems>=0"}}};
+  EXPECT_EQ(XsollaManager::GetActiveProfile(data).value().id, "a");
+}
+
+TEST(StoreTextsTest, ShortIdsAndPackQuantities) {
+  EXPECT_EQ(IAP::GetFormattedProductID("app.Offer_Starter_b"), "offer_starter");
+  EXPECT_EQ(IAP::GetFormattedProductID("gems12"), "gems1");
+  EXPECT_EQ(IAP::GetFormattedProductID("Other"), "Other");
+  EXPECT_EQ(ShopItemUI_PackItem::QuantityText({GameItemType::lives_infinite, 30}), "30m");
+  EXPECT_EQ(ShopItemUI_PackItem::QuantityText({GameItemType::lives_infinite, 120}), "2h");
+  EXPECT_EQ(ShopItemUI_PackItem::QuantityText({GameItemType::gems, 500}), "x500");
+}
+
+}  // namespace
+}  // namespace tidemates
