@@ -5,6 +5,7 @@
 #include "economy/store/xsolla_manager.h"
 #include "engine/base/preferences.h"
 #include "engine/platform/headless/headless_platform.h"
+#include "online/backend/firebase_manager.h"
 #include "support/analytics_events.h"
 #include "support/online_fixture.h"
 
@@ -124,6 +125,14 @@ TEST_F(StoreTest, ASecondRequestIsIgnoredAndClosingRunsOnlyTheFirstCallback) {
   game.Wait(1s);
   EXPECT_EQ(closed, "first");
   EXPECT_FALSE(PopupManager::ShowingPopup());
+}
+
+TEST_F(StoreTest, TheWebShopOpensWithThePlayersId) {
+  Launch();
+  OpenStore();
+  game.Tap("@Webshop");
+  EXPECT_EQ(Journalled("browser.open").at(0)["address"],
+            "https://shop.tidemates.example.com/?user-id=" + FirebaseManager::PlayerId());
 }
 
 TEST_F(StoreTest, TheWebShopIsNotOfferedOutsideTheUnitedStates) {
