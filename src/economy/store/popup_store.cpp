@@ -150,6 +150,8 @@ void PopupStore::PlaceMoreOffers(Seconds delay) {
   const Ref<SceneObject> button = ResourcesEx::LoadTemplate("StoreItems/moreOffers");
   if (!button) return;
   moreOffers_ = Instantiate(button, Content());
+  // Below the gems: at the end of the list it would lie out of sight.
+  moreOffers_->SetSiblingIndex(gemsRoot->Parent()->SiblingIndex() + 1);
   moreOffers_->GetComponentInChildren<Button>()->onClick.Subscribe(this, &PopupStore::OpenFullStore);
   SlideIn(moreOffers_->Find("Root"), delay);
 }
