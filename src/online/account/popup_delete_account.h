@@ -1,14 +1,37 @@
-// Deleting the player's account.
+// Asks twice, then deletes the player's cloud save, their account and everything on the device, and quits.
 #pragma once
 
-#include "engine/base/ref.h"
+#include "core/popups/popup.h"
 
 namespace tidemates {
 
-// Incomplete: shows nothing.
-class PopupDeleteAccount {
+class CanvasGroup;
+class Label;
+
+class PopupDeleteAccount : public Popup {
  public:
-  static void Show() {}
+  static void Describe(Schema<PopupDeleteAccount>& schema);
+  static void Show();
+
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+
+ private:
+  // "Yes" counts only while a question stands, so a double tap cannot answer both.
+  enum class Step { FirstQuestion, Changing, SecondQuestion, Deleting };
+
+  void Initialize();
+  void Close();
+  Task<> AskAgain();
+  Task<> DeleteAccount();
+  Task<bool> DeleteFromBackend();
+  Task<bool> Reauthenticate();
+  // Runs `start` and waits for `report`.
+  Task<bool> Outcome(Event<bool>* report, Action start);
+
+  Ref<CanvasGroup> container_;
+  Ref<Label> body_;
+  Ref<SceneObject> buttonNoBg_;
+  Step step_ = Step::FirstQuestion;
 };
 
 }  // namespace tidemates

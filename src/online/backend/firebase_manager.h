@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@
 namespace tidemates {
 
 class Inbox;
+namespace LiveOps {
+class FirebaseEventCollection;
+}
 namespace services {
 struct Credential;
 class RemoteConfig;
@@ -99,7 +103,18 @@ class FirebaseManager : public Component {
   static std::string TestAB();
   static bool GetPromptNextSeason();
 
-  // Incomplete: `EventDocs`, the live-ops event documents, and the steps of an account deletion.
+  // The entrants of the live-ops events. Throws `services::ServiceError` while the backend is not running.
+  static LiveOps::FirebaseEventCollection& EventDocs();
+
+  // Deleting the account. Each step ends with its event above.
+
+  // The sign-in providers linked to the user; nothing while nobody is signed in.
+  static std::optional<std::vector<std::string>> GetAuthProviders();
+  static void ReauthenticateApple(const std::string& identity_token, const std::string& authorization_code,
+                                  const std::string& raw_nonce);
+  // Refused while a request is under way. Once it has succeeded, requests are dropped unless `DeleteUser` fails.
+  static void DeleteUserData();
+  static void DeleteUser();
 
   // Of the last authenticated user.
   std::string firebaseUserId;
@@ -156,6 +171,10 @@ class FirebaseManager : public Component {
   void OnSceneLoaded(const std::string& scene);
   static void OnInboxCheck(const Json& snapshot, bool ok);
 
+  // online/account/account_deletion.cpp
+  Routine CR_DeleteUserData();
+  Routine CR_DeleteUser();
+
   bool dependenciesChecked_ = false;
   bool dependenciesOK_ = false;
   std::string instanceId_;
@@ -167,6 +186,7 @@ class FirebaseManager : public Component {
   RequestQueue requestQueue_;
   CloudSaveState cloud_;
   RemoteConfigState remote_;
+  std::shared_ptr<LiveOps::FirebaseEventCollection> eventDocs_;
 };
 
 }  // namespace tidemates

@@ -38,11 +38,21 @@ Task<bool> Replace(std::string path, std::optional<Json> value, std::string form
 
 void RequestQueue::ProcessRequest(Request request) {
   const std::string user = FirebaseManager::PlayerId();
-  if (user.empty()) return waiting_.clear();
+  if (user.empty() || gate_ == Gate::Closed) return waiting_.clear();
 
   std::string& path = std::visit([](auto& any) -> std::string& { return any.path; }, request);
   if (path.empty()) path = user;
   waiting_.push_back(std::move(request));
+  if (!Working()) StartRoutine(this, CR_Work());
+}
+
+void RequestQueue::Close() {
+  gate_ = Gate::Closed;
+  waiting_.clear();
+}
+
+void RequestQueue::Resume() {
+  gate_ = Gate::Open;
   if (!working_) StartRoutine(this, CR_Work());
 }
 

@@ -45,7 +45,16 @@ class RequestQueue : public Tracked {
   // Without a signed-in user the request is dropped, with all that wait, and no callback runs.
   void ProcessRequest(Request request);
 
+  bool Working() const { return working_ || gate_ == Gate::Held; }
+  // For an operation outside the queue: requests wait until `Resume` or `Close`.
+  void Hold() { gate_ = Gate::Held; }
+  // Drops the waiting requests, and new ones until `Resume`.
+  void Close();
+  void Resume();
+
  private:
+  enum class Gate { Open, Held, Closed };
+
   Routine CR_Work();
   static Routine CR_Perform(Query query);
   static Routine CR_Perform(Save save);
@@ -53,6 +62,7 @@ class RequestQueue : public Tracked {
 
   std::deque<Request> waiting_;
   bool working_ = false;
+  Gate gate_ = Gate::Open;
 };
 
 }  // namespace tidemates

@@ -1,11 +1,13 @@
 // What every analytics event of the competition says about it.
 #include "integrations/analytics/analytics.h"
+#include "online/raffle/raffle_campaign_service.h"
 
 namespace tidemates {
 
 Json Analytics::CreateCompetitionPayload() {
-  // Incomplete: the running competition fills in "registered", "campaignId", "p_gems", "p_episodes" and "p_tokens".
-  return Json::object();
+  Json payload = Json::object();
+  if (const auto service = RaffleCampaignService::Service()) service->AmendAnalyticsPayload(payload);
+  return payload;
 }
 
 }  // namespace tidemates

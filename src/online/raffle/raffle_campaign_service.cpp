@@ -1,0 +1,248 @@
+#include "online/raffle/raffle_campaign_service.h"
+
+#include "core/app/app.h"
+#include "core/config/deployment_environment.h"
+#include "core/state/game.h"
+#include "core/util/vq_application.h"
+#include "engine/base/preferences.h"
+#include "engine/base/strings.h"
+#include "engine/scene/scenes.h"
+#include "integrations/analytics/analytics.h"
+#include "online/backend/firebase_manager.h"
+#include "online/liveops/live_ops_campaign_service.h"
+#include "online/liveops/remote_event_storage.h"
+#include "online/raffle/popup_raffle.h"
+
+namespace tidemates {
+namespace {
+
+using LiveOps::Models::NormalizeEmail;
+using UI::RaffleModel;
+using Currencies = RaffleModel::Constants;
+
+constexpr std::string_view kDepositedKey = "events/comp/deposited";
+constexpr Seconds kTickInterval = 0.5s;
+constexpr int kBeginGamePriority = 100;
+
+// A deployment may name its own page; otherwise it is the product's.
+void OpenPage(std::string_view variable) {
+  const std::string url = Game::Deployment.Variable(variable);
+  VQApplication::OpenURL(url.empty() ? Project::Environment.Variables[variable] : url);
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(RaffleCampaignService);
+
+void RaffleCampaignService::Describe(Schema<RaffleCampaignService>& schema) {
+  schema.Field("liveOpsService", &RaffleCampaignService::liveOpsService_).Required();
+  schema.Method("TestInit", &RaffleCampaignService::TestInit);
+}
+
+Ref<RaffleCampaignService> RaffleCampaignService::Service() {
+  static Ref<RaffleCampaignService> service;
+  if (!service) service = Scenes::FindFirst<RaffleCampaignService>();
+  return service;
+}
+
+std::string RaffleCampaignService::UserId() { return FirebaseManager::PlayerId(); }
+
+void RaffleCampaignService::OnCreated() {
+  LoadLocalSnapshot();
+  LoadRemoteSnapshot();
+}
+
+void RaffleCampaignService::OnEnabled() {
+  App::signals.On<BeginGameSignal>().Subscribe(this, &RaffleCampaignService::OnBeginGame, kBeginGamePriority);
+  App::signals.On<EpisodeCompleteSignal>().Subscribe(this, [this](const auto&) { Earn(Currencies::Episodes, 1); });
+  App::signals.On<SpentGemsSignal>().Subscribe(this, [this](const auto& spend) { Earn(Currencies::Gems, spend.gemsSpent); });
+  App::signals.On<RequestPopupSignal>().Subscribe(this, &RaffleCampaignService::OnPopupRequested);
+  App::signals.On<ClaimedRaffleProgress>().Subscribe(this, [this](const auto&) { SaveLocalSnapshot(); });
+  Model().SaveRequested.Subscribe(this, &RaffleCampaignService::SaveLocalSnapshot);
+  tick_ = CallRepeating(this, {}, kTickInterval, [this] { OnTick(); });
+}
+
+void RaffleCampaignService::OnDisabled() {
+  App::signals.On<BeginGameSignal>().Unsubscribe(this);
+  App::signals.On<EpisodeCompleteSignal>().Unsubscribe(this);
+  App::signals.On<SpentGemsSignal>().Unsubscribe(this);
+  App::signals.On<RequestPopupSignal>().Unsubscribe(this);
+  App::signals.On<ClaimedRaffleProgress>().Unsubscribe(this);
+  Model().SaveRequested.Unsubscribe(this);
+  tick_.Stop();
+}
+
+// Starting.
+
+void RaffleCampaignService::FetchActiveCampaign() {
+  campaign_ = liveOpsService_->LookupActiveCampaignByType(CampaignType);
+  if (IsEventRunning() && campaign_->id != started_id_) Spawn(this, InitCampaign(UserId(), campaign_));
+}
+
+void RaffleCampaignService::Begin(const std::string& user_id) {
+  campaign_ = liveOpsService_->LookupActiveCampaignByType(CampaignType);
+  if (IsEventRunning()) Spawn(this, InitCampaign(user_id, campaign_));
+}
+
+Task<> RaffleCampaignService::InitCampaign(std::string user_id, CampaignPtr campaign) {
+  started_id_ = campaign->id;
+  joined_ = false;
+  LoadLocalSnapshot();
+
+  const std::string known_id = localSnapshot_.user.userId;
+  const bool other_player = !user_id.empty() && !known_id.empty() && user_id != known_id;
+  if (other_player || localSnapshot_.CampaignId() != campaign->id) {
+    DeleteLocalSnapshot();
+    localSnapshot_.user.userId = user_id.empty() ? known_id : user_id;
+    ImportLocalSnapshotIntoModel();
+    SaveLocalSnapshot();
+    ClearPlayerPrefs();
+  }
+  ImportLocalSnapshotIntoModel();
+  if (user_id.empty()) co_return;
+
+  // Progress made before the first sign-in is this player's.
+  if (!localSnapshot_.user.IsValid()) localSnapshot_.user.userId = user_id;
+  joined_ = co_await JoinCampaign(user_id, campaign);
+}
+
+Task<bool> RaffleCampaignService::JoinCampaign(std::string user_id, CampaignPtr campaign) {
+  if (co_await StorageOf(campaign->id)->IsUserRegistered(user_id)) {
+    AdoptRemote(co_await StorageOf(campaign->id)->FetchUser(user_id));
+    co_return true;
+  }
+  remoteSnapshot_ = localSnapshot_.user;
+  if (remoteSnapshot_.userId.empty()) remoteSnapshot_.userId = user_id;
+  const bool registered = co_await StorageOf(campaign->id)->RegisterUser(remoteSnapshot_);
+  if (registered) SaveRemoteSnapshot();
+  co_return registered;
+}
+
+Ref<RemoteEventStorage> RaffleCampaignService::StorageOf(const std::string& campaign_id) const {
+  const Ref<RemoteEventStorage> storage = liveOpsService_->RemoteStorage();
+  storage->SetCampaignId(campaign_id);
+  return storage;
+}
+
+void RaffleCampaignService::RecordRemote(UserModel remote) {
+  remoteSnapshot_ = std::move(remote);
+  SaveRemoteSnapshot();
+}
+
+void RaffleCampaignService::AdoptRemote(const UserModel& remote) {
+  if (!remote.IsValid()) return;
+  RecordRemote(remote);
+  TryImportRemoteSnapshot(remoteSnapshot_);
+}
+
+// Earning and uploading.
+
+void RaffleCampaignService::Earn(const std::string& currency_id, int count) {
+  if (!IsEventRunning() || Model().HasCompletedGoals()) return;
+  AddCurrency(currency_id, count);
+  SaveLocalSnapshot();
+}
+
+void RaffleCampaignService::AddCurrency(const std::string& currency_id, int count) {
+  Currency::VirtualWallet& earned = Model().earnedWallet;
+  const std::optional<RaffleModel::Goal> goal = Model().FindGoal(currency_id);
+  const std::int64_t balance = earned.GetBalance(currency_id);
+  const std::int64_t gain = goal ? std::min<std::int64_t>(count, goal->MaxThreshold() - balance) : count;
+  if (gain <= 0) return;
+
+  earned.Add(currency_id, gain);
+  const int tokens = Model().CalcTokensEarned();
+  earned.InitializeCurrency(Currencies::Tokens, tokens);
+  const std::int64_t saved = localSnapshot_.user.wallet.GetBalance(Currencies::Tokens);
+  if (tokens > saved) Analytics::Send_CompEarnToken(static_cast<int>(tokens - saved), currency_id);
+}
+
+void RaffleCampaignService::OnTick() {
+  if (!joined_ || uploading_ || !IsEventRunning() || !App::HasInternet()) return;
+  if (!localSnapshot_.user.Equals(remoteSnapshot_)) Spawn(this, UpdateSnapshotAsync());
+}
+
+Task<bool> RaffleCampaignService::UpdateSnapshotAsync() {
+  if (IsBlank(localSnapshot_.CampaignId())) co_return false;
+  Currency::VirtualWallet& wallet = localSnapshot_.user.wallet;
+  wallet.InitializeCurrency(Currencies::Tokens, RaffleModel::CalcTokensEarned(wallet, localSnapshot_.campaign->goals));
+
+  const UserModel sent = localSnapshot_.user;
+  const Ref<RemoteEventStorage> storage = StorageOf(localSnapshot_.CampaignId());
+  uploading_ = true;
+  const bool ok = co_await storage->UpdateUser(sent.userId, sent);
+  uploading_ = false;
+  if (ok) RecordRemote(sent);
+  co_return ok;
+}
+
+Task<bool> RaffleCampaignService::TryRegisterEmailAsync(std::string user_id, std::string email, std::string fullname,
+                                                        bool opted_into_marketing) {
+  if (!IsCampaignValid()) throw std::runtime_error("No valid campaign available");
+  const std::string campaign_id = campaign_->id;
+  email = NormalizeEmail(email);
+  if (co_await StorageOf(campaign_id)->IsEmailRegistered(email)) {
+    const UserModel own = co_await StorageOf(campaign_id)->FetchUser(user_id);
+    AdoptRemote(own);
+    co_return own.IsValid() && NormalizeEmail(own.email) == email;
+  }
+
+  // Run again, this puts the earlier details back.
+  const auto swap_details = [&] {
+    UI::UserInfo& info = Model().userInfo;
+    std::swap(info.email, email);
+    std::swap(info.fullname, fullname);
+    std::swap(info.marketingOptIn, opted_into_marketing);
+    SaveLocalSnapshot();
+  };
+  swap_details();
+  const UserModel sent = localSnapshot_.user;
+  if (!co_await StorageOf(campaign_id)->UpdateUser(user_id, sent)) {
+    swap_details();
+    throw std::runtime_error("The registration could not be stored");
+  }
+  RecordRemote(sent);
+  co_return true;
+}
+
+// The screens' part.
+
+int RaffleCampaignService::DepositedCount() const { return Prefs::GetInt(kDepositedKey); }
+
+void RaffleCampaignService::SetDepositedCount(int count) {
+  Prefs::SetInt(kDepositedKey, count);
+  Prefs::Save();
+}
+
+void RaffleCampaignService::ClearPlayerPrefs() {
+  Prefs::DeleteKey(kDepositedKey);
+  Prefs::Save();
+}
+
+RaffleTab RaffleCampaignService::SelectBestTab() const {
+  const UI::UserInfo& info = Model().userInfo;
+  return info.signedUp || info.HasSkippedSignup() ? RaffleTab::Progress : RaffleTab::Promo;
+}
+
+void RaffleCampaignService::OnPopupRequested(const RequestPopupSignal& signal) {
+  if (signal.popupId != PopupRaffle::PopupId) return;
+  RaffleModel& model = Model();
+  const bool unrevealed = model.CalcTokensEarned() > RaffleModel::CalcTokensEarned(model.claimedWallet, model.goals);
+  PopupRaffle::Show(unrevealed ? RaffleTab::Progress : SelectBestTab(), {});
+  if (signal.byUser) ++model.userInfo.userVisits;
+}
+
+void RaffleCampaignService::OpenTermsUrl() const { OpenPage("url/competition/terms"); }
+
+void RaffleCampaignService::OpenInfoUrl() const { OpenPage("url/competition/info"); }
+
+void RaffleCampaignService::AmendAnalyticsPayload(Json& payload) const {
+  if (!localSnapshot_.campaign) return;
+  payload = {{"registered", localSnapshot_.stats.signedUp},
+             {"campaignId", localSnapshot_.campaign->id},
+             {"p_gems", Model().earnedWallet.GetBalance(Currencies::Gems)},
+             {"p_episodes", Model().earnedWallet.GetBalance(Currencies::Episodes)},
+             {"p_tokens", Model().CalcTokensEarned()}};
+}
+
+}  // namespace tidemates
