@@ -6,10 +6,22 @@
 
 namespace tidemates {
 
-// Incomplete: shows nothing.
+class InboxItemPanel;
+
 class PopupInbox : public Popup {
  public:
-  static void Show(const std::vector<Inbox::InboxItem>& /*items*/) {}
+  static void Describe(Schema<PopupInbox>& schema);
+  // Does nothing while one is in front.
+  static void Show(const std::vector<Inbox::InboxItem>& items);
+
+  void RefreshInboxContent(const std::vector<Inbox::InboxItem>& items);
+  void HandleCloseButton();
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+
+ private:
+  Ref<SceneObject> emptyInbox_;
+  Ref<InboxItemPanel> inboxTemplate_;
+  std::vector<Ref<SceneObject>> inboxItems_;
 };
 
 }  // namespace tidemates
