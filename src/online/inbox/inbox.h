@@ -34,7 +34,6 @@ class Inbox : public Component {
     std::optional<std::vector<GameItem>> rewards;
     int status = 0;
     std::string uid;
-    int status = 0;  // 1 once claimed
   };
 
   struct InboxData {
