@@ -12,7 +12,6 @@ class PopupSpinner;
 class MobileTabInbox : public MobileTab {
  public:
   static void Describe(Schema<MobileTabInbox>& schema);
-  MobileTabInbox() { key = "inbox"; }
 
   void Select() override;
   void RefreshFirebaseInbox();

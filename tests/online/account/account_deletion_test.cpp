@@ -1,0 +1,59 @@
+#include "online/backend/firebase_manager.h"
+#include "support/analytics_events.h"
+#include "support/online_fixture.h"
+
+namespace tidemates {
+namespace {
+
+class AccountDeletionTest : public OnlineTest {
+ protected:
+  AccountDeletionTest() {
+    Launch();
+    for (Event<bool>* report : {&FirebaseManager::OnUserDataDeleted, &FirebaseManager::OnUserDeleted}) {
+      report->Subscribe(&listener, [this](bool ok) { reports.push_back(ok); });
+    }
+  }
+
+  void WriteAndWait(int value) {
+    FirebaseManager::SaveOp({.dictData = {{"n", value}}});
+    game.Wait(2s);
+  }
+
+  Tracked listener;
+  std::vector<bool> reports;
+};
+
+TEST_F(AccountDeletionTest, NothingBringsTheNodeBackUnlessTheUserCannotBeDeleted) {
+  FirebaseManager::DeleteUserData();
+  WriteAndWait(1);
+  WriteAndWait(2);
+  EXPECT_TRUE(Cloud("$uid").is_null());
+
+  FailRequests("accounts:delete");
+  FirebaseManager::DeleteUser();
+  game.Wait(2s);
+  WriteAndWait(3);
+  EXPECT_EQ(Cloud("$uid/n"), 3);
+
+  FailRequests("");
+  FirebaseManager::DeleteUser();
+  game.Wait(2s);
+  EXPECT_EQ(reports, (std::vector{true, false, true}));
+  EXPECT_EQ(AnalyticsEvents("user_reset").size(), 1);
+}
+
+TEST_F(AccountDeletionTest, ARefusedOrFailedRemovalLeavesTheRequestsRunning) {
+  FirebaseManager::QueryOp({});
+  FirebaseManager::DeleteUserData();
+  EXPECT_TRUE(Logged("manager is busy"));
+  game.Wait(2s);
+
+  FailRequests("DELETE:");
+  FirebaseManager::DeleteUserData();
+  WriteAndWait(1);
+  EXPECT_EQ(reports, (std::vector{false, false}));
+  EXPECT_EQ(Cloud("$uid/n"), 1);
+}
+
+}  // namespace
+}  // namespace tidemates

@@ -1,0 +1,53 @@
+#include "core/app/signals.h"
+#include "online/backend/firebase_manager.h"
+#include "online/liveops/event_collection.h"
+#include "online/liveops/live_ops_campaign_service.h"
+#include "online/liveops/user_model.h"
+#include "support/online_fixture.h"
+
+namespace tidemates {
+namespace {
+
+TEST_F(AppTest, ACampaignRunsInsideItsWindowAndSurvivesABadRecord) {
+  std::vector<std::string> signals;
+  const Tracked listener;
+  App::signals.On<LiveOpsCampaignStarted>().Subscribe(&listener, [&](auto& it) { signals.push_back("+" + it.campaign->id); });
+  App::signals.On<LiveOpsCampaignStopped>().Subscribe(&listener, [&](auto& it) { signals.push_back("-" + it.campaign->id); });
+  const std::int64_t now = EpochTimestamp::GetCurrentEpochTime();
+  const auto campaign = [&](const char* id, int from, int to) {
+    return Json{{"ID", id}, {"type", "competition"}, {"start_time", {{"epoch", now + from}}}, {"end_time", {{"epoch", now + to}}}};
+  };
+  const auto running = [] {
+    const auto found = LiveOpsCampaignService::Service()->LookupActiveCampaignByType("competition");
+    return found ? found->id : "none";
+  };
+
+  const auto service = LiveOpsCampaignService::Service();
+  ASSERT_TRUE(service->ParseRemoteConfig(DumpJson({campaign("late", 2, 900), campaign(" ", -1, 900), campaign("early", -1, 6)})));
+  game.Wait(4s);
+  for (const char* bad : {"[{", "null", R"([{"goals": 3}])"}) EXPECT_FALSE(service->ParseRemoteConfig(bad)) << bad;
+  EXPECT_EQ(running(), "early");
+  game.Wait(4s);
+  EXPECT_EQ(signals, (std::vector<std::string>{"+ ", "+early", "+late", "-early"}));
+
+  RestartApp();
+  game.Step(2);
+  EXPECT_EQ(running(), "late");
+}
+
+TEST_F(OnlineTest, AnEventIdCannotChangeTheDocumentPath) {
+  EXPECT_THROW(FirebaseManager::EventDocs(), services::ServiceError);
+  Launch();
+  auto& events = FirebaseManager::EventDocs();
+  EXPECT_EQ(&events.GetOrCreateCollectionById(" Summer "), &events.GetOrCreateCollectionById("summer"));
+  for (const char* id : {"a/b", "..", " "}) EXPECT_THROW(events.GetOrCreateCollectionById(id), std::invalid_argument);
+}
+
+TEST(UserModel, LeavesOutFieldsOfTheWrongType) {
+  const Json document = ParseJson(R"({"userId":"u","email":5,"marketingOptIn":"true","wallet":{"A":1.0,"B":2}})");
+  EXPECT_EQ(DumpJson(LiveOps::Models::UserModel::FromDictionary(document).ToDictionary()),
+            R"({"userId":"u","fullname":"","email":"","marketingOptIn":false,"wallet":{"B":2}})");
+}
+
+}  // namespace
+}  // namespace tidemates
