@@ -62,7 +62,8 @@ std::int64_t VirtualWalletData::GetBalance(const std::string& currency_name) con
 }
 
 void VirtualWalletData::CheckChange(const std::string& currency_name, std::int64_t amount) const {
-  if (!currencies_.ContainsKey(currency_name) || amount <= 0) throw std::invalid_argument("Invalid currency or amount.");
+  if (!currencies_.ContainsKey(currency_name) || amount <= 0)
+    throw std::invalid_argument("Invalid currency or amount.");
 }
 
 void VirtualWalletData::Add(const std::string& currency_name, std::int64_t amount) {

@@ -54,7 +54,8 @@ bool Inbox::Load() {
   if (const std::optional<Json> stored = PlayerFile::Read(INBOX_ENCRYPTED_FILE)) {
     try {
       data_ = FromJson<InboxData>(*stored);
-      if (Constants::VERBOSE()) Log::Info("Loaded <b><color=cyan>Local Inbox</color></b> / Items: {}", data_.inbox.size());
+      if (Constants::VERBOSE())
+        Log::Info("Loaded <b><color=cyan>Local Inbox</color></b> / Items: {}", data_.inbox.size());
       return true;
     } catch (const DataError&) {
       Log::Warning("Invalid INBOX file....\nReset values");

@@ -80,7 +80,8 @@ void LiveOpsCampaignService::Load() {
 void LiveOpsCampaignService::Save() const {
   Json list = Json::array();
   for (const CampaignPtr& campaign : campaigns_) list.push_back(ToJson(*campaign));
-  if (App::SaveText(kCacheFile, kCacheFolders, DumpJson(list)) && Constants::VERBOSE()) Log::Info("Saved Campaign Cache");
+  if (App::SaveText(kCacheFile, kCacheFolders, DumpJson(list)) && Constants::VERBOSE())
+    Log::Info("Saved Campaign Cache");
 }
 
 void LiveOpsCampaignService::Clear() {

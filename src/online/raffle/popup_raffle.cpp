@@ -115,10 +115,10 @@ void PopupRaffle::Submit() {
     if (registered) Analytics::Send_CompEmailRegistered(Model().userInfo.marketingOptIn);
   };
   // The popup manager owns the work, so that closing the popup cannot leave a registration half done.
-  submission_ = Spawn(PopupManager::Instance(),
-                      TryRegisterEmailAsync(RaffleCampaignService::UserId(), form->UserEmail(), form->UserName(),
-                                            form->OptInToMarketing(), on_done,
-                                            Owned(form, [form] { form->ReportUnknownError(); })));
+  submission_ =
+      Spawn(PopupManager::Instance(), TryRegisterEmailAsync(RaffleCampaignService::UserId(), form->UserEmail(),
+                                                            form->UserName(), form->OptInToMarketing(), on_done,
+                                                            Owned(form, [form] { form->ReportUnknownError(); })));
 }
 
 void PopupRaffle::OnRegistrationAnswered(bool registered) {

@@ -21,7 +21,8 @@ void ProgressMeterUI::SetProgress(float progress) {
 
 Routine ProgressMeterUI::AnimateFill(float fill_percent, Seconds duration, Action on_done) {
   CompleteTweens(progressBar_);
-  TweenProperty(progressBar_, &Image::FillAmount, &Image::SetFillAmount, std::clamp(fill_percent, 0.0f, 1.0f), duration);
+  TweenProperty(progressBar_, &Image::FillAmount, &Image::SetFillAmount, std::clamp(fill_percent, 0.0f, 1.0f),
+                duration);
   if (duration > 0s) co_await Wait(duration);
   SetProgress(fill_percent);
   if (on_done) on_done();

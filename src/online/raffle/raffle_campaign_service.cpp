@@ -55,7 +55,8 @@ void RaffleCampaignService::OnCreated() {
 void RaffleCampaignService::OnEnabled() {
   App::signals.On<BeginGameSignal>().Subscribe(this, &RaffleCampaignService::OnBeginGame, kBeginGamePriority);
   App::signals.On<EpisodeCompleteSignal>().Subscribe(this, [this](const auto&) { Earn(Currencies::Episodes, 1); });
-  App::signals.On<SpentGemsSignal>().Subscribe(this, [this](const auto& spend) { Earn(Currencies::Gems, spend.gemsSpent); });
+  App::signals.On<SpentGemsSignal>().Subscribe(this,
+                                               [this](const auto& spend) { Earn(Currencies::Gems, spend.gemsSpent); });
   App::signals.On<RequestPopupSignal>().Subscribe(this, &RaffleCampaignService::OnPopupRequested);
   App::signals.On<ClaimedRaffleProgress>().Subscribe(this, [this](const auto&) { SaveLocalSnapshot(); });
   Model().SaveRequested.Subscribe(this, &RaffleCampaignService::SaveLocalSnapshot);

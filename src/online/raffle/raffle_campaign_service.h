@@ -1,5 +1,5 @@
-// Drives the competition: counts episodes and spent gems towards its goals, keeps that progress on the device and in the
-// entrant's document, registers the player's address, and opens the popup on request.
+// Drives the competition: counts episodes and spent gems towards its goals, keeps that progress on the device and in
+// the entrant's document, registers the player's address, and opens the popup on request.
 #pragma once
 
 #include <optional>

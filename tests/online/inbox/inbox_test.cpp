@@ -27,7 +27,8 @@ TEST_F(InboxTest, MergesOnlyNewMessagesAndPassesOverAMalformedOne) {
 }
 
 TEST_F(InboxTest, GrantsAMessageOnceEvenAcrossARestart) {
-  const std::string gift = R"({"a": {"category": "GIFT", "rewards": [{"key": "none"}, {"key": "gems", "quantity": 7}]}})";
+  const std::string gift =
+      R"({"a": {"category": "GIFT", "rewards": [{"key": "none"}, {"key": "gems", "quantity": 7}]}})";
   App::Game()->SetGems(0);
   Fetch(gift);
   EXPECT_TRUE(Logged("Invalid Inbox Reward Key"));

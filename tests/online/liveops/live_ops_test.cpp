@@ -8,14 +8,22 @@
 namespace tidemates {
 namespace {
 
-TEST_F(AppTest, ACampaignRunsInsideItsWindowAndSurvivesABadRecord) {
+TEST_F(OnlineTest, ACampaignRunsInsideItsWindowAndSurvivesABadRecord) {
+  // The server's clock moves only with each fetch; without it the device's counts.
+  FailRequests("/mm");
+  Launch();
   std::vector<std::string> signals;
   const Tracked listener;
-  App::signals.On<LiveOpsCampaignStarted>().Subscribe(&listener, [&](auto& it) { signals.push_back("+" + it.campaign->id); });
-  App::signals.On<LiveOpsCampaignStopped>().Subscribe(&listener, [&](auto& it) { signals.push_back("-" + it.campaign->id); });
+  App::signals.On<LiveOpsCampaignStarted>().Subscribe(&listener,
+                                                      [&](auto& it) { signals.push_back("+" + it.campaign->id); });
+  App::signals.On<LiveOpsCampaignStopped>().Subscribe(&listener,
+                                                      [&](auto& it) { signals.push_back("-" + it.campaign->id); });
   const std::int64_t now = EpochTimestamp::GetCurrentEpochTime();
   const auto campaign = [&](const char* id, int from, int to) {
-    return Json{{"ID", id}, {"type", "competition"}, {"start_time", {{"epoch", now + from}}}, {"end_time", {{"epoch", now + to}}}};
+    return Json{{"ID", id},
+                {"type", "competition"},
+                {"start_time", {{"epoch", now + from}}},
+                {"end_time", {{"epoch", now + to}}}};
   };
   const auto running = [] {
     const auto found = LiveOpsCampaignService::Service()->LookupActiveCampaignByType("competition");
@@ -23,7 +31,8 @@ TEST_F(AppTest, ACampaignRunsInsideItsWindowAndSurvivesABadRecord) {
   };
 
   const auto service = LiveOpsCampaignService::Service();
-  ASSERT_TRUE(service->ParseRemoteConfig(DumpJson({campaign("late", 2, 900), campaign(" ", -1, 900), campaign("early", -1, 6)})));
+  ASSERT_TRUE(service->ParseRemoteConfig(
+      DumpJson({campaign("late", 2, 900), campaign(" ", -1, 900), campaign("early", -1, 6)})));
   game.Wait(4s);
   for (const char* bad : {"[{", "null", R"([{"goals": 3}])"}) EXPECT_FALSE(service->ParseRemoteConfig(bad)) << bad;
   EXPECT_EQ(running(), "early");

@@ -19,7 +19,8 @@ std::string Record(const std::string& id) {
   };
   const Json goals = {{{"currency", "EPISODES"}, {"tiers", {tier(1, 1), tier(2, 2)}}},
                       {{"currency", "GEMS"}, {"tiers", {tier(10, 1), tier(30, 1)}}}};
-  return DumpJson(Json::array({{{"id", id}, {"type", "competition"}, {"end_time", {{"epoch", 4000000000}}}, {"goals", goals}}}));
+  return DumpJson(
+      Json::array({{{"id", id}, {"type", "competition"}, {"end_time", {{"epoch", 4000000000}}}, {"goals", goals}}}));
 }
 
 class RaffleTest : public OnlineTest {
@@ -77,7 +78,8 @@ TEST_F(RaffleTest, KeepsProgressThroughALaunchWithoutAUserAndMergesItWithTheServ
   App::signals.Raise(EpisodeCompleteSignal{});
   EXPECT_EQ(Raffle()->TokensToDeposit(), 3);
 
-  Admin({"document", "set", PathOf(user), DumpJson({{"userId", user}, {"email", "a@b.co"}, {"wallet", {{"GEMS", 10}}}})});
+  Admin(
+      {"document", "set", PathOf(user), DumpJson({{"userId", user}, {"email", "a@b.co"}, {"wallet", {{"GEMS", 10}}}})});
   Begin();
   EXPECT_TRUE(Model().userInfo.signedUp);
   EXPECT_EQ(Entrant()["wallet"]["EPISODES"], 2);
@@ -110,7 +112,7 @@ TEST_F(RaffleTest, RegistersAnAddressOnceAndForgetsOneThatCouldNotBeStored) {
   Admin({"document", "set", PathOf("other"), R"({"userId": "other", "email": "sam@example.com"})"});
   EXPECT_FALSE(Register("Sam@Example.com").Get());
 
-  FailRequests("PATCH:");
+  FailRequests(":commit");
   expected_uncaught_errors = 1;
   EXPECT_TRUE(Register("robin@example.com").Failed());
   FailRequests("");
