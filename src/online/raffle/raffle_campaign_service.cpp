@@ -104,7 +104,11 @@ Task<> RaffleCampaignService::InitCampaign(std::string user_id, CampaignPtr camp
 
   // Progress made before the first sign-in is this player's.
   if (!localSnapshot_.user.IsValid()) localSnapshot_.user.userId = user_id;
-  joined_ = co_await JoinCampaign(user_id, campaign);
+  try {
+    joined_ = co_await JoinCampaign(user_id, campaign);
+  } catch (const std::exception& error) {
+    Log::Warning("The competition cannot be joined until the next launch: {}", error.what());
+  }
 }
 
 Task<bool> RaffleCampaignService::JoinCampaign(std::string user_id, CampaignPtr campaign) {
