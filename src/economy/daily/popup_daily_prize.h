@@ -1,14 +1,29 @@
-// The calendar in which the day's prize is claimed.
+// The calendar in which the day's prize is claimed. Every way out of it claims the prize.
 #pragma once
 
-#include "engine/base/ref.h"
+#include <vector>
+
+#include "core/popups/popup.h"
 
 namespace tidemates {
 
-// Incomplete: shows nothing.
-class PopupDailyPrize {
+class DailyPrizeItem;
+
+class PopupDailyPrize : public Popup {
  public:
-  static void Show(const Action& on_hidden) { on_hidden(); }
+  static void Describe(Schema<PopupDailyPrize>& schema);
+
+  static void Show(Action on_hidden);
+
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+
+ private:
+  void OnStarted() override;
+  void Init();
+
+  Ref<DailyPrizeItem> dayTemplate_;
+  std::vector<Ref<SceneObject>> daySlots_;
+  Action onHidden_;
 };
 
 }  // namespace tidemates

@@ -1,0 +1,187 @@
+#include "economy/spin/popup_spin_wheel.h"
+
+#include "core/app/app.h"
+#include "core/popups/popup_info.h"
+#include "core/popups/popup_manager.h"
+#include "core/state/game.h"
+#include "economy/ads/ads_manager.h"
+#include "economy/rewards/reward_claim.h"
+#include "economy/spin/spin_wheel.h"
+#include "engine/anim/animator.h"
+#include "engine/base/random.h"
+#include "engine/ui/button.h"
+#include "engine/ui/effects.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+
+namespace tidemates {
+namespace {
+
+// Clockwise from the top, as the template draws them.
+constexpr std::array<std::string_view, 8> kSegments{"1ticket", "1gem", "5tickets",      "2gems",
+                                                    "1ticket", "1gem", "5gems5tickets", "5gems"};
+// The part of a spin's clip that plays before the reveal.
+constexpr double kRevealAt = 0.75;
+constexpr Seconds kPopTime = 0.2s;
+
+}  // namespace
+
+REGISTER_COMPONENT(PopupSpinWheel);
+
+void PopupSpinWheel::Describe(Schema<PopupSpinWheel>& schema) {
+  using Self = PopupSpinWheel;
+  schema.Base<Popup>();
+  schema.Field("spinner", &Self::spinner_).Required();
+  schema.Field("spins", &Self::spins_).Required();
+  schema.Field("presenter", &Self::presenter_).Required();
+  schema.Field("bubble", &Self::bubble_).Required();
+  schema.Field("spin", &Self::spin_).Required();
+  schema.Field("spinBt", &Self::spinBt_).Required();
+  schema.Field("spinTx", &Self::spinTx_).Required();
+  schema.Field("spinBtBg", &Self::spinBtBg_).Required();
+  schema.Field("spinBtShadow", &Self::spinBtShadow_).Required();
+  schema.Field("spinAdIcon", &Self::spinAdIcon_).Required();
+  schema.Field("bgEnabledColor", &Self::bgEnabledColor_);
+  schema.Field("bgDisabledColor", &Self::bgDisabledColor_);
+  schema.Field("shadowEnabledColor", &Self::shadowEnabledColor_);
+  schema.Field("shadowDisabledColor", &Self::shadowDisabledColor_);
+}
+
+void PopupSpinWheel::Show() {
+  auto probabilities = SpinWheel::GetProbabilities();
+  if (!probabilities) return Log::Warning("Spinner not openning due to bad formed probabilities");
+  const auto popup = PopupManager::Create<PopupSpinWheel>("PopupSpinWheel");
+  if (!popup) return;
+  popup->probabilities_ = std::move(*probabilities);
+  popup->freeSpin_ = SpinWheel::IsThereFreeSpin();
+  popup->SetSpinButtonEnabled(false);
+  PopupManager::Instance()->Show(popup);
+}
+
+void PopupSpinWheel::ShowPopup() {
+  if (IsOpen()) return;
+  spinBt_->SetInteractable(true);
+  bubble_->SetScale(0);
+  spin_->SetScale(0);
+  entrance_.Kill();
+  entrance_ = Sequence(this)
+                  .Append(MoveXTo(presenter_, 0, 0.65s).From(-2000.0f))
+                  .AppendInterval(0.15s)
+                  .Append(ScaleTo(bubble_, 1.0f, kPopTime))
+                  .AppendInterval(0.3s)
+                  .Append(ScaleTo(spin_, 1.1f, kPopTime));
+  Popup::ShowPopup();
+}
+
+void PopupSpinWheel::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
+  if (callingAd_) return;
+  const std::string key = ButtonKey(button_tag);
+  if (key == "spin") SpinBtClick();
+  if (key == "close") Close(true);
+}
+
+void PopupSpinWheel::SpinBtClick() {
+  callingAd_ = true;
+  if (freeSpin_) return Spin();
+
+  AdsManager& ads = *App::Ads();
+  if (!ads.IsRewardedReady()) {
+    PopupInfo::Show("networkError", "unableToConnect");
+    callingAd_ = false;
+    return;
+  }
+  ads.OnRewardedFailToDisplay.Subscribe(this, &PopupSpinWheel::OnRewardedFailToDisplay);
+  ads.OnRewardedDismiss.Subscribe(this, &PopupSpinWheel::OnRewardedDismiss);
+  ads.OnRewardedViewed.Subscribe(this, &PopupSpinWheel::OnRewardedViewed);
+  ads.ShowRewarded("spinning_wheel");
+}
+
+void PopupSpinWheel::StopListeningToAds() {
+  AdsManager& ads = *App::Ads();
+  ads.OnRewardedFailToDisplay.Unsubscribe(this);
+  ads.OnRewardedDismiss.Unsubscribe(this);
+  ads.OnRewardedViewed.Unsubscribe(this);
+}
+
+void PopupSpinWheel::OnRewardedFailToDisplay() {
+  StopListeningToAds();
+  Log::Info("PopupSpinWheel - Rewarded ad failed to display");
+  PopupInfo::ShowLiteral("Error", "Sorry, an error has occurred. Please try again later.");
+  callingAd_ = false;
+}
+
+void PopupSpinWheel::OnRewardedDismiss() {
+  StopListeningToAds();
+  Log::Info("PopupSpinWheel - Rewarded ad dismmissed");
+  callingAd_ = false;
+}
+
+void PopupSpinWheel::OnRewardedViewed() {
+  StopListeningToAds();
+  Log::Info("PopupSpinWheel - Rewarded ad viewed");
+  Spin();
+}
+
+void PopupSpinWheel::Spin() {
+  SetSpinButtonDisabled();
+  RecordTurn();
+
+  const int roll = Random::Int(1, 101);
+  const std::string_view prize = SpinWheel::PrizeForRoll(probabilities_, roll);
+  Log::Info("<color=yellow>--- Prize: {} (randomNumber: {})</color>", prize, roll);
+  spinner_->Play(PrizeToAnim(prize));
+  // Not a routine: another popup coming to the front would stop that, and the prize would be lost.
+  CallAfter(this, spins_.clips.at(animIndex_)->length * kRevealAt, [this, items = SpinWheel::GetGameItems(prize)] {
+    RewardClaim::Show(items, Owned(this, [this, items] { Grant(items); }));
+  });
+}
+
+void PopupSpinWheel::RecordTurn() const {
+  Game& game = *App::Game();
+  if (freeSpin_ || game.AdSpinCurrent() == 0) SpinWheel::SetNextSpin(freeSpin_);
+  if (!freeSpin_) game.SetAdSpinCurrent(game.AdSpinCurrent() + 1);
+  game.Save();
+}
+
+std::string PopupSpinWheel::PrizeToAnim(std::string_view prize) {
+  std::vector<int> segments;
+  for (int i = 0; i < std::ssize(kSegments); ++i) {
+    if (kSegments[i] == prize) segments.push_back(i);
+  }
+  if (segments.empty()) return "shot1";
+  animIndex_ = segments[Random::Int(0, static_cast<int>(segments.size()))];
+  return fmt::format("shot{}", animIndex_ + 1);
+}
+
+void PopupSpinWheel::Grant(const std::vector<GameItem>& items) {
+  for (const GameItem& item : items) App::Game()->ItemAdd(item, "REWARDSPINWHEEL");
+  freeSpin_ = false;
+  App::Game()->Save();
+  callingAd_ = false;
+  SpinWheel::IsThereAdSpin() ? SetSpinButtonEnabled(true) : Close(false);
+}
+
+void PopupSpinWheel::Close(bool more_spins) {
+  OnClose.Raise(more_spins);
+  Done();
+}
+
+void PopupSpinWheel::SetSpinButtonEnabled(bool anim_bubble) {
+  spinBt_->SetInteractable(true);
+  spinTx_->SetColor({1, 1, 1, 1});
+  spinBtBg_->SetColor(bgEnabledColor_);
+  spinBtShadow_->SetColor(shadowEnabledColor_);
+  if (anim_bubble) ScaleTo(bubble_, 1.0f, kPopTime);
+  spinAdIcon_->SetActive(!freeSpin_);
+  spinner_->Play("Idle");
+}
+
+void PopupSpinWheel::SetSpinButtonDisabled() {
+  spinBt_->SetInteractable(false);
+  spinTx_->SetColor({0.8f, 0.8f, 0.8f, 1});
+  spinBtBg_->SetColor(bgDisabledColor_);
+  spinBtShadow_->SetColor(shadowDisabledColor_);
+  ScaleTo(bubble_, 0.0f, kPopTime);
+}
+
+}  // namespace tidemates
