@@ -1,0 +1,74 @@
+#include "economy/rewards/popup_chest.h"
+
+#include "core/popups/popup_manager.h"
+#include "economy/daily/end_of_day_chest_banner.h"
+#include "economy/rewards/popup_chest_info.h"
+#include "engine/ui/slider.h"
+#include "support/app_fixture.h"
+#include "support/books.h"
+
+namespace tidemates {
+namespace {
+
+constexpr char kBook[] = "highward_1";
+
+class ChestTest : public AppTest {
+ protected:
+  ChestTest() { PopupManager::Initialize(); }
+
+  static void SetProgress(int next_episode, int claimed) {
+    App::Game()->PlayingEpisodeSet(kBook, next_episode);
+    App::Game()->SetEndOfChapterClaimed(kBook, claimed);
+  }
+};
+
+TEST_F(ChestTest, PaysItsOwnPrizesOrTheDefaultWhenTheRevealCloses) {
+  for (const auto [episode, claimed, gems] : {std::array{41, 1, 25}, {101, 4, 10}}) {
+    SetProgress(episode, claimed);
+    App::Game()->SetGems(0);
+    bool closed = false;
+    PopupChest::Show(kBook, [&] { closed = true; });
+    game.Wait(1s);game.Screenshot("/tmp/prizes/c1.png"); //SHOT
+    game.Tap("@PopupChest/Open");
+    game.Wait(3s);
+    game.Screenshot("/tmp/prizes/c2.png"); //SHOT
+    EXPECT_EQ(App::Game()->Gems(), 0);
+    game.Tap("@Touch");
+    game.Wait(2s);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(App::Game()->Gems(), gems);
+    EXPECT_EQ(App::Game()->GetEndOfChapterClaimed(kBook), claimed + 1);
+  }
+  SetProgress(21, 2);
+  PopupChest::Show(kBook, {});
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+}
+
+TEST_F(ChestTest, TheInfoShowsProgressOnlyPastTheLastChest) {
+  SetProgress(25, 1);
+  PopupChestInfo::Show(kBook, {});
+  game.Wait(1s);
+  game.Screenshot("/tmp/prizes/c3.png"); //SHOT
+  EXPECT_TRUE(IsVisible("Play 40 episodes"));
+  EXPECT_EQ(PopupManager::Instance()->FrontPopup()->Object()->GetComponentInChildren<Slider>()->Value(), 4);
+  game.Tap("@Ok");
+  game.Wait(1s);
+
+  SetProgress(35, 2);
+  PopupChestInfo::Show(kBook, {});
+  game.Wait(1s);
+  EXPECT_FALSE(IsVisible("@Progress"));
+}
+
+TEST_F(ChestTest, TheBannerHidesOnlyWhileItsBookEndsBeforeTheNextChest) {
+  test::LoadCatalogue();
+  const auto banner = ShowTemplate("prizes/ChestBanner")->GetComponent<EndOfDayChestBanner>();
+  banner->SetBook("sunmere_4");
+  EXPECT_FALSE(banner->Object()->ActiveSelf());
+  banner->SetBook(kBook);
+  game.Step();
+  EXPECT_TRUE(IsVisible("Play 20 episodes"));
+}
+
+}  // namespace
+}  // namespace tidemates
