@@ -27,6 +27,7 @@ TEST_F(DailyPrizesTest, PaysOnceADayFromTheSecondDayAndStartsAgainAfterTheSevent
   EXPECT_FALSE(Daily().CanBeClaimed());
   for (int day = 1; day <= 7; ++day) {
     game.GetClock().Advance(24h);
+    ASSERT_TRUE(game.WaitUntil([] { return Daily().CanBeClaimed(); }));
     Claim();
     Claim();
     game.Wait(3s);
