@@ -28,10 +28,8 @@ TEST_F(ChestTest, PaysItsOwnPrizesOrTheDefaultWhenTheRevealCloses) {
     App::Game()->SetGems(0);
     bool closed = false;
     PopupChest::Show(kBook, [&] { closed = true; });
-    game.Wait(1s);game.Screenshot("/tmp/prizes/c1.png"); //SHOT
     game.Tap("@PopupChest/Open");
     game.Wait(3s);
-    game.Screenshot("/tmp/prizes/c2.png"); //SHOT
     EXPECT_EQ(App::Game()->Gems(), 0);
     game.Tap("@Touch");
     game.Wait(2s);
@@ -48,7 +46,6 @@ TEST_F(ChestTest, TheInfoShowsProgressOnlyPastTheLastChest) {
   SetProgress(25, 1);
   PopupChestInfo::Show(kBook, {});
   game.Wait(1s);
-  game.Screenshot("/tmp/prizes/c3.png"); //SHOT
   EXPECT_TRUE(IsVisible("Play 40 episodes"));
   EXPECT_EQ(PopupManager::Instance()->FrontPopup()->Object()->GetComponentInChildren<Slider>()->Value(), 4);
   game.Tap("@Ok");
