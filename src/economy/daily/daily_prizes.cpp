@@ -14,7 +14,9 @@ namespace {
 constexpr int kLongestCycle = 7;
 constexpr Seconds kRevealTime = 0.75s;
 
-std::int64_t StartOfDay(std::int64_t epoch_seconds) { return epoch_seconds - epoch_seconds % Constants::DAILYPRIZE_TIME; }
+std::int64_t StartOfDay(std::int64_t epoch_seconds) {
+  return epoch_seconds - epoch_seconds % Constants::DAILYPRIZE_TIME;
+}
 
 int CycleLength(const DailyPrizes::Data& data) { return std::min(static_cast<int>(data.days.size()), kLongestCycle); }
 

@@ -74,7 +74,8 @@ void CleanInstance() { data = {}; }
 std::vector<SeasonalGiftInfo> AnyAvailable() {
   std::vector<SeasonalGiftInfo> available;
   for (const SeasonalGiftData& gift : data.popups) {
-    if (App::Game()->SeasonalGiftsAreAvailable(gift) && IsInSeason(gift)) available.push_back({gift.Key, gift.ActionURL});
+    if (App::Game()->SeasonalGiftsAreAvailable(gift) && IsInSeason(gift))
+      available.push_back({gift.Key, gift.ActionURL});
   }
   return available;
 }

@@ -42,7 +42,9 @@ int PopupChest::GetBookLastPlayedLevel(std::string_view book_key) {
   return level == 1 && !HasBookPlayerConfig(book_key) ? 0 : level;
 }
 
-bool PopupChest::HasBookPlayerConfig(std::string_view book_key) { return !App::Game()->PlayerConfigGet(book_key).empty(); }
+bool PopupChest::HasBookPlayerConfig(std::string_view book_key) {
+  return !App::Game()->PlayerConfigGet(book_key).empty();
+}
 
 int PopupChest::GetBookPlayedChapters(std::string_view book_key) {
   return (GetBookLastPlayedLevel(book_key) - 1) / kEpisodesPerChest + 1;

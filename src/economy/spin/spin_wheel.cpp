@@ -71,8 +71,9 @@ bool Applies(const std::optional<SpinWheelProfile>& entry) {
 void ChooseProfile() {
   if (profile) {
     if (Applies(profile)) return;
-    Log::Info("<color=yellow>--- Spinning wheel profile {} doesn't meet the condition, search for a new profile</color>",
-              profile->id);
+    Log::Info(
+        "<color=yellow>--- Spinning wheel profile {} doesn't meet the condition, search for a new profile</color>",
+        profile->id);
     profile.reset();
   }
   const auto first = std::ranges::find_if(config->profiles, Applies);

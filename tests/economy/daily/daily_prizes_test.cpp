@@ -1,6 +1,7 @@
 #include "economy/daily/daily_prizes.h"
 
 #include "core/state/player_file.h"
+#include "core/time/server_time.h"
 #include "economy/rewards/reward_claim.h"
 #include "support/app_fixture.h"
 
@@ -50,6 +51,17 @@ TEST_F(DailyPrizesTest, ADamagedPositionOrAnEmptyDayStillEndsTheClaim) {
   game.Wait(3s);
   EXPECT_EQ(App::Game()->Gems(), 4);
   EXPECT_EQ(Daily().DaysClaimed(), 0);
+}
+
+TEST_F(DailyPrizesTest, ADeviceDateInThePastDoesNotRepeatThePrize) {
+  ASSERT_TRUE(game.WaitUntil(ServerTime::IsValid));
+  const auto wrong = std::make_shared<VirtualClock>(HeadlessGame::kDefaultNow - 100h);
+  wrong->Advance(game.GetClock().Uptime());
+  SetDeviceClock(wrong);
+  LoadCalendar(R"({"days": [[]]})");
+  ASSERT_TRUE(Daily().CanBeClaimed());
+  Claim();
+  EXPECT_FALSE(Daily().CanBeClaimed());
 }
 
 TEST_F(DailyPrizesTest, ARevealThatIsDestroyedDoesNotBlockTheNextClaim) {
