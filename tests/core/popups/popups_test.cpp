@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "core/app/app.h"
+#include "core/app/runner.h"
 #include "core/popups/popup_alert.h"
 #include "core/popups/popup_bad_connection.h"
 #include "core/popups/popup_button.h"
@@ -12,6 +13,7 @@
 #include "core/popups/popup_settings.h"
 #include "core/popups/popup_spinner.h"
 #include "core/state/game.h"
+#include "online/inbox/inbox.h"
 #include "support/screen_fixture.h"
 
 namespace tidemates {
@@ -144,6 +146,26 @@ TEST_F(PopupTest, APaidQuestionOffersTheStoreUntilTheGemsSuffice) {
   EXPECT_THAT(heard, ElementsAre("yes"));
   EXPECT_EQ(App::Game()->Gems(), 100);
   EXPECT_FALSE(manager->IsShowingPopups());
+}
+
+TEST_F(PopupTest, ComingBackNeverStacksASecondInbox) {
+  const auto come_back = [&] {
+    game.Pause();
+    game.Resume();
+    game.Wait(2s);
+  };
+  SceneObject::Create("Runner")->AddComponent<Runner>();
+  come_back();
+  App::GetInbox()->AddItems(R"({"inbox": {"a": {"category": "xsolla", "rewards": [{"key": "gems", "quantity": 7}]}}})");
+  game.Wait(2s);
+  const Ref<Popup> inbox = manager->FrontPopup();
+  ASSERT_TRUE(manager->IsOnStack("PopupInbox")) << "a reward that arrives late is still shown";
+
+  const Ref<Popup> cover = Inform("Cover");
+  come_back();
+  manager->Done(cover);
+  manager->Done(inbox);
+  EXPECT_FALSE(manager->IsOnStack("PopupInbox"));
 }
 
 TEST_F(PopupTest, NoticesHiddenTwiceReportOnce) {
