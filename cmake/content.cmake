@@ -81,6 +81,13 @@ function(tidemates_stage_sources)
     tidemates_stage_copy(${map} ${staged})
     list(APPEND outputs ${staged})
   endforeach()
+  # The server offers each book's list of debug variables, so that testers can get a newer one than the bundle's.
+  list(FILTER sources INCLUDE REGEX "/debugVarInfo\\.json$")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH path ${TIDEMATES_CONTENT}/books ${source})
+    tidemates_stage_copy(${source} ${TIDEMATES_SHARE}/server/debug/${path})
+    list(APPEND outputs ${TIDEMATES_SHARE}/server/debug/${path})
+  endforeach()
   tidemates_add_content(staged_sources ${outputs})
 endfunction()
 

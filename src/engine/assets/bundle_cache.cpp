@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 
@@ -10,15 +11,21 @@ namespace {
 
 constexpr char kExtension[] = ".bundle";
 
-Path Root() { return Platform::Current().Folders().Cache() / "ParcelCache"; }
-
 std::optional<Path> FileOf(const BundleKey& key) {
   if (!key.Cacheable() || tidemates::Contains(key.hash, "/")) return std::nullopt;
   const std::string version = key.hash.empty() ? fmt::format("v{}", key.version) : key.hash;
-  return PathUnder(Root(), key.name + '/' + version + kExtension);
+  return PathUnder(Folder(), key.name + '/' + version + kExtension);
 }
 
 }  // namespace
+
+Path Folder() { return Platform::Current().Folders().Cache() / "ParcelCache"; }
+
+void Clear() {
+  std::error_code error;
+  remove_all(Folder(), error);
+  if (error) Log::Error("The bundle cache was not cleared: {}", error.message());
+}
 
 bool Contains(const BundleKey& key) {
   const std::optional<Path> file = FileOf(key);

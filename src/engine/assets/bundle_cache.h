@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/assets/bundle.h"
+#include "engine/base/files.h"
 
 namespace tidemates {
 
@@ -19,6 +20,9 @@ struct BundleKey {
 };
 
 namespace BundleCache {
+
+Path Folder();
+void Clear();
 
 bool Contains(const BundleKey& key);
 // Null when it is not there. A damaged copy is dropped.

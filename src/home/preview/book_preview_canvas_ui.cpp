@@ -308,7 +308,7 @@ void BookPreviewCanvasUI::ToggleUIVisibility(bool enabled) {
 void BookPreviewCanvasUI::ShowShareReward() {
   if (!App::Game()->canShowSharedAppReward()) return;
   AudioManager::Play("Ui_Tap_Basic");
-  PopupShare::Show({});
+  PopupShare::Show(Owned(this, [this] { shareButton_->SetActive(App::Game()->canShowSharedAppReward()); }));
 }
 
 }  // namespace tidemates

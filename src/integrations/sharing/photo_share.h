@@ -1,14 +1,28 @@
-// Photographs the dressed avatar and offers the picture to the device's share sheet.
+// Photographs the dressed avatar and offers the picture to the device's share sheet. The cache keeps only the newest.
 #pragma once
 
 #include "engine/scene/component.h"
 
 namespace tidemates {
 
-// Incomplete: takes no photo. It belongs on the root of "Prefabs/Closet", whose "Photo" button is hidden until then.
+class Camera;
+
 class PhotoShare : public Component {
  public:
-  void TakePhoto() {}
+  static void Describe(Schema<PhotoShare>& schema);
+
+  // Does nothing while a photo is being taken.
+  void TakePhoto();
+
+ private:
+  void OnCreated() override;
+  void OnDisabled() override { EndPose(); }
+
+  Routine CR_TakePhoto();
+  void EndPose();
+
+  Ref<Camera> renderCamera_;
+  Ref<SceneObject> showOnRender_;  // Active only while the photo is taken.
 };
 
 }  // namespace tidemates

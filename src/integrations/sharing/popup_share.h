@@ -1,14 +1,30 @@
-// Offers a reward for sharing the game.
+// Offers a one-time reward for sharing the game. It is paid whatever the player does in the share sheet.
 #pragma once
 
-#include "engine/base/ref.h"
+#include <vector>
+
+#include "core/popups/popup.h"
 
 namespace tidemates {
 
-// Incomplete: shows nothing.
-class PopupShare {
+class GameItem;
+class ItemTemplate;
+
+class PopupShare : public Popup {
  public:
-  static void Show(const Action& /*on_close*/) {}
+  static void Describe(Schema<PopupShare>& schema);
+
+  static void Show(Action on_close);
+
+  void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  void OnFinish(const std::vector<GameItem>& rewards);
+
+ private:
+  void OnCreated() override;
+
+  Ref<ItemTemplate> rewardTemplate_;  // Inactive; copied for each item on offer.
+  Action onClose_;
+  bool shared_ = false;
 };
 
 }  // namespace tidemates

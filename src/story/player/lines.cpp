@@ -23,7 +23,6 @@ namespace {
 using enum Tessel::HandlerExecutionType;
 
 constexpr int kMaxVariablesInText = 10;
-constexpr float kFastModeTimeScale = 20;
 
 struct EvictionHint {
   bool istriggeered = false;

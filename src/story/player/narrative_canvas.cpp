@@ -107,6 +107,7 @@ void NarrativeCanvas::Describe(Schema<NarrativeCanvas>& schema) {
   schema.Field("debugEpisodeID", &Self::debugEpisodeID);
   schema.Method("OnClickContinue", &Self::OnClickContinue);
   schema.Method("OnButtonClick_Home", &Self::OnButtonClick_Home);
+  DescribeDebugTools(schema);
 }
 
 Ref<NarrativeCanvas> NarrativeCanvas::GetInstance() {

@@ -20,7 +20,9 @@ namespace tidemates {
 namespace Tessel {
 class DialogueRunner;
 }
+class Image;
 class Label;
+class NarrativeCanvas_SaveGameSelector;
 class NarrativeDialogGroup;
 class NarrativeDialogSnapshot;
 class NarrativeOption;
@@ -55,12 +57,27 @@ struct NarrativeSceneParts {
 
   Ref<SceneObject> optionsRoot;
   std::vector<Ref<NarrativeOption>> optionsButtons;
+};
+
+// The developer overlay.
+struct NarrativeDebugState {
+  static constexpr float kFastModeTimeScale = 20;
 
   Ref<SceneObject> debugCanvas;
+  Ref<Label> debugStepHeader, debugStepLabel;
+  Ref<Image> debugBGFF, debugBGAutoClick;
+  Ref<NarrativeCanvas_SaveGameSelector> saveGameSelector;
+  Ref<SceneObject> debugVarPanel;
+
+  int debugStepCurrent = 0;  // From 1.
   bool debugFastMode = false;
   bool debugAutoClick = false;
-  int debugBookID = 5;  // Played when the scene opens without parameters.
+  int debugBookID = 5;  // Played when the scene opens without parameters; the variable editor falls back to its list.
   int debugEpisodeID = 1;
+
+  bool downloadingDebugVarInfo = false;
+  bool alreadyDownloaded = false;  // Or tried in vain.
+  std::string downloadedDebugVarInfo;
 };
 
 struct NarrativeStageState {
@@ -133,7 +150,8 @@ class NarrativeCanvas final : public Tessel::DialogueUIBehaviour,
                               public NarrativeStageState,
                               public NarrativeLineState,
                               public NarrativeChoiceState,
-                              public NarrativeProgressState {
+                              public NarrativeProgressState,
+ public NarrativeDebugState {
  public:
   using NarrativeCanvasParams = tidemates::NarrativeCanvasParams;
   using RuntimeSave = tidemates::RuntimeSave;
@@ -274,10 +292,29 @@ class NarrativeCanvas final : public Tessel::DialogueUIBehaviour,
   bool IsEnding() const { return ending_; }
   void GoToLibrary();
 
+  // The developer overlay: integrations/debug/story_debug.cpp. An episode that is ending is not restarted.
+
+  void DebugOpenPanel();  // Turns the step browser to the last step.
+  void DebugStepMove(int delta);
+  int DebugGetTotalSteps() const { return GetCurrentStepCount(); }
+  void DebugUpdateStepsPanel();
+  void DebugStepReload();
+  void DebugSpeedUp();
+  void DebugAutoClick();
+  void DebugResetAndPlay();
+  void DebugReloadData() {}
+  // A slot holds the step history and the variables of the finished episodes; the running ones come from the replay.
+  void DebugProgressSave();
+  void DebugProgressLoad();
+  std::string DebugProgressName(bool json_extension) const;
+  void DebugUploadTempgame();
+  void DebugVarChange();
+
  private:
   void OnCreated() override;
   void OnStarted() override;
   void Update() override;
+  void OnDestroyed() override { EndDebugTools(); }
   bool FindBook();
   void Initialize();
   void PrepareOptionButtons();
@@ -301,6 +338,10 @@ class NarrativeCanvas final : public Tessel::DialogueUIBehaviour,
   bool RuntimeProgress_IsPlayingOptions(const Tessel::OptionSet& options, const Tessel::SelectOption& select);
   void RuntimeProgress_RestoreStatus();
   bool RuntimeProgress_OnUpdate();
+
+  static void DescribeDebugTools(Schema<NarrativeCanvas>& schema);
+  void EndDebugTools();
+  Task<> DownloadDebugVarInfoCo();
 
   int run_ = 0;  // Rises with each restart.
   bool ending_ = false;
