@@ -57,6 +57,7 @@ TEST_F(StoryDebugTest, ADamagedSlotIsRefusedAndHarmsNothing) {
     EXPECT_TRUE(IsVisible("Save appears to be corrupted.")) << slot;
     Tap({"OK"});
   }
+  Tap({"@Inspector/Dismiss"});
   EXPECT_EQ(ShownLine(), "Two");
   EXPECT_EQ(App::GetNarrativeVars()->ToJSONString(), stored);
 }

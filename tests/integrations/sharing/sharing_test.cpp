@@ -4,6 +4,7 @@
 #include "core/state/game.h"
 #include "economy/rewards/reward_claim.h"
 #include "engine/base/preferences.h"
+#include "engine/base/strings.h"
 #include "engine/render/pixels.h"
 #include "integrations/sharing/photo_share.h"
 #include "integrations/sharing/popup_rate_us.h"
