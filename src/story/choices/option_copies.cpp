@@ -3,6 +3,9 @@
 #include "core/screens/transition_fx.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/scene/scenes.h"
+#include "story/choices/graphic_buttons_manager.h"
+#include "story/choices/open_villa_manager.h"
 #include "story/player/narrative_canvas.h"
 
 namespace tidemates {
@@ -36,6 +39,16 @@ void LayOptionOver(const NarrativeOption& option, const Ref<SceneObject>& holder
   object->SetScale(1);
   object->GetOrAddComponent<CanvasGroup>()->SetAlpha(0);
   if (const auto animator = object->GetComponent<Animator>()) animator->SetEnabled(false);
+}
+
+void DropPresenters(NarrativeCanvas& canvas) {
+  for (auto* copies : {&canvas.villaOptionsButtonsList, &canvas.graphicButtonsOptionsList}) {
+    for (const Ref<NarrativeOption>& copy : std::exchange(*copies, {})) {
+      if (copy) Destroy(copy->Object());
+    }
+  }
+  for (const auto& map : Scenes::FindAll<OpenVillaManager>()) Destroy(map->Object());
+  for (const auto& pictures : Scenes::FindAll<GraphicButtonsManager>()) Destroy(pictures->Object());
 }
 
 Routine CR_DismissPresenter(Ref<SceneObject> presenter) {

@@ -26,4 +26,7 @@ void LayOptionOver(const NarrativeOption& option, const Ref<SceneObject>& holder
 // Covers the screen, and destroys the presenter beneath the cover.
 Routine CR_DismissPresenter(Ref<SceneObject> presenter);
 
+// Takes an open map or picture choice away unanswered, for a restart.
+void DropPresenters(NarrativeCanvas& canvas);
+
 }  // namespace tidemates

@@ -5,6 +5,7 @@
 #include "core/screens/transition_fx.h"
 #include "core/util/util.h"
 #include "engine/base/format.h"
+#include "story/choices/option_copies.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/narrative_dialog_group.h"
 #include "story/player/narrative_dialog_snapshot.h"
@@ -207,6 +208,8 @@ void NarrativeCanvas::RuntimeProgress_Restart() {
   if (runtimePlayback && !runtimePlayback->HasStep()) runtimePlayback = nullptr;  // Nothing to replay: a fresh run.
 
   HideOptionButtons();
+  DropPresenters(*this);
+  TransitionFX::Stop();
   for (const auto* slots : {&groupTidemates, &groupOutscreens}) {
     for (const SpeakerSlot& slot : *slots) slot->ReleaseNow();
   }

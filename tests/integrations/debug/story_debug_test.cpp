@@ -3,6 +3,7 @@
 #include "core/state/game.h"
 #include "engine/scene/scenes.h"
 #include "integrations/debug/popup_debug_navigation.h"
+#include "story/choices/open_villa_manager.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/runtime_save.h"
 #include "story/variables/narrative_vars.h"
@@ -78,6 +79,15 @@ TEST_F(StoryDebugTest, TheEditorSetsEachKindOfVariable) {
     if (IsVisible("OK")) Tap({"OK"});
   }
   EXPECT_TRUE(IsVisible("Save error"));
+}
+
+TEST_F(StoryDebugTest, ReplayingTakesAnOpenMapAway) {
+  Open("Amy: One\n@openVilla day\n@choice Map\n- Garden:theo\n- Stay here");
+  reader.Read();
+  ASSERT_TRUE(OpenVillaManager::Find());
+  Tap({"@Inspect", "Reset and replay", "OK"});
+  EXPECT_FALSE(OpenVillaManager::Find());
+  EXPECT_EQ(ShownLine(), "One");
 }
 
 TEST_F(StoryDebugTest, FastModeEndsWithTheScene) {
