@@ -138,8 +138,8 @@ void DebugVarChange::Save(bool save_data) {
   if (!value) return console_->SetText("Save error");
 
   tesselRunner_->variableStorage->SetValue(variable->name, *value);
-  console_->SetText(
-      fmt::format("{} / {} / {} = {}", EnumName(variable->Type()), save_data ? "SAVED" : "APPLY", variable->name, text));
+  console_->SetText(fmt::format("{} / {} / {} = {}", EnumName(variable->Type()), save_data ? "SAVED" : "APPLY",
+                                variable->name, text));
   PopupInfo::ShowLiteral(
       "APPLY", fmt::format("<size=28>{} =</size=28>\n\n<size=44><color=blue>{}</color></size>", variable->name, text),
       Owned(this, [this] { Close(); }));

@@ -13,9 +13,9 @@
 #include "economy/gifts/popup_seasonal_gift.h"
 #include "economy/quests/quest.h"
 #include "economy/quests/quest_keys.h"
-#include "engine/base/strings.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/base/preferences.h"
+#include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/dropdown.h"
@@ -125,7 +125,8 @@ void PopupDebugNavigation::SetUpOptions() {
     Log::Info("Deployment:{}", Game::Deployment.BUNDLES_JSON_FILE());
     importer_->SetValue(Prefs::GetInt(Constants::PREFS_NARRATIVE_IMPORTER));
   }
-  importer_->onValueChanged.Subscribe(this, [](int index) { Prefs::SetInt(Constants::PREFS_NARRATIVE_IMPORTER, index); });
+  importer_->onValueChanged.Subscribe(this,
+                                      [](int index) { Prefs::SetInt(Constants::PREFS_NARRATIVE_IMPORTER, index); });
 
   bypassEpisodeToggle_->SetIsOn(Prefs::GetInt(Constants::BYPASS_EPISODE_DEPENDENCY_STATUS) == 1);
   bypassEpisodeToggle_->onValueChanged.Subscribe(

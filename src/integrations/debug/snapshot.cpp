@@ -63,7 +63,8 @@ Routine Snapshot::CR_OnSnapShot() {
   for (const std::string& expression : expressions_) {
     for (const AvatarDress dress : dressList_) {
       selectedItem_->PrepareSnapshot(dress, ToUpper(expression));
-      co_await Photograph(fmt::format("{}_{}_{}", selectedItem_->Object()->Name(), ToUpper(expression), EnumName(dress)));
+      co_await Photograph(
+          fmt::format("{}_{}_{}", selectedItem_->Object()->Name(), ToUpper(expression), EnumName(dress)));
     }
   }
 }

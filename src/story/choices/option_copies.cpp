@@ -2,8 +2,8 @@
 
 #include "core/screens/transition_fx.h"
 #include "engine/anim/animator.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/canvas_group.h"
 #include "story/choices/graphic_buttons_manager.h"
 #include "story/choices/open_villa_manager.h"
 #include "story/player/narrative_canvas.h"

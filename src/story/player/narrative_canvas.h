@@ -151,7 +151,7 @@ class NarrativeCanvas final : public Tessel::DialogueUIBehaviour,
                               public NarrativeLineState,
                               public NarrativeChoiceState,
                               public NarrativeProgressState,
- public NarrativeDebugState {
+                              public NarrativeDebugState {
  public:
   using NarrativeCanvasParams = tidemates::NarrativeCanvasParams;
   using RuntimeSave = tidemates::RuntimeSave;

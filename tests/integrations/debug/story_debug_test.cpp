@@ -64,9 +64,9 @@ TEST_F(StoryDebugTest, ADamagedSlotIsRefusedAndHarmsNothing) {
 }
 
 TEST_F(StoryDebugTest, TheEditorSetsEachKindOfVariable) {
-  const std::tuple<int, const char*, const char*> cases[] = {
-      {0, "2.5", "2.5"}, {7, "007", "007"}, {2, "true", "False"}, {3, "$episode", "2"}, {3, "plain", "plain"},
-      {0, "many", "plain"}};
+  const std::tuple<int, const char*, const char*> cases[] = {{0, "2.5", "2.5"},     {7, "007", "007"},
+                                                             {2, "true", "False"},  {3, "$episode", "2"},
+                                                             {3, "plain", "plain"}, {0, "many", "plain"}};
   Player().alreadyDownloaded = true;
   for (const auto& [type, offered, expected] : cases) {
     Player().downloadedDebugVarInfo = fmt::format(
