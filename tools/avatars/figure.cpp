@@ -63,11 +63,13 @@ const Cutout* Figure::Layer(const std::string& layer) const {
 }
 
 const Cutout* Figure::Dress(const std::string& dress, const std::string& id) const {
-  return Draw(Area::Body, IsPlayer() ? dress + "." + id : key_ + "." + dress);
+  return Draw(Area::Body, IsPlayer() ? Token("fig") + "." + dress + "." + id : key_ + "." + dress);
 }
 
 const Cutout* Figure::Accessory(const std::string& section, const std::string& id) const {
-  return Draw(IsWornOnHead(section) ? Area::Face : Area::Body, section + "." + id);
+  const std::string item = section + "." + id;
+  if (IsWornOnHead(section)) return Draw(Area::Face, item);
+  return With({{"item", item}, {"fit", Token(section + "fit")}}).Draw(Area::Body, "worn");
 }
 
 std::vector<const Cutout*> Figure::Portrait(const Cutout* dress, const std::string& section,

@@ -50,9 +50,10 @@ class Drawing {
     const Figure toned = Wearing(figure_, "skin", tone);
     const std::string folder = tone.empty() ? "" : tone + "/";
     for (const std::string& body : Variants("body", "")) {
-      Add(tone, "body" + body + ".0", folder + "body" + body, "skin_body", Wearing(toned, "body", body).Layer("body"));
+      for (const std::string part : {"body", "head"}) {
+        Add(tone, part + body + ".0", folder + "body" + body, "skin_" + part, Wearing(toned, "body", body).Layer(part));
+      }
     }
-    Add(tone, "head.0", folder + "head", "skin_head", toned.Layer("head"));
     if (!figure_.IsPlayer()) Add(tone, "extra.0", folder + "head", "skin_extra", toned.Layer("extra"));
     for (const std::string& id : Variants("nose", "0")) {
       Add(tone, "nose." + id, folder + "head", "nose." + id, Wearing(toned, "nose", id).Layer("nose"));

@@ -145,8 +145,8 @@ bool Layer::ContainsImage(const std::string& name) const {
   return std::ranges::count(_spriteDatas, Lower(name), &SpriteData::Name) > 0;
 }
 
-void Layer::AddImage(const std::string& name, const std::string& path, Position position,
-                     const PhotoshopToCharacterConfig& config, bool keep_position) {
+void Layer::AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config, bool keep_position) {
+  const auto& [layer, name, path, position] = image;
   if (ContainsImage(name)) {
     if (!keep_position) std::ranges::find(_spriteDatas, Lower(name), &SpriteData::Name)->Position = position;
     return;
@@ -227,20 +227,55 @@ void Expression::SetLayerMaterial(const std::string& layer_name, const std::stri
   }
 }
 
+Layer& Expression::GetLayer(const std::string& layer_name) { return FindOrAdd(_layers, Lower(layer_name)); }
+
+void Expression::AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config,
+                          const std::string& material) {
+  Layer& layer = GetLayer(image.layer);
+  layer.AddImage(image, config);
+  if (!material.empty()) layer._material = material;
+}
+
+Layer& Outfit::GetLayer(const std::string& layer_name) { return FindOrAdd(_layers, Lower(layer_name)); }
+
+void Outfit::AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config) {
+  GetLayer(image.layer).AddImage(image, config);
+}
+
+Layer& Skin::GetBodyLayer(const std::string& layer_name) { return FindOrAdd(_body, Lower(layer_name)); }
+
+Expression& Skin::GetExpression(const std::string& image_path, const PhotoshopToCharacterConfig& config) {
+  return FindOrAdd(_expressions, ExpressionName(image_path, config.CharacterStructure.ExpressionData));
+}
+
+void Skin::AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config) {
+  if (Contains(image.path, config.CharacterStructure.ExpressionData.Label)) {
+    GetExpression(image.path, config).AddImage(image, config);
+  } else {
+    GetBodyLayer(image.layer).AddImage(image, config, /*keep_position=*/true);
+  }
+}
+
+Outfit& Character::GetOutfitNamed(const std::string& name) { return FindOrAdd(_outfits, name); }
+
+Expression& Character::GetExpression(const std::string& image_path) {
+  return FindOrAdd(_expressions, ExpressionName(image_path, _config.CharacterStructure.ExpressionData));
+}
+
+Skin& Character::GetSkin(const std::string& image_path) {
+  return FindOrAdd(_skins, SkinName(image_path, _config.CharacterStructure.BodyData));
+}
+
 void Character::AddImage(const std::string& skin_name, const std::string& layer_name, const std::string& image_name,
                          const std::string& image_path, Position position) {
   const auto& [outfits, faces, bodies] = _config.CharacterStructure;
-  const auto file_in = [&](std::vector<Layer>& layers, bool keep_position) {
-    FindOrAdd(layers, Lower(layer_name)).AddImage(image_name, image_path, position, _config, keep_position);
-  };
+  const ImportedImage image{layer_name, image_name, image_path, position};
   if (HasTag(image_path, outfits.Dress) || HasTag(image_path, outfits.Props)) {
-    file_in(FindOrAdd(_outfits, skin_name)._layers, false);
+    GetOutfitNamed(skin_name).AddImage(image, _config);
   } else if (HasTag(image_path, faces.ExpressionPropsWithoutSkintone)) {
-    file_in(FindOrAdd(_expressions, ExpressionName(image_path, faces))._layers, false);
-  } else if (Skin& skin = FindOrAdd(_skins, SkinName(image_path, bodies)); Contains(image_path, faces.Label)) {
-    file_in(FindOrAdd(skin._expressions, ExpressionName(image_path, faces))._layers, false);
+    GetExpression(image_path).AddImage(image, _config);
   } else {
-    file_in(skin._body, true);
+    GetSkin(image_path).AddImage(image, _config);
   }
 }
 

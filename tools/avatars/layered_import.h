@@ -86,6 +86,12 @@ struct Position {
   float x = 0, y = 0;
 };
 
+// An exported picture, and the name of its layer group.
+struct ImportedImage {
+  std::string layer, name, path;
+  Position position;
+};
+
 struct SpriteData {
   std::string Name, Path, ClosetSection;
   int ClosetSectionIndex = 0, Order = 0, BodyType = -1;
@@ -101,8 +107,7 @@ struct Layer {
 
   bool ContainsImage(const std::string& name) const;
   // A picture that the layer has already is only moved, and not even that when `keep_position` is set.
-  void AddImage(const std::string& name, const std::string& path, Position position,
-                const PhotoshopToCharacterConfig& config, bool keep_position = false);
+  void AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config, bool keep_position = false);
   void UpdateLayer(const PhotoshopToCharacterConfig& config);
 
   static std::string GetClosetSection(const std::string& path, const PhotoshopToCharacterConfig& config);
@@ -111,10 +116,14 @@ struct Layer {
   static int GetBodyType(const std::string& path, const PhotoshopToCharacterConfig& config);
 };
 
+// From here on, a `Get...` by name or by path appends what it does not find.
 struct Expression {
   std::string _name;
   std::vector<Layer> _layers;
 
+  Layer& GetLayer(const std::string& layer_name);
+  // A `material` becomes the layer's.
+  void AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config, const std::string& material = {});
   void SetLayerMaterial(const std::string& layer_name, const std::string& material);
 };
 
@@ -122,12 +131,19 @@ struct Outfit {
   std::string _name;
   std::vector<Layer> _layers;
   std::string _material;
+
+  Layer& GetLayer(const std::string& layer_name);
+  void AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config);
 };
 
 struct Skin {
   std::string _name;
   std::vector<Layer> _body;
   std::vector<Expression> _expressions;
+
+  Layer& GetBodyLayer(const std::string& layer_name);
+  Expression& GetExpression(const std::string& image_path, const PhotoshopToCharacterConfig& config);
+  void AddImage(const ImportedImage& image, const PhotoshopToCharacterConfig& config);
 };
 
 struct Character {
@@ -135,6 +151,10 @@ struct Character {
   std::vector<Expression> _expressions;
   std::vector<Outfit> _outfits;
   PhotoshopToCharacterConfig _config;
+
+  Outfit& GetOutfitNamed(const std::string& name);
+  Expression& GetExpression(const std::string& image_path);
+  Skin& GetSkin(const std::string& image_path);
 
   // `skin_name` is the drawing's top group, `layer_name` the picture's own group.
   void AddImage(const std::string& skin_name, const std::string& layer_name, const std::string& image_name,

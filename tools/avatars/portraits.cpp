@@ -107,10 +107,17 @@ Writer OrderClosetIcons(const Figure& player) {
       add(section, id, {model.With(section, id).Draw(Area::Card, "card." + section)}, kCard);
     }
   }
-  const Cutout* dummy = model.Draw(Area::Body, "dummy");
-  for (const std::string& dress : kDresses) {
-    const Box window = dress == "swimwear" ? model.Frame(10, 400, 600) : model.Frame(10, 470, 740);
-    for (const std::string& id : player.Options(dress)) add(dress, id, {dummy, model.Dress(dress, id)}, window);
+  for (const std::string& body : player.Options("body")) {
+    const Figure built = model.With("body", body);
+    const bool own_cut = built.Token("fig") != model.Token("fig");
+    if (body != "0" && !own_cut) continue;
+    const Cutout* dummy = built.Draw(Area::Body, "dummy");
+    for (const std::string& dress : kDresses) {
+      const Box window = dress == "swimwear" && !own_cut ? model.Frame(10, 400, 600) : model.Frame(10, 470, 740);
+      for (const std::string& id : player.Options(dress)) {
+        add((own_cut ? "Body" + body + "/" : "") + dress, id, {dummy, built.Dress(dress, id)}, window);
+      }
+    }
   }
   return WriterOf(std::move(icons));
 }

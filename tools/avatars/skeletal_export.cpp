@@ -13,6 +13,9 @@ using nlohmann::json;
 
 // The top of the neck, about which the head turns, in drawing units below the eyes.
 constexpr int kNeck = 94;
+// Each has a second slot for what a hat covers, which the hat's skin empties whatever the style.
+const std::array<std::string, 2> kHairSlots{"hair_back", "hair_front"};
+const std::string kCrown = "_crown";
 
 struct Attachment {
   std::string skin, slot, name, page;
@@ -50,10 +53,18 @@ class Rig {
     for (const auto& [name, cutout] : poses) attachments_.push_back({skin, slot, name, "face", cutout});
   }
 
+  void AddHair(const std::string& skin, const std::string& page, const Figure& styled) {
+    for (const std::string& slot : kHairSlots) {
+      Add(skin, slot, page, styled.With({{"under", "sunhat"}}).Layer(slot));
+      Add(skin, slot + kCrown, page, styled.With({{"under", "crown"}}).Layer(slot));
+    }
+  }
+
   void AddCastMember() {
-    for (const std::string slot : {"hair_back", "body", "head", "nose", "hair_front", "extra"}) {
+    for (const std::string slot : {"body", "head", "nose", "extra"}) {
       Add("normal", slot, slot == "body" ? "body" : "face", figure_.Layer(slot));
     }
+    AddHair("normal", "face", figure_);
     for (const std::string& slot : kPosedSlots) AddPoses("normal", slot, figure_);
     for (const std::string& dress : kDresses) Add(dress, "dress", dress, figure_.Dress(dress));
   }
@@ -84,9 +95,7 @@ class Rig {
         AddPoses(fmt::format("eyebrow/eyebrow {} {}", id, tint), "eyebrow", tinted.With("eyebrow", id));
       }
       for (const std::string& id : figure_.Options("hair")) {
-        for (const std::string slot : {"hair_back", "hair_front"}) {
-          Add(fmt::format("hair/hair {} {}", id, tint), slot, "hair" + id + tint, tinted.With("hair", id).Layer(slot));
-        }
+        AddHair(fmt::format("hair/hair {} {}", id, tint), "hair" + id + tint, tinted.With("hair", id));
       }
     }
   }
@@ -112,10 +121,11 @@ class Rig {
   void AddOverlays() {
     for (const std::string& overlay : kOverlays)
       Add("overlay/" + overlay, overlay, "overlays", figure_.Overlay(overlay));
-    for (const std::string slot : {"hair_back", "hair_front"}) {
-      Add("overlay/towel", slot, "overlays", figure_.Draw(Area::Face, "none"));
-      if (figure_.IsPlayer()) continue;
-      Add("overlay/sunhat", slot, "overlays", figure_.With({{"under", "sunhat"}}).Layer(slot));
+    const Cutout* nothing = figure_.Draw(Area::Face, "none");
+    for (const std::string& slot : kHairSlots) {
+      Add("overlay/towel", slot, "overlays", nothing);
+      Add("overlay/towel", slot + kCrown, "overlays", nothing);
+      Add("overlay/sunhat", slot + kCrown, "overlays", nothing);
     }
   }
 
@@ -131,7 +141,7 @@ struct Skeleton {
 };
 
 std::string BoneOf(const std::string& slot) {
-  if (slot == "hair_back") return "hair";
+  if (slot.starts_with("hair_back")) return "hair";
   const bool on_body =
       slot == "body" || slot == "dress" || slot == "tattooarm" || slot == "necklace" || slot == "bracelet";
   return on_body ? "torso" : "head";
@@ -142,6 +152,8 @@ json Slots(const Figure& figure) {
   for (const std::string& slot : kLayerOrder) {
     const bool posed = std::ranges::count(kPosedSlots, slot) > 0;
     slots.push_back({{"name", slot}, {"bone", BoneOf(slot)}, {"attachment", posed ? PoseName(figure, slot) : slot}});
+    if (std::ranges::count(kHairSlots, slot) == 0) continue;
+    slots.push_back({{"name", slot + kCrown}, {"bone", BoneOf(slot)}, {"attachment", slot + kCrown}});
   }
   for (const std::string& slot : kOverlays) slots.push_back({{"name", slot}, {"bone", "head"}, {"attachment", slot}});
   return slots;
@@ -185,7 +197,10 @@ std::map<std::pair<std::string, const Cutout*>, std::string> WriteAtlas(const st
 
 Writer OrderSkeletalAvatar(const Figure& figure) {
   std::vector<Skeleton> skeletons{{figure.IsPlayer() ? "Player" : figure.Key(), Rig(figure).Attachments()}};
-  if (figure.IsPlayer()) skeletons.push_back({"Player_Body1", Rig(figure.With("body", "1")).Attachments()});
+  for (const std::string& body : figure.Options("body")) {
+    if (!figure.IsPlayer() || body == "0") continue;
+    skeletons.push_back({"Player_Body" + body, Rig(figure.With("body", body)).Attachments()});
+  }
 
   return [figure, skeletons = std::move(skeletons)](const BookFolder& book) {
     const std::string folder = "Avatars/Spine/" + skeletons.front().name + "/";

@@ -17,6 +17,8 @@ class ClosetCamera : public Component {
   static bool isCloseViewSection(ClosetSection section);
   void SectionSelected(ClosetSection section);
   bool ZoomedIn() const { return zoomedIn_; }
+  // A zoom can be turned round at any moment, so nothing has to wait for one.
+  bool IsInTransition() const { return false; }
 
  private:
   void OnCreated() override;

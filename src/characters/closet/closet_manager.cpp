@@ -62,8 +62,9 @@ void ClosetManager::Describe(Schema<ClosetManager>& schema) {
   schema.Field("closetZoomAnim", &ClosetManager::closetZoomAnim_).Required();
   schema.Field("backgroundContainer", &ClosetManager::backgroundContainer_).Required();
   schema.Field("sectionName", &ClosetManager::sectionName_).Required();
-  schema.Field("returnButton", &ClosetManager::returnButton_).Required();
-  schema.Field("popupClose", &ClosetManager::popupClose_).Required();
+  schema.Field("checkout", &ClosetManager::checkout_);
+  schema.Field("returnButton", &ClosetManager::returnButton_);
+  schema.Field("popupClose", &ClosetManager::popupClose_);
   schema.Field("resetCharacter", &ClosetManager::resetCharacter_);
   schema.Field("colorSectionLock", &ClosetManager::colorSectionLock_);
   schema.Field("colorSectionUnselect", &ClosetManager::colorSectionUnselect_);
@@ -85,9 +86,8 @@ void ClosetManager::Show(const std::string& book_key, AvatarDress avatar_dress, 
                          ScreenReturn on_return) {
   const Ref<SceneObject> screen = FindClosetTemplate(book_key);
   if (!screen) return ReturnNothing(on_return);
-  Instantiate(screen)->GetComponent<ClosetManager>()->InitializeCloset(
-      book_key, Core::Util::AvatarDressToClosetSection(avatar_dress), /*lock_sections=*/true, on_loaded,
-      std::move(on_return), /*show_reset=*/false);
+  Instantiate(screen)->GetComponent<ClosetManager>()->InitializeClosetNarrative(
+      book_key, Core::Util::AvatarDressToClosetSection(avatar_dress), on_loaded, std::move(on_return));
 }
 
 void ClosetManager::Show(const std::string& book_key, Action on_loaded, ScreenReturn on_return, bool show_reset) {
@@ -118,16 +118,24 @@ bool ClosetManager::HandleEscape() {
 
 bool ClosetManager::IsOpen() { return myInstance_ && myInstance_->Object()->ActiveSelf(); }
 
+void ClosetManager::InitializeClosetNarrative(const std::string& book_key, Section initial_section,
+                                              const Action& on_loaded, ScreenReturn on_return) {
+  InitializeCloset(book_key, initial_section, /*lock_sections=*/true, on_loaded, std::move(on_return),
+                   /*show_reset=*/false);
+}
+
 void ClosetManager::InitializeCloset(const std::string& book_key, Section initial_section, bool lock_sections,
                                      const Action& on_loaded, ScreenReturn on_return, bool show_reset) {
   SetActive(resetCharacter_, show_reset);
   CommonInitialization(book_key, initial_section);
   StartRoutine(CR_PlaceOnTab(initial_section));
-  for (const Ref<Button>& button : {returnButton_, popupClose_}) {
-    button->onClick.Subscribe(this, &ClosetManager::ButtonReturn);
-    button->SetInteractable(true);
+  if (returnButton_ && popupClose_) {
+    for (const Ref<Button>& button : {returnButton_, popupClose_}) {
+      button->onClick.Subscribe(this, &ClosetManager::ButtonReturn);
+      button->SetInteractable(true);
+    }
+    if (on_loaded) on_loaded();
   }
-  if (on_loaded) on_loaded();
   onReturn_ = std::move(on_return);
   InitSections(initial_section, lock_sections);
   Analytics::Send_OpenWardrobe();
@@ -140,8 +148,8 @@ void ClosetManager::CommonInitialization(const std::string& book_key, Section in
   }
   if (eventPopup_) eventPopup_->SetScale(0);
   SetTopSectionButtons();
-  currentSelected_ = initial_section;
-  if (!LoadAvatar(Core::Util::DressTypeBySection(initial_section))) {
+  ChangeClothes(initial_section);
+  if (!LoadAvatar(dressType_)) {
     Log::Error("Not found Player for book {}", book_key);
     return;
   }
@@ -180,11 +188,12 @@ Routine ClosetManager::CR_Start() {
 void ClosetManager::SectionSelect(Section section, bool force_refresh) {
   if (skinConfig == nullptr) return;
   FocusOn(section);
+  ShowEventInfo(section, "hide");
   const std::string selected = Worn(section);
   const ClosetOptions options = OptionsOf(section);
   optionManager->OptionsShow(section, closetShop->GetListPrices(section, options), selected);
   // This also puts a dress that is worn but not owned into the cart.
-  if (force_refresh || IsDressSection(section)) OptionSelect(section, selected, true, false);
+  if (force_refresh || IsDressSection(section)) OptionSelect(section, selected, 0, true, false);
   ChooseFallback(section, options);
   ShowEventInfo(section, selected);
   currentSelected_ = section;
@@ -208,11 +217,10 @@ void ClosetManager::ChooseFallback(Section section, const ClosetOptions& options
   }
 }
 
-void ClosetManager::OptionSelect(Section section, const std::string& new_selected, bool force_refresh,
+void ClosetManager::OptionSelect(Section section, const std::string& new_selected, int price, bool force_refresh,
                                  bool click_sound) {
   if (Platform::Current().IsDevelopmentBuild()) {
-    Log::Info("OptionSelect <color=yellow>{}</color> (${})", Game::ClosetItem_GetDotKey(section, new_selected),
-              closetShop->CurrentPrice(section, new_selected));
+    Log::Info("OptionSelect <color=yellow>{}</color> (${})", Game::ClosetItem_GetDotKey(section, new_selected), price);
   }
   if (click_sound) AudioManager::Play("Ui_Tap_Custom_Right");
   if (!new_selected.empty() && App::Game()->ClosetItem_Locked(section, new_selected)) {

@@ -34,7 +34,7 @@ class ClosetManager : public DressingScreen {
   static bool IsOpen();
 
   void SectionSelect(ClosetSection section, bool force_refresh) override;
-  void OptionSelect(ClosetSection section, const std::string& new_selected, bool force_refresh,
+  void OptionSelect(ClosetSection section, const std::string& new_selected, int price, bool force_refresh,
                     bool click_sound) override;
   void SelectTopSection(ClosetSection section);
   // Empty when no tab stands for the section.
@@ -51,6 +51,8 @@ class ClosetManager : public DressingScreen {
   static Ref<SceneObject> FindClosetTemplate(const std::string& book_key);
   void InitializeCloset(const std::string& book_key, ClosetSection initial_section, bool lock_sections,
                         const Action& on_loaded, ScreenReturn on_return, bool show_reset);
+  void InitializeClosetNarrative(const std::string& book_key, ClosetSection initial_section, const Action& on_loaded,
+                                 ScreenReturn on_return);
   void CommonInitialization(const std::string& book_key, ClosetSection initial_section);
   void RefreshItemSectionsCache();
   Routine CR_Start();
@@ -84,6 +86,8 @@ class ClosetManager : public DressingScreen {
   ClipPtr closetZoomAnim_;
   Ref<SceneObject> backgroundContainer_;
   Ref<Label> sectionName_;
+  Ref<SceneObject> checkout_;
+  // Without both, the opener is never told that the screen has loaded.
   Ref<Button> returnButton_;
   Ref<Button> popupClose_;
   Ref<Button> resetCharacter_;
@@ -96,6 +100,7 @@ class ClosetManager : public DressingScreen {
   std::vector<Ref<ClosetTopSectionItem>> topSections_;
   bool transitioning_ = false;
   ClosetSection currentSelected_ = ClosetSection::swimwear;
+  AvatarDress dressType_ = AvatarDress::SWIMWEAR;
   bool firstEnable_ = true;
   ScreenReturn onReturn_;
   // The dresses worn when the screen opened.

@@ -9,6 +9,7 @@
 #include "core/app/app.h"
 #include "core/audio/audio_manager.h"
 #include "core/state/game.h"
+#include "core/util/util.h"
 #include "engine/anim/tween.h"
 #include "engine/base/strings.h"
 #include "engine/ui/button.h"
@@ -120,6 +121,7 @@ Routine ClosetManager::WaitForZoomAnimEnd() {
 
 void ClosetManager::ChangeClothes(Section section) {
   currentSelected_ = section;
+  dressType_ = Core::Util::DressTypeBySection(section);
   if (section != Section::hair) transitioning_ = false;
 }
 

@@ -53,11 +53,16 @@ void ClosetOptionButton::Configure(ClosetSection section, const std::string& res
 
 void ClosetOptionButton::LoadIcon() {
   const std::string key = Game::ClosetItem_GetDotKey(optionSection_, id_);
-  const std::string path =
-      LibraryData::RESOURCES_ROOT_PATH_DATA + App::Book() + "/Closet/" + std::string(WithoutPrefix(key, "."));
-  const Sprite icon = ResourcesEx::LoadSprite(path);
+  const std::string folder = LibraryData::RESOURCES_ROOT_PATH_DATA + App::Book() + "/Closet/";
+  const std::string name(WithoutPrefix(key, "."));
+  const std::string path = folder + name;
+  // An item that is cut differently for the worn body has a picture of its own.
+  Sprite icon =
+      ResourcesEx::LoadSprite(fmt::format("{}Body{}/{}", folder, App::Game()->GetCloset(ClosetSection::body), name));
+  if (!icon) icon = ResourcesEx::LoadSprite(path);
   if (!icon) Log::Warning("<color=orange>Not found icon:</color> {}", path);
   foreground_->SetSprite(icon);
+  foreground_->SetColor(GetColor());
   SetActive(foreground_, bool(icon));
   if (optionSection_ == ClosetSection::iris || optionSection_ == ClosetSection::lipstick) SetActive(background_, false);
 }
@@ -68,7 +73,7 @@ void ClosetOptionButton::ShowLock(bool locked) {
 }
 
 void ClosetOptionButton::OnTap() {
-  GetComponentInParent<DressingScreen>()->OptionSelect(optionSection_, id_, false, false);
+  GetComponentInParent<DressingScreen>()->OptionSelect(optionSection_, id_, price_, false, false);
   AudioManager::Play("Ui_Tap_Basic");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/wardrobe/wardrobe_keys.h"
+#include "engine/base/color.h"
 #include "engine/scene/component.h"
 
 namespace tidemates {
@@ -22,10 +23,14 @@ class ClosetOptionButton : public Component {
   std::string fullId() const { return FullId(optionSection_, id_); }
   const std::string& Id() const { return id_; }
   int GetCost() const { return price_; }
+  // The tint of the picture.
+  Color GetColor() const { return Color::White(); }
 
   void Configure(ClosetSection section, const std::string& resource_id, int price);
   // Takes the list's frame, and counts the item as seen.
   void Select();
+  // Nothing to undo: the frame leaves when another button takes it.
+  void Deselect() {}
   void ShowNewMark(bool visible);
   // Whether the price has changed. Only a drop to nothing shows.
   bool SyncPrice(const ClosetShop& shop);

@@ -77,6 +77,12 @@ void ClosetOptionManager::OptionsHideCurrent() {
   for (const auto& button : optionButtons_) SetActive(button, false);
 }
 
+void ClosetOptionManager::OptionsDeselectCurrent() {
+  for (const auto& button : optionButtons_) {
+    if (button->Object()->ActiveSelf()) button->Deselect();
+  }
+}
+
 int ClosetOptionManager::SyncItemPrices(const ClosetShop& shop) {
   int changed = 0;
   for (const auto& button : optionButtons_) changed += button->SyncPrice(shop) ? 1 : 0;

@@ -21,6 +21,7 @@ class ClosetOptionManager : public Component {
   // Adds to what shows already. An unowned item whose event is not running stays hidden.
   void OptionsShow(ClosetSection section, std::vector<ClosetOffer> options, const std::string& option_selected);
   void OptionsHideCurrent();
+  void OptionsDeselectCurrent();
   // Empty for an item that has not been listed.
   Ref<ClosetOptionButton> OptionGet(ClosetSection section, const std::string& option) const;
   // How many prices have changed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/closet/closet_camera.h"
 #include "characters/closet/closet_manager.h"
 #include "characters/closet/closet_option_manager.h"
 #include "characters/closet/closet_section_button.h"
@@ -15,6 +16,8 @@ namespace tidemates {
 REGISTER_COMPONENT(ClosetSectionManager);
 
 void ClosetSectionManager::Describe(Schema<ClosetSectionManager>& schema) {
+  schema.Field("closetCamera", &ClosetSectionManager::closetCamera_);
+  schema.Field("selectLine", &ClosetSectionManager::selectLine_);
   schema.Field("optionManager", &ClosetSectionManager::optionManager_).Required();
   schema.Field("scroll", &ClosetSectionManager::scroll_).Required();
   schema.Field("upBg", &ClosetSectionManager::upBg_);

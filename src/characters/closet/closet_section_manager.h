@@ -10,6 +10,7 @@
 
 namespace tidemates {
 
+class ClosetCamera;
 class ClosetOptionManager;
 class ClosetSectionButton;
 class ScrollView;
@@ -43,6 +44,8 @@ class ClosetSectionManager : public Component {
   Routine CR_Highlight();
   Routine CR_RestoreScroll();
 
+  Ref<ClosetCamera> closetCamera_;
+  Ref<SceneObject> selectLine_;
   Ref<ClosetOptionManager> optionManager_;
   // Each section finds it where it left it.
   Ref<ScrollView> scroll_;

@@ -65,11 +65,12 @@ void DressingScreen::Wear(ClosetSection section, const std::string& item) {
 
 void DressingScreen::FinishTryOn(ClosetSection section, const std::string& item) {
   closetShop->CartAdd(section, item);
+  optionManager->OptionsDeselectCurrent();
   if (const auto button = optionManager->OptionGet(section, item)) button->Select();
   Guarded("redrawing the avatar", [&] { avatarPlayer->RefreshSkin(false); });
 }
 
-void DressingScreen::ItemBuyed() { optionManager->SyncItemPrices(*closetShop); }
+void DressingScreen::ItemBuyed(ClosetSection, const std::string&) { optionManager->SyncItemPrices(*closetShop); }
 
 void DressingScreen::AvatarReset(ClosetSection section) {
   const auto owned = itemLastOwned.find(section);

@@ -29,12 +29,12 @@ class DressingScreen : public Component {
 
   // Lists the section's items.
   virtual void SectionSelect(ClosetSection section, bool force_refresh) = 0;
-  // Tries an item on: it is stored as worn before it is paid for.
-  virtual void OptionSelect(ClosetSection section, const std::string& new_selected, bool force_refresh,
+  // Tries an item on: it is stored as worn before it is paid for. `price` is only logged.
+  virtual void OptionSelect(ClosetSection section, const std::string& new_selected, int price, bool force_refresh,
                             bool click_sound) = 0;
 
   // For the cart: a purchase was made, or the section's unpaid item has to come off.
-  void ItemBuyed();
+  void ItemBuyed(ClosetSection section, const std::string& item);
   void AvatarReset(ClosetSection section);
 
   bool CartHasItems() const;

@@ -36,6 +36,7 @@ bool AlwaysListsPricedItems(Section section) {
 std::string BodyNameForAnalytics(const std::string& body) {
   if (body == "_" || body == "0") return "skinny";
   if (body == "1") return "curvy";
+  if (body == "2") return "broad";
   Log::Error("Please follow this error to add the new body type");
   return body;
 }
@@ -52,7 +53,7 @@ void CharacterCreationManager::Describe(Schema<CharacterCreationManager>& schema
   schema.Field("defaultName", &Self::defaultName_);
   schema.Field("defaultDress", &Self::defaultDress_);
   schema.Field("pricedSections", &Self::pricedSections_);
-  schema.Method("SelectBodyType", &Self::SelectBodyType);
+  schema.Method("SelectBodyType", static_cast<void (Self::*)(int)>(&Self::SelectBodyType));
 }
 
 void CharacterCreationManager::Show(const std::string& book_key, Action on_loaded, ScreenReturn on_return,
@@ -64,7 +65,7 @@ void CharacterCreationManager::Show(const std::string& book_key, Action on_loade
   const LibraryData::Book* book = App::Library()->GetBook(book_key);
   const Ref<SceneObject> screen = FindTemplate(book_key, book != nullptr ? book->GetBookCreation() : kind, kind);
   if (!screen || !screen->GetComponent<CharacterCreationManager>()) {
-    Log::Error("No character creation template was found for {}", book_key);
+    Log::Error("NOT FOUND CHARACTER CREATION PREFAB!");
     if (on_return) on_return(nullptr);
     return;
   }
@@ -103,7 +104,7 @@ void CharacterCreationManager::Initialize(const std::string& book_key, const Act
   if (on_loaded) on_loaded();
   doneButtton_->onClick.Subscribe(this, &CharacterCreationManager::OnDoneButtonClick);
   onComplete_ = std::move(on_complete);
-  if (const auto body = ParseInt(Worn(Section::body))) SelectBodyType(*body);
+  SelectBodyType(Worn(Section::body));
 }
 
 void CharacterCreationManager::OnStarted() {
@@ -116,6 +117,10 @@ void CharacterCreationManager::SelectBodyType(int id) {
   for (const auto& button : bodyOptions_) button->DoSelectBodyID(id);
   App::Game()->SetCloset(Section::body, std::to_string(id));
   ReloadAvatar();
+}
+
+void CharacterCreationManager::SelectBodyType(std::string_view sid) {
+  if (const auto id = ParseInt(sid)) SelectBodyType(*id);
 }
 
 void CharacterCreationManager::SectionSelect(Section section, bool /*force_refresh*/) {
@@ -142,8 +147,8 @@ ClosetOptions CharacterCreationManager::OptionsOf(Section section) const {
   return options;
 }
 
-void CharacterCreationManager::OptionSelect(Section section, const std::string& new_selected, bool force_refresh,
-                                            bool click_sound) {
+void CharacterCreationManager::OptionSelect(Section section, const std::string& new_selected, int /*price*/,
+                                            bool force_refresh, bool click_sound) {
   if (click_sound) AudioManager::Play("Ui_Tap_Custom_Right");
   if (new_selected == Worn(section) && !force_refresh) return;
   if (Constants::VERBOSE()) Log::Info("Selected Creatin Item {} = {}", EnumName(section), new_selected);

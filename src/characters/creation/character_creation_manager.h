@@ -23,9 +23,11 @@ class CharacterCreationManager : public DressingScreen {
   static bool HandleEscape();
 
   void SectionSelect(ClosetSection section, bool force_refresh) override;
-  void OptionSelect(ClosetSection section, const std::string& new_selected, bool force_refresh,
+  void OptionSelect(ClosetSection section, const std::string& new_selected, int price, bool force_refresh,
                     bool click_sound) override;
   void SelectBodyType(int id);
+  // Text that is no whole number selects nothing.
+  void SelectBodyType(std::string_view sid);
   // The checkout if something is unpaid, then the name, then the confirmation.
   void OnDoneButtonClick();
 

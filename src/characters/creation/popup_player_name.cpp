@@ -49,7 +49,7 @@ bool PopupPlayerName::IsAlphaNumeric(std::string_view text) {
 
 void PopupPlayerName::OnStarted() {
   maxCharacters_->SetText(Format(App::T("max_characters"), inputField_->CharacterLimit()));
-  nameNotValid_->SetAlpha(0);
+  SetNoticeOpacity(0);
   const std::string name = defaultName_.empty() ? App::Game()->PlayerNameGet(App::Book()) : defaultName_;
   inputField_->SetText(name.empty() ? kBuiltInNames[0] : name);
   inputField_->onSubmit.Subscribe(this, [this](const std::string&) { OnPopupPanelButtonClick("ok", nullptr); });
@@ -110,9 +110,21 @@ void PopupPlayerName::ProcessInput(const std::string& name_trimmed) {
   });
 }
 
+Color PopupPlayerName::NameNotValiddColor() const { return nameNotValid_->GetColor(); }
+
+void PopupPlayerName::SetNameNotValiddColor(Color color) { nameNotValid_->SetColor(color); }
+
+void PopupPlayerName::SetNoticeOpacity(float opacity) {
+  Color color = NameNotValiddColor();
+  color.a = std::min(opacity, 1.0f);
+  SetNameNotValiddColor(color);
+}
+
 void PopupPlayerName::NameNotValid() {
-  notice_fade_.Kill();
-  notice_fade_ = FadeTo(nameNotValid_, 0.0f, 2s).From(1.0f).WithEase(Ease::InBack);
+  noticeFade_.Kill();
+  SetNoticeOpacity(1);
+  noticeFade_ =
+      TweenValue(this, 1.0f, 0.0f, 2s, [this](float opacity) { SetNoticeOpacity(opacity); }).WithEase(Ease::InBack);
 }
 
 void PopupPlayerName::ForceInputFocus() {

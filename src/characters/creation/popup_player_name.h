@@ -25,6 +25,9 @@ class PopupPlayerName : public Popup {
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
 
+  Color NameNotValiddColor() const;
+  void SetNameNotValiddColor(Color color);
+
  private:
   void OnStarted() override;
 
@@ -34,6 +37,7 @@ class PopupPlayerName : public Popup {
   Task<std::optional<std::string>> AskFilter(std::string name);
   void ProcessInput(const std::string& name_trimmed);
   void NameNotValid();
+  void SetNoticeOpacity(float opacity);
   void ForceInputFocus();
 
   Ref<Label> maxCharacters_;
@@ -45,7 +49,7 @@ class PopupPlayerName : public Popup {
   bool checkingProfanity_ = false;
   // Requests so far; each waits longer than the last.
   int timeoutFactor_ = 0;
-  Tween notice_fade_;
+  Tween noticeFade_;
 };
 
 }  // namespace tidemates

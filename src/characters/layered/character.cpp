@@ -226,7 +226,7 @@ void Character::DisableHair(bool disable) {
   if (!disable) return ReenableHair();
   disabledHairNames_.clear();
   for (const Outfit* hair : OutfitsOf(ClosetSection::hair)) {
-    if (!hair->IsShowing()) continue;
+    if (!IsHairActive(*hair)) continue;
     disabledHairNames_.push_back(hair->name);
     // The sprites stay, because `ReenableHair` loads none.
     hair->SetLayerActive(false);
@@ -243,7 +243,7 @@ void Character::ReenableHair() {
 void Character::CheckOverlayMask(const Ref<SceneObject>& mask, const MaterialPtr& hair_material) {
   if (!mask || !hair_material) return;
   for (const Outfit* hair : OutfitsOf(ClosetSection::hair)) {
-    if (hair->IsShowing() && Contains(hair->name, "hair.")) hair->EnableHairMask(mask, hair_material);
+    if (IsHairActive(*hair) && Contains(hair->name, "hair.")) hair->EnableHairMask(mask, hair_material);
   }
 }
 

@@ -50,6 +50,7 @@ class Character final : public Component {
   void UpdateClosetSections();
   std::pair<ClosetSection, int> FallbackDress();
   void ChangeDress(ClosetSection new_dress);
+  static bool IsHairActive(const layered::Outfit& hair) { return hair.IsShowing(); }
   void ReenableHair();
 
   std::string model_path_;

@@ -127,6 +127,14 @@ void Skin::Describe(Schema<Skin>& schema) {
   schema.Field("_expressions", &Skin::expressions);
 }
 
+std::vector<Layer*> Skin::GetExpressionLayers() {
+  std::vector<Layer*> layers;
+  for (Expression& expression : expressions) {
+    for (Layer& layer : expression.layers) layers.push_back(&layer);
+  }
+  return layers;
+}
+
 void Skin::EnableSkin() { std::ranges::for_each(body, &Layer::EnableLayer); }
 void Skin::DisableSkin() { std::ranges::for_each(body, &Layer::DisableLayer); }
 void Skin::DisableExpression() { std::ranges::for_each(expressions, &Expression::DisableExpression); }
@@ -155,7 +163,7 @@ const Model& Model::Load(std::string_view path) {
 void Model::ForEachLayer(const std::function<void(Layer&)>& visit) {
   for (Skin& skin : skins) {
     std::ranges::for_each(skin.body, visit);
-    for (Expression& expression : skin.expressions) std::ranges::for_each(expression.layers, visit);
+    for (Layer* layer : skin.GetExpressionLayers()) visit(*layer);
   }
   for (Expression& expression : expressions) std::ranges::for_each(expression.layers, visit);
   for (Outfit& outfit : outfits) std::ranges::for_each(outfit.layers, visit);

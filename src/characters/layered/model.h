@@ -56,7 +56,7 @@ struct Expression {
   static void Describe(Schema<Expression>& schema);
 
   // Shows the worn variant of each part of the face, and the lipstick.
-  void EnableExpression(const PhotoshopToCharacterConfig& config);
+  void EnableExpression(const PhotoshopToCharacterConfig& config = {});
   void DisableExpression();
   void HandleLipstickSelection(const PhotoshopToCharacterConfig& config);
   void SetLayerMaterial(std::string_view layer_name, const MaterialPtr& material);
@@ -73,6 +73,8 @@ struct Expression {
 // The body and the face in one skin tone.
 struct Skin {
   static void Describe(Schema<Skin>& schema);
+
+  std::vector<Layer*> GetExpressionLayers();
 
   void EnableSkin();
   void DisableSkin();
@@ -93,6 +95,9 @@ struct Outfit {
   // "top.2" takes part in variant 2, and a layer without a '.' in all.
   static bool LayerIsValid(std::string_view layer_name, int closet_index);
   static std::string_view RemoveSuffix(std::string_view layer_name);
+  // As a layer's, but silent.
+  static TexturePtr DuplicateSpriteTexture(const Sprite& sprite);
+  static TexturePtr DecompressTexture(Texture& texture) { return Layer::DecompressTexture(texture); }
 
   ClosetSection Section() const { return layers.at(0).First().section; }
   int Index() const { return layers.at(0).First().ClosetSectionIndex; }
@@ -102,6 +107,8 @@ struct Outfit {
   bool IsShowing() const;
 
   void EnableOutfit();
+  // The layer may be null.
+  static void EnableLayer(Layer* layer);
   void DisableOutfit();
   // Gives the records that it loaded.
   Records EnableIndividualOutfit(ClosetSection section, int closet_index, std::string_view body_type);
@@ -119,8 +126,9 @@ struct Outfit {
 
  private:
   Layer* FindLayer(std::string_view layer_name);
-  // False when it loaded nothing.
-  bool DressLayer(Layer& layer, ClosetSection section, int closet_index, std::string_view body_type, Records& shown);
+  // Dresses one layer and adds what it loaded to `shown`; false when that is nothing.
+  bool EnableOldOutfits(Layer& layer, ClosetSection section, int closet_index, std::string_view body_type,
+                        Records& shown);
 };
 
 struct Model {

@@ -8,7 +8,7 @@ namespace {
 
 // Leaves the slot as it is for an empty sprite.
 void CopyInto(Material& material, std::string_view slot, const Sprite& sprite) {
-  if (TexturePtr copy = sprite ? Layer::DuplicateSpriteTexture(sprite) : nullptr) material.SetTexture(slot, copy);
+  if (TexturePtr copy = Outfit::DuplicateSpriteTexture(sprite)) material.SetTexture(slot, copy);
 }
 
 }  // namespace
@@ -27,6 +27,14 @@ std::string_view Outfit::RemoveSuffix(std::string_view layer_name) {
   return layer_name.substr(0, layer_name.rfind('.'));
 }
 
+TexturePtr Outfit::DuplicateSpriteTexture(const Sprite& sprite) try {
+  const TexturePtr texture = sprite.GetTexture();
+  if (!texture) return nullptr;
+  return (texture->IsReadable() ? texture : DecompressTexture(*texture))->Copy(sprite.Area());
+} catch (const std::exception&) {
+  return nullptr;
+}
+
 Layer* Outfit::FindLayer(std::string_view layer_name) {
   const auto found = std::ranges::find(layers, layer_name, &Layer::name);
   return found != layers.end() ? &*found : nullptr;
@@ -39,20 +47,28 @@ bool Outfit::IsShowing() const {
   });
 }
 
-void Outfit::EnableOutfit() { std::ranges::for_each(layers, &Layer::EnableLayer); }
+void Outfit::EnableOutfit() {
+  for (Layer& layer : layers) EnableLayer(&layer);
+}
+
+void Outfit::EnableLayer(Layer* layer) {
+  if (layer != nullptr) layer->EnableLayer();
+}
 void Outfit::DisableOutfit() { std::ranges::for_each(layers, &Layer::DisableLayer); }
 
 Records Outfit::EnableIndividualOutfit(ClosetSection section, int closet_index, std::string_view body_type) {
   Records shown;
   for (Layer& layer : layers) {
-    if (!LayerIsValid(layer.name, closet_index) || DressLayer(layer, section, closet_index, body_type, shown)) continue;
-    if (Layer* base = FindLayer(RemoveSuffix(layer.name))) DressLayer(*base, section, closet_index, body_type, shown);
+    if (!LayerIsValid(layer.name, closet_index) || EnableOldOutfits(layer, section, closet_index, body_type, shown))
+      continue;
+    if (Layer* base = FindLayer(RemoveSuffix(layer.name)))
+      EnableOldOutfits(*base, section, closet_index, body_type, shown);
   }
   return shown;
 }
 
-bool Outfit::DressLayer(Layer& layer, ClosetSection section, int closet_index, std::string_view body_type,
-                        Records& shown) {
+bool Outfit::EnableOldOutfits(Layer& layer, ClosetSection section, int closet_index, std::string_view body_type,
+                              Records& shown) {
   layer.EnableLayer();
   const Records loaded = layer.EnableIndividualLayer(section, closet_index, body_type);
   for (SpriteData* record : loaded) {

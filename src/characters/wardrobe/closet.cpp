@@ -96,7 +96,7 @@ void CacheEvents(const BookInfo& info) {
 
 void CacheNewItems(const BookInfo& info) {
   ClosetCache& cache = *cache_closet;
-  cache.newItems = {info.closetNewItems.begin(), info.closetNewItems.end()};
+  cache.newItems = {info.closetNewItems->begin(), info.closetNewItems->end()};
   // To someone in their first game everything is new, so nothing is marked.
   if (App::Game()->GamesPlayed() < 2) {
     LogVerbose("-- NEW GAME: MARK ALL THE ITEMS AS SEEN --");
@@ -237,7 +237,7 @@ void SetClosetCache(const std::string& book_key, const BookInfo& info) {
   }
   cache_closet = ClosetCache();
   cache_closet->bookKey = book_key;
-  if (info.closetNewItems.empty()) {
+  if (!info.closetNewItems) {
     Log::Info("-- RESET CLOSET CACHE --");
     return;
   }
@@ -272,10 +272,11 @@ bool IsItemNew(ClosetSection section, std::string_view id) {
   return UnlockedExistId(section, id);
 }
 
-void MarkItemAsSeen(ClosetSection section, std::string_view id) {
+bool MarkItemAsSeen(ClosetSection section, std::string_view id) {
   const std::string key = Game::ClosetItem_GetDotKey(section, id);
   SetClosetSeen(App::Book(), key);
   OnNewItemSeen.Raise(key);
+  return false;
 }
 
 bool FindNewItemInSection(ClosetSection section) {
@@ -334,8 +335,9 @@ int GetPrice(const std::string& item_key, std::string_view book, const Prices* p
     Log::Error("--- GetPrice: bookInfo is null for book \"{}\"", book);
     return 0;
   }
-  if (info->closetPrices.empty()) Log::Info("--- GetPrice: bookInfo.closetPrices is null");
-  return GetPrice(item_key, book, &info->closetPrices);
+  if (info->closetPrices) return GetPrice(item_key, book, &*info->closetPrices);
+  Log::Error("--- GetPrice: bookInfo.closetPrices is null");
+  return 0;
 }
 
 }  // namespace tidemates::Closet

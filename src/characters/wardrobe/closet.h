@@ -63,14 +63,15 @@ std::optional<BookInfo::ClosetEvent> IsClosetEventItem(const std::string& item_k
 bool IsItemInElapsedEvent(const std::string& item_key);
 
 void ResetCache();
-// A book without new items gets no event marks either.
+// A book without a list of new items, not even an empty one, gets no event marks either.
 void SetClosetCache(const std::string& book_key, const BookInfo& info);
 void SetItemSectionCache(ItemSections sections);
 
 void SetClosetSeen(std::string_view book_key, std::string_view item_key);
 bool IsClosetSeen(std::string_view book_key, std::string_view item_key);
 bool IsItemNew(ClosetSection section, std::string_view id);
-void MarkItemAsSeen(ClosetSection section, std::string_view id);
+// Gives whether the item is still new, which it never is.
+bool MarkItemAsSeen(ClosetSection section, std::string_view id);
 bool FindNewItemInSection(ClosetSection section);
 // The unseen new items on offer, and one more for the whole release list.
 int HasNewItems();

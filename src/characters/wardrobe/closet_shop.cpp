@@ -45,7 +45,8 @@ void ClosetShop::Describe(Schema<ClosetShop>& schema) {
 }
 
 void ClosetShop::OnCreated() {
-  if (const auto info = App::Library()->GetBookInfo(App::Book())) m_closetPrices_ = info->closetPrices;
+  const auto info = App::Library()->GetBookInfo(App::Book());
+  if (info && info->closetPrices) m_closetPrices_ = *info->closetPrices;
   Log::Info("Book Closet Prices Found: {} items", m_closetPrices_.size());
   if (!m_checkoutButton_) return;
   m_checkoutButton_->onClick.Subscribe(this, &ClosetShop::CheckoutButtonClicked);
@@ -135,7 +136,9 @@ void ClosetShop::CheckoutButtonClicked() {
 void ClosetShop::Purchase(int total) {
   const std::vector<Entry> bought = Unpaid();
   for (const Entry& entry : bought) RecordPurchase(entry);
-  if (const auto screen = Screen()) screen->ItemBuyed();
+  if (const auto screen = Screen()) {
+    for (const auto& [section, item] : shoppingCart_) screen->ItemBuyed(section, item);
+  }
   ReportToQuests(bought);
   if (const auto runner = App::GetRunner()) runner->OnEvent({.eventName = "updateBadges"});
   EmptyCart();

@@ -54,13 +54,13 @@ struct BookInfo {
   AvatarConfig myAvatar;
   std::vector<TidemateDefinition> avatarsInfo;
   // Item key to gems, where the remote prices are silent.
-  std::map<std::string, int> closetPrices;
+  std::optional<std::map<std::string, int>> closetPrices;
   // Item key to section name, for the items that only a reward releases.
   OrderedMap<std::string, std::string> closetQuestLock;
   // Named sets of item keys, against which the story tests the outfit worn.
   std::map<std::string, std::vector<std::string>> closetGroups;
   OrderedMap<std::string, ClosetEvent> closetEvents;
-  std::vector<std::string> closetNewItems;
+  std::optional<std::vector<std::string>> closetNewItems;
   SeasonClosetConfig closetConfig;
   // Property name to item key to value.
   std::map<std::string, std::map<std::string, std::string>> closetProperties;

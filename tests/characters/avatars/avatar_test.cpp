@@ -51,7 +51,7 @@ TEST_P(BookAvatarTest, EveryMemberHasEveryDressExpressionAndOverlay) {
 
 TEST_P(BookAvatarTest, ThePlayerHasEveryOptionOfTheCloset) {
   ClearLog();
-  for (const char* body : {"0", "1"}) {
+  for (const char* body : {"0", "1", "2"}) {
     Wear(ClosetSection::body, body);
     const auto player = Player();
     const SkinConfig& tone = info->myAvatar.GetSkin(body == std::string("0") ? "fair" : "deep");
@@ -84,6 +84,20 @@ TEST_P(BookAvatarTest, AThousandChangesOfOutfitLeaveNothingBehind) {
   };
   const auto settled = count_after(30);
   EXPECT_EQ(count_after(1000), settled);
+}
+
+TEST_P(BookAvatarTest, APhotoSlidesIntoPlaceEachTimeItShows) {
+  const auto photo = Show(fmt::format(R"(<Image><SnapshopLoader _image="." _avatarName="{}"/>
+      <CharacterDisplacement _startPosition="-300 0" _targetPosition="40 0" _duration="1"/></Image>)",
+                                      info->avatarsInfo[0].name));
+  for (int showing = 0; showing < 2; ++showing) {
+    EXPECT_LT(photo->AnchoredPosition().x, -100);
+    game.Wait(1.5s);
+    EXPECT_EQ(photo->AnchoredPosition(), Vec2(40, 0));
+    photo->SetActive(false);
+    photo->SetActive(true);
+  }
+  EXPECT_EQ(photo->GetComponent<Image>()->GetSprite().Size(), Vec2(512));
 }
 
 TEST_P(BookAvatarTest, AFaceLastsThreeSpokenLines) {

@@ -126,6 +126,20 @@ TEST_F(CutsceneTest, ACharacterShowNeedsItsTemplateAndMeetsNobody) {
   EXPECT_FALSE(App::Game()->HasMetCharacter("highward_1", "amy"));
 }
 
+TEST_F(CutsceneTest, ACharacterShowWithoutARootShowsAPicture) {
+  const std::string folder = "Books/BooksData/highward_1/Cutscenes/";
+  test::MountFiles({{folder + "Sprites/amy.png", Pixels(PixelSize{8, 8}).EncodePng()},
+                    {folder + "CharacterShow_CTS.xml",
+                     R"(<CharacterShowCTS active="false" canvasRoot="Root" characterImage="Still" nameGraphic="Name">
+                          <Canvas name="Root"><Image name="Still"/><Image name="Name"/></Canvas></CharacterShowCTS>)"}});
+  const auto cutscene = CharacterShowCTS::Instance("highward_1", "Amy;Baker", {}, {}, {});
+  game.Wait(1s);
+  const auto images = cutscene->GetComponentsInChildren<Image>();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0]->GetSprite().Size(), Vec2(8));
+  EXPECT_TRUE(Logged("Not found CharacterShowCTS name"));
+}
+
 TEST_F(AppTest, ACaptureWritesAPhotoAndAnIconOfEachMemberItFinds) {
   test::MountBook("sunmere_4");
   const auto capture = InstantiateTemplate("avatars/CaptureAvatarScreen")->GetComponent<CaptureAvatarScreen>();

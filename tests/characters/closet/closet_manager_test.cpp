@@ -1,12 +1,14 @@
 #include "characters/closet/closet_manager.h"
 
 #include "characters/avatars/avatar_player.h"
+#include "characters/creation/character_creation_manager.h"
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "economy/items/game_item.h"
 #include "engine/base/strings.h"
 #include "support/analytics_events.h"
 #include "support/books.h"
+#include "support/memory_resources.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -71,13 +73,18 @@ TEST_P(ClosetScreenTest, ARefusalTakesTheItemOffUnlessItCameFromTheCheckoutButto
   EXPECT_EQ(App::Game()->Gems(), 100);
 }
 
-TEST_P(ClosetScreenTest, TooFewGemsBuyNothing) {
+TEST_P(ClosetScreenTest, TooFewGemsBuyNothingUntilTheStoreHasSuppliedThem) {
   App::Game()->SetGems(10);
   Open();
   Tap({"@daywear_3", "@Tab_sleep", "@Yes"});
   EXPECT_FALSE(App::Game()->ClosetItem_Owned(daywear, "3"));
   EXPECT_EQ(App::Game()->Gems(), 10);
   EXPECT_TRUE(AnalyticsEvents("wardrobe_purchase_completed").empty());
+  EXPECT_TRUE(IsVisible("@PopupStore"));
+  App::Game()->SetGems(35);
+  Tap({"@PopupStore/Close"});
+  EXPECT_TRUE(App::Game()->ClosetItem_Owned(daywear, "3"));
+  EXPECT_EQ(App::Game()->Gems(), 5);
 }
 
 TEST_P(ClosetScreenTest, AnUnpaidDressInALaterTabComesOffToo) {
@@ -144,6 +151,13 @@ TEST_P(ClosetScreenTest, ReturnsAtOnceForAnUnknownBook) {
   EXPECT_EQ(returns, 1);
   game.Step(2);
   EXPECT_FALSE(ClosetManager::IsOpen());
+}
+
+TEST_P(ClosetScreenTest, ReturnsAtOnceWithoutATemplate) {
+  test::MountFiles({{"Prefabs/Closet.xml", "<Object/>"}, {"Prefabs/CharacterCreation.xml", "<Object/>"}});
+  ClosetManager::Show("nowhere_9", AvatarDress::SLEEP, [] { FAIL(); }, Return());
+  CharacterCreationManager::Show(App::Book(), [] { FAIL(); }, Return(), false);
+  EXPECT_EQ(returns, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Books, ClosetScreenTest, testing::Values("highward_1", "sunmere_4"),

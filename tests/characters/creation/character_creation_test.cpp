@@ -1,6 +1,7 @@
 #include "characters/avatars/avatar_player.h"
 #include "characters/creation/character_creation_manager.h"
 #include "characters/creation/popup_player_name.h"
+#include "characters/wardrobe/closet_config.h"
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "engine/base/strings.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/text_field.h"
 #include "support/analytics_events.h"
 #include "support/books.h"
+#include "support/memory_resources.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -70,6 +72,20 @@ TEST_F(CreationTest, SettlesTheCartThenNamesAndConfirms) {
   EXPECT_EQ(Worn(ClosetSection::skin), "deep");
   EXPECT_TRUE(Contains(DumpJson(AnalyticsEvents("player_setup").at(0)), "curvy"));
   EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(CreationTest, ListsPricedItemsOfOtherSectionsOnlyWhereTheTemplateAsks) {
+  ClosetConfig::LoadJson(R"({"sunmere_4": {"closetPrices": {"eyes.2": 5, "tint.black": 5}}})");
+  test::MountFiles(
+      {{"Books/BooksData/sunmere_4/Prefabs/CharacterCreation.xml",
+        R"(<Use template="Prefabs/CharacterCreation"><CharacterCreationManager pricedSections="tint"/></Use>)"}});
+  CharacterCreationManager::Show(App::Book(), {}, {}, true);
+  game.Wait(1s);
+  Tap({"@PopupFTUE/Ok", "@Section_tint"});
+  EXPECT_TRUE(IsVisible("@tint_black/Cost"));
+  Tap({"@Section_eyes"});
+  EXPECT_TRUE(IsVisible("@eyes_3"));
+  EXPECT_FALSE(IsVisible("@eyes_2"));
 }
 
 TEST_F(CreationTest, RefusesOtherCharactersWithoutAsking) {

@@ -36,7 +36,11 @@ class LayeredAvatarTest : public AvatarTest {
       const Json layer = {{"_name", item}, {"_spriteDatas", Json::array({record})}};
       model["_outfits"].push_back({{"_name", item}, {"_layers", Json::array({layer})}});
     }
-    test::MountFiles({{"model.json", DumpJson(model)}});
+    return Figure(DumpJson(model));
+  }
+
+  Ref<Character> Figure(const std::string& model) {
+    test::MountFiles({{"model.json", model}});
     return Show(R"(<Character model="model"/>)")->GetComponent<Character>();
   }
 };
@@ -99,6 +103,38 @@ TEST_F(LayeredAvatarTest, ACloneTakesOverlaysUnderItsOwnKey) {
   twin->Init("highward_1", "twin");
   EXPECT_FALSE(Shown(*twin, "shades").empty());
   EXPECT_TRUE(Shown(*twin, "wet").empty());
+}
+
+TEST_F(LayeredAvatarTest, AnOutfitsMaterialCarriesItsPictureAndTheOverlayBesideIt) {
+  const std::string folder = "Books/BooksData/highward_1/Avatars/Photoshop/tops/";
+  test::MountFiles({{folder + "top.3.png", Pixels(PixelSize{4, 6}).EncodePng()},
+                    {folder + "top.3s.png", Pixels(PixelSize{2, 2}).EncodePng()}});
+  const auto figure = Figure(R"({"_outfits": [{"_material": "tint", "_layers": [
+      {"_name": "top.3", "_spriteDatas": [
+        {"Name": "top.3", "Path": "tops/top.3", "ClosetSection": "daywear", "ClosetSectionIndex": 3}]},
+      {"_name": "top.3s", "_spriteDatas": [
+        {"Name": "top.3s", "ClosetSection": "daywear", "ClosetSectionIndex": 3, "BodyType": 9}]}]}]})");
+  figure->SetIndividualClosetSection(ClosetSection::daywear, "3", "0");
+  ASSERT_EQ(Shown(*figure), Names{"top.3"});
+  const auto top = figure->GetComponentsInChildren<Image>().at(0);
+  EXPECT_FALSE(top->GetSprite());
+  EXPECT_EQ(top->Object()->Size(), Vec2(4, 6));
+  EXPECT_EQ(top->GetMaterial()->MainTexture()->Width(), 4);
+  EXPECT_EQ(top->GetMaterial()->GetTexture("_OverlayTex")->Width(), 2);
+}
+
+TEST_F(LayeredAvatarTest, ADrawnLipstickFollowsTheWornMouth) {
+  const auto figure = Figure(R"({"_expressions": [{"_name": "idle", "_layers": [
+      {"_spriteDatas": [{"Name": "red-mouth1", "ClosetSection": "lipstick", "ClosetSectionIndex": 1},
+                        {"Name": "red-mouth2", "ClosetSection": "lipstick", "ClosetSectionIndex": 1}]},
+      {"_spriteDatas": [{"Name": "pink-mouth2", "ClosetSection": "lipstick", "ClosetSectionIndex": 2},
+                        {"Name": "pink-mouth21", "ClosetSection": "lipstick", "ClosetSectionIndex": 2}]}]}]})");
+  Wear(ClosetSection::mouth, "2");
+  for (const auto& [lipstick, picture] : {std::pair{"1", "red-mouth2"}, {"2", "pink-mouth2"}, {"9", "red-mouth1"}}) {
+    Wear(ClosetSection::lipstick, lipstick);
+    figure->SetExpression("", AvatarExpresion::IDLE);
+    EXPECT_EQ(Shown(*figure), Names{picture});
+  }
 }
 
 TEST_F(LayeredAvatarTest, ADressPutsPropsBehindItAndAMissingOneFallsBack) {

@@ -91,6 +91,47 @@ TEST_F(SkeletalAvatarTest, ABodyAnimationEndsTheExpressionButNotItsRecord) {
   EXPECT_EQ(Playing(*isla, 2), "Expresiones/sad_EX");
 }
 
+TEST_F(SkeletalAvatarTest, TheSteamRoomTakesJewelleryOffAndFallsBackToSwimwear) {
+  const std::size_t plain = Corners(*Player(AvatarDress::SWIMWEAR));
+  Wear(ClosetSection::earrings, "2");
+  for (const AvatarDress dress : {AvatarDress::STEAM, AvatarDress::NUDE}) {
+    const auto player = Player(dress);
+    EXPECT_EQ(Corners(*player), plain);
+    EXPECT_TRUE(Logged("NOT FOUND SKIN: " + EnumName(dress)));
+    EXPECT_EQ(Playing(*player, 2), "steam");
+    EXPECT_EQ(Playing(*Avatar("isla", dress), 1), "steam");
+  }
+}
+
+TEST_F(SkeletalAvatarTest, AHatCoversTheTallestHair) {
+  Wear(ClosetSection::hair, "8");
+  const auto player = Player();
+  const auto height_in = [&](const char* overlay) {
+    Overlay(*player, overlay);
+    game.Step(2);
+    float top = 0;
+    for (const auto& vertex : player->spine->GetMesh().Vertices()) top = std::max(top, vertex.position.y);
+    return top;
+  };
+  const float with_a_bun = height_in("none");
+  EXPECT_LT(height_in("sunhat"), with_a_bun - 10);
+}
+
+TEST_F(SkeletalAvatarTest, AFixedSkeletonTakesTheGamesShader) {
+  const auto view =
+      Show(R"(<Use template="avatars/Skeletal" skeleton="Books/BooksData/sunmere_4/Avatars/Spine/isla/isla">
+                              <AvatarTidemate key="isla" multipleTextureSet="false"/></Use>)");
+  const auto isla = view->GetComponent<AvatarTidemate>();
+  isla->RefreshSkin(true);
+  game.Step(2);
+  const MaterialPtr page = isla->spine->Materials().at(0);
+  const ShaderPtr own = page->GetShader();
+  page->SetShader(Shader::Find("Tint"));
+  view->AddComponent<SpineFixShader>();
+  game.Step(2);
+  EXPECT_EQ(page->GetShader(), own);
+}
+
 TEST_F(SkeletalAvatarTest, AMemberWithoutASkeletonIsDestroyed) {
   const auto broken = Show(R"(<Use template="avatars/Skeletal" skeleton="missing"><AvatarTidemate/></Use>)");
   broken->GetComponent<AvatarTidemate>()->RefreshSkin(true);

@@ -52,7 +52,7 @@ TEST_F(ClosetRulesTest, ASeasonWithNothingLeftDoesNotCostTheNextItsReward) {
 
 TEST_F(ClosetRulesTest, CountsUnseenItemsAndTheReleaseListAsOne) {
   ReadBookAgain(2);
-  const int unseen = static_cast<int>(App::Library()->GetBookInfo("highward_1")->closetNewItems.size());
+  const int unseen = static_cast<int>(App::Library()->GetBookInfo("highward_1")->closetNewItems->size());
   EXPECT_EQ(Closet::HasNewItems(), unseen);
   Closet::MarkItemAsSeen(daywear, "6");
   EXPECT_EQ(Closet::HasNewItems(), unseen - 1);
