@@ -83,22 +83,6 @@ void Write(const Node& node, wire::Node& stored) {
 
 }  // namespace
 
-const std::string& Operand::StringValue() const {
-  static const std::string kEmpty;
-  const auto* text = std::get_if<std::string>(&value);
-  return text ? *text : kEmpty;
-}
-
-bool Operand::BoolValue() const {
-  const auto* truth = std::get_if<bool>(&value);
-  return truth && *truth;
-}
-
-float Operand::FloatValue() const {
-  const auto* number = std::get_if<float>(&value);
-  return number ? *number : 0;
-}
-
 Program Program::Parse(std::string_view bytes) {
   auto stored = Decode<wire::Program>(bytes, "story program");
   Program program{stored.name()};

@@ -46,13 +46,21 @@ struct Operand {
 
   ValueOneofCase ValueCase() const { return static_cast<ValueOneofCase>(value.index()); }
   // Another case reads as "", false or 0.
-  const std::string& StringValue() const;
-  bool BoolValue() const;
-  float FloatValue() const;
+  const std::string& StringValue() const { return As<std::string>(); }
+  bool BoolValue() const { return As<bool>(); }
+  float FloatValue() const { return As<float>(); }
   bool operator==(const Operand&) const = default;
 
   std::variant<std::monostate, std::string, bool, float> value;
   std::string unknownFields;
+
+ private:
+  template <class T>
+  const T& As() const {
+    static const T kZero{};
+    const T* held = std::get_if<T>(&value);
+    return held ? *held : kZero;
+  }
 };
 
 struct Instruction {

@@ -39,7 +39,10 @@ std::string FormatNumber(float number) {
 }
 
 void Substitute(std::string& text, std::size_t index, std::string_view value) {
-  const std::string place = '{' + std::to_string(index) + '}';
+  char letters[24] = {'{'};
+  char* end = std::to_chars(letters + 1, std::end(letters) - 1, index).ptr;
+  *end = '}';
+  const std::string_view place(letters, end + 1);
   for (auto at = text.find(place); at != std::string::npos; at = text.find(place, at + value.size())) {
     text.replace(at, place.size(), value);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,8 +19,14 @@ std::string FormatNumber(float number);
 // Replaces every "{index}" in `text`.
 void Substitute(std::string& text, std::size_t index, std::string_view value);
 
-struct TextHash : std::hash<std::string_view> {
+// FNV-1a. Names are a few letters long, and the machine looks one up for nearly every instruction.
+struct TextHash {
   using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    std::uint32_t hash = 2166136261U;
+    for (const unsigned char letter : text) hash = (hash ^ letter) * 16777619U;
+    return hash;
+  }
 };
 // A table by name that can be searched with a string_view.
 template <class T>

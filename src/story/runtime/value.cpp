@@ -42,6 +42,12 @@ int CompareTexts(const std::string& a, const std::string& b) {
   throw InvalidArgument(fmt::format("Cannot {} types {} and {}.", verb, ToString(a.GetType()), ToString(b.GetType())));
 }
 
+// Stories divide counters, for which the general algorithm takes a round for every bit.
+float Remainder(float x, float y) {
+  const auto counts = [](float n) { return n >= 1 && n < 1e9f && static_cast<float>(static_cast<int>(n)) == n; };
+  return counts(x) && counts(y) ? static_cast<float>(static_cast<int>(x) % static_cast<int>(y)) : std::fmod(x, y);
+}
+
 Value Arithmetic(std::string_view verb, const Value& a, const Value& b, auto operation) {
   const auto takes = [](Type x, Type y) { return x == Type::Number && (y == Type::Number || y == Type::Null); };
   if (!takes(a.GetType(), b.GetType()) && !takes(b.GetType(), a.GetType())) ThrowCannotApply(verb, a, b);
@@ -58,14 +64,19 @@ Value Value::Variable(std::string name) {
   return value;
 }
 
-float Value::AsNumber() const {
+const std::string& Value::Text() const {
+  static const std::string kEmpty;
+  return text_ ? *text_ : kEmpty;
+}
+
+float Value::ConvertToNumber() const {
   if (type_ == Type::Variable) ThrowCannotCast("number", type_);
-  return type_ == Type::String ? static_cast<float>(ParseNumber(text_).value_or(0)) : number_;
+  return type_ == Type::String ? static_cast<float>(ParseNumber(Text()).value_or(0)) : number_;
 }
 
 bool Value::AsBool() const {
   if (type_ == Type::Variable) ThrowCannotCast("bool", type_);
-  return type_ == Type::String ? !text_.empty() : number_ != 0 && !std::isnan(number_);
+  return type_ == Type::String ? !Text().empty() : number_ != 0 && !std::isnan(number_);
 }
 
 std::string Value::AsString() const {
@@ -73,7 +84,7 @@ std::string Value::AsString() const {
     case Type::Number:
       return FormatNumber(number_);
     case Type::String:
-      return text_;
+      return Text();
     case Type::Bool:
       return AsBool() ? "True" : "False";
     case Type::Null:
@@ -89,7 +100,7 @@ Value::Backing Value::BackingValue() const {
     case Type::Number:
       return number_;
     case Type::String:
-      return text_;
+      return Text();
     case Type::Bool:
       return AsBool();
     case Type::Null:
@@ -105,7 +116,7 @@ bool Value::Equals(const Value& other) const {
     case Type::Number:
       return number_ == other.AsNumber();
     case Type::String:
-      return text_ == other.AsString();
+      return Text() == other.AsString();
     case Type::Bool:
       return AsBool() == other.AsBool();
     case Type::Null:
@@ -145,9 +156,7 @@ Value operator-(const Value& a, const Value& b) { return Arithmetic("subtract", 
 Value operator*(const Value& a, const Value& b) { return Arithmetic("multiply", a, b, std::multiplies<float>()); }
 Value operator/(const Value& a, const Value& b) { return Arithmetic("divide", a, b, std::divides<float>()); }
 
-Value operator%(const Value& a, const Value& b) {
-  return Arithmetic("modulo", a, b, [](float x, float y) { return std::fmod(x, y); });
-}
+Value operator%(const Value& a, const Value& b) { return Arithmetic("modulo", a, b, Remainder); }
 
 Value operator-(const Value& a) {
   return a.GetType() == Type::Number ? -a.AsNumber() : std::numeric_limits<float>::quiet_NaN();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,7 @@ class Value {
   Value(double number) : Value(static_cast<float>(number)) {}
   Value(int number) : Value(static_cast<float>(number)) {}
   Value(bool truth) : type_(Type::Bool), number_(truth ? 1.0f : 0.0f) {}
-  Value(std::string text) : type_(Type::String), text_(std::move(text)) {}
+  Value(std::string text) : type_(Type::String), text_(std::make_shared<const std::string>(std::move(text))) {}
   Value(std::string_view text) : Value(std::string(text)) {}
   Value(const char* text) : Value(std::string(text)) {}
   Value(const void*) = delete;  // Would silently become a truth value.
@@ -30,9 +31,10 @@ class Value {
   static Value Variable(std::string name);
 
   Type GetType() const { return type_; }
-  std::string_view VariableName() const { return type_ == Type::Variable ? text_ : std::string_view(); }
+  std::string_view VariableName() const { return type_ == Type::Variable ? Text() : std::string_view(); }
 
-  float AsNumber() const;  // A text that is no number gives 0.
+  // A text that is no number gives 0.
+  float AsNumber() const { return type_ == Type::Number ? number_ : ConvertToNumber(); }
   bool AsBool() const;
   std::string AsString() const;
   Backing BackingValue() const;
@@ -45,9 +47,13 @@ class Value {
   std::string ToString() const;  // For logs.
 
  private:
+  float ConvertToNumber() const;
+  const std::string& Text() const;
+
   Type type_ = Type::Null;
   float number_ = 0;  // Also the truth value, as 1 or 0.
-  std::string text_;  // Also the variable's name.
+  // Also the variable's name. Shared, which keeps the numbers that fill the stack cheap to move.
+  std::shared_ptr<const std::string> text_;
 };
 
 std::string_view ToString(Value::Type type);

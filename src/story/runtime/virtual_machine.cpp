@@ -13,22 +13,27 @@
 namespace tidemates::Tessel {
 namespace {
 
-const Operand& OperandAt(const Instruction& instruction, std::size_t index) {
+// Out of line, so that the checks which every instruction makes are small enough to inline.
+template <class Kind, class... Args>
+[[noreturn, gnu::noinline]] void Fail(fmt::format_string<Args...> message, Args&&... args) {
+  throw Kind(fmt::format(message, std::forward<Args>(args)...));
+}
+
+inline const Operand& OperandAt(const Instruction& instruction, std::size_t index) {
   if (index >= instruction.Operands.size()) {
-    throw ArgumentOutOfRange(
-        fmt::format("Opcode {} lacks its operand {}", static_cast<int>(instruction.Opcode), index));
+    Fail<ArgumentOutOfRange>("Opcode {} lacks its operand {}", static_cast<int>(instruction.Opcode), index);
   }
   return instruction.Operands[index];
 }
 
-const std::string& TextAt(const Instruction& instruction, std::size_t index) {
+inline const std::string& TextAt(const Instruction& instruction, std::size_t index) {
   return OperandAt(instruction, index).StringValue();
 }
 
 // Written so that NaN fails too.
-std::size_t CheckedCount(float count, const std::vector<Value>& stack) {
+inline std::size_t CheckedCount(float count, const std::vector<Value>& stack) {
   if (!(count > -1 && count < static_cast<double>(stack.size()) + 1)) {
-    throw ArgumentOutOfRange(fmt::format("Cannot take {} values from a stack of {}", count, stack.size()));
+    Fail<ArgumentOutOfRange>("Cannot take {} values from a stack of {}", count, stack.size());
   }
   return static_cast<std::size_t>(count);
 }
@@ -36,12 +41,12 @@ std::size_t CheckedCount(float count, const std::vector<Value>& stack) {
 }  // namespace
 
 const Value& VirtualMachine::State::PeekValue() const {
-  if (stack.empty()) throw InvalidOperation("Stack empty.");
+  if (stack.empty()) Fail<InvalidOperation>("Stack empty.");
   return stack.back();
 }
 
 Value VirtualMachine::State::PopValue() {
-  if (stack.empty()) throw InvalidOperation("Stack empty.");
+  if (stack.empty()) Fail<InvalidOperation>("Stack empty.");
   Value top = std::move(stack.back());
   stack.pop_back();
   return top;
@@ -86,13 +91,12 @@ void VirtualMachine::SetSelectedOption(int selected_option_id) {
   if (executionState_ != ExecutionState::WaitingOnOptionSelection) {
     throw DialogueException(
         "SetSelectedOption was called, but Dialogue wasn't waiting for a selection.\n                This method "
-        "should "
-        "only be called after the Dialogue is waiting for the user to select an option.");
+        "should only be called after the Dialogue is waiting for the user to select an option.");
   }
   auto& options = state_.currentOptions.Options;
   if (selected_option_id < 0 || selected_option_id >= std::ssize(options)) {
-    throw ArgumentOutOfRange(fmt::format("{} is not a valid option ID (expected a number between 0 and {}.",
-                                         selected_option_id, std::ssize(options) - 1));
+    Fail<ArgumentOutOfRange>("{} is not a valid option ID (expected a number between 0 and {}.", selected_option_id,
+                             std::ssize(options) - 1);
   }
   state_.PushValue(options[selected_option_id].DestinationNode);
   options.clear();
@@ -101,7 +105,7 @@ void VirtualMachine::SetSelectedOption(int selected_option_id) {
 
 void VirtualMachine::CheckCanContinue() const {
   const auto require = [](bool condition, const char* problem) {
-    if (!condition) throw DialogueException(fmt::format("Cannot continue running dialogue. {}", problem));
+    if (!condition) Fail<DialogueException>("Cannot continue running dialogue. {}", problem);
   };
   const Handlers& handlers = dialogue_.handlers;
   require(currentNode_ != nullptr, "No node has been selected.");
@@ -139,7 +143,7 @@ void VirtualMachine::Run(const Instruction& instruction) {
       if (!state_.PeekValue().AsBool()) JumpToLabel(TextAt(instruction, 0));
       return;
     case OpCode::RunLine:
-      return SuspendIf(dialogue_.handlers.lineHandler({TextAt(instruction, 0), PopSubstitutions(instruction, 1)}));
+      return RunLine(instruction);
     case OpCode::RunCommand:
       return RunCommand(instruction);
     case OpCode::AddOption: {
@@ -174,25 +178,34 @@ void VirtualMachine::Run(const Instruction& instruction) {
       return RunNode(instruction);
   }
   Stop();
-  throw ArgumentOutOfRange(fmt::format("Unknown opcode {}", static_cast<int>(instruction.Opcode)));
+  Fail<ArgumentOutOfRange>("Unknown opcode {}", static_cast<int>(instruction.Opcode));
 }
 
 void VirtualMachine::JumpToLabel(const std::string& label) {
   const auto found = currentNode_->Labels.find(label);
   if (found == currentNode_->Labels.end()) {
-    throw IndexOutOfRange(fmt::format("Unknown label {} in node {}", label, state_.currentNodeName.value_or("")));
+    Fail<IndexOutOfRange>("Unknown label {} in node {}", label, state_.currentNodeName.value_or(""));
   }
   if (found->second < 0 || found->second > std::ssize(currentNode_->Instructions)) {
-    throw IndexOutOfRange(fmt::format("Label {} lies outside node {}", label, state_.currentNodeName.value_or("")));
+    Fail<IndexOutOfRange>("Label {} lies outside node {}", label, state_.currentNodeName.value_or(""));
   }
   state_.programCounter = static_cast<std::size_t>(found->second);
 }
 
-std::vector<std::string> VirtualMachine::PopSubstitutions(const Instruction& instruction, std::size_t count_operand) {
+std::vector<std::string> VirtualMachine::PopSubstitutions(const Instruction& instruction, std::size_t count_operand,
+                                                          std::vector<std::string> texts) {
   if (count_operand >= instruction.Operands.size()) return {};
-  std::vector<std::string> texts(CheckedCount(instruction.Operands[count_operand].FloatValue(), state_.stack));
+  texts.resize(CheckedCount(instruction.Operands[count_operand].FloatValue(), state_.stack));
   for (auto text = texts.rbegin(); text != texts.rend(); ++text) *text = state_.PopValue().AsString();
   return texts;
+}
+
+void VirtualMachine::RunLine(const Instruction& instruction) {
+  Line line = std::move(spareLine_);
+  line.ID = TextAt(instruction, 0);
+  line.Substitutions = PopSubstitutions(instruction, 1, std::move(line.Substitutions));
+  SuspendIf(dialogue_.handlers.lineHandler(line));
+  spareLine_ = std::move(line);
 }
 
 void VirtualMachine::RunCommand(const Instruction& instruction) {
@@ -210,18 +223,20 @@ void VirtualMachine::ShowOptions() {
 
 void VirtualMachine::CallFunction(const std::string& name) {
   const FunctionInfo& function = dialogue_.library.GetFunction(name);
-  const float given = std::trunc(state_.PopValue().AsNumber());
-  if (function.ParamCount() != kAnyParameterCount && given != static_cast<float>(function.ParamCount())) {
-    throw InvalidOperation(
-        fmt::format("Function {} expected {}, but received {}", name, function.ParamCount(), FormatNumber(given)));
+  const float given = state_.PopValue().AsNumber();
+  const auto expected = static_cast<float>(function.ParamCount());
+  if (given != expected && function.ParamCount() != kAnyParameterCount && std::trunc(given) != expected) {
+    Fail<InvalidOperation>("Function {} expected {}, but received {}", name, function.ParamCount(),
+                           FormatNumber(std::trunc(given)));
   }
 
   // The arguments leave the stack first: the function may stop or restart the machine.
   auto& stack = state_.stack;
-  const auto first = stack.end() - static_cast<std::ptrdiff_t>(CheckedCount(given, stack));
+  const std::size_t first = stack.size() - CheckedCount(given, stack);
   std::vector<Value> arguments = std::move(spareArguments_);
-  arguments.assign(std::make_move_iterator(first), std::make_move_iterator(stack.end()));
-  stack.erase(first, stack.end());
+  arguments.clear();
+  for (std::size_t i = first; i < stack.size(); ++i) arguments.push_back(std::move(stack[i]));
+  stack.resize(first);
 
   const bool returns_value = function.ReturnsValue();
   Value result = function.Invoke(arguments);

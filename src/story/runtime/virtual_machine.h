@@ -53,7 +53,10 @@ class VirtualMachine {
   void CheckCanContinue() const;
   void Run(const Instruction& instruction);
   void JumpToLabel(const std::string& label);
-  std::vector<std::string> PopSubstitutions(const Instruction& instruction, std::size_t count_operand);
+  // `texts` lends its memory to the result.
+  std::vector<std::string> PopSubstitutions(const Instruction& instruction, std::size_t count_operand,
+                                            std::vector<std::string> texts = {});
+  void RunLine(const Instruction& instruction);
   void RunCommand(const Instruction& instruction);
   void ShowOptions();
   void CallFunction(const std::string& name);
@@ -67,7 +70,9 @@ class VirtualMachine {
   const Node* currentNode_ = nullptr;  // In program_.
   State state_;
   ExecutionState executionState_ = ExecutionState::Stopped;
-  std::vector<Value> spareArguments_;  // Saves an allocation for each operator.
+  // Kept for their memory, which saves allocations for each operator and line.
+  std::vector<Value> spareArguments_;
+  Line spareLine_;
 };
 
 }  // namespace tidemates::Tessel

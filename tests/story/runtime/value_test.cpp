@@ -31,8 +31,9 @@ TEST(StoryValue, Converts) {
 
 TEST(StoryValue, ArithmeticDependsOnTheKinds) {
   const std::pair<Value, const char*> cases[] = {
-      {Value("5") + 3, "53"}, {Value(3) + "5", "35"}, {Value(true) + true, "2"},  {Value() + Value(), "0"},
-      {Value() - 2, "-2"},    {Value(-7) % 3, "-1"},  {Value(1) / 0, "Infinity"}, {-Value("4"), "NaN"}};
+      {Value("5") + 3, "53"}, {Value(3) + "5", "35"},  {Value(true) + true, "2"},  {Value() + Value(), "0"},
+      {Value() - 2, "-2"},    {Value(-7) % 3, "-1"},   {Value(1) / 0, "Infinity"}, {-Value("4"), "NaN"},
+      {Value(7) % 3, "1"},    {Value(7.5) % 2, "1.5"}, {Value(7) % 0, "NaN"}};
   for (const auto& [result, text] : cases) EXPECT_EQ(result.AsString(), text);
   EXPECT_FALSE((-Value("4")).AsBool());
   EXPECT_THROW(Value(true) + Value(), InvalidArgument);
