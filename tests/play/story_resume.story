@@ -7,8 +7,9 @@ The doors open.
 - Nothing
 @scene PARTYWEAR kitchen_night
 Amy_happy: Hello
+@affinity amy 2
 @choice Toast
 - To us
 - To me
 @if $rose
-    Amy: Thank you for the rose.
+    Amy: Thank you for the rose. That makes {traitAffinity("amy")}.

@@ -1,5 +1,6 @@
 // The end of an episode: settling and saving it, clearing the stage, and what is offered next.
 #include "core/app/app.h"
+#include "core/app/constants.h"
 #include "core/app/signals.h"
 #include "core/popups/popup_manager.h"
 #include "core/screens/screen_loader.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr float kOffStage = 1000;
 constexpr Seconds kAdvertPatience = 3s;
-constexpr char kSeenEpisodes[] = "QOVA2_Seen_Episodes_Count";
 
 struct EndAdverts {
   int endEpisodeAdCounter = 0;
@@ -174,7 +174,7 @@ Routine CR_Exit(NarrativeCanvas& canvas) {
 
   co_await Wait(0.5s);
   if (App::Game()->FTUE_Landmark() == 20) Analytics::Send_FTUE(FTUE_Steps::STEP_021_EPISODE_COMPLETED);
-  Prefs::SetInt(kSeenEpisodes, Prefs::GetInt(kSeenEpisodes) + 1);
+  Prefs::SetInt(Constants::PREFS_SEEN_EPISODES_COUNT, Prefs::GetInt(Constants::PREFS_SEEN_EPISODES_COUNT) + 1);
   if (PopupRateUs::ShouldBeShown()) {
     co_await AskUserForRating();
   } else if (EndEpisodeAd::IsEnabled() && App::Ads()->IsInterstitialReady()) {

@@ -221,7 +221,7 @@ void NarrativeCanvas::StartRun() {
   SceneSkinManager::Reset();
   numSceneChanges = 0;
   varsRAM->LoadStoredVars(sharedParams, true);
-  if (sharedParams.qaMode && Prefs::GetInt("SN_Bypass_Episode_Dependency_Status") == 1) {
+  if (sharedParams.qaMode && Prefs::GetInt(Constants::BYPASS_EPISODE_DEPENDENCY_STATUS) == 1) {
     Spawn(this, BypassEpisodeDependency::Init());
   }
   Log::Info("***Progress state: {}", IsReplaying());
@@ -267,7 +267,7 @@ void NarrativeCanvas::OnFinishedSceneLoading() {
   const auto [season, episode] = App::GetEpisodeNameInt();
   OnEpisodeStarted.Raise(season, episode);
   if (!sharedParams.bookKey.empty()) {
-    Prefs::SetString("QOVA2_Last_Played_Book", sharedParams.bookKey);
+    Prefs::SetString(Constants::PREFS_LAST_PLAYED_BOOK, sharedParams.bookKey);
     CreateBookAudio(sharedParams.bookKey);
   }
   App::CreateScreenshots(sharedParams.bookKey, false, [] { ScreenLoader::FadeOut(); });

@@ -10,7 +10,7 @@
 namespace tidemates {
 namespace {
 
-TEST(StoryCommands, EachNameIsRegisteredOnceAndKnownToTheCompiler) {
+TEST(StoryCommands, TheGameAndTheCompilerKnowTheSameNames) {
   std::set<std::string_view> names;
   for (const StoryCommand& command : StoryCommands::All()) {
     EXPECT_TRUE(names.insert(command.name).second) << command.name;
@@ -22,6 +22,9 @@ TEST(StoryCommands, EachNameIsRegisteredOnceAndKnownToTheCompiler) {
     ASSERT_NE(known, script::GameFunctions().end()) << function.name;
     EXPECT_EQ(known->parameters, function.parameterCount) << function.name;
   }
+  names.insert("wait");  // The runner's own.
+  for (const std::string_view name : script::GameCommands()) EXPECT_TRUE(names.contains(name)) << name;
+  for (const auto& function : script::GameFunctions()) EXPECT_TRUE(names.contains(function.name)) << function.name;
 }
 
 }  // namespace
