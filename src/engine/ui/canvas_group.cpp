@@ -6,6 +6,7 @@ REGISTER_COMPONENT(CanvasGroup);
 
 void CanvasGroup::Describe(Schema<CanvasGroup>& schema) {
   schema.Field("alpha", &CanvasGroup::alpha_);
+  schema.Field("color", &CanvasGroup::color_);
   schema.Field("interactable", &CanvasGroup::interactable_);
   schema.Field("blocksRaycasts", &CanvasGroup::blocks_raycasts_);
   schema.Field("ignoreParentGroups", &CanvasGroup::ignore_parent_groups_);

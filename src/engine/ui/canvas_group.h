@@ -1,4 +1,4 @@
-// Fades its object's whole tree, and decides whether that tree takes touches.
+// Fades or tints its object's whole tree, and decides whether that tree takes touches.
 #pragma once
 
 #include "engine/ui/visual.h"
@@ -16,6 +16,9 @@ class CanvasGroup final : public Visual {
   // Stored as given and clamped only for drawing. An invisible group still takes touches.
   float Alpha() const { return alpha_; }
   void SetAlpha(float alpha) { Change(alpha_, alpha); }
+  // Multiplies the colours beneath. Its alpha is not used.
+  Color GetColor() const { return color_; }
+  void SetColor(Color color) { Change(color_, color); }
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool interactable) { Change(interactable_, interactable); }
   // False lets touches through to what lies behind.
@@ -26,6 +29,7 @@ class CanvasGroup final : public Visual {
 
  private:
   float alpha_ = 1;
+  Color color_ = Color::White();
   bool interactable_ = true;
   bool blocks_raycasts_ = true;
   bool ignore_parent_groups_ = false;

@@ -21,6 +21,7 @@ struct DrawOrder::Inherited {
   std::string_view layer = {};
   Sorting sorting = {};
   float alpha = 1;
+  Color tint = Color::White();
   bool takes_touches = true;
 };
 
@@ -122,6 +123,7 @@ void DrawOrder::AddTree(const SceneObject& object, const View& view, Inherited s
   if (own.group) {
     const bool inherits = !own.group->IgnoresParentGroups();
     state.alpha = std::clamp(own.group->Alpha(), 0.0f, 1.0f) * (inherits ? state.alpha : 1);
+    state.tint = own.group->GetColor() * (inherits ? state.tint : Color::White());
     state.takes_touches = own.group->BlocksRaycasts() && (!inherits || state.takes_touches);
   }
 
@@ -130,7 +132,7 @@ void DrawOrder::AddTree(const SceneObject& object, const View& view, Inherited s
     if (own.graphic && (!state.in_world || (view.camera && view.camera->Sees(state.layer)))) {
       const float alpha = own.clipper && own.clipper->HidesOwnGraphic() ? 0 : state.alpha;
       const auto add = [&](Graphic* graphic) {
-        entries_.push_back({graphic, to_target, state.clip, alpha, state.takes_touches,
+        entries_.push_back({graphic, to_target, state.clip, alpha, state.tint, state.takes_touches,
                             own.has_effects && graphic == own.graphic, graphic->OwnSorting().value_or(state.sorting),
                             entries_.size()});
       };

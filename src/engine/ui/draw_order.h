@@ -15,7 +15,8 @@ class DrawOrder {
     Graphic* graphic = nullptr;
     Affine to_target;
     const Clip* clip = nullptr;
-    float alpha = 1;  // of the groups above
+    float alpha = 1;              // of the groups above
+    Color tint = Color::White();  // likewise
     bool takes_touches = true;
     bool has_effects = false;
     Sorting sorting;

@@ -84,7 +84,7 @@ void BuildDrawList(const DrawOrder& order, PixelSize size, DrawList& list) {
       mesh.Clear();
       entry.graphic->BuildMesh(mesh);
       if (entry.has_effects && !mesh.Empty()) ApplyEffects(*entry.graphic, mesh);
-      list.Add(mesh, entry.to_target, entry.graphic->Tint() * Color::White().WithAlpha(entry.alpha), *entry.clip);
+      list.Add(mesh, entry.to_target, entry.graphic->Tint() * entry.tint.WithAlpha(entry.alpha), *entry.clip);
     });
   }
 }

@@ -42,6 +42,12 @@ void UpdateMeterHint(NarrativeCanvas& canvas) {
   meter->ChangeGreeEyeForEP12(!fired);
 }
 
+// Shades all but the speaker. With no speaker, or under narration and messages, everyone stands in the light.
+void LightSpeaker(const NarrativeCanvas& canvas, const SpeakerSlot& speaker) {
+  const bool spoken = speaker && speaker != canvas.groupNarrator && speaker != canvas.groupSNText;
+  for (const SpeakerSlot& slot : canvas.AllSlots()) slot->SetListening(spoken && slot != speaker);
+}
+
 void ReportTutorialTap() {
   using enum FTUE_Steps;
   const int landmark = App::Game()->FTUE_Landmark();
@@ -120,6 +126,7 @@ Routine NarrativeCanvas::CR_DoRunLine(std::string text, Action on_complete) {
   co_await WaitWhile([this] { return waitingForLineContinue; });
   co_await EndOfFrame();
   clickedContinue = false;
+  LightSpeaker(*this, nullptr);
   on_complete();
 }
 
@@ -180,6 +187,7 @@ Routine NarrativeCanvas::WriteLine(std::string text) {
   }
   PrepareDialogGroup(chosen.slot);
   CheckSwitchViewFocus();
+  LightSpeaker(*this, currentGroup);
 
   if (delayText > 0.01s) {
     if (chosen.slot) chosen.slot->ShowTalk(false);

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
 #include "engine/base/strings.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 
 namespace tidemates {
@@ -16,6 +17,8 @@ constexpr std::string_view kBubbleExit = "ExitAnimation";
 constexpr Seconds kSlideIn = 0.25s;
 constexpr Seconds kReplaceSlideOut = 0.15s;
 constexpr Seconds kReplacePause = 0.5s;
+constexpr Seconds kShadeTime = 0.25s;
+constexpr Color kListenerShade{0.79f, 0.78f, 0.85f, 1};
 
 AvatarExpresion ExpressionOf(const std::string& word) {
   using enum AvatarExpresion;
@@ -117,6 +120,13 @@ void NarrativeDialogGroup::BeforeTextWrite() {
 
 void NarrativeDialogGroup::OnLineUpdate(bool is_me, bool is_narrator) {
   if (avatarInstance) avatarInstance->OnLineUpdate(is_me, is_narrator);
+}
+
+void NarrativeDialogGroup::SetListening(bool listening) {
+  if (!avatarInstance) return;
+  const auto light = avatarInstance->Object()->GetOrAddComponent<CanvasGroup>();
+  KillTweens(light);
+  ColorTo(light, listening ? kListenerShade : Color::White(), kShadeTime);
 }
 
 bool NarrativeDialogGroup::SetTidemate(const std::string& name, AvatarDress dress) {

@@ -28,6 +28,8 @@ class NarrativeDialogGroup : public Component {
   void ShowThinkingBubble(bool shown);
   void BeforeTextWrite();
   void OnLineUpdate(bool is_me, bool is_narrator);
+  // A listener stands a little in the shade, so that the eye goes to whoever speaks.
+  void SetListening(bool listening);
 
   // True when an avatar was made and slides in. A slot that has one keeps it, and only changes its dress.
   bool SetTidemate(const std::string& name, AvatarDress dress);

@@ -1,5 +1,6 @@
 #include "characters/avatars/avatar_tidemate.h"
 #include "core/screens/screen_loader.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "story/player/narrative_dialog_group.h"
 #include "story/player/narrative_dialog_snapshot.h"
@@ -78,6 +79,20 @@ TEST_F(LinesTest, EachHeaderHasItsSlot) {
     EXPECT_TRUE(IsVisible(line)) << line;
     reader.Next();
   }
+}
+
+TEST_F(LinesTest, ListenersStandInTheShadeUntilTheLineEnds) {
+  Open("Amy: a\nTheo: b\n@choice C\n- Yes\n- No");
+  const auto lit = [&](const SpeakerSlot& slot) {
+    game.Wait(0.5s);
+    return slot->avatarInstance->GetComponent<CanvasGroup>()->GetColor() == Color::White();
+  };
+  reader.Read([&] { return ShownLine() == "b"; });
+  EXPECT_TRUE(lit(Player().currentGroup));
+  EXPECT_FALSE(lit(Player().GetTidemateInGroup("amy")));
+  EXPECT_FALSE(lit(Player().groupPlayer));
+  reader.Read();
+  EXPECT_TRUE(lit(Player().groupPlayer));
 }
 
 TEST_F(LinesTest, CompletesTheText) {
