@@ -105,6 +105,7 @@ TEST_F(LinesTest, CompletesTheText) {
 TEST_F(LinesTest, AFaultyTextIsShownAsItStandsAndAFaultyStoryIsLeft) {
   Open("@set $n = \"x\"\n[plural \"{$n}\" other=\"%\"]\n@set $n = $n * 2\nNever");
   EXPECT_EQ(ShownLine(), R"([plural "x" other="%"])");
+  EXPECT_EQ(Player().TextOf({"line:unknown"}), "");
   reader.Next();
   EXPECT_TRUE(Logged("Cannot multiply types String and Number."));
   EXPECT_TRUE(ScreenLoader::IsOpen());

@@ -2,12 +2,16 @@
 #include "core/app/signals.h"
 #include "core/popups/popup_manager.h"
 #include "engine/base/strings.h"
+#include "home/catalogue/library_data.h"
+#include "online/downloads/resources_ex.h"
 #include "story/player/narrative_dialog_group.h"
 #include "story/player/narrative_dialog_snapshot.h"
 #include "story/player/narrative_option.h"
 #include "story/player/runtime_save.h"
 #include "story/stage/narrative_scene.h"
 #include "support/story_fixture.h"
+#include "support/temp_folder.h"
+#include "support/trial_story.h"
 
 namespace tidemates {
 namespace {
@@ -132,6 +136,26 @@ TEST_F(ProgressTest, AReplayThatStraysIsCutWhereItStrayed) {
   Enter();
   EXPECT_EQ(reader.Settle(), Prompt::Choice);
   EXPECT_EQ(Player().currentOptionGroup, "First");
+}
+
+TEST_F(ProgressTest, TheRewardsKeyIsForDevelopersOnly) {
+  Open("Start");
+  for (const bool developer : {false, true}) {
+    App::SetDebugMode(developer);
+    game.PressKey(Key::Space);
+    game.Wait(1s);
+    EXPECT_EQ(PopupManager::ShowingPopup(), developer);
+  }
+}
+
+TEST_F(ProgressTest, ABookWithoutItsInformationReturnsToTheLibrary) {
+  const TempFolder emptied;
+  ResourcesEx::ImportBundleResources("game/highward_1", *OpenFolder(emptied.Root()));
+  test::ReplaceEpisode(2, "Never");
+  App::Library()->GetBookInfo(kBook, false);
+  test::OpenEpisode(2);
+  EXPECT_TRUE(game.WaitUntil([] { return !NarrativeCanvas::GetInstance(); }));
+  EXPECT_TRUE(Logged("NOT FOUND BOOKINFO:highward_1"));
 }
 
 TEST_F(ProgressTest, TheEndMovesProgressOnceUnlessEvictedOrInQaMode) {
