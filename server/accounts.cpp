@@ -105,8 +105,9 @@ Json Accounts::SignInWithProvider(const Json& body, TimePoint now) {
       db_.Value("SELECT user_id FROM identities WHERE provider = ? AND account = ?", {provider, account});
   const bool linking = body.contains("idToken");
   if (linking && owner && *owner != Caller(body, now)) throw ApiError(400, "FEDERATED_USER_ID_ALREADY_LINKED");
+  const bool new_user = !owner && !linking;
   if (!owner) {
-    if (!linking && !body.value("autoCreate", true)) throw ApiError(400, "USER_NOT_FOUND");
+    if (new_user && !body.value("autoCreate", true)) throw ApiError(400, "USER_NOT_FOUND");
     owner = linking ? Caller(body, now) : CreateUser();
     if (db_.Value("SELECT 1 FROM identities WHERE user_id = ? AND provider = ?", {*owner, provider})) {
       throw ApiError(400, "PROVIDER_ALREADY_LINKED");
@@ -114,7 +115,7 @@ Json Accounts::SignInWithProvider(const Json& body, TimePoint now) {
     db_.Run("INSERT INTO identities VALUES (?, ?, ?)", {provider, account, *owner});
   }
   Json reply = OpenSession(*owner, now);
-  reply.update({{"providerId", provider}, {"federatedId", account}, {"displayName", account}});
+  reply.update({{"providerId", provider}, {"federatedId", account}, {"displayName", account}, {"isNewUser", new_user}});
   return reply;
 }
 
@@ -163,6 +164,7 @@ std::string Accounts::IdToken(const std::string& user_id, TimePoint now) const {
                     {"aud", "tidemates"},
                     {"sub", user_id},
                     {"user_id", user_id},
+                    {"auth_time", EpochSeconds(now)},
                     {"iat", EpochSeconds(now)},
                     {"exp", EpochSeconds(now + kTokenLife)}},
                    signing_key_);

@@ -114,10 +114,8 @@ HttpResponse Backend::ServeFile(const Call& call) const {
   RequireMethod(call, "GET");
   const std::optional<Path> file = PathUnder(options_.content, Join(PathSegments(call.tail), "/"));
   if (!file) throw ApiError(400, "Invalid path");
-  std::error_code ignored;
-  std::optional<std::string> bytes = is_regular_file(*file, ignored) ? ReadFile(*file) : std::nullopt;
-  if (!bytes) throw ApiError(404, "No such file");
-  return {.status = 200, .body = *std::move(bytes), .content_type = ContentType(*file)};
+  if (std::error_code ignored; !is_regular_file(*file, ignored)) throw ApiError(404, "No such file");
+  return {.status = 200, .content_type = ContentType(*file), .body_file = *file};
 }
 
 std::string Backend::RequireUser(const Call& call) {

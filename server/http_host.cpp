@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <fstream>
+
 #include "server/api.h"
 
 namespace tidemates::server {
@@ -9,6 +11,18 @@ namespace {
 
 // An open connection holds a worker, and a game keeps a few open.
 constexpr size_t kWorkers = 64;
+constexpr size_t kFileBlockBytes = 256 << 10;
+
+// A block at a time, so that many downloads at once cost no memory.
+void SendFile(const HttpResponse& response, httplib::Response& out) {
+  const auto stream = std::make_shared<std::ifstream>(response.body_file, std::ios::binary);
+  const size_t size = file_size(response.body_file);
+  if (size == 0) return;
+  out.set_content_provider(size, response.content_type, [stream](size_t, size_t left, httplib::DataSink& sink) {
+    std::string block(std::min(left, kFileBlockBytes), '\0');
+    return stream->read(block.data(), std::ssize(block)) && sink.write(block.data(), block.size());
+  });
+}
 
 void Answer(const HttpHandler& handler, const httplib::Request& in, std::string body, httplib::Response& out) {
   HttpResponse response = handler({.method = in.method,
@@ -17,7 +31,11 @@ void Answer(const HttpHandler& handler, const httplib::Request& in, std::string 
                                    .body = std::move(body)});
   out.status = response.status;
   out.body = std::move(response.body);
-  if (!response.content_type.empty()) out.set_header("Content-Type", response.content_type);
+  if (!response.body_file.empty()) {
+    SendFile(response, out);
+  } else if (!response.content_type.empty()) {
+    out.set_header("Content-Type", response.content_type);
+  }
   out.set_header("X-Content-Type-Options", "nosniff");
 }
 

@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kMaxDepth = 32;
 constexpr size_t kMaxKeyBytes = 768;
 constexpr size_t kMaxPathBytes = 2048;  // Each leaf repeats its whole path.
+constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other callers wait meanwhile.
 
 void CheckKey(std::string_view key, size_t depth) {
   const auto forbidden = [](unsigned char c) {
@@ -68,6 +69,13 @@ Json Assemble(std::span<const Sqlite::Row> rows, size_t offset) {
     rows = {end, rows.end()};
   }
   return ArrayIfDense(std::move(object));
+}
+
+size_t CountLeaves(const Json& value) {
+  if (!value.is_structured()) return 1;
+  size_t count = 0;
+  for (const Json& child : value) count += CountLeaves(child);
+  return count;
 }
 
 void RequireOwner(std::string_view path, const std::string& user_id) {
@@ -129,6 +137,7 @@ HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
     RequireOwner(path, user_id);
   }
 
+  if (CountLeaves(body) > kMaxLeavesPerWrite) throw ApiError(413, "The write has too many values");
   if (method == "GET") return JsonReply(Read(path));
   if (method == "PATCH") {
     Update(path, body);

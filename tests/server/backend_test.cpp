@@ -62,12 +62,16 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
       R"({"writes":[{"update":{"name":")" + kDocuments.substr(4) + "/users/" + id + R"(","fields":)";
   std::string wide = "{";
   for (int member = 0; member <= 10'000; ++member) wide += fmt::format("\"k{}\":1,", member);
+  std::string many_objects = "[";
+  for (int element = 0; element < 300'000; ++element) many_objects += "{},";
   const std::tuple<const char*, std::string, std::string, int> kCases[] = {
       {"PUT", node, "{", 400},
       {"PUT", node, "\"\xff\"", 400},
       {"PUT", node, std::string(100'000, '['), 400},
       {"PUT", node, std::string(40, '[') + "1" + std::string(40, ']'), 400},
       {"PUT", node, wide + "\"z\":1}", 400},
+      {"PUT", node, Json(std::vector(50'001, 0)).dump(), 413},
+      {"POST", kAccounts + "signUp", many_objects + "{}]", 400},
       {"PUT", node, R"({"a/b":1})", 400},
       {"PUT", node, std::string(kMaxBodyBytes + 1, ' '), 413},
       {"PUT", "/" + id + "/../other.json", "1", 400},

@@ -192,6 +192,17 @@ TEST_P(BackendClientTest, RenewsAnOldTokenAndOutlastsGoingOffline) {
   EXPECT_TRUE(Await(services::Get<Connectivity>().Ping()));
 }
 
+TEST_P(BackendClientTest, DownloadsIntoAFileAndLeavesNoneOnFailure) {
+  const std::string picture = "content/banners/banner_gems.png";
+  const Path file = folder.Root() / "download";
+  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/" + picture, .save_to = file}).body, "");
+  EXPECT_TRUE(ReadFile(file) == ReadFile(Resources::ShareFolder() / "server" / picture).value());
+
+  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/" + picture, .save_to = file / "below"}).failure, HttpFailure::Storage);
+  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/missing", .save_to = file}).status, 404);
+  EXPECT_FALSE(exists(file));
+}
+
 TEST_P(BackendClientTest, ServesFunctionsAndFilesAndRefusesAHugeBody) {
   EXPECT_EQ(ParseJson(Fetch({.url = a.FunctionUrl("mm") + "?r=1"}).body)["time"].get<std::string>().size(), 13);
   EXPECT_EQ(Fetch({.url = a.FunctionUrl("nameFilter") + "?text=Zo%C3%AB%20Sh1t"}).body, "Zoë ****");

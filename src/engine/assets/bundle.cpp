@@ -1,6 +1,12 @@
 #include "engine/assets/bundle.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <set>
 
 #include "engine/base/log.h"
@@ -20,27 +26,59 @@ bool HasCircle(const BundleManifest& manifest) {
   return !waiting.empty();
 }
 
+// Changes when the file is written or replaced, but not when it is renamed.
+std::string ReceiptText(const Path& file, std::string_view hash) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0) throw DataError("it cannot be read");
+  return fmt::format("{} {} {} {}.{:09}", hash, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                     status.st_mtim.tv_nsec);
+}
+
+// A receipt must not survive a power cut that the file's content does not.
+bool Sync(const Path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool synced = ::fsync(descriptor) == 0 || errno == EROFS || errno == EINVAL;
+  ::close(descriptor);
+  return synced;
+}
+
+void RequireHash(const Path& file, std::string_view hash, const Path& receipt) {
+  const std::string text = ReceiptText(file, hash);
+  if (!receipt.empty() && ReadFile(receipt) == text) return;
+  if (BundleHash(std::ifstream(file, std::ios::binary)) != hash) throw DataError("its hash is not the expected one");
+  // A failure is logged, and costs only another check.
+  if (!receipt.empty() && Sync(file)) std::ignore = WriteFile(receipt, text);
+}
+
 }  // namespace
 
-BundlePtr Bundle::Open(const std::string& name, std::string bytes, std::string_view hash) try {
-  if (!hash.empty() && BundleHash(bytes) != hash) throw DataError("its hash is not the expected one");
-  const BundlePtr bundle(new Bundle(name, std::move(bytes)));
+BundlePtr Bundle::OpenFile(const std::string& name, const Path& file, std::string_view hash, const Path& receipt) try {
+  if (std::error_code ignored; !is_regular_file(file, ignored)) return nullptr;
+  if (!hash.empty()) RequireHash(file, hash, receipt);
+  const BundlePtr bundle(new Bundle(name, file, receipt));
   if (hash.empty()) {
-    for (const std::string& file : bundle->archive_.Names()) bundle->archive_.Read(file);
+    for (const std::string& entry : bundle->archive_.Names()) bundle->archive_.Read(entry);
   }
   return bundle;
 } catch (const DataError& error) {
   Log::Warning("The bundle {} is refused: {}", name, error.what());
+  std::error_code ignored;
+  remove(receipt, ignored);
   return nullptr;
 }
 
-BundlePtr Bundle::OpenFile(const std::string& name, const Path& file, std::string_view hash) {
-  std::optional<std::string> bytes = ReadFile(file);
-  return bytes ? Open(name, std::move(*bytes), hash) : nullptr;
+Bundle::Bundle(std::string name, const Path& file, Path receipt)
+    : name_(std::move(name)), receipt_(std::move(receipt)), archive_(file) {
+  for (std::string& entry : archive_.Names()) Index(std::move(entry));
 }
 
-Bundle::Bundle(std::string name, std::string bytes) : name_(std::move(name)), archive_(std::move(bytes)) {
-  for (std::string& file : archive_.Names()) Index(std::move(file));
+std::optional<std::string> Bundle::ReadIndexed(const std::string& file) const try {
+  return archive_.Read(file);
+} catch (const DataError&) {
+  std::error_code ignored;
+  remove(receipt_, ignored);
+  throw;
 }
 
 std::optional<BundleManifest> Bundle::ReadManifest() const try {

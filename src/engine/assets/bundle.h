@@ -1,4 +1,5 @@
-// A bundle: a zip file of resources, never of code, that is downloaded or packaged with the game.
+// A bundle: a zip file of resources, never of code, that is downloaded or packaged with the game. Only its
+// index is held in memory.
 #pragma once
 
 #include <memory>
@@ -17,21 +18,23 @@ inline Path PackagedFolder() { return Resources::ShareFolder() / "packaged"; }
 
 class Bundle final : public ResourceSource {
  public:
-  // Null, with a warning, unless the bytes have the hash. Without a hash, every file must match its checksum.
-  static std::shared_ptr<const Bundle> Open(const std::string& name, std::string bytes, std::string_view hash = {});
-  // Null also when there is no such file.
-  static std::shared_ptr<const Bundle> OpenFile(const std::string& name, const Path& file, std::string_view hash = {});
+  // Null when there is no such file and, with a warning, unless it has the hash. Without a hash, every entry must match
+  // its checksum. A `receipt` is a file that remembers a passed check, so that an untouched bundle is hashed only once.
+  static std::shared_ptr<const Bundle> OpenFile(const std::string& name, const Path& file, std::string_view hash = {},
+                                                const Path& receipt = {});
 
   const std::string& Name() const { return name_; }
   // None, with a warning, unless this is a manifest bundle whose dependencies never go in a circle.
   std::optional<BundleManifest> ReadManifest() const;
 
  private:
-  Bundle(std::string name, std::string bytes);
+  Bundle(std::string name, const Path& file, Path receipt);
 
-  std::optional<std::string> ReadIndexed(const std::string& file) const override { return archive_.Read(file); }
+  // A damaged entry throws, and has the whole bundle checked again when it is next opened.
+  std::optional<std::string> ReadIndexed(const std::string& file) const override;
 
   std::string name_;
+  Path receipt_;
   ZipArchive archive_;
 };
 

@@ -36,14 +36,31 @@ bool Contains(const BundleKey& key) {
 BundlePtr Load(const BundleKey& key) {
   const std::optional<Path> file = FileOf(key);
   if (!file) return nullptr;
-  BundlePtr bundle = Bundle::OpenFile(key.name, *file, key.hash);
+  BundlePtr bundle = Bundle::OpenFile(key.name, *file, key.hash, ReceiptFile(key.name));
   if (!bundle) Remove(key);
   return bundle;
 }
 
-void Store(const BundleKey& key, std::string_view bytes) {
-  // A failure is logged, and costs only another download.
-  if (const std::optional<Path> file = FileOf(key)) std::ignore = WriteFile(*file, bytes);
+std::optional<Path> IncomingFile(const std::string& name) {
+  const std::optional<Path> file = PathUnder(Root(), name + "/incoming");
+  std::error_code ignored;
+  if (file) create_directories(file->parent_path(), ignored);
+  return file;
+}
+
+BundlePtr TakeIncoming(const BundleKey& key, bool keep) {
+  const std::optional<Path> incoming = IncomingFile(key.name);
+  if (!incoming) return nullptr;
+  BundlePtr bundle = Bundle::OpenFile(key.name, *incoming, key.hash, ReceiptFile(key.name));
+  // A failure costs only another download.
+  std::error_code ignored;
+  if (const std::optional<Path> file = FileOf(key); file && bundle && keep) rename(*incoming, *file, ignored);
+  remove(*incoming, ignored);
+  return bundle;
+}
+
+Path ReceiptFile(const std::string& name) {
+  return PathUnder(Root().parent_path() / "ParcelReceipts", name + ".txt").value_or(Path());
 }
 
 void Remove(const BundleKey& key) {

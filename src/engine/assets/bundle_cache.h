@@ -2,8 +2,8 @@
 // that would leave the cache's folder is never found and never stored.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/assets/bundle.h"
 #include "engine/base/files.h"
@@ -27,7 +27,12 @@ void Clear();
 bool Contains(const BundleKey& key);
 // Null when it is not there. A damaged copy is dropped.
 BundlePtr Load(const BundleKey& key);
-void Store(const BundleKey& key, std::string_view bytes);
+// Where a download of the bundle is to be written, in a folder that exists.
+std::optional<Path> IncomingFile(const std::string& name);
+// Opens the incoming file, which becomes the cached copy when it is sound and `keep` is set, and is dropped otherwise.
+BundlePtr TakeIncoming(const BundleKey& key, bool keep);
+// For `Bundle::OpenFile`, wherever the bundle lies.
+Path ReceiptFile(const std::string& name);
 void Remove(const BundleKey& key);
 // Drops the bundle's other versions, provided that this one is there.
 void KeepOnly(const BundleKey& key);

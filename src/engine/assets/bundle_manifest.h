@@ -3,7 +3,6 @@
 
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/base/digest.h"
@@ -11,8 +10,8 @@
 
 namespace tidemates {
 
-// 128 bits of the file's SHA-256, in hexadecimal.
-inline std::string BundleHash(std::string_view bytes) { return ToHex(Sha256(bytes).substr(0, 16)); }
+// 128 bits of the SHA-256 of a bundle's bytes or stream, in hexadecimal.
+std::string BundleHash(auto&& content) { return ToHex(Sha256(content).substr(0, 16)); }
 
 struct BundleManifest {
   static constexpr char kFile[] = "manifest.json";

@@ -4,7 +4,9 @@
 #include <zip.h>
 
 #include <array>
+#include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "engine/base/error.h"
 
@@ -79,9 +81,15 @@ std::string ZipArchive::Pack(const std::map<std::string, std::string>& files) {
                    [&](char* data, std::size_t size) { return zip_source_read(target.get(), data, size); });
 }
 
-ZipArchive::ZipArchive(std::string bytes) : bytes_(std::move(bytes)) {
-  Require(!bytes_.empty(), "an empty file is no zip archive");
-  zip_ = OpenArchive(MemorySource(bytes_), ZIP_RDONLY | ZIP_CHECKCONS);
+ZipArchive::ZipArchive(const std::filesystem::path& file) {
+  std::error_code error;
+  Require(file_size(file, error) > 0 && !error, "a missing or empty file is no zip archive");
+  std::FILE* stream = std::fopen(file.c_str(), "rbe");
+  Require(stream != nullptr, "the file cannot be opened");
+  const Source source(zip_source_filep_create(stream, 0, -1, nullptr), &zip_source_free);
+  if (!source) std::fclose(stream);
+  Require(source != nullptr, "the file cannot be read");
+  zip_ = OpenArchive(source, ZIP_RDONLY);
 }
 
 ZipArchive::~ZipArchive() { zip_discard(zip_); }

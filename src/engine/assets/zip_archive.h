@@ -1,8 +1,8 @@
-// Zip files in memory. Everything here throws `DataError`.
+// Zip files, packed in memory and read from the disk one entry at a time. Everything here throws `DataError`.
 #pragma once
 
+#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,8 @@ class ZipArchive {
   // The same files always give the same bytes.
   static std::string Pack(const std::map<std::string, std::string>& files);
 
-  explicit ZipArchive(std::string bytes);
+  // The file stays open, and readable even when it is renamed or removed.
+  explicit ZipArchive(const std::filesystem::path& file);
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
   ~ZipArchive();
@@ -25,7 +26,6 @@ class ZipArchive {
   std::string Read(const std::string& name) const;
 
  private:
-  std::string bytes_;
   zip* zip_ = nullptr;
 };
 

@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <istream>
+#include <memory>
 #include <stdexcept>
 
 namespace tidemates {
@@ -24,6 +26,20 @@ std::string Digest(const EVP_MD* kind, std::string_view data) {
 std::string Md5(std::string_view data) { return Digest(EVP_md5(), data); }
 
 std::string Sha256(std::string_view data) { return Digest(EVP_sha256(), data); }
+
+std::string Sha256(std::istream& stream) {
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  bool ok = context && EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) == 1;
+  std::string block(1 << 16, '\0');
+  while (ok && stream.read(block.data(), std::ssize(block)).gcount() > 0) {
+    ok = EVP_DigestUpdate(context.get(), block.data(), stream.gcount()) == 1;
+  }
+  std::string digest(EVP_MD_get_size(EVP_sha256()), '\0');
+  if (!ok || EVP_DigestFinal_ex(context.get(), WritableBytes(digest), nullptr) != 1) {
+    throw std::runtime_error("the digest is not available");
+  }
+  return digest;
+}
 
 std::string ToHex(std::string_view bytes) {
   constexpr std::string_view kDigits = "0123456789abcdef";

@@ -1,6 +1,7 @@
 // Digests and the text forms of bytes.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ namespace tidemates {
 // Raw bytes.
 std::string Md5(std::string_view data);
 std::string Sha256(std::string_view data);
+// Of all that can be read from the stream, a block at a time.
+std::string Sha256(std::istream& stream);
 
 // Lower case.
 std::string ToHex(std::string_view bytes);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,13 +18,15 @@ struct HttpRequest {
   std::string body;
   // For the whole exchange. Zero suits a large download: it then fails only when it stalls.
   std::chrono::duration<double> timeout = std::chrono::seconds(15);
+  // When set, the body of a successful answer goes to this file and not into memory. A failure leaves no file.
+  std::filesystem::path save_to;
 
   // The value of a header, whatever its case; empty when absent.
   std::string_view Header(std::string_view name) const;
 };
 
-// Why no answer came.
-enum class HttpFailure { None, Connection, TimedOut, Aborted };
+// Why no answer came. `Storage`: the request's file could not be written.
+enum class HttpFailure { None, Connection, TimedOut, Aborted, Storage };
 
 struct HttpResponse {
   int status = 0;  // 0 when no answer came.
@@ -31,6 +34,8 @@ struct HttpResponse {
   std::string content_type;
   HttpFailure failure = HttpFailure::None;
   std::string failure_detail;
+  // A handler may name a file in place of a large body. The client never sees it.
+  std::filesystem::path body_file;
 
   static HttpResponse Failed(HttpFailure failure, std::string detail);
 

@@ -11,8 +11,8 @@ namespace {
 
 constexpr Seconds kStallTime = 5s;
 
-Task<HttpResponse> Transfer(std::string url, ProgressHandler on_progress) {
-  const HttpCall call = Http::Send({.url = std::move(url), .timeout = 0s});
+Task<HttpResponse> Transfer(std::string url, Path file, ProgressHandler on_progress) {
+  const HttpCall call = Http::Send({.url = std::move(url), .timeout = 0s, .save_to = std::move(file)});
   std::int64_t received = 0;
   Seconds last_activity = Time::Now();
   while (!call.Done()) {
@@ -27,26 +27,31 @@ Task<HttpResponse> Transfer(std::string url, ProgressHandler on_progress) {
   co_return call.Response();
 }
 
+bool WorthRetrying(const HttpResponse& response) {
+  return response.failure != HttpFailure::Storage && std::ranges::count(ParcelDownloader::RETRY_ON_ERRORS, response.status) > 0;
+}
+
 }  // namespace
 
 Task<BundlePtr> ParcelDownloader::Download(ParcelDownloadCommand command) {
   const BundleKey& key = command.key;
   const std::string url = baseUri_ + key.name;
+  const std::optional<Path> incoming = BundleCache::IncomingFile(key.name);
+  if (!incoming) co_return nullptr;
   for (int retries = 0;; ++retries) {
     LogRequest(command);
     if (BundlePtr cached = UsesCache(command) ? BundleCache::Load(key) : nullptr) co_return cached;
 
-    const HttpResponse response = co_await TransferInTurn(url, command.OnProgress);
+    const HttpResponse response = co_await TransferInTurn(url, *incoming, command.OnProgress);
     if (!response.Ok()) {
       Log::Error("Error downloading [{}]: [{}] [{}]", url, response.status, response.Error());
-      if (retries >= command.max_retries || std::ranges::count(RETRY_ON_ERRORS, response.status) == 0) {
+      if (retries >= command.max_retries || !WorthRetrying(response)) {
         Log::Info("skip retry");
         if (response.failure != HttpFailure::None) Log::Error("Error downloading [{}]: [{}]", url, response.Error());
         co_return nullptr;
       }
       Log::Warning("Retrying [{}] in [{}] seconds...", url, RETRY_WAIT_PERIOD.count());
-    } else if (BundlePtr bundle = Bundle::Open(key.name, response.body, key.hash)) {
-      if (command.use_cache) BundleCache::Store(key, response.body);
+    } else if (BundlePtr bundle = BundleCache::TakeIncoming(key, command.use_cache)) {
       co_return bundle;
     } else if (std::exchange(cachingDisabled_, true)) {
       Log::Warning("[{}] arrived without a usable bundle although caching is disabled. Giving up.", url);
@@ -75,10 +80,10 @@ void ParcelDownloader::LogRequest(const ParcelDownloadCommand& command) const {
   }
 }
 
-Task<HttpResponse> ParcelDownloader::TransferInTurn(std::string url, ProgressHandler on_progress) {
+Task<HttpResponse> ParcelDownloader::TransferInTurn(std::string url, Path file, ProgressHandler on_progress) {
   const int number = transfers_asked_++;
   co_await WaitUntil([&] { return number < transfers_ended_ + MAX_SIMULTANEOUS_DOWNLOADS; });
-  HttpResponse response = co_await Transfer(std::move(url), std::move(on_progress));
+  HttpResponse response = co_await Transfer(std::move(url), std::move(file), std::move(on_progress));
   ++transfers_ended_;
   co_return response;
 }

@@ -38,7 +38,7 @@ class ParcelDownloader {
  private:
   bool UsesCache(const ParcelDownloadCommand& command) const;
   void LogRequest(const ParcelDownloadCommand& command) const;
-  Task<HttpResponse> TransferInTurn(std::string url, ProgressHandler on_progress);
+  Task<HttpResponse> TransferInTurn(std::string url, Path file, ProgressHandler on_progress);
 
   std::string baseUri_;
   // Transfers are numbered as they are asked for, and start in that order.

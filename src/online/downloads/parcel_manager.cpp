@@ -156,7 +156,7 @@ BundlePtr ParcelManager::LoadPackaged(const ParcelDownloadCommand& command) cons
     return nullptr;
 
   Log::Info("Using the packaged copy of [{}].", name);
-  BundlePtr bundle = Bundle::OpenFile(name, PackagedFolder() / platform_ / name, hash);
+  BundlePtr bundle = Bundle::OpenFile(name, PackagedFolder() / platform_ / name, hash, BundleCache::ReceiptFile(name));
   if (!bundle) Log::Warning("The game's package has no usable [{}]; it comes from the cache or the server.", name);
   return bundle;
 }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "engine/base/preferences.h"
 #include "engine/platform/platform.h"
 #include "online/downloads/content_server.h"
@@ -67,6 +69,33 @@ TEST_F(ParcelManagerTest, NeverUsesACutOrCorruptedBundle) {
   server.requests.clear();
   Launch();
   EXPECT_TRUE(Get("game/a"));
+  EXPECT_EQ(server.Requests("game/a"), 1);
+}
+
+TEST_F(ParcelManagerTest, ACheckedBundleIsTrustedUntilAnEntryProvesDamaged) {
+  Launch();
+  ASSERT_TRUE(Get("game/a"));
+
+  // Decay, which the file's size and time do not show. An entry's data follows the first mention of its name.
+  const Path file = CachedFile("game/a");
+  const auto written = last_write_time(file);
+  std::string bytes = server.files["game/a"];
+  bytes[bytes.find(".txt") + 5] ^= 1;
+  std::ofstream(file, std::ios::binary) << bytes;
+  last_write_time(file, written);
+
+  const auto read = [&] { return Get("game/a")->List("", ResourceKind::Text).at(0).Read(); };
+  Launch();
+  EXPECT_THROW(read(), DataError);
+  Launch();
+  EXPECT_EQ(read(), "one");
+  EXPECT_EQ(server.Requests("game/a"), 2);
+}
+
+TEST_F(ParcelManagerTest, GivesUpWhenTheDownloadCannotBeStored) {
+  Launch();
+  ASSERT_TRUE(WriteFile(Platform::Current().Folders().Cache() / "ParcelCache/game", "in the folder's way"));
+  EXPECT_FALSE(Get("game/a"));
   EXPECT_EQ(server.Requests("game/a"), 1);
 }
 

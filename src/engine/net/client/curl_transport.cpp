@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 
 namespace tidemates {
@@ -13,14 +14,25 @@ constexpr long kMaxRedirects = 5;
 // A server may answer faster than frames come; each round takes one buffer from every socket.
 constexpr long kBufferBytes = 512 << 10;
 
-size_t Append(char* data, size_t size, size_t count, void* target) {
-  auto& body = *static_cast<std::string*>(target);
-  if (body.size() + size * count > kMaxResponseBytes) return 0;
-  body.append(data, size * count);
-  return size * count;
-}
+// Takes a body into memory, or into the file when that is open.
+struct Sink {
+  static size_t Append(char* data, size_t size, size_t count, void* target) {
+    Sink& sink = *static_cast<Sink*>(target);
+    const size_t bytes = size * count;
+    if ((sink.received += bytes) > kMaxResponseBytes) return 0;
+    if (sink.file.is_open()) return sink.file.write(data, static_cast<std::streamsize>(bytes)) ? bytes : 0;
+    sink.body.append(data, bytes);
+    return bytes;
+  }
 
-HttpResponse Outcome(CURL* easy, CURLcode result, std::string body) {
+  std::string body;
+  std::ofstream file;
+  size_t received = 0;
+};
+
+HttpResponse Outcome(CURL* easy, CURLcode result, Sink& sink) {
+  if (sink.file.is_open()) sink.file.close();
+  if (!sink.file) return StorageFailure();
   if (result != CURLE_OK) {
     return HttpResponse::Failed(result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Connection,
                                 curl_easy_strerror(result));
@@ -29,7 +41,7 @@ HttpResponse Outcome(CURL* easy, CURLcode result, std::string body) {
   const char* type = nullptr;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
-  return {.status = static_cast<int>(status), .body = std::move(body), .content_type = type ? type : ""};
+  return {.status = static_cast<int>(status), .body = std::move(sink.body), .content_type = type ? type : ""};
 }
 
 }  // namespace
@@ -39,7 +51,7 @@ struct CurlTransport::Transfer {
   std::weak_ptr<HttpExchange> exchange;
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
-  std::string body;
+  Sink sink;
 
   Transfer(CURLM* owner, std::weak_ptr<HttpExchange> carried) : multi(owner), exchange(std::move(carried)) {}
   Transfer(const Transfer&) = delete;
@@ -60,8 +72,9 @@ struct CurlTransport::Transfer {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferBytes);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Sink::Append);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    if (!request.save_to.empty()) sink.file.open(request.save_to, std::ios::binary);
 
     const long stall_seconds = static_cast<long>(kStallLimit.count());
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
@@ -96,6 +109,7 @@ CurlTransport::~CurlTransport() = default;
 void CurlTransport::Start(const std::shared_ptr<HttpExchange>& exchange, const std::string& url) {
   Transfer& transfer = transfers_.emplace_back(multi_.get(), exchange);
   transfer.Configure(exchange->request, url);
+  if (!transfer.sink.file) return exchange->Finish(StorageFailure());
   if (const CURLMcode result = curl_multi_add_handle(multi_.get(), transfer.easy); result != CURLM_OK) {
     exchange->Finish(HttpResponse::Failed(HttpFailure::Connection, curl_multi_strerror(result)));
   }
@@ -117,7 +131,8 @@ void CurlTransport::Step() {
   while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
     const auto transfer = std::ranges::find(transfers_, message->easy_handle, &Transfer::easy);
     if (const auto exchange = transfer->exchange.lock()) {
-      exchange->Finish(Outcome(transfer->easy, message->data.result, std::move(transfer->body)));
+      exchange->received = static_cast<std::int64_t>(transfer->sink.received);
+      exchange->Finish(Outcome(transfer->easy, message->data.result, transfer->sink));
     }
   }
   std::erase_if(transfers_, [](const Transfer& transfer) {
@@ -126,7 +141,7 @@ void CurlTransport::Step() {
     curl_off_t length = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     exchange->expected = std::max<curl_off_t>(length, 0);
-    exchange->received = std::ssize(transfer.body);
+    exchange->received = static_cast<std::int64_t>(transfer.sink.received);
     return false;
   });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/error.h"
+#include "engine/base/files.h"
 #include "engine/net/client/curl_transport.h"
 #include "engine/scene/frame.h"
 
@@ -32,14 +33,28 @@ std::string Origin(const std::string& url) {
   return host == url.npos ? "" : url.substr(0, url.find_first_of("/?", host + 3));
 }
 
+// Puts the body of an answer from this process where the request wants it.
+void Deliver(HttpExchange& exchange, HttpResponse response) {
+  const Path source = std::exchange(response.body_file, {});
+  const Path& target = exchange.request.save_to;
+  if (target.empty() || !response.Ok()) {
+    if (!source.empty()) response.body = ReadFile(source).value();
+    return exchange.Finish(std::move(response));
+  }
+  std::error_code error;
+  const bool saved = source.empty() ? WriteFile(target, std::exchange(response.body, {}))
+                                    : copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+  exchange.Finish(saved ? std::move(response) : StorageFailure());
+}
+
 void Dispatch(Client& client, const std::shared_ptr<HttpExchange>& exchange) {
   const HttpRequest& request = exchange->request;
   if (client.interceptor) {
-    if (std::optional<HttpResponse> response = client.interceptor(request)) return exchange->Finish(*response);
+    if (std::optional<HttpResponse> response = client.interceptor(request)) return Deliver(*exchange, *std::move(response));
   }
   const std::string origin = Origin(request.url);
   if (const auto mount = client.mounts.find(origin); mount != client.mounts.end()) {
-    return exchange->Finish(mount->second(request));
+    return Deliver(*exchange, mount->second(request));
   }
   const auto alias = client.aliases.find(origin);
   if (!client.sockets) client.sockets.emplace();
@@ -82,7 +97,7 @@ float HttpCall::Progress() const {
   return std::min(1.0f, static_cast<float>(exchange_->received) / static_cast<float>(exchange_->expected));
 }
 
-std::int64_t HttpCall::ReceivedBytes() const { return Done() ? std::ssize(Response().body) : exchange_->received; }
+std::int64_t HttpCall::ReceivedBytes() const { return std::max(exchange_->received, Done() ? std::ssize(Response().body) : 0); }
 
 void HttpCall::Abort() const { exchange_->Finish(HttpResponse::Failed(HttpFailure::Aborted, "Request aborted")); }
 

@@ -12,6 +12,8 @@ namespace tidemates {
 // How long a request without a time-out may go without progress.
 inline constexpr Seconds kStallLimit = 30s;
 
+inline HttpResponse StorageFailure() { return HttpResponse::Failed(HttpFailure::Storage, "The file cannot be written"); }
+
 struct HttpExchange {
   HttpRequest request;
   std::optional<HttpResponse> response;
@@ -22,7 +24,10 @@ struct HttpExchange {
 
   // The first outcome counts.
   void Finish(HttpResponse outcome) {
-    if (!response) response = std::move(outcome);
+    if (response) return;
+    response = std::move(outcome);
+    std::error_code ignored;
+    if (!response->Ok() && !request.save_to.empty()) remove(request.save_to, ignored);
   }
 };
 
