@@ -8,6 +8,7 @@
 #include "home/catalogue/library_data.h"
 #include "integrations/analytics/analytics.h"
 #include "story/player/narrative_canvas.h"
+#include "story/player/runtime_save.h"
 
 namespace tidemates {
 namespace {
@@ -213,6 +214,8 @@ void Game::DeleteAutosaves() {
     return;
   }
   try {
+    // The launch takes a cloud save before it has loaded the catalogue.
+    if (!App::Library()->Initialized()) std::ranges::for_each(BooksWithAutosave(), &DeleteAutosavesOf);
     for (const LibraryData::BookGroup* group : App::Library()->GetSortedBooksGroups()) {
       for (const LibraryData::Book* book : group->GetSortedBooks()) {
         if (book->key.empty()) {

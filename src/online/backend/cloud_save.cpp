@@ -18,6 +18,8 @@ namespace tidemates {
 namespace {
 
 constexpr char kTimestampPath[] = "/progress/timestamp";
+// The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
+constexpr char kSwitchedToKey[] = "cloud/switched_to";
 
 std::string LastUploadKey(const std::string& user) { return "cloud/last_upload/" + user; }
 
@@ -54,6 +56,11 @@ void OverwriteStatus(Game& game, const Json& status) {
 
 }  // namespace
 
+void FirebaseManager::RememberAccountSwitch() {
+  Prefs::SetString(kSwitchedToKey, PlayerId());
+  Prefs::Save();
+}
+
 void FirebaseManager::CheckProgress() {
   cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
   Unsettle();
@@ -68,13 +75,13 @@ Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
 
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
-                            .switched_account = signProvider_ != SignProvider::Firebase,
+                            .switched_account = Prefs::GetString(kSwitchedToKey) == PlayerId(),
                             .last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId())))};
   signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
-      cloud_.settled_user = PlayerId();
+      Settle();
       co_return OnSynchronized();
     case ProgressVerdict::KeepLocal:
       Log::Info("--- ↑ Overwrite Remote");
@@ -127,15 +134,19 @@ void FirebaseManager::KeepLocal() {
   game->Save(true, true);
 
   // Changes wait behind the whole save, and are not sent at all if it does not arrive.
-  cloud_.settled_user = PlayerId();
+  Settle();
   cloud_.uploading = true;
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const auto on_completed = [this, user = PlayerId(), timestamp = game->TimestampLong()](bool ok) {
     if (!ok) return Unsettle();
     RememberUpload(user, timestamp);
   };
-  SaveOp({.jsonData = game->Savegame(), .onSaveCompleted = on_completed});
-  SaveFullNarrativeVars(App::GetNarrativeVars()->GetFullCloudDictionary());
+  // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
+  const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
+  Json tree = game->Savegame();
+  tree["vars"] = vars;
+  SaveOp({.jsonData = std::move(tree), .onSaveCompleted = on_completed});
+  SaveFullNarrativeVars(vars);
   OnSynchronized();
 }
 
@@ -173,7 +184,7 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   tree["progress"].erase("adminoverwrite");
   const Ref<Game> game = App::Game();
   game->SetSavegame(std::move(tree));
-  cloud_.settled_user = PlayerId();
+  Settle();
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
@@ -207,6 +218,12 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
 }
 
 bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.settled_user == PlayerId(); }
+
+void FirebaseManager::Settle() {
+  cloud_.settled_user = PlayerId();
+  Prefs::DeleteKey(kSwitchedToKey);
+  Prefs::Save();
+}
 
 void FirebaseManager::Unsettle() {
   cloud_.settled_user.clear();

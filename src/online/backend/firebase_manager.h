@@ -150,6 +150,7 @@ class FirebaseManager : public Component {
   Routine WaitForLink(SignProvider provider, services::Credential credential);
 
   // cloud_save.cpp
+  static void RememberAccountSwitch();
   void CheckProgress();
   Routine OnProgressCheck(Json progress, bool is_query_ok);
   void OnProgressUnreadable();
@@ -160,6 +161,7 @@ class FirebaseManager : public Component {
   void GetCloud(bool overwrite_status);
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
   static bool MayUpload();
+  void Settle();
   void Unsettle();
   void UploadUnsent();
 

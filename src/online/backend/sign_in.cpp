@@ -108,6 +108,7 @@ void FirebaseManager::OnUserAuthenticated() {
   OnInstanceId.Raise(instanceId_);
 
   const bool check_due = anonymous ? !cloud_.startProgressCheckDone : playerId_PreSign_ != user;
+  if (check_due && !anonymous) RememberAccountSwitch();
   if (check_due && SceneAllowsProgressCheck()) return CheckProgress();
   if (anonymous && !check_due) Log::Info("--- progress already Checked");
   signProvider_ = SignProvider::Firebase;

@@ -1,5 +1,6 @@
 // The file that lets an episode be taken up again: one a book, rewritten after every choice.
 #include "core/app/app.h"
+#include "engine/base/strings.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/runtime_save.h"
 
@@ -7,12 +8,15 @@ namespace tidemates {
 namespace {
 
 const Subfolders kFolder{"Data"};
+constexpr char kPrefix[] = "Autosave_";
+constexpr char kCloudSuffix[] = "_Cloud.json";
+constexpr char kSuffix[] = ".json";
 
 std::string Orange(const std::string& text) { return "<color=orange><b>" + text + "</b></color>"; }
 
 std::string AutosaveStem(const std::string& book_key) {
   const std::string book = book_key.empty() ? App::Book() : book_key;
-  return "Autosave_" + (book.empty() ? "Unknown" : book);
+  return kPrefix + (book.empty() ? "Unknown" : book);
 }
 
 std::string ReadAutosave(const std::string& file_name) { return App::LoadText(file_name, kFolder).value_or(""); }
@@ -64,13 +68,25 @@ Examination Examine(const std::string& file_name, const std::string& text, const
 
 }  // namespace
 
+std::set<std::string> BooksWithAutosave() {
+  std::set<std::string> books;
+  std::error_code no_folder;
+  for (const Path& file : std::filesystem::directory_iterator(App::PersistentDataPath() / kFolder.front(), no_folder)) {
+    const std::string name = file.filename().string();
+    const std::string_view suffix = name.ends_with(kCloudSuffix) ? kCloudSuffix : kSuffix;
+    if (!name.starts_with(kPrefix) || !name.ends_with(suffix)) continue;
+    books.emplace(WithoutPrefix(name.substr(0, name.size() - suffix.size()), kPrefix));
+  }
+  return books;
+}
+
 std::string NarrativeCanvas::GetAutoSaveName(const std::string& book_key) {
   const auto player = GetInstance();
-  return AutosaveStem(book_key) + (player && player->narrativeCloud ? "_Cloud.json" : ".json");
+  return AutosaveStem(book_key) + (player && player->narrativeCloud ? kCloudSuffix : kSuffix);
 }
 
 std::vector<std::string> NarrativeCanvas::GetAutoSaveNames(const std::string& book_key) {
-  return {AutosaveStem(book_key) + ".json", AutosaveStem(book_key) + "_Cloud.json"};
+  return {AutosaveStem(book_key) + kSuffix, AutosaveStem(book_key) + kCloudSuffix};
 }
 
 std::shared_ptr<RuntimeSave> NarrativeCanvas::RuntimeProgress_GetAutosave(const std::string& book_key) {

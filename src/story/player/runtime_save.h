@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,8 @@ struct RuntimeSave {
   const RuntimeSaveItem* GetNextStep();
   const RuntimeSaveItem* getLast() const;
 };
+
+// The books that have an autosave file, for when there is no catalogue to name them.
+std::set<std::string> BooksWithAutosave();
 
 }  // namespace tidemates

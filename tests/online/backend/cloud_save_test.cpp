@@ -1,5 +1,6 @@
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
+#include "services/social/games_sign_in.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -105,6 +106,33 @@ TEST_F(CloudSaveTest, AnIncompatibleCloudSaveIsNotTakenAndTheOverlayGoes) {
   EXPECT_EQ(App::Game()->Gems(), 30);
   EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
   EXPECT_FALSE(App::IsLoading());
+}
+
+TEST_F(CloudSaveTest, TakingTheCloudSaveAtLaunchDropsTheOldAutosaves) {
+  ASSERT_TRUE(App::SaveText("Autosave_highward_1.json", {"Data"}, "{}"));
+  SetCloud("$uid/progress/adminoverwrite", "true");
+  Launch();
+  EXPECT_FALSE(App::LoadText("Autosave_highward_1.json", {"Data"}));
+}
+
+TEST_F(CloudSaveTest, TheChoiceAfterAnAccountSwitchIsStillOwedAtTheNextLaunch) {
+  SetOutcome("games.login", "robin");
+  services::Get<services::GamesSignIn>().Authenticate();
+  FirebaseManager::LinkGP("test:robin");
+  game.Wait(2s);
+  const std::string owner = FirebaseManager::PlayerId();
+  const Json owners_save = Cloud(owner);
+
+  FirebaseManager::SignOutDeveloper();
+  Launch();
+  App::Game()->SetGamesPlayed(5);
+  Earn(7);
+  FirebaseManager::LinkGP("test:robin");
+  game.Wait(2s);
+  ASSERT_EQ(FirebaseManager::PlayerId(), owner);
+
+  Launch();
+  EXPECT_EQ(Cloud(owner), owners_save);
 }
 
 TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {
