@@ -1,3 +1,4 @@
+#include "engine/base/strings.h"
 #include "home/library/runner_library.h"
 
 #include "characters/cast/scene_skin_manager.h"
@@ -42,6 +43,13 @@ const LibraryData::Book* FindLastPlayedBook() try {
 } catch (const std::exception& error) {
   Log::Warning("Error getting last played book:{}", error.what());
   return nullptr;
+}
+
+// A banner names its season as a book of the first edition. Book numbers are unique across editions.
+std::string BookOfBanner(const std::string& code) {
+  const std::optional<int> number = ParseInt(WithoutPrefix(code, Constants::SEASON_TEMPLATE));
+  const LibraryData::Book* book = number && !App::Library()->GetBook(code) ? App::Library()->GetBookByID(*number) : nullptr;
+  return book != nullptr ? book->key : code;
 }
 
 }  // namespace
@@ -163,7 +171,7 @@ bool RunnerLibrary::OnClick(const CoreEvent& info) {
     if (preview_->Open(info.eventCode)) preview_->AnimateAndUpdateUI();
   } else if (info.eventName == "clickBanner") {
     HideFloatingButtons();
-    preview_->Open(info.eventCode);
+    preview_->Open(BookOfBanner(info.eventCode));
   } else {
     Log::Info("BOOK CLICK {}", DumpJson({{"eventName", info.eventName}, {"eventCode", info.eventCode}}));
   }
