@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kMaxDepth = 32;
 constexpr size_t kMaxKeyBytes = 768;
-constexpr size_t kMaxPathBytes = 2048;  // Each leaf repeats its whole path.
+constexpr size_t kMaxPathBytes = 2048;         // Each leaf repeats its whole path.
 constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other callers wait meanwhile.
 
 void CheckKey(std::string_view key, size_t depth) {

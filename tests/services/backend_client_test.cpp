@@ -198,7 +198,8 @@ TEST_P(BackendClientTest, DownloadsIntoAFileAndLeavesNoneOnFailure) {
   EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/" + picture, .save_to = file}).body, "");
   EXPECT_TRUE(ReadFile(file) == ReadFile(Resources::ShareFolder() / "server" / picture).value());
 
-  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/" + picture, .save_to = file / "below"}).failure, HttpFailure::Storage);
+  EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/" + picture, .save_to = file / "below"}).failure,
+            HttpFailure::Storage);
   EXPECT_EQ(Fetch({.url = kLocalBackend + "/storage/missing", .save_to = file}).status, 404);
   EXPECT_FALSE(exists(file));
 }

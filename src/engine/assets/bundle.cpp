@@ -28,7 +28,7 @@ bool HasCircle(const BundleManifest& manifest) {
 
 // Changes when the file is written or replaced, but not when it is renamed.
 std::string ReceiptText(const Path& file, std::string_view hash) {
-  struct stat status {};
+  struct stat status{};
   if (::stat(file.c_str(), &status) != 0) throw DataError("it cannot be read");
   return fmt::format("{} {} {} {}.{:09}", hash, status.st_ino, status.st_size, status.st_mtim.tv_sec,
                      status.st_mtim.tv_nsec);

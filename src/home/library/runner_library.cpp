@@ -1,5 +1,5 @@
-#include "engine/base/strings.h"
 #include "home/library/runner_library.h"
+#include "engine/base/strings.h"
 
 #include "characters/cast/scene_skin_manager.h"
 #include "characters/closet/closet_manager.h"
@@ -48,7 +48,8 @@ const LibraryData::Book* FindLastPlayedBook() try {
 // A banner names its season as a book of the first edition. Book numbers are unique across editions.
 std::string BookOfBanner(const std::string& code) {
   const std::optional<int> number = ParseInt(WithoutPrefix(code, Constants::SEASON_TEMPLATE));
-  const LibraryData::Book* book = number && !App::Library()->GetBook(code) ? App::Library()->GetBookByID(*number) : nullptr;
+  const LibraryData::Book* book =
+      number && !App::Library()->GetBook(code) ? App::Library()->GetBookByID(*number) : nullptr;
   return book != nullptr ? book->key : code;
 }
 

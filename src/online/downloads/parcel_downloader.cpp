@@ -28,7 +28,8 @@ Task<HttpResponse> Transfer(std::string url, Path file, ProgressHandler on_progr
 }
 
 bool WorthRetrying(const HttpResponse& response) {
-  return response.failure != HttpFailure::Storage && std::ranges::count(ParcelDownloader::RETRY_ON_ERRORS, response.status) > 0;
+  return response.failure != HttpFailure::Storage &&
+         std::ranges::count(ParcelDownloader::RETRY_ON_ERRORS, response.status) > 0;
 }
 
 }  // namespace

@@ -42,15 +42,17 @@ void Deliver(HttpExchange& exchange, HttpResponse response) {
     return exchange.Finish(std::move(response));
   }
   std::error_code error;
-  const bool saved = source.empty() ? WriteFile(target, std::exchange(response.body, {}))
-                                    : copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+  const bool saved = source.empty()
+                         ? WriteFile(target, std::exchange(response.body, {}))
+                         : copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
   exchange.Finish(saved ? std::move(response) : StorageFailure());
 }
 
 void Dispatch(Client& client, const std::shared_ptr<HttpExchange>& exchange) {
   const HttpRequest& request = exchange->request;
   if (client.interceptor) {
-    if (std::optional<HttpResponse> response = client.interceptor(request)) return Deliver(*exchange, *std::move(response));
+    if (std::optional<HttpResponse> response = client.interceptor(request))
+      return Deliver(*exchange, *std::move(response));
   }
   const std::string origin = Origin(request.url);
   if (const auto mount = client.mounts.find(origin); mount != client.mounts.end()) {
@@ -97,7 +99,9 @@ float HttpCall::Progress() const {
   return std::min(1.0f, static_cast<float>(exchange_->received) / static_cast<float>(exchange_->expected));
 }
 
-std::int64_t HttpCall::ReceivedBytes() const { return std::max(exchange_->received, Done() ? std::ssize(Response().body) : 0); }
+std::int64_t HttpCall::ReceivedBytes() const {
+  return std::max(exchange_->received, Done() ? std::ssize(Response().body) : 0);
+}
 
 void HttpCall::Abort() const { exchange_->Finish(HttpResponse::Failed(HttpFailure::Aborted, "Request aborted")); }
 

@@ -12,7 +12,9 @@ namespace tidemates {
 // How long a request without a time-out may go without progress.
 inline constexpr Seconds kStallLimit = 30s;
 
-inline HttpResponse StorageFailure() { return HttpResponse::Failed(HttpFailure::Storage, "The file cannot be written"); }
+inline HttpResponse StorageFailure() {
+  return HttpResponse::Failed(HttpFailure::Storage, "The file cannot be written");
+}
 
 struct HttpExchange {
   HttpRequest request;
