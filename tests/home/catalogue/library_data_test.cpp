@@ -105,7 +105,8 @@ TEST_F(LibraryDataTest, CoversFallBackToTiles) {
 
 TEST_F(AppTest, EveryBookOfTheCatalogueIsWholeOnceItsBundleIsThere) {
   test::LoadCatalogue();
-  for (const LibraryData::Book* book : App::Library()->GetAllBooks()) {
+  for (const std::string& key : App::Library()->GetAllBookKeys()) {
+    const LibraryData::Book* book = App::Library()->GetBook(key);
     SCOPED_TRACE(book->key);
     test::MountBook(book->key);
     EXPECT_FALSE(book->CheckRequireDownload());
