@@ -42,7 +42,7 @@ BundlePtr Load(const BundleKey& key) {
 }
 
 std::optional<Path> IncomingFile(const std::string& name) {
-  const std::optional<Path> file = PathUnder(Root(), name + "/incoming");
+  const std::optional<Path> file = PathUnder(Folder(), name + "/incoming");
   std::error_code ignored;
   if (file) create_directories(file->parent_path(), ignored);
   return file;
@@ -60,7 +60,7 @@ BundlePtr TakeIncoming(const BundleKey& key, bool keep) {
 }
 
 Path ReceiptFile(const std::string& name) {
-  return PathUnder(Root().parent_path() / "ParcelReceipts", name + ".txt").value_or(Path());
+  return PathUnder(Folder().parent_path() / "ParcelReceipts", name + ".txt").value_or(Path());
 }
 
 void Remove(const BundleKey& key) {
