@@ -135,6 +135,9 @@ void TidematesManager::OnEnabled() {
   lockedUI_ = false;
   Seconds delay = CastMotion::kStagger;
   for (const auto& photo : photoList_) {
+    if (App::GetTidemates()->GetByName(photo->tidemateKey) == nullptr) {
+      Log::Warning("The gallery has a photo of {}, who is in no cast", photo->tidemateKey);
+    }
     const bool met =
         InCurrentSeason(photo->tidemateKey) && App::Game()->HasMetCharacter(App::Book(), photo->tidemateKey);
     SetActive(photo, met);

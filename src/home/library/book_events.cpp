@@ -165,12 +165,12 @@ void RunnerLibrary::ReportMissingDownloader() {
   App::HideLoadingFast();
   Log::Warning("NOT FOUND DOWNLOADER!");
   PopupInfo::Show("networkError", "unableToConnect");
-  preview_->SetOpening(false);
+  AbandonOpening();
 }
 
 void RunnerLibrary::ReportDownloadFailure(const std::string& text) {
   App::ShowLoading(false);
-  preview_->SetOpening(false);
+  AbandonOpening();
   Log::Warning(kDownloaderError + text);
   if (App::HasInternet()) {
     PopupInfo::Show("contentUnavailable", "contentNotAvailable");

@@ -176,11 +176,20 @@ bool RunnerLibrary::OnClick(const CoreEvent& info) {
   } else {
     Log::Info("BOOK CLICK {}", DumpJson({{"eventName", info.eventName}, {"eventCode", info.eventCode}}));
   }
-  // A preview that would not open leaves the player on the shelves.
-  if (info.eventName != "clickFooter" && !preview_->Opening() && footerUI_->CurrentSelected() == "home") {
-    ShowfloatingButtons();
-  }
+  if (!preview_->Opening()) StayOnShelvesWithoutPreview();
   return true;
+}
+
+void RunnerLibrary::AbandonOpening() {
+  preview_->SetOpening(false);
+  StayOnShelvesWithoutPreview();
+}
+
+// A book that would not open leaves the shelves on the screen, so the footer and the floating buttons return to them.
+void RunnerLibrary::StayOnShelvesWithoutPreview() {
+  if (preview_->Object()->ActiveSelf() || preview_->Closing()) return;
+  if (footerUI_->CurrentSelected() == "season") footerUI_->DoTransition("home");
+  if (footerUI_->CurrentSelected() == "home") ShowfloatingButtons();
 }
 
 bool RunnerLibrary::OnEvent(const CoreEvent& info) {

@@ -103,6 +103,8 @@ class RunnerLibrary : public Runner, public DownloadManager::IDownload {
   void HideFloatingButtons() { SetActive(floatingButtons_, false); }
   void AnimateEntry();
   void ReopenPreview();
+  void AbandonOpening();
+  void StayOnShelvesWithoutPreview();
   Routine CR_Reload();
   void UpdateBanners();
   void FillResumeCard(const LibraryData::Book& book);

@@ -143,7 +143,9 @@ void BookPreviewCanvasUI::AddRow(const std::vector<std::string>& texts, int epis
   const Ref<EpisodePreview> row = Instantiate(episodeTemplate_, episodesRoot_->Object());
   cacheEpisodesPreview_->list[episode - 1] = row;
   row->Object()->SetName(fmt::format("Episode{}", episode));
-  row->Init(currentBook_->key, texts, episode, place_in_volume, actions, episode<last, episode> currentBook_->episodes);
+  const bool completed = episode < last;
+  const bool unreleased = episode > currentBook_->episodes;
+  row->Init(currentBook_->key, texts, episode, place_in_volume, actions, completed, unreleased);
   SetActive(row, true);
 }
 

@@ -147,6 +147,23 @@ TEST_F(HomeTest, TabsAndTheBackKeyWaitForThePreviewToOpen) {
   EXPECT_TRUE(Home()->IsStorePageOpen());
 }
 
+TEST_F(HomeTest, TheFooterAlwaysMarksThePageThatShows) {
+  GoHome(5);
+  const auto footer = Home()->FooterUI();
+  footer->ButtonSectionSelected("store");
+  footer->ButtonSectionSelected("home");
+  game.Wait(0.25s);
+  EXPECT_EQ(footer->CurrentSelected(), "store") << "a tap while the mark slides is ignored";
+  footer->ButtonSectionSelected("home");
+  game.Wait(0.5s);
+  EXPECT_FALSE(Home()->IsStorePageOpen());
+
+  App::SetBook("sunmere_4");
+  TapAndSettle("@SeasonTab");
+  EXPECT_TRUE(IsVisible("Internet Required"));
+  EXPECT_EQ(footer->CurrentSelected(), "home");
+}
+
 TEST_F(HomeTest, ABookOutsideTheCatalogueDoesNotLeaveThePreviewOpening) {
   test::MountBundle("game/sunmere_4");
   GoHome(5);
@@ -173,10 +190,12 @@ TEST_F(HomeTest, ADownloadFetchesOnlyThePendingBookAndReportsOneThatDidNotArrive
   EXPECT_TRUE(Home()->IsPackageNeededNow("game/sunmere_4"));
   EXPECT_FALSE(Home()->IsPackageNeededNow("game/highward_1"));
   Preview()->SetOpening(true);
+  Preview()->AnimateAndUpdateUI();
   Home()->OnFinishDownload(DownloadManager::Error::None);
   EXPECT_TRUE(Logged("Can't load files: None"));
   EXPECT_TRUE(PopupManager::ShowingPopup());
   EXPECT_FALSE(Preview()->Opening());
+  EXPECT_EQ(Home()->FooterUI()->CurrentSelected(), "home");
 }
 
 TEST_F(HomeTest, ADownloadedCatalogueFillsTheEmptyHome) {

@@ -2,6 +2,8 @@
 #include "core/popups/popup_manager.h"
 #include "engine/net/http.h"
 #include "engine/ui/text_field.h"
+#include "engine/ui/canvas.h"
+#include "story/player/narrative_dialog_group.h"
 #include "story/popups/popup_narrative_reset.h"
 #include "story/variables/narrative_vars.h"
 #include "story/variables/narrative_vars_ram.h"
@@ -106,6 +108,10 @@ TEST_F(StoryPopupsTest, AnEvictedPlayerReplaysFromTheStartForNothing) {
   reader.Read();
   reader.Choose(0);
   reader.Read();
+  game.Wait(1s);
+  const Ref<SceneObject> figure = Player().groupPlayer->avatarRoot;
+  const Rect frame = ScreenRect(*figure->Parent()->Parent());
+  EXPECT_LT(ScreenRect(*figure).min.y, std::midpoint(frame.min.y, frame.max.y)) << "the head must stay in the frame";
   game.Tap("@PopupEviction/Replay");
   game.Wait(1s);
   EXPECT_EQ(ShownLine(), "Start");
