@@ -5,11 +5,13 @@
 #include "core/widgets/scroll_view_refresher.h"
 #include "core/widgets/selection_arrow.h"
 #include "core/widgets/slide_panel.h"
+#include "core/widgets/spine_loop_anim.h"
 #include "core/widgets/spiral_motion.h"
 #include "core/widgets/ui_theme.h"
 #include "core/widgets/ui_toggle_button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "support/memory_resources.h"
 #include "support/screen_fixture.h"
 #include "support/screen_reader.h"
 
@@ -38,6 +40,36 @@ TEST_F(WidgetsTest, AThemeGivesTheFirstEntryOfAnExactKey) {
       R"({"imageEntries": [{"key": "a", "image": "ui/icons/gem"}, {"key": "a", "image": "ui/icons/ticket"}]})"));
   EXPECT_EQ(table.GetImage("a").Name(), "gem");
   EXPECT_FALSE(table.GetImage("A"));
+}
+
+TEST_F(WidgetsTest, ASkinnedImageKeepsItsPictureWhenTheThemeLacksItsKey) {
+  test::MountFiles({{"Theme.json", R"({"activeResources": "Table"})"},
+                    {"Table.json", R"({"imageEntries": [{"key": "coin", "image": "ui/icons/gem"}]})"}});
+  Show(R"(<Object>
+    <Image name="Known" sprite="ui/icons/ticket"><ImageSkinner theme="Theme" key="coin"/></Image>
+    <Image name="Unknown" sprite="ui/icons/ticket"><ImageSkinner theme="Theme" key="other"/></Image></Object>)");
+  EXPECT_EQ(Get<Image>("Known")->GetSprite().Name(), "gem");
+  EXPECT_EQ(Get<Image>("Unknown")->GetSprite().Name(), "ticket");
+}
+
+TEST_F(WidgetsTest, ShapeRulesApplyOnlyToTheirOwnScreen) {
+  Show(R"(<Object><Object name="A"/><Object name="B"/><Object name="Moved"/><Object name="Still"/>
+    <AspectRatioHide name="Phone" aspectRatio="fullHD_916" hideList="A"/><AspectRatioHide name="Tablet" hideList="B"/>
+    <RectUtil name="PhoneMove" aspectRatio="fullHD_916" src="Moved"/>
+    <RectUtil name="TabletMove" aspectRatio="iPad_34" src="Still"/></Object>)");
+  EXPECT_FALSE(Named("A")->ActiveSelf());
+  EXPECT_TRUE(Named("B")->ActiveSelf());
+  EXPECT_FLOAT_EQ(Named("Moved")->LocalPosition().y, -195);
+  EXPECT_FLOAT_EQ(Named("Still")->LocalPosition().y, 0);
+}
+
+TEST_F(WidgetsTest, ALoopThatIsPlayingIsNotStartedAgain) {
+  Show(
+      R"(<SkeletonGraphic name="Chest" skeleton="prizes/Chest"><SpineLoopAnim LoopAnimation="idle"/></SkeletonGraphic>)");
+  const auto loop = Get<SpineLoopAnim>("Chest");
+  EXPECT_FALSE(loop->PlayAnim("idle"));
+  EXPECT_TRUE(loop->PlayAnim("missing"));
+  EXPECT_TRUE(loop->PlayAnim("idle"));
 }
 
 TEST_F(WidgetsTest, ABlockedToggleReportsThePressAndStays) {
