@@ -1,10 +1,10 @@
 #include "economy/ads/popup_watch_ad.h"
 
 #include "core/app/app.h"
-#include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
 #include "economy/ads/ads_manager.h"
 #include "economy/ads/home_rewarded_ad.h"
+#include "economy/ads/rewarded_ad_request.h"
 #include "engine/ui/label.h"
 
 namespace tidemates {
@@ -43,37 +43,25 @@ void PopupWatchAd::WatchAd() {
   callingAd_ = true;
   if (!HomeRewardedAd::AdEnabled()) return Close();
   App::ShowLoading(true);
-  AdsManager& ads = *App::Ads();
-  ads.OnRewardedFailToDisplay.Subscribe(this, &PopupWatchAd::OnRewardedFailToDisplay);
-  ads.OnRewardedDismiss.Subscribe(this, &PopupWatchAd::OnRewardedDismiss);
-  ads.OnRewardedViewed.Subscribe(this, &PopupWatchAd::OnRewardedViewed);
-  ads.ShowRewarded("home_rewarded_ad");
-}
-
-void PopupWatchAd::StopListening() {
-  AdsManager& ads = *App::Ads();
-  for (Event<>* event : {&ads.OnRewardedFailToDisplay, &ads.OnRewardedDismiss, &ads.OnRewardedViewed}) {
-    event->Unsubscribe(this);
-  }
+  RequestRewardedAd(this, "home_rewarded_ad",
+                    {.on_fail_to_display = [this] { OnRewardedFailToDisplay(); },
+                     .on_dismiss = [this] { OnRewardedDismiss(); },
+                     .on_viewed = [this] { OnRewardedViewed(); }});
 }
 
 void PopupWatchAd::OnRewardedFailToDisplay() {
-  StopListening();
   if (Constants::VERBOSE()) Log::Info("PopupWatchAd - Rewarded ad failed to display");
   App::ShowLoading(false);
-  PopupInfo::ShowLiteral("Error", "Sorry, an error has occurred. Please try again later.");
   callingAd_ = false;
 }
 
 void PopupWatchAd::OnRewardedDismiss() {
-  StopListening();
   if (Constants::VERBOSE()) Log::Info("PopupWatchAd - Rewarded ad dismmissed");
   App::ShowLoading(false);
   callingAd_ = false;
 }
 
 void PopupWatchAd::OnRewardedViewed() {
-  StopListening();
   Log::Info("PopupWatchAd - Rewarded ad viewed");
   HomeRewardedAd::StartCooldown();
   // A task: it must lift the loading overlay even if another popup has covered this one meanwhile.

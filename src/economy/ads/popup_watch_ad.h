@@ -20,7 +20,6 @@ class PopupWatchAd : public Popup {
  private:
   void UpdateReward();
   void WatchAd();
-  void StopListening();
   void OnRewardedFailToDisplay();
   void OnRewardedDismiss();
   void OnRewardedViewed();

@@ -64,7 +64,6 @@ void PopupSeasonalGift::ShowDebug(const std::string& template_name) {
 
 void PopupSeasonalGift::Init() {
   if (debug_) return;
-  for (const StoreIcon& icon : icons_) iconsDic_[icon.type] = icon.sprite;
 
   const std::vector<GameItem> gifts = SeasonalGift::Gifts(popupKey_);
   oneGift_->SetActive(gifts.size() == 1);
@@ -74,7 +73,7 @@ void PopupSeasonalGift::Init() {
   }
   if (const auto other = std::ranges::find_if_not(gifts, IsGems); other != gifts.end() && gifts.size() >= 2) {
     customGift_->Setup(*other, this);
-    if (iconsDic_.contains(other->type())) customIcon_->SetSprite(iconsDic_.at(other->type()));
+    if (const Sprite icon = FindIcon(icons_, other->type())) customIcon_->SetSprite(icon);
   }
 }
 

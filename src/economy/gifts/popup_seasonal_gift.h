@@ -2,7 +2,6 @@
 // open its link.
 #pragma once
 
-#include <map>
 #include <vector>
 
 #include "core/popups/popup.h"
@@ -41,7 +40,6 @@ class PopupSeasonalGift : public Popup {
   Ref<Image> customIcon_;
   std::vector<StoreIcon> icons_;
 
-  std::map<GameItemType, Sprite> iconsDic_;
   std::string popupKey_;
   std::string actionURL_;
   Action onHide_;

@@ -3,7 +3,6 @@
 #include "core/app/app.h"
 #include "core/popups/popup_manager.h"
 #include "core/util/util.h"
-#include "economy/offers/name_list.h"
 #include "economy/offers/special_offer.h"
 #include "economy/store/iap.h"
 #include "economy/store/shop_item_ui_pack_item.h"
@@ -38,6 +37,8 @@ void PopupSpecialOffer::Show(Action on_hide) {
 }
 
 void PopupSpecialOffer::Initialize() {
+  // From the start: a deferred payment may arrive while the offer is being looked at again.
+  IAP::onPurchase.Subscribe(this, &PopupSpecialOffer::onPurchase);
   m_price_->SetText(App::IAP()->GetLocalizedText(data_->uid));
   if (m_discount_) m_discount_->SetText(data_->discount + "\nOFF!");
   if (const GameItem* gems = data_->FindItem(GameItemType::gems)) {
@@ -75,14 +76,12 @@ void PopupSpecialOffer::OnPopupPanelButtonClick(const std::string& button_tag, c
 
 void PopupSpecialOffer::Buy() {
   App::ShopConfig()->SetLastItemPurchased(data_);
-  IAP::onPurchase.Subscribe(this, &PopupSpecialOffer::onPurchase);
   App::IAP()->DoBuyConsumableAsync(data_->uid);
 }
 
 void PopupSpecialOffer::onPurchase(const std::string& product_id) {
   if (IAP::RemovePrefix(product_id) != data_->uid) return;
   IAP::onPurchase.Unsubscribe(this);
-  NameList::Add(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, data_->name);
   Done();
 }
 

@@ -112,6 +112,11 @@ void CleanSelected() {
   Prefs::Save();
 }
 
+void RecordPurchase(const Offer& entry) {
+  const bool listed = !entry.name.empty() && Find(entry.uid) && ContainsName(entry.name);
+  if (listed && !AlreadyPurchased(entry.name)) NameList::Add(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, entry.name);
+}
+
 bool AlreadyPurchased(const std::string& name) {
   return NameList::Has(Constants::PREFS_SPECIAL_OFFERS_PURCHASED, name);
 }

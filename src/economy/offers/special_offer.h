@@ -32,6 +32,8 @@ std::int64_t EndTime(const ShopConfig::ShopConfigItem& offer);
 void SelectOffer();
 void LoadSelected();
 void CleanSelected();
+// Ends an offer that has been granted; any other entry is ignored.
+void RecordPurchase(const ShopConfig::ShopConfigItem& entry);
 bool AlreadyPurchased(const std::string& name);
 bool AlreadySelected(const std::string& name);
 bool ContainsName(const std::string& name);

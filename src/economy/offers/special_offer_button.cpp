@@ -52,7 +52,6 @@ void SpecialOfferButton::OnPointerUp(const PointerEvent& event) {
 void SpecialOfferButton::onPurchase(const std::string& product_id) {
   if (IAP::RemovePrefix(product_id) != specialOffer_->uid) return;
   IAP::onPurchase.Unsubscribe(this);
-  // By then the popup has recorded the purchase.
   CallNextFrame(this, [this] {
     if (!SpecialOffer::IsValid(specialOffer_)) Object()->SetActive(false);
   });

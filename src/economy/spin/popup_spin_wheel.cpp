@@ -5,6 +5,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "economy/ads/ads_manager.h"
+#include "economy/ads/rewarded_ad_request.h"
 #include "economy/rewards/reward_claim.h"
 #include "economy/spin/spin_wheel.h"
 #include "engine/anim/animator.h"
@@ -84,40 +85,28 @@ void PopupSpinWheel::SpinBtClick() {
   callingAd_ = true;
   if (freeSpin_) return Spin();
 
-  AdsManager& ads = *App::Ads();
-  if (!ads.IsRewardedReady()) {
+  if (!App::Ads()->IsRewardedReady()) {
     PopupInfo::Show("networkError", "unableToConnect");
     callingAd_ = false;
     return;
   }
-  ads.OnRewardedFailToDisplay.Subscribe(this, &PopupSpinWheel::OnRewardedFailToDisplay);
-  ads.OnRewardedDismiss.Subscribe(this, &PopupSpinWheel::OnRewardedDismiss);
-  ads.OnRewardedViewed.Subscribe(this, &PopupSpinWheel::OnRewardedViewed);
-  ads.ShowRewarded("spinning_wheel");
-}
-
-void PopupSpinWheel::StopListeningToAds() {
-  AdsManager& ads = *App::Ads();
-  ads.OnRewardedFailToDisplay.Unsubscribe(this);
-  ads.OnRewardedDismiss.Unsubscribe(this);
-  ads.OnRewardedViewed.Unsubscribe(this);
+  RequestRewardedAd(this, "spinning_wheel",
+                    {.on_fail_to_display = [this] { OnRewardedFailToDisplay(); },
+                     .on_dismiss = [this] { OnRewardedDismiss(); },
+                     .on_viewed = [this] { OnRewardedViewed(); }});
 }
 
 void PopupSpinWheel::OnRewardedFailToDisplay() {
-  StopListeningToAds();
   Log::Info("PopupSpinWheel - Rewarded ad failed to display");
-  PopupInfo::ShowLiteral("Error", "Sorry, an error has occurred. Please try again later.");
   callingAd_ = false;
 }
 
 void PopupSpinWheel::OnRewardedDismiss() {
-  StopListeningToAds();
   Log::Info("PopupSpinWheel - Rewarded ad dismmissed");
   callingAd_ = false;
 }
 
 void PopupSpinWheel::OnRewardedViewed() {
-  StopListeningToAds();
   Log::Info("PopupSpinWheel - Rewarded ad viewed");
   Spin();
 }

@@ -35,7 +35,6 @@ class PopupSpinWheel : public Popup {
   void OnRewardedFailToDisplay();
   void OnRewardedDismiss();
   void OnRewardedViewed();
-  void StopListeningToAds();
 
   void Spin();
   void RecordTurn() const;

@@ -6,11 +6,14 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/config/config.h"
 #include "core/popups/popup_info.h"
+#include "core/state/game.h"
 #include "core/time/network_time.h"
 #include "economy/ads/kiln_services_initializer.h"
+#include "economy/store/granted_orders.h"
 #include "economy/store/shop_config.h"
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
+#include "engine/scene/scenes.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
 
@@ -29,6 +32,11 @@ void Warn(std::string_view message, std::string_view detail = {}) {
 }
 
 void ShowPurchasingUnavailable() { PopupInfo::Show("purchase", "inapp_not_allow"); }
+
+bool IsSurelyUnpaid(services::PurchaseFailure reason) {
+  using enum services::PurchaseFailure;
+  return reason == UserCancelled || reason == PaymentDeclined || reason == ExistingPurchasePending;
+}
 
 std::string DateText(TimePoint date) {
   return date == TimePoint() ? std::string() : Format("{0:d} - {0:t}", NetworkTime::ToLocalTime(date));
@@ -77,10 +85,15 @@ std::string IAP::GetFormattedProductID(std::string_view product_id) {
   return std::string(known == std::end(kShortIds) ? product_id : *known);
 }
 
-void IAP::Init() { Spawn(this, InitAsync()); }
+void IAP::Init() {
+  FirebaseManager::OnInitialized.Subscribe(this, [this] { cloud_checked_ = true; });
+  Spawn(this, InitAsync());
+}
 
 Task<> IAP::InitAsync() {
   co_await WaitUntil([] { return FirebaseManager::IsRunningRemoteConfig() && Config::HasRemoteConfig(); });
+  // The store reports unfinished orders as it starts, and the launch may yet replace the save with the cloud's.
+  co_await WaitUntil([this] { return cloud_checked_ || Scenes::ActiveName() != Constants::SCENE_LAUNCH; });
   co_await KilnServicesInitializer::Initialize();
   const std::optional<std::string> remote = FirebaseManager::ShopConfigJsonRemote();
   App::ShopConfig()->LoadFromJSON(remote.value_or(FirebaseManager::ShopConfigJsonLocal()), remote.has_value());
@@ -152,15 +165,22 @@ services::PurchaseHandling IAP::ProcessPurchase(const services::Purchase& purcha
     onDeferredPurchaseTriggered_ = true;
     return services::PurchaseHandling::Pending;
   }
-  const bool granted = App::OnBuyIAP(purchase.product.id, purchase.product.currency);
-  if (granted) RemoteValidation(purchase);
-  onPurchase.Raise(purchase.product.id);
-  // What was paid for but not granted stays with the store, until a catalogue that knows it has arrived.
-  return granted ? services::PurchaseHandling::Complete : services::PurchaseHandling::Pending;
+  if (!GrantedOrders::Has(purchase)) {
+    const bool granted = GrantedOrders::Grant(purchase);
+    if (granted) RemoteValidation(purchase);
+    onPurchase.Raise(purchase.product.id);
+    // What was paid for but not granted stays with the store, until a catalogue that knows it has arrived.
+    if (!granted) return services::PurchaseHandling::Pending;
+  }
+  // So does a grant that could not be written.
+  App::Game()->Save();
+  return App::Game()->Dirty() ? services::PurchaseHandling::Pending : services::PurchaseHandling::Complete;
 }
 
-void IAP::OnPurchaseFailed(const services::Product& /*product*/, services::PurchaseFailure reason) {
+void IAP::OnPurchaseFailed(const services::Product& product, services::PurchaseFailure reason) {
   App::ShowLoading(false);
+  // Offers share a product, so an unpaid choice that stayed pending would be granted in place of a later one.
+  if (IsSurelyUnpaid(reason)) App::ShopConfig()->TakeLastItemPurchased(RemovePrefix(product.id));
   Warn("Purchase failed:", EnumName(reason));
   if (reason == services::PurchaseFailure::PurchasingUnavailable) ShowPurchasingUnavailable();
   Analytics::Send_PurchaseNotCompleted(EnumName(reason));

@@ -18,7 +18,12 @@ ShopConfig::Entry FindBoughtEntry(std::string_view id) {
   if (ShopConfig::Entry chosen = shop.TakeLastItemPurchased(id)) return chosen;
   if (ShopConfig::Entry pending = shop.FindInPending(id)) return pending;
   if (ShopConfig::Entry listed = shop.Find(id)) return listed;
-  return SpecialOffer::Find(id);
+  if (ShopConfig::Entry offer = SpecialOffer::Find(id)) return offer;
+  // A sale whose pending record is gone, or that a push message sold.
+  for (const ShopConfig::Entry& entry : shop.GetItemList()) {
+    if (!id.empty() && entry->newpriceid == id) return entry;
+  }
+  return nullptr;
 }
 
 void RecordStatistics(const ShopConfig::ShopConfigItem& entry, std::string_view id, std::string_view currency) {
@@ -55,6 +60,7 @@ bool App::OnBuyIAP(const std::string& id, const std::string& currency) {
   RecordStatistics(*entry, id, currency);
   Game()->Save();
   CountPurchase(*entry);
+  SpecialOffer::RecordPurchase(*entry);
   // A failure from here on must not make the store report the purchase again.
   Guarded("a purchase's confirmation", [&] {
     entry->SyncUI();

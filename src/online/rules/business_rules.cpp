@@ -47,7 +47,7 @@ constexpr Fact kBracedFacts[] = {
     {"purchases", [] { return App::Game()->IAPPurchaseCount(); }},
     {"sanloPurchases", [] { return App::Game()->SanloPaidPurchaseCount(); }},
     {"giftPurchases", [] { return App::Game()->GiftInboxCount(); }},
-    {"time_since_install", [] { return SecondsSince(StoredTime(App::Game()->CreationTS())); }},
+    {"time_since_install", GetTimeSinceInstall},
     {"time_last_purchase", GetTimeSinceLastPurchase},
 };
 

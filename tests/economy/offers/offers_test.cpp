@@ -63,6 +63,28 @@ TEST_F(OffersTest, ThePopupIgnoresOtherProductsAndClosesWhenTimeIsUp) {
   EXPECT_FALSE(declined);
 }
 
+TEST_F(OffersTest, AnInterruptedPurchaseGrantsThePaidOfferAndNotACancelledOneAndEndsIt) {
+  const std::string small = R"({"shopItems": {"offer_special": {"name": "small", "content": []}}})";
+  const std::string large =
+      R"({"shopItems": {"offer_special": {"name": "large", "content": [{"key": "gems", "quantity": 500}]}}})";
+  const auto try_to_buy = [this](const std::string& offers, const std::string& outcome) {
+    SpecialOffer::LoadJson(offers);
+    ASSERT_TRUE(SpecialOffer::IsActive());
+    App::ShopConfig()->SetLastItemPurchased(SpecialOffer::GetActiveOffer());
+    SetOutcome("store.purchase", outcome);
+    App::IAP()->DoBuyConsumableAsync("offer_special");
+    game.Wait(1s);
+  };
+  Admin({"parameter", "set", "specialoffer", large});
+  Launch();
+  const int gems = App::Game()->Gems();
+  try_to_buy(small, "cancel");
+  try_to_buy(large, "interrupt");
+  Launch();
+  EXPECT_EQ(App::Game()->Gems(), gems + 500);
+  EXPECT_EQ(Running(), "none");
+}
+
 TEST_F(OffersTest, ALimitedOfferIsLiveOnlyWithinAClosedWindow) {
   Launch();
   const ShopConfig::Entry starter = App::ShopConfig()->Find("offer_starter");

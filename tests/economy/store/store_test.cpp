@@ -16,8 +16,8 @@ using services::PurchaseHandling;
 
 class StoreTest : public OnlineTest {
  protected:
-  static PurchaseHandling Report(const std::string& product_id) {
-    return App::IAP()->ProcessPurchase({.product = {.id = product_id, .currency = "USD"}});
+  static PurchaseHandling Report(const std::string& product_id, const std::string& order = "") {
+    return App::IAP()->ProcessPurchase({.product = {.id = product_id, .currency = "USD"}, .transaction_id = order});
   }
   static void Choose(std::string_view id) { App::ShopConfig()->SetLastItemPurchased(App::ShopConfig()->Find(id)); }
   static int Gems() { return App::Game()->Gems(); }
@@ -83,10 +83,40 @@ TEST_F(StoreTest, PendingPurchasesOutlastARestartAndADamagedFileBlocksNothing) {
   Choose("gems3");
   Launch();
   const int gems = Gems();
-  // Only the pending list knows which entry a sale's product belongs to.
   EXPECT_EQ(Report(IAP::prefix() + "gems3_sale"), PurchaseHandling::Complete);
   EXPECT_EQ(Gems(), gems + 240);
   EXPECT_FALSE(App::ShopConfig()->FindInPending("gems3"));
+}
+
+TEST_F(StoreTest, ASaleIsGrantedWithoutItsPendingRecord) {
+  Launch();
+  const int gems = Gems();
+  EXPECT_EQ(Report("gems3_sale"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 240);
+}
+
+TEST_F(StoreTest, AnOrderThatIsReportedAgainIsGrantedOnce) {
+  Launch();
+  const int gems = Gems();
+  EXPECT_EQ(Report("unheard_of", "A"), PurchaseHandling::Pending);
+  Report("gems1", "A");
+  Launch();
+  EXPECT_EQ(Report("gems1", "A"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 40);
+  Report("gems1", "B");
+  EXPECT_EQ(Gems(), gems + 80);
+}
+
+TEST_F(StoreTest, AnOrderStaysWithTheStoreUntilItsGrantIsWritten) {
+  Launch();
+  const int gems = Gems();
+  const Path save = App::PersistentDataPath() / "Data" / Game::SAVEGAME_ENCRYPTED_FILE;
+  std::filesystem::remove(save);
+  std::filesystem::create_directories(save / "in the way");
+  EXPECT_EQ(Report("gems1", "A"), PurchaseHandling::Pending);
+  std::filesystem::remove_all(save);
+  EXPECT_EQ(Report("gems1", "A"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 40);
 }
 
 TEST_F(StoreTest, AStoreThatDoesNotStartSaysSoAndSellsNothing) {

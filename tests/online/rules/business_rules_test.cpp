@@ -25,6 +25,12 @@ TEST_F(BusinessRulesTest, BracedConditionsRunLeftToRight) {
   }
 }
 
+TEST_F(BusinessRulesTest, APlayerWhoHasNeverSavedHasJustInstalled) {
+  App::Game()->SetCreationTS("");
+  EXPECT_FALSE(BusinessRules::CheckCondition("{time_since_install>=1}"));
+  EXPECT_TRUE(BusinessRules::CheckCondition("{time_since_install<60}"));
+}
+
 TEST_F(BusinessRulesTest, AMalformedConditionIsFalseAndSaysWhy) {
   const std::pair<std::string, const char*> cases[] = {
       {"{tickets>5}", "Unknown grammar found at position 0 : '{tickets>5}'"},
