@@ -62,7 +62,8 @@ Writer OrderPortraits(const Figure& figure) {
   // The player's are the stand-ins, marked by '_', for pictures that the game has not taken.
   const std::string name = figure.IsPlayer() ? "_player" : figure.Key();
   const Figure smiling = figure.With("expression", "happy");
-  const auto everyday = smiling.Portrait(figure.Dress("daywear"));
+  const auto everyday = figure.IsPlayer() ? std::vector{figure.Draw(Area::Head, "silhouette")}
+                                          : smiling.Portrait(figure.Dress("daywear"));
   std::vector<Still> stills{{"SnapshotsHD/" + name + "_PIC", everyday, figure.Frame(0, 34, 500), kPhotoSide},
                             {"Navigation/" + Upper(name) + "_Nav", everyday, figure.Frame(0, 10, 370), kMapIconSide,
                              kMapIconSide / 2, figure.Draw(Area::Card, "card.backdrop")}};

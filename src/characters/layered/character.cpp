@@ -19,6 +19,25 @@ std::optional<ClosetSection> SectionNamed(std::string_view name) {
   return section;
 }
 
+namespace CharacterUtils {
+
+// Switched off and without a size, until its picture is loaded.
+Ref<SceneObject> CreateRectTransform(const std::string& object_name, Vec2 position, const Ref<SceneObject>& parent) {
+  const Ref<SceneObject> object = SceneObject::Create(object_name, parent);
+  object->SetActive(false);
+  object->SetSizeDelta({0, 0});
+  object->SetAnchoredPosition(position);
+  return object;
+}
+
+Ref<Image> CreateImage(const Ref<SceneObject>& object) {
+  const Ref<Image> image = object->AddComponent<Image>();
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+}  // namespace CharacterUtils
+
 bool HasTint(const Outfit& outfit, std::string_view tint) {
   const std::vector<std::string> parts = Split(outfit.name, '_');
   return parts.size() > 1 && parts[1] == tint;
@@ -54,12 +73,8 @@ void Character::Build() {
   });
   std::ranges::sort(records, {}, &SpriteData::place);
   for (SpriteData* record : records) {
-    const Ref<SceneObject> picture = SceneObject::Create(record->Name, Object());
-    picture->SetActive(false);
-    picture->SetSizeDelta({0, 0});
-    picture->SetAnchoredPosition(record->Position);
-    record->image = picture->AddComponent<Image>();
-    record->image->SetRaycastTarget(false);
+    record->image =
+        CharacterUtils::CreateImage(CharacterUtils::CreateRectTransform(record->Name, record->Position, Object()));
   }
 }
 
