@@ -59,6 +59,7 @@ void RaffleCampaignService::OnEnabled() {
                                                [this](const auto& spend) { Earn(Currencies::Gems, spend.gemsSpent); });
   App::signals.On<RequestPopupSignal>().Subscribe(this, &RaffleCampaignService::OnPopupRequested);
   App::signals.On<ClaimedRaffleProgress>().Subscribe(this, [this](const auto&) { SaveLocalSnapshot(); });
+  FirebaseManager::OnFBIDChanged.Subscribe(this, &RaffleCampaignService::OnSignedIn);
   Model().SaveRequested.Subscribe(this, &RaffleCampaignService::SaveLocalSnapshot);
   tick_ = CallRepeating(this, {}, kTickInterval, [this] { OnTick(); });
 }
@@ -69,6 +70,7 @@ void RaffleCampaignService::OnDisabled() {
   App::signals.On<SpentGemsSignal>().Unsubscribe(this);
   App::signals.On<RequestPopupSignal>().Unsubscribe(this);
   App::signals.On<ClaimedRaffleProgress>().Unsubscribe(this);
+  FirebaseManager::OnFBIDChanged.Unsubscribe(this);
   Model().SaveRequested.Unsubscribe(this);
   tick_.Stop();
 }
@@ -85,14 +87,22 @@ void RaffleCampaignService::Begin(const std::string& user_id) {
   if (IsEventRunning()) Spawn(this, InitCampaign(user_id, campaign_));
 }
 
+// After a switch of accounts, the next upload would replace the new player's entry with the old one's.
+void RaffleCampaignService::OnSignedIn(const std::string& user_id) {
+  if (IsEventRunning() && IsAnotherPlayer(user_id)) Spawn(this, InitCampaign(user_id, campaign_));
+}
+
+bool RaffleCampaignService::IsAnotherPlayer(const std::string& user_id) const {
+  return !user_id.empty() && localSnapshot_.user.IsValid() && user_id != localSnapshot_.user.userId;
+}
+
 Task<> RaffleCampaignService::InitCampaign(std::string user_id, CampaignPtr campaign) {
   started_id_ = campaign->id;
   joined_ = false;
   LoadLocalSnapshot();
 
-  const std::string known_id = localSnapshot_.user.userId;
-  const bool other_player = !user_id.empty() && !known_id.empty() && user_id != known_id;
-  if (other_player || localSnapshot_.CampaignId() != campaign->id) {
+  if (IsAnotherPlayer(user_id) || localSnapshot_.CampaignId() != campaign->id) {
+    const std::string known_id = localSnapshot_.user.userId;
     DeleteLocalSnapshot();
     localSnapshot_.user.userId = user_id.empty() ? known_id : user_id;
     ImportLocalSnapshotIntoModel();

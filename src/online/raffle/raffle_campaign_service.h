@@ -98,6 +98,9 @@ class RaffleCampaignService : public Component {
 
   void Begin(const std::string& user_id);
   void OnBeginGame(const BeginGameSignal& signal) { Begin(signal.userId); }
+  void OnSignedIn(const std::string& user_id);
+  // Than the snapshot's. An unknown player, on either side, is no other.
+  bool IsAnotherPlayer(const std::string& user_id) const;
   void OnPopupRequested(const RequestPopupSignal& signal);
   void OnTick();
   void Earn(const std::string& currency_id, int count);

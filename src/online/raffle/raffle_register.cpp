@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "core/app/app.h"
 #include "core/widgets/custom_input_field.h"
 #include "core/widgets/ui_toggle_button.h"
 #include "engine/base/random.h"
@@ -107,8 +108,11 @@ void RaffleRegisterUI::FeedbackAge() {
 
 void RaffleRegisterScreenController::Describe(Schema<RaffleRegisterScreenController>& schema) {
   schema.Field("registerUI", &RaffleRegisterScreenController::registerUI_).Required();
+  schema.Field("dummyDataButton", &RaffleRegisterScreenController::dummyDataButton_);
   schema.Method("FillWithValidDummyData", &RaffleRegisterScreenController::FillWithValidDummyData);
 }
+
+void RaffleRegisterScreenController::OnCreated() { SetActive(dummyDataButton_, App::IsDebugMode()); }
 
 bool RaffleRegisterScreenController::IsValidName(std::string_view name) {
   static const RE2 kName("[A-Za-z][A-Za-z' -]+");

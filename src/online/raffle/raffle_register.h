@@ -85,7 +85,11 @@ class RaffleRegisterScreenController : public Component {
   void FillWithValidDummyData();
 
  private:
+  void OnCreated() override;
+
   Ref<RaffleRegisterUI> registerUI_;
+  // Shown in debug mode only.
+  Ref<SceneObject> dummyDataButton_;
 };
 
 }  // namespace UI

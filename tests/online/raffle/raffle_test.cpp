@@ -1,4 +1,6 @@
 #include "core/popups/popup_manager.h"
+#include "engine/scene/scenes.h"
+#include "integrations/social/gpgs_manager.h"
 #include "online/backend/firebase_manager.h"
 #include "online/liveops/live_ops_campaign_service.h"
 #include "online/raffle/raffle_campaign_service.h"
@@ -107,6 +109,29 @@ TEST_F(RaffleTest, AnotherCampaignOrPlayerStartsFromNothing) {
   EXPECT_EQ(Model().CalcTokensEarned(), 0);
 }
 
+TEST_F(RaffleTest, ASwitchOfAccountsLeavesTheOwnersEntryWhole) {
+  Begin();
+  const auto connect = [this] {
+    App::GPGS()->SignIn();
+    game.Tap("Continue as Robin");
+    game.Wait(3s);
+  };
+  const std::string owner = FirebaseManager::PlayerId();
+  App::signals.Raise(EpisodeCompleteSignal{});
+  ASSERT_TRUE(Register("robin@example.com").Get());
+  connect();
+
+  FirebaseManager::SignOutDeveloper();
+  Begin();
+  ASSERT_NE(FirebaseManager::PlayerId(), owner);
+  connect();
+  ASSERT_EQ(FirebaseManager::PlayerId(), owner);
+  App::signals.Raise(SpentGemsSignal{10});
+  game.Wait(2s);
+  EXPECT_EQ(Entrant()["email"], "robin@example.com");
+  EXPECT_EQ(Entrant()["wallet"]["TOKENS"], 2);
+}
+
 TEST_F(RaffleTest, RegistersAnAddressOnceAndForgetsOneThatCouldNotBeStored) {
   Begin();
   Admin({"document", "set", PathOf("other"), R"({"userId": "other", "email": "sam@example.com"})"});
@@ -144,6 +169,21 @@ TEST_F(RaffleTest, RecordsProgressAsSeenOnlyOnceItsRunUpHasEnded) {
   game.Tap("@PopupRaffle/Close");
   EXPECT_EQ(Model().userInfo.registerSkips, 1);
   EXPECT_EQ(Model().userInfo.popupVisits, 2);
+}
+
+TEST_F(RaffleTest, ThanksAnEntrantWhoHasEveryTokenAndAsksAnyOtherToSignUp) {
+  Begin();
+  App::signals.Raise(SpentGemsSignal{30});
+  for (int episode = 0; episode < 2; ++episode) App::signals.Raise(EpisodeCompleteSignal{});
+  OpenPopup();
+  game.Tap("@CompleteNotEntered/Action");
+  game.Wait(1s);
+  EXPECT_FALSE(IsVisible("@Form/Fill"));
+  Scenes::FindFirst<Form>()->FillWithValidDummyData();
+  for (const char* control : {"@AcceptTerms", "@Age", "@Submit"}) game.Tap(control);
+  game.Wait(3s);
+  EXPECT_TRUE(IsVisible("All your entries are in.*"));
+  EXPECT_TRUE(IsVisible("5/5"));
 }
 
 TEST(RaffleForm, JudgesNamesAndAddressesAsTyped) {
