@@ -12,6 +12,7 @@
 namespace tidemates::server {
 
 // Each file of a folder is a parameter, named by the file without its extension. What an operator sets lies over them.
+// In a file, "$day 45" with its quotes becomes the epoch second 45 days after the database was made.
 class ParameterStore {
  public:
   ParameterStore(Sqlite& db, const std::filesystem::path& initial_folder);

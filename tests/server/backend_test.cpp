@@ -34,6 +34,16 @@ class LocalBackendTest : public testing::Test {
   std::string token;
 };
 
+TEST_F(LocalBackendTest, AParameterFileCountsItsDaysFromTheFirstStart) {
+  const BackendOptions options{.data = folder.Root() / "dated", .content = folder.Root() / "content"};
+  ASSERT_TRUE(WriteFile(options.content / "parameters/event.json", R"(["$day 0","$day 2","$day off"])"));
+  const std::vector<std::string> get{"parameter", "get", "event"};
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_EQ(Backend(options).Admin(get), R"([1800000000,1800172800,"$day off"])");
+    clock->Advance(24h);
+  }
+}
+
 TEST_F(LocalBackendTest, RefusesMissingForgedAndExpiredTokens) {
   const auto statuses = [&] {
     return std::vector{Send("GET", "/" + id + ".json").status,

@@ -118,14 +118,22 @@ void DebugWatermarkUI::OnEnabled() {
   refreshing_ = CallRepeating(this, kWatermarkRefresh, kWatermarkRefresh, [this] { RefreshUI(); });
 }
 
+void DebugWatermarkUI::SetPlayerId(const std::string& text) { playerIdLabel_->SetText(text); }
+void DebugWatermarkUI::SetBucketId(const std::string& text) { bucketId_->SetText(text); }
+void DebugWatermarkUI::SetBundleVersion(const std::string& text) { bundleLabel_->SetText(text); }
+void DebugWatermarkUI::SetAppVersion(const std::string& text) { appVersionLabel_->SetText(text); }
+void DebugWatermarkUI::SetOperatingSystem(const std::string& text) { osLabel_->SetText(text); }
+void DebugWatermarkUI::SetDeploymentEnvironment(const std::string& text) { deploymentLabel_->SetText(text); }
+void DebugWatermarkUI::SetPlatform(const std::string& text) { platformLabel_->SetText(text); }
+
 void DebugWatermarkUI::RefreshUI() {
-  playerIdLabel_->SetText(FirebaseManager::PlayerId());
-  bucketId_->SetText(Game::Deployment.READ_BUCKET());
-  appVersionLabel_->SetText(App::Version());
-  bundleLabel_->SetText(DownloadManager::BundlesVersion());
-  deploymentLabel_->SetText(Game::Deployment.Environment().EnvironmentId);
-  platformLabel_->SetText(Platform::Current().Name());
-  osLabel_->SetText(OperatingSystemDescription());
+  SetPlayerId(FirebaseManager::PlayerId());
+  SetBucketId(Game::Deployment.READ_BUCKET());
+  SetAppVersion(App::Version());
+  SetBundleVersion(DownloadManager::BundlesVersion());
+  SetDeploymentEnvironment(Game::Deployment.Environment().EnvironmentId);
+  SetPlatform(Platform::Current().Name());
+  SetOperatingSystem(OperatingSystemDescription());
 }
 
 void LevelButton::Describe(Schema<LevelButton>& schema) {

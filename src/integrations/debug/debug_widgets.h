@@ -73,6 +73,13 @@ class DebugWatermarkUI : public Component {
  public:
   static void Describe(Schema<DebugWatermarkUI>& schema);
 
+  void SetPlayerId(const std::string& text);
+  void SetBucketId(const std::string& text);
+  void SetBundleVersion(const std::string& text);
+  void SetAppVersion(const std::string& text);
+  void SetOperatingSystem(const std::string& text);
+  void SetDeploymentEnvironment(const std::string& text);
+  void SetPlatform(const std::string& text);
   void RefreshUI();
 
  private:
