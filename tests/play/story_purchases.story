@@ -21,3 +21,4 @@ Changed.
 @scene SLEEP S1_BATHROOM
 Morning.
 @set $S0102_EVICTED = true
+@closet SLEEP exit

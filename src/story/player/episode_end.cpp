@@ -4,6 +4,7 @@
 #include "core/app/signals.h"
 #include "core/popups/popup_manager.h"
 #include "core/screens/screen_loader.h"
+#include "core/screens/transition_fx.h"
 #include "core/state/game.h"
 #include "economy/ads/ads_manager.h"
 #include "economy/ads/end_episode_ad.h"
@@ -173,6 +174,7 @@ Routine CR_Exit(NarrativeCanvas& canvas) {
   }
 
   co_await Wait(0.5s);
+  TransitionFX::Stop();  // A closet opened with "exit" leaves its cover up, which would hide the popups below.
   if (App::Game()->FTUE_Landmark() == 20) Analytics::Send_FTUE(FTUE_Steps::STEP_021_EPISODE_COMPLETED);
   Prefs::SetInt(Constants::PREFS_SEEN_EPISODES_COUNT, Prefs::GetInt(Constants::PREFS_SEEN_EPISODES_COUNT) + 1);
   if (PopupRateUs::ShouldBeShown()) {
