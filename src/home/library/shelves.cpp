@@ -29,6 +29,7 @@ void UseWideCells(const Ref<Component>& owner, const Ref<GridLayout>& grid) {
 
 void LibraryBookUI::Describe(Schema<LibraryBookUI>& schema) {
   schema.Field("cover", &LibraryBookUI::cover_).Required();
+  schema.Field("logo", &LibraryBookUI::logo_).Required();
   schema.Field("newIcon", &LibraryBookUI::newIcon_).Required();
   schema.Field("newChaptersIcon", &LibraryBookUI::newChaptersIcon_).Required();
   schema.Field("progress", &LibraryBookUI::progress_).Required();
@@ -49,6 +50,9 @@ void LibraryBookUI::Setup(int tile_size, const std::string& book_key) {
 
 bool LibraryBookUI::Reload() {
   cover_->SetSprite(LibraryData::GetCover(bookKey_, tileSize_));
+  const bool square = tileSize_ != 1 && tileSize_ != 2;
+  SetActive(logo_, square);
+  if (square) logo_->SetSprite(LibraryData::GetCover(bookKey_, 0));
   return true;
 }
 

@@ -30,6 +30,7 @@ class LibraryBookUI : public Component {
   void OnTap();
 
   Ref<Image> cover_;
+  Ref<Image> logo_;  // For the square cover, the only one without a title of its own.
   Ref<SceneObject> newIcon_;
   Ref<SceneObject> newChaptersIcon_;
   Ref<Slider> progress_;
