@@ -8,8 +8,8 @@
 #include "engine/platform/input.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/label.h"
 
 namespace tidemates {
 namespace {

@@ -11,8 +11,8 @@
 
 namespace tidemates {
 
+class CanvasGroup;
 class Image;
-class Label;
 class ParticleSystem;
 
 class RewardClaim : public Component {
@@ -52,7 +52,7 @@ class RewardClaim : public Component {
   Ref<SceneObject> itemsRoot_;
   Ref<SceneObject> itemTemplate_;
   // Asks for the tap.
-  Ref<Label> prompt_;
+  Ref<CanvasGroup> prompt_;
   Ease easeIn_ = Ease::OutBack;
   Seconds easeInTime_{};
   Ease easeOut_ = Ease::InBack;
