@@ -15,6 +15,7 @@ namespace tidemates::script {
 namespace {
 
 using Tessel::OpCode;
+using CueKind = Unit::Cue::Kind;
 
 constexpr std::size_t kMaxOptions = 8;
 
@@ -177,13 +178,16 @@ class Compiler {
 
   void CompileSpeech(std::string_view source) {
     const Wording wording = CompileLine(source);
+    unit_.cues.push_back({CueKind::Line, std::string(source), line_});
     EmitWorded(OpCode::RunLine, {AddText(wording.text)}, wording);
   }
 
   void CompileCommand(const Directive& directive) {
     const std::string name = directive.keyword.substr(1);
     if (std::ranges::count(GameCommands(), name) == 0) throw Mistake(fmt::format("unknown command '{}'", name));
-    const Wording wording = CompileCommandText(Trim(name + " " + directive.rest));
+    const std::string source = Trim(name + " " + directive.rest);
+    const Wording wording = CompileCommandText(source);
+    unit_.cues.push_back({CueKind::Command, source, line_});
     EmitWorded(OpCode::RunCommand, {wording.text}, wording);
   }
 
@@ -282,6 +286,7 @@ class Compiler {
   }
 
   void EmitOption(const Option& option, const std::string& destination) {
+    unit_.cues.push_back({CueKind::Option, option.text, line_});
     const auto add = [&] {
       const Wording wording = CompileOptionText(option.text);
       EmitWorded(OpCode::AddOption, {AddText(wording.text), destination}, wording);

@@ -26,11 +26,20 @@ struct Unit {
     std::string id;
     std::string text;
   };
+  // A line, option or command as its writer typed it, without the "- " or "@".
+  struct Cue {
+    enum class Kind { Line, Option, Command };
+
+    Kind kind;
+    std::string source;
+    int line = 0;
+  };
 
   std::string file;
   Tessel::Program program;
   std::vector<Text> lines;
   std::vector<Mention> nodes, groups, gotos, calls;
+  std::vector<Cue> cues;  // A choice's options stand together, before their blocks.
 };
 
 // `file` serves only for messages.

@@ -38,6 +38,7 @@ class AudioController : public Component {
   static void SetMusicEnabled(bool enabled);
   static void SetAmbienceEnabled(bool enabled);
 
+  const std::vector<Item>& Items() const { return items_; }
   // Null when this controller has none.
   const Item* FindItem(std::string_view name) const;
 

@@ -1,0 +1,25 @@
+// Finds what stories and templates name and the content lacks. It looks in `Resources`, so the books must be mounted.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "tools/story/compiler.h"
+
+namespace tidemates::check {
+
+// Each reads "file:line: reason", or "file: reason".
+using Faults = std::vector<std::string>;
+
+// `scripts` are all of the book's. A variable in place of a name stands for every text that one of them sets it to.
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts);
+
+// Loads each template, scene or clip file, then looks up the text keys and sounds in it.
+Faults CheckTemplates(std::span<const Resource> files);
+
+// Whether the name is that of a sound, or of an item of the built-in audio controller.
+bool HasSound(const std::string& name);
+
+}  // namespace tidemates::check

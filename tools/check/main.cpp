@@ -1,0 +1,50 @@
+// tidemates-check: fails when a story or template names something that the built content lacks.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "tools/check/content_check.h"
+
+namespace tidemates::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A bundle's files lie in <bundles>/books/<key> or <bundles>/game/<name>.
+void MountBundles(const Path& bundles) {
+  for (const Path& group : fs::directory_iterator(bundles)) {
+    for (const Path& bundle : fs::directory_iterator(group)) Resources::Mount(OpenFolder(bundle));
+  }
+}
+
+std::vector<script::Unit> CompileScripts(const Path& folder) {
+  std::vector<script::Unit> scripts;
+  for (const Path& file : fs::recursive_directory_iterator(folder)) {
+    if (file.extension() == ".story") scripts.push_back(script::Compile(file, ReadFile(file).value()));
+  }
+  std::ranges::sort(scripts, {}, &script::Unit::file);
+  return scripts;
+}
+
+Faults CheckAll(const Path& content, const Path& bundles) {
+  MountBundles(bundles);
+  Faults faults = CheckTemplates(Resources::List("", ResourceKind::Xml));
+  for (const Path& book : fs::directory_iterator(content / "books")) {
+    std::ranges::move(CheckStories(book.filename(), CompileScripts(book)), std::back_inserter(faults));
+  }
+  return faults;
+}
+
+}  // namespace
+}  // namespace tidemates::check
+
+int main(int argc, char** argv) try {
+  if (argc != 3) throw std::runtime_error("usage: tidemates-check CONTENT_SOURCES STAGED_BUNDLES");
+  const tidemates::check::Faults faults = tidemates::check::CheckAll(argv[1], argv[2]);
+  for (const std::string& fault : faults) std::cerr << fault << '\n';
+  return faults.empty() ? 0 : 1;
+} catch (const std::exception& error) {
+  std::cerr << error.what() << '\n';
+  return 1;
+}

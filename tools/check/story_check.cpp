@@ -1,0 +1,274 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "characters/wardrobe/wardrobe_keys.h"
+#include "economy/quests/quest_keys.h"
+#include "engine/audio/audio_controller.h"
+#include "engine/base/strings.h"
+#include "engine/scene/templates.h"
+#include "home/catalogue/book_info.h"
+#include "story/popups/in_game_shop.h"
+#include "tools/check/content_check.h"
+
+namespace tidemates::check {
+namespace {
+
+using Cue = script::Unit::Cue;
+using Words = std::vector<std::string>;
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::ranges::any_of(words, [&](std::string_view other) { return EqualsIgnoreCase(word, other); });
+}
+
+class BookCheck {
+ public:
+  BookCheck(const std::string& book, std::span<const script::Unit> scripts)
+      : folder_("Books/BooksData/" + book + "/"), info_(*LoadDataAsset<BookInfo>(folder_ + book)) {
+    for (const script::Unit& script : scripts) NoteAssignments(script.program);
+    where_ = book + ".json";
+    for (const std::string& module : info_.modules) {
+      Expect(Has("Narrative/Modules/" + module, ResourceKind::Bytes), "module", module);
+    }
+    for (const script::Unit& script : scripts) {
+      for (const Cue& cue : script.cues) {
+        where_ = fmt::format("{}:{}", script.file, cue.line);
+        Check(cue);
+      }
+    }
+  }
+
+  const Faults& Found() const { return faults_; }
+
+ private:
+  using WordCheck = void (BookCheck::*)(const std::string&);
+
+  // What a command's words name, by position; null for a word that names nothing.
+  struct Signature {
+    std::vector<WordCheck> first;
+    WordCheck rest = nullptr;
+  };
+
+  static const std::map<std::string, Signature>& Signatures() {
+    using B = BookCheck;
+    static const std::map<std::string, Signature> kSignatures{
+        {"scene", {{&B::Dress, &B::Background}}},
+        {"sceneFlash", {{&B::Dress, &B::Background}}},
+        {"sceneDress", {{&B::Dress}}},
+        {"cutscene", {{&B::CutScene}}},
+        {"showtop", {{}, &B::Person}},
+        {"goout", {{}, &B::People}},
+        {"setExpression", {{&B::Person, &B::Expression}}},
+        {"topExp", {{&B::Person, &B::Expression}}},
+        {"playerExp", {{&B::Expression}}},
+        {"actorDress", {{nullptr, &B::Dress}}},
+        {"actorSceneSkin", {{&B::Person, &B::Dress}}},
+        {"playerDress", {{&B::Dress}}},
+        {"groupSceneOverlay", {{nullptr, &B::Overlay}, &B::People}},
+        {"groupSceneWear", {{nullptr, &B::DressOrNone}, &B::People}},
+        {"couple", {{&B::Person, &B::Person}}},
+        {"coupleNoView", {{&B::Person, &B::Person}}},
+        {"uncouple", {{&B::Person}}},
+        {"leave", {{&B::Person}}},
+        {"affinity", {{&B::Person}}},
+        {"resetAffinity", {{&B::Person}}},
+        {"exploji", {{&B::Person}}},
+        {"eyeploji", {{&B::Person}}},
+        {"playSound", {{&B::Sound}}},
+        {"playMusic", {{&B::Sound}}},
+        {"closet", {{&B::Dress}}},
+        {"graphicButtons", {{&B::PictureChoice}}},
+        {"itemShop", {{&B::Shop}}},
+        {"quest", {{&B::QuestEvent}}},
+    };
+    return kSignatures;
+  }
+
+  void NoteAssignments(const Tessel::Program& program) {
+    for (const auto& [name, node] : program.Nodes) {
+      const auto& code = node.Instructions;
+      for (std::size_t i = 1; i < code.size(); ++i) {
+        if (code[i].Opcode != Tessel::OpCode::StoreVariable || code[i - 1].Opcode != Tessel::OpCode::PushString) continue;
+        const std::string& text = code[i - 1].Operands.at(0).StringValue();
+        if (!text.empty()) texts_of_[code[i].Operands.at(0).StringValue()].insert(text);
+      }
+    }
+  }
+
+  // What `word` may read as when it is played; nothing when only playing can tell.
+  Words Readings(const std::string& word) {
+    const std::size_t open = word.find('{');
+    if (open == std::string::npos) return {word};
+    const std::size_t close = word.find('}', open);
+    if (close == std::string::npos) return {};
+    Words readings;
+    for (const std::string& text : texts_of_[word.substr(open + 1, close - open - 1)]) {
+      std::ranges::move(Readings(word.substr(0, open) + text + word.substr(close + 1)), std::back_inserter(readings));
+    }
+    return readings;
+  }
+
+  void CheckWord(WordCheck check, const std::string& word) {
+    if (check == nullptr) return;
+    for (const std::string& reading : Readings(word)) (this->*check)(reading);
+  }
+
+  void Check(const Cue& cue) {
+    // A map serves one choice.
+    if (map_ == Map::Showing && cue.kind != Cue::Kind::Option) map_ = Map::None;
+    if (cue.kind == Cue::Kind::Command) return CheckCommand(Split(cue.source, ' ', EmptyParts::Drop));
+
+    const std::string text = Trim(WithoutPrefix(cue.source, "*TRYOUTFIT*"), "*& ");
+    const std::size_t colon = text.find(':');
+    if (cue.kind == Cue::Kind::Option && map_ != Map::None) {
+      map_ = Map::Showing;
+      if (colon == std::string::npos) return;
+      for (const std::string& name : Split(text.substr(colon + 1), ',', EmptyParts::Drop)) {
+        CheckWord(&BookCheck::Person, Trim(name));
+      }
+    } else if (colon != std::string::npos && text.find(' ') == colon + 1) {
+      CheckWord(&BookCheck::Speaker, text.substr(0, colon));
+    }
+  }
+
+  void CheckCommand(Words words) {
+    const std::string command = words.front();
+    words.erase(words.begin());
+    if (const auto found = Signatures().find(command); found != Signatures().end()) {
+      const Signature& signature = found->second;
+      for (std::size_t i = 0; i < words.size(); ++i) {
+        CheckWord(i < signature.first.size() ? signature.first[i] : signature.rest, words[i]);
+      }
+    } else if (command == "openVilla") {
+      OpenMap(words);
+    } else if (words.empty()) {
+      return;
+    } else if (command == "actor") {
+      CheckWord(&BookCheck::Speaker, words[0]);
+      const bool has_face = Contains(words[0].substr(words[0].rfind('}') + 1), "_");
+      if (!has_face && words.size() > 1) CheckWord(&BookCheck::Expression, words[1]);
+    } else if (command == "lock" && !EqualsIgnoreCase(words[0], "END")) {
+      CheckWord(&BookCheck::Person, words[0]);
+    } else if (command == "tidemateIntro") {
+      CheckWord(&BookCheck::Introduction, Split(words[0], ';').front());
+    } else if (command == "narratorBackground") {
+      Background("narrator_night");
+    } else if (command == "tryOutfit_start" && words.size() > 1) {
+      CheckWord(&BookCheck::Outfit, ToLower(words[0]) + "." + words[1]);
+    }
+  }
+
+  void OpenMap(const Words& words) {
+    map_ = Map::Announced;
+    const std::string variant = words.size() > 2 ? words[2] : "Villa";
+    const std::string picture = variant + (!words.empty() && Contains(words[0], "night") ? "_night" : "_day");
+    Expect(Has("Prefabs/" + variant) && Has("Scenes/OpenVilla/" + picture, ResourceKind::Picture), "map", picture);
+  }
+
+  void Speaker(const std::string& header) {
+    const Words words = Split(header, '_');
+    if (!IsOneOf(words.front(), {"me", "sntext", "text", "narrator"})) Person(words.front());
+    for (const std::string& word : std::span(words).subspan(1)) {
+      if (!IsOneOf(word, {"noname", "outscreen", "left", "center", "right"})) Expression(word);
+    }
+  }
+
+  void Person(const std::string& word) {
+    std::string name = ToLower(word);
+    if (name == "player") return;
+    if (name.ends_with("tv")) name.resize(name.size() - 2);
+    const auto named = [&](const TidemateDefinition& member) { return EqualsIgnoreCase(member.name, name); };
+    Expect(std::ranges::any_of(info_.avatarsInfo, named) && Has("Avatars/Avatar_" + name), "cast member", word);
+  }
+
+  void People(const std::string& word) {
+    if (!IsOneOf(word, {"all", "girl", "girls", "boy", "boys"})) Person(word);
+  }
+
+  void Introduction(const std::string& name) {
+    Person(name);
+    Expect(Has("Prefabs/TidemateCTS_" + name), "introduction of", name);
+  }
+
+  void Expression(const std::string& name) {
+    Expect(ParseEnum<AvatarExpresion>(name, Case::Ignore).has_value(), "expression", name);
+  }
+
+  // A portrait is made of each member in every dress that has been drawn.
+  void Dress(const std::string& name) {
+    const auto drawn = [&](const TidemateDefinition& member) {
+      return Has(fmt::format("Snapshots/{}_HAPPY_{}", member.name, name), ResourceKind::Picture);
+    };
+    Expect(std::ranges::all_of(info_.avatarsInfo, drawn), "dress", name);
+  }
+
+  void DressOrNone(const std::string& name) {
+    if (!EqualsIgnoreCase(name, "none")) Dress(name);
+  }
+
+  void Outfit(const std::string& item) { Expect(Has("Closet/" + item, ResourceKind::Picture), "outfit", item); }
+
+  // Everyone has the same overlays as the player.
+  void Overlay(const std::string& name) {
+    if (EqualsIgnoreCase(name, "none")) return;
+    const auto model = Resources::LoadText(folder_ + "Avatars/Models/player");
+    const auto skeleton = Resources::LoadText(folder_ + "Avatars/Spine/Player/Player");
+    const std::string text = model.value_or("") + skeleton.value_or("");
+    Expect(Contains(text, "overlay/" + name + "/") || Contains(text, "overlay/" + name + '"'), "overlay", name);
+  }
+
+  void Background(const std::string& name) {
+    Expect(Has("Scenes/" + name) || Has("Scenes/Scene_" + name), "background", name);
+  }
+
+  void CutScene(const std::string& name) {
+    Expect(Has("Prefabs/" + name) || Has("Prefabs/CTS_" + name), "cut-scene", name);
+  }
+
+  void PictureChoice(const std::string& name) { Expect(Has("Prefabs/GraphicButtons/" + name), "picture choice", name); }
+
+  void Sound(const std::string& name) {
+    const auto own = LoadTemplate(folder_ + "Prefabs/AudioController");
+    Expect(HasSound(name) || (own && own->GetComponent<AudioController>()->FindItem(name) != nullptr), "sound", name);
+  }
+
+  void Shop(const std::string& name) {
+    const std::string path = "ItemShops/" + name;
+    if (!Expect(Has(path, ResourceKind::Text), "shop", name)) return;
+    const auto shop = LoadDataAsset<InGameShopData>(folder_ + path);
+    for (const InGameItemShop& item : shop->items) {
+      Expect(Has("ItemShops/" + item.img, ResourceKind::Picture), "shop picture", item.img);
+    }
+  }
+
+  void QuestEvent(const std::string& name) { Expect(ParseEnum<QuestCategory>(name).has_value(), "quest event", name); }
+
+  bool Has(const std::string& path, ResourceKind kind = ResourceKind::Xml) const {
+    return Resources::Find(folder_ + path, kind).has_value();
+  }
+
+  bool Expect(bool exists, std::string_view what, std::string_view name) {
+    if (!exists) faults_.push_back(fmt::format("{}: there is no {} '{}'", where_, what, name));
+    return exists;
+  }
+
+  // On a map, an option reads "Place:amy,jun".
+  enum class Map { None, Announced, Showing };
+
+  std::string folder_;
+  BookInfo info_;
+  std::map<std::string, std::set<std::string>> texts_of_;
+  std::string where_;
+  Map map_ = Map::None;
+  Faults faults_;
+};
+
+}  // namespace
+
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts) {
+  return BookCheck(book, scripts).Found();
+}
+
+}  // namespace tidemates::check

@@ -1,0 +1,102 @@
+#include <fmt/format.h>
+
+#include <set>
+
+#include "core/language/loc_text.h"
+#include "engine/anim/clip.h"
+#include "engine/assets/xml_file.h"
+#include "engine/audio/audio_controller.h"
+#include "engine/base/csv.h"
+#include "engine/base/strings.h"
+#include "engine/scene/templates.h"
+#include "engine/ui/label.h"
+#include "tools/check/content_check.h"
+
+namespace tidemates::check {
+namespace {
+
+std::set<std::string> ReadTextKeys() {
+  std::set<std::string> keys;
+  for (const Resource& file : Resources::List("Data/Languages", ResourceKind::Text)) {
+    const CsvTable table = CsvTable::Parse(file.Read());
+    for (std::size_t row = 0; row < table.RowCount(); ++row) keys.emplace(table.Field(row, "KEY"));
+  }
+  return keys;
+}
+
+// The files that others include. Such a part may need its includer's parameters and objects.
+std::set<std::string> FindParts(std::span<const Resource> files) {
+  std::set<std::string> parts;
+  for (const Resource& file : files) {
+    for (const pugi::xpath_node use : XmlFile::Load(file).Root().select_nodes("//Use")) {
+      if (const auto part = Resources::Find(use.node().attribute("template").value(), ResourceKind::Xml)) {
+        parts.insert(part->Identity());
+      }
+    }
+  }
+  return parts;
+}
+
+std::string KeyOf(const LOC_Text& text) {
+  const auto label = text.GetComponent<Label>();
+  return Trim(text.key == "*" && label ? WithoutPrefix(label->Text(), "*") : text.key);
+}
+
+// Empty for a component without a field "sound".
+std::string SoundOf(Component& component) {
+  const FieldInfo* field = component.Type()->info().FindField("sound");
+  if (field == nullptr || field->type != &kValueType<std::string>) return {};
+  return *static_cast<const std::string*>(field->locate(component.Address()));
+}
+
+Faults CheckNames(const SceneObject& root, const std::set<std::string>& text_keys) {
+  Faults faults;
+  for (const auto& text : root.GetComponentsInChildren<LOC_Text>(Inactive::Include)) {
+    const std::string key = KeyOf(*text);
+    if (!key.empty() && !text_keys.contains(key)) faults.push_back(fmt::format("there is no text key '{}'", key));
+  }
+  const auto lacks_sound = [&](const std::string& name) {
+    faults.push_back(fmt::format("there is no sound '{}'", name));
+  };
+  for (const auto& component : root.GetComponentsInChildren<Component>(Inactive::Include)) {
+    if (const std::string sound = SoundOf(*component); !sound.empty() && !HasSound(sound)) lacks_sound(sound);
+  }
+  for (const auto& controller : root.GetComponentsInChildren<AudioController>(Inactive::Include)) {
+    for (const AudioController::Item& item : controller->Items()) {
+      if (!Resources::Find(item.sound, ResourceKind::Sound)) lacks_sound(item.sound);
+    }
+  }
+  return faults;
+}
+
+}  // namespace
+
+bool HasSound(const std::string& name) {
+  return Resources::Find("Sounds/" + name, ResourceKind::Sound) ||
+         LoadTemplate("AudioController")->GetComponent<AudioController>()->FindItem(name) != nullptr;
+}
+
+Faults CheckTemplates(std::span<const Resource> files) {
+  const std::set<std::string> text_keys = ReadTextKeys();
+  const std::set<std::string> parts = FindParts(files);
+  Faults faults;
+  for (const Resource& file : files) {
+    try {
+      const std::string kind = XmlRootName(file);
+      if (kind == "Clip" || kind == "Clips") {
+        ParseClips(file.Read(), file.file);
+      } else if (kind != "Styles" && kind != "Record") {  // Those are read with the templates that use them.
+        for (const std::string& fault : CheckNames(*LoadTemplate(file), text_keys)) {
+          faults.push_back(fmt::format("{}: {}", file.file, fault));
+        }
+      }
+    } catch (const DataError& error) {
+      // A real fault in a part shows again in what includes it.
+      if (parts.contains(file.Identity())) continue;
+      faults.push_back(fmt::format("{}: does not load: {}", file.file, error.what()));
+    }
+  }
+  return faults;
+}
+
+}  // namespace tidemates::check
