@@ -30,10 +30,11 @@ void ReplaceEpisode(int episode, const std::string& script) {
                script::Link(units).Serialize()}});
 }
 
-void OpenEpisode(int episode) {
+void OpenEpisode(int episode, const std::string& variant) {
   while (PopupManager::ShowingPopup()) PopupManager::Instance()->Done(PopupManager::Instance()->FrontPopup());
   App::Game()->SetPlayingEpisode(episode);
   NarrativeCanvas::sharedParams.SetupFromBookEpisode(App::Book(), episode);
+  if (!variant.empty()) NarrativeCanvas::sharedParams.variant = variant;
   Scenes::LoadNow("6_Narrative");
 }
 

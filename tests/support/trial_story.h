@@ -10,6 +10,6 @@ void UseBook(const std::string& book);
 // Of the current book. `script` is what follows the header of the start node.
 void ReplaceEpisode(int episode, const std::string& script);
 // Opens the story scene at once, as a relaunch would: an autosave is taken up.
-void OpenEpisode(int episode);
+void OpenEpisode(int episode, const std::string& variant = {});
 
 }  // namespace tidemates::test

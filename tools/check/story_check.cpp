@@ -90,7 +90,8 @@ class BookCheck {
     for (const auto& [name, node] : program.Nodes) {
       const auto& code = node.Instructions;
       for (std::size_t i = 1; i < code.size(); ++i) {
-        if (code[i].Opcode != Tessel::OpCode::StoreVariable || code[i - 1].Opcode != Tessel::OpCode::PushString) continue;
+        if (code[i].Opcode != Tessel::OpCode::StoreVariable || code[i - 1].Opcode != Tessel::OpCode::PushString)
+          continue;
         const std::string& text = code[i - 1].Operands.at(0).StringValue();
         if (!text.empty()) texts_of_[code[i].Operands.at(0).StringValue()].insert(text);
       }

@@ -5,10 +5,16 @@
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "driver/driver.h"
+#include "engine/assets/resources.h"
 #include "engine/base/strings.h"
 #include "engine/ui/text_field.h"
 #include "home/episodes/episode_service_provider.h"
+#include "story/player/narrative_canvas.h"
+#include "story/player/narrative_dialog_group.h"
 #include "story/player/narrative_option.h"
+#include "story/popups/restart_steps.h"
+#include "story/runtime/program.h"
+#include "story/stage/narrative_scene.h"
 #include "support/story_reader.h"
 #include "support/trial_story.h"
 
@@ -33,6 +39,45 @@ void Read(Driver& driver, std::string_view target) {
   if (!wanted.empty() && !found()) throw ScriptError("The lines ended before it appeared");
 }
 
+// What this process has done with each option that it was offered, by line id.
+struct OptionRecord {
+  int taken = 0;
+  // The options of the choices that have come straight after it.
+  std::set<std::string> leads_to;
+};
+std::map<std::string, OptionRecord> option_records;
+std::string last_taken;
+
+const std::string& IdOf(const Ref<NarrativeOption>& option) { return option->cb_optionString.Line.ID; }
+
+bool IsUntaken(const std::string& id) { return option_records[id].taken == 0; }
+
+// Lowest for an option never taken, then for one that leads to such an option.
+std::pair<bool, int> Staleness(const std::string& id) {
+  const OptionRecord& record = option_records[id];
+  return {record.taken > 0 && std::ranges::none_of(record.leads_to, IsUntaken), record.taken};
+}
+
+void Take(StoryReader& reader, int index) {
+  const auto options = StoryReader::Options();
+  for (const auto& option : options) option_records[last_taken].leads_to.insert(IdOf(option));
+  last_taken = IdOf(options.at(index));
+  reader.Choose(index);
+  ++option_records[last_taken].taken;
+}
+
+// Set by "film".
+std::string film_folder;
+
+// One screenshot for each `subject`.
+void Film(Driver& driver, const std::string& subject) {
+  static std::set<std::string> filmed;
+  const std::string name = fmt::format("{}_{}", App::Book(), subject);
+  if (film_folder.empty() || !filmed.insert(name).second) return;
+  driver.Game().Wait(1s);
+  driver.Game().Screenshot(Path(film_folder) / (name + ".png"));
+}
+
 // A paid option that the player cannot afford is never picked.
 int Pick(std::string_view policy, std::mt19937_64& random) {
   const auto options = StoryReader::Options();
@@ -44,6 +89,7 @@ int Pick(std::string_view policy, std::mt19937_64& random) {
   if (policy == "free" || policy == "first") return open.front();
   if (policy == "last") return open.back();
   if (policy == "random") return open[random() % open.size()];
+  if (policy == "new") return std::ranges::min(open, {}, [&](int i) { return Staleness(IdOf(options[i])); });
   if (policy == "paid") return std::ranges::max(open, {}, [&](int i) { return options[i]->Price; });
   const int wanted = ReadNumber(policy) - 1;
   return std::ranges::count(open, wanted) > 0 ? wanted : open.back();
@@ -56,7 +102,7 @@ bool TapOnwards(Driver& driver) {
     driver.Game().Tap("@PopupObjectName/Done");
     return true;
   }
-  for (const char* target : {"@Confirm", "@Ok", "@Continue", "@Yes", "@Close"}) {
+  for (const char* target : {"@Confirm", "@Ok", "@Continue", "@Yes", "@Close", "Skip ad"}) {
     if (!FindTapPoint(target)) continue;
     driver.Game().Tap(target);
     return true;
@@ -72,11 +118,16 @@ void PlayOn(Driver& driver, std::string_view policy) {
   const auto note_line = [&] {
     driver.CheckForErrors();
     idle_taps = 0;
+    const auto& speaker = NarrativeCanvas::GetInstance()->currentGroup;
+    if (speaker) Film(driver, fmt::format("{}_{}", NarrativeScene::currentSceneName, speaker->Object()->Name()));
     return false;
   };
   for (Prompt prompt; (prompt = reader.Read(note_line)) != Prompt::End;) {
     if (++idle_taps > kMaxTapsWithoutALine) throw ScriptError("The story does not go on");
-    if (prompt == Prompt::Choice) reader.Choose(Pick(policy.empty() ? "free" : policy, random));
+    if (prompt == Prompt::Choice) {
+      Film(driver, "choice_" + NarrativeCanvas::GetInstance()->currentOptionGroup);
+      Take(reader, Pick(policy.empty() ? "free" : policy, random));
+    }
     driver.Game().Wait(1s);
     if (prompt == Prompt::Choice && StoryReader::Options().empty()) continue;
     TapOnwards(driver);
@@ -105,6 +156,58 @@ void Trial(Driver& driver, std::string_view arguments) {
   driver.Game().Step();
 }
 
+// Plays the episode again and again, each time with gems enough for anything.
+void Exhaust(Driver& driver, std::string_view arguments) {
+  constexpr int kMaxRuns = 24;
+  constexpr int kAmpleGems = 1000;
+  const std::vector<std::string> words = Split(arguments, ' ', EmptyParts::Drop);
+  if (words.size() < 2) throw ScriptError("Expected a book and an episode");
+  test::UseBook(words[0]);
+  for (int run = 0; run < kMaxRuns; ++run) {
+    RestartSteps::DeleteAutosaves();
+    RestartSteps::ClearEpisodeCounts();
+    App::Game()->SetGems(kAmpleGems);
+    test::OpenEpisode(ReadNumber(words[1]), words.size() > 2 ? words[2] : "");
+    driver.Game().Step();
+    last_taken.clear();
+    PlayOn(driver, "new");
+    driver.Game().Wait(2s);
+    const auto all_taken = [](const auto& entry) { return std::ranges::none_of(entry.second.leads_to, IsUntaken); };
+    if (std::ranges::all_of(std::map(option_records), all_taken)) return;
+  }
+  throw ScriptError(fmt::format("Options are left after {} runs", kMaxRuns));
+}
+
+// Against the compiled stories, so that a choice which no run came to counts too.
+void ExpectAllTaken(Driver&, std::string_view book) {
+  std::vector<std::string> left;
+  int total = 0;
+  for (const Resource& story :
+       Resources::List(fmt::format("Books/BooksData/{}/Narrative", book), ResourceKind::Bytes)) {
+    const Tessel::Program program = TesselProgram::Parse(story.Read()).GetProgram();
+    for (const auto& [name, node] : program.Nodes) {
+      for (const Tessel::Instruction& instruction : node.Instructions) {
+        if (instruction.Opcode != Tessel::OpCode::AddOption) continue;
+        ++total;
+        if (const std::string& id = instruction.Operands.at(0).StringValue(); IsUntaken(id)) left.push_back(id);
+      }
+    }
+  }
+  if (total == 0) throw ScriptError("The book has no options");
+  if (!left.empty()) throw ScriptError("Never taken: " + Join(left, " "));
+  fmt::print("All {} options of {} were taken\n", total, book);
+}
+
+const Command kExhaust("exhaust", "BOOK EPISODE [VARIANT]", "replays an episode until every option met has been taken",
+                       &Exhaust);
+const Command kAllTaken("all-taken", "BOOK", "'play' and 'exhaust' have taken every option since the last restart",
+                        &ExpectAllTaken);
+const Command kFilm("film", "FOLDER",
+                    "from now on, playing takes a screenshot of each choice and each scene's speakers",
+                    [](Driver&, std::string_view folder) {
+                      film_folder = Unquote(folder);
+                      std::filesystem::create_directories(film_folder);
+                    });
 const Command kTrial("trial", "BOOK EPISODE [FILE]", "opens an episode for free; FILE is a script to play in its place",
                      &Trial);
 const Command kRead("read", "[TARGET]", "taps through lines, up to a choice or popup or until TARGET shows", &Read);
@@ -113,7 +216,7 @@ const Command kChoose("choose", "N", "reads on to the next choice and taps its o
                         Read(driver, {});
                         StoryReader(driver.Game()).Choose(ReadNumber(number) - 1);
                       });
-const Command kPlay("play", "[free|first|last|paid|random|N]", "plays to the episode's end, choosing so", &PlayOn);
+const Command kPlay("play", "[free|first|last|paid|random|new|N]", "plays to the episode's end, choosing so", &PlayOn);
 const Command kEnter("enter", "BOOK EPISODE", "opens an episode of a book that is on the device", &Enter);
 
 }  // namespace

@@ -21,7 +21,8 @@ TEST_F(ContentCheckTest, FindsWhatAStoryNamesAndItsBookLacks) {
       {"Amy_thinking_smug: Hm.", "2: there is no expression 'smug'"},
       {"@actor amy smug left", "2: there is no expression 'smug'"},
       {"@choice Pick\n- Me_smug: Yes. @pay E", "3: there is no expression 'smug'"},
-      {"@set $s01_ally = \"amy\"\n@set $s01_ally = \"amie\"\n{$s01_ally}_sad: Oh.", "4: there is no cast member 'amie'"},
+      {"@set $s01_ally = \"amy\"\n@set $s01_ally = \"amie\"\n{$s01_ally}_sad: Oh.",
+       "4: there is no cast member 'amie'"},
       {"@openVilla day\n@choice Where\n- Garden:amy,bob", "4: there is no cast member 'bob'"},
       {"@tryOutfit_start PARTYWEAR 9", "2: there is no outfit 'partywear.9'"},
       {"@groupSceneOverlay flash crown all", "2: there is no overlay 'crown'"},
@@ -37,7 +38,8 @@ TEST_F(ContentCheckTest, FindsWhatAStoryNamesAndItsBookLacks) {
 
 TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
   test::MountFiles({
-      {"planted/a.xml", R"(<Object><Label name="Hidden" active="false"><LOC_Text key="no_such_key"/></Label></Object>)"},
+      {"planted/a.xml",
+       R"(<Object><Label name="Hidden" active="false"><LOC_Text key="no_such_key"/></Label></Object>)"},
       {"planted/b.xml", R"(<Use template="planted/part" icon="no/such/picture"/>)"},
       {"planted/part.xml", R"(<Image sprite="${icon}"><Param name="icon"/></Image>)"},
       {"planted/c.xml", R"(<PlaySound sound="Sfx_Moo"/>)"},
