@@ -65,7 +65,13 @@ void LayoutGroup::Place(std::size_t index, SceneObject& child, Axis axis, Layout
                                                   : -(padding_.top + span.start + span.length * (1 - pivot.y));
 
   if (places_.size() <= index) places_.resize(index + 1);
-  if (places_[index].child != &child) places_[index] = {&child, {}};
+  if (places_[index].child != &child) {
+    // The place that it had further on would pass for its present one when the group grows again.
+    for (GivenPlace& later : std::span(places_).subspan(index)) {
+      if (later.child == &child) later = {};
+    }
+    places_[index] = {&child, {}};
+  }
   std::optional<Vec2>& given = places_[index].along[static_cast<int>(axis)];
   const bool anchored = child.AnchorMin() == kTopLeft && child.AnchorMax() == kTopLeft;
   if (anchored && given == Vec2(position, span.length)) return;

@@ -82,6 +82,16 @@ TEST_F(LayoutTest, AMovedChildStaysMovedUntilItsPlaceChanges) {
   EXPECT_EQ(Places(list), "[0 0 40 40]");
 }
 
+TEST_F(LayoutTest, TheLastChildMovesBackWhenAnEarlierOneReturns) {
+  const auto list =
+      Show(R"(<VerticalLayout><Object name="A" size="40"/><Object name="B" size="40"/></VerticalLayout>)");
+  for (const bool shown : {false, true}) {
+    list->Find("A")->SetActive(shown);
+    game.Step();
+  }
+  EXPECT_EQ(Places(list), "[0 0 40 40][0 40 40 40]");
+}
+
 TEST_F(LayoutTest, SafeAreaAndAspectFollowTheScreen) {
   const auto area = Show(R"(<SafeArea anchor="stretch">
                               <AspectFitter name="Inside" mode="FitInParent" ratio="2"/>
