@@ -6,6 +6,7 @@
 #include "engine/base/random.h"
 #include "engine/net/http.h"
 #include "engine/ui/renderer.h"
+#include "support/frame_meter.h"
 #include "support/screen_reader.h"
 
 namespace tidemates {
@@ -49,7 +50,7 @@ void HeadlessGame::Step(int frames) {
   for (int frame = 0; frame < frames; ++frame) {
     const Seconds length = FrameLength();
     clock_->Advance(length);
-    application_.Tick(length);
+    FrameMeter::Run([&] { application_.Tick(length); });
   }
 }
 

@@ -1,0 +1,87 @@
+#include "support/frame_meter.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+
+#include "engine/platform/platform.h"
+#include "engine/ui/renderer.h"
+
+namespace tidemates {
+namespace {
+
+// Software GL is too slow to paint every frame of a long script. Some are painted, so that its memory counts.
+constexpr std::size_t kFramesBetweenPaints = 120;
+
+FrameMeter* current = nullptr;
+
+double CpuMilliseconds() {
+  timespec time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> values, std::size_t percent) {
+  if (values.empty()) return 0;
+  std::ranges::sort(values);
+  return values[(values.size() * percent + 99) / 100 - 1];
+}
+
+double ProcessMegabytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field)) return std::stod(line.substr(field.size())) * 1024 / 1e6;
+  }
+  return 0;
+}
+
+void UploadPictures(const DrawList& list) {
+  ReleaseDeadTextures();
+  for (const DrawList::Batch& batch : list.Batches()) {
+    for (const TexturePtr& texture : batch.textures) texture->Bind();
+  }
+}
+
+}  // namespace
+
+FrameMeter::FrameMeter() : drawn_revision_(SceneRevision()) {
+  Platform::Current().RequireGraphics();
+  Renderer::DrawScreen();
+  current = this;
+}
+
+FrameMeter::~FrameMeter() { current = nullptr; }
+
+void FrameMeter::Run(const Action& frame) { current ? current->Measure(frame) : frame(); }
+
+void FrameMeter::Measure(const Action& frame) {
+  const double start = CpuMilliseconds();
+  frame();
+  ++frames_;
+  if (std::exchange(drawn_revision_, SceneRevision()) == SceneRevision()) return;
+
+  static DrawList list;
+  const glm::ivec2 size(Renderer::ScreenSize());
+  const DrawOrder order = DrawOrder::OfScreen(size);
+  Renderer::BuildDrawList(order, {size.x, size.y}, list);
+  const double built = CpuMilliseconds();
+  UploadPictures(list);
+  work_.push_back(built - start);
+  pictures_.push_back(CpuMilliseconds() - built);
+  most_draw_calls_ = std::max(most_draw_calls_, list.Batches().size());
+  list.Begin({});
+  if (work_.size() % kFramesBetweenPaints == 0) Renderer::DrawScreen();
+}
+
+std::string FrameMeter::Report() const {
+  return fmt::format(
+      "{} of {} frames drawn; ms before GL: median {:.2f}, 99th {:.2f}, most {:.1f}; ms for pictures: 99th {:.2f}, "
+      "most {:.1f}; most draw calls {}; {} textures; MB resident {:.0f}, peak {:.0f}",
+      work_.size(), frames_, Percentile(work_, 50), Percentile(work_, 99), Percentile(work_, 100),
+      Percentile(pictures_, 99), Percentile(pictures_, 100), most_draw_calls_, Texture::LiveCount(),
+      ProcessMegabytes("VmRSS:"), ProcessMegabytes("VmHWM:"));
+}
+
+}  // namespace tidemates
