@@ -6,6 +6,7 @@
 #include "engine/async/time.h"
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/text/common_glyphs.h"
 #include "engine/ui/renderer.h"
 #include "services/browser/system_browser.h"
 
@@ -15,7 +16,11 @@ namespace {
 constexpr Seconds kPausedInterval = 0.1s;
 
 void Draw() {
-  if (Renderer::DrawScreen()) Platform::Current().Present();
+  if (Renderer::DrawScreen()) {
+    Platform::Current().Present();
+    if (static bool shown = false; !std::exchange(shown, true)) Log::Debug("The first frame is shown");
+  }
+  PrepareCommonGlyphs();
 }
 
 void RunUntilQuit(Application& application) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/platform/platform.h"
+#include "engine/text/common_glyphs.h"
 #include "engine/ui/renderer.h"
 
 namespace tidemates {
@@ -49,6 +50,8 @@ void UploadPictures(const DrawList& list) {
 FrameMeter::FrameMeter() : drawn_revision_(SceneRevision()) {
   Platform::Current().RequireGraphics();
   Renderer::DrawScreen();
+  // A window does this during the launch.
+  while (PrepareCommonGlyphs()) continue;
   current = this;
 }
 

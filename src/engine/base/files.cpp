@@ -1,6 +1,7 @@
 #include "engine/base/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,7 @@ std::optional<std::string> ReadFile(const Path& path) {
   const Descriptor file(path, O_RDONLY);
   if (!file) return std::nullopt;
   std::string content;
+  if (struct stat status{}; ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode)) content.reserve(status.st_size);
   char block[1 << 16];
   while (true) {
     const ssize_t count = ::read(file.Get(), block, sizeof block);

@@ -55,6 +55,9 @@ void SetMasks(const Program& program, std::span<const MaskShape> masks) {
     BindAt(unit++, mask.texture ? mask.texture : Texture::White());
   }
   const auto count = static_cast<GLsizei>(masks.size());
+  for (int unused = count; unused < Clip::kMaxMasks; ++unused) {
+    BindAt(Program::kFirstMaskUnit + unused, Texture::White());
+  }
   glUniform1i(program.mask_count, count);
   glUniformMatrix3x2fv(program.mask_space, count, GL_FALSE, spaces.data());
   glUniform4fv(program.mask_shape, count, shapes.data());
@@ -72,23 +75,57 @@ void SetSlots(const Program& program, const Material& material) {
   }
 }
 
+// A software rasteriser compiles a program anew for each mix of kinds of texture in its slots, which takes many frames'
+// time and memory that it keeps, and it pays for all eight slots in every pixel. Draw calls cost it little.
+bool IsSoftware() {
+  static const bool software = [] {
+    const std::string_view name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name.starts_with("llvmpipe") || name.starts_with("softpipe");
+  }();
+  return software;
+}
+
+void DrawIndices(std::size_t first, std::size_t end) {
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+}
+
+// One call for each run of triangles that share a texture. Those that have none join any run.
+void DrawTextureByTexture(const DrawList& list, const DrawList::Batch& batch) {
+  const std::size_t end = batch.first_index + batch.index_count;
+  std::size_t run = batch.first_index;
+  std::uint8_t bound = 0;
+  BindAt(0, batch.textures.front());
+  for (std::size_t index = run; index < end; index += 3) {
+    const std::uint8_t slot = list.Vertices()[list.Indices()[index]].slot;
+    if (slot == bound || slot == DrawList::kMaxTextures) continue;
+    DrawIndices(std::exchange(run, index), index);
+    bound = slot;
+    BindAt(0, batch.textures[slot]);
+  }
+  DrawIndices(run, end);
+}
+
 // A texture's first row is its top one and the screen's its bottom one, so a target is drawn upside down.
-void Draw(const DrawList::Batch& batch, PixelSize size, bool upside_down) {
+void Draw(const DrawList& list, const DrawList::Batch& batch, bool upside_down) {
   const Clip& clip = *batch.clip;
-  const Program& program = Program::For(batch.material ? *batch.material->GetShader() : *Shader::Default(),
-                                        {.many_textures = batch.textures.size() > 1, .masks = !clip.masks.empty()});
+  const PixelSize size = list.Size();
+  const bool split = batch.textures.size() > 1 && IsSoftware();
+  const Program& program =
+      Program::For(batch.material ? *batch.material->GetShader() : *Shader::Default(),
+                   {.many_textures = batch.textures.size() > 1 && !split, .masks = !clip.masks.empty()});
   glUseProgram(program.handle);
   const float up = upside_down ? -1 : 1;
   glUniform4f(program.view, 2.0f / size.width, 2.0f * up / size.height, -1, -up);
-  for (int unit = 0; const TexturePtr& texture : batch.textures) BindAt(unit++, texture);
   if (!clip.masks.empty()) SetMasks(program, clip.masks);
   if (batch.material) SetSlots(program, *batch.material);
 
   const glm::ivec2 low(glm::round(clip.bounds.min));
   const glm::ivec2 high(glm::round(clip.bounds.max));
   glScissor(low.x, upside_down ? size.height - high.y : low.y, high.x - low.x, high.y - low.y);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.index_count), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(batch.first_index * sizeof(std::uint32_t)));
+  if (split) return DrawTextureByTexture(list, batch);
+  for (int unit = 0; const TexturePtr& texture : batch.textures) BindAt(unit++, texture);
+  DrawIndices(batch.first_index, batch.first_index + batch.index_count);
 }
 
 }  // namespace
@@ -111,7 +148,7 @@ void SubmitToDevice(const DrawList& list, Color background, Texture* target) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
-  for (const DrawList::Batch& batch : list.Batches()) Draw(batch, list.Size(), target != nullptr);
+  for (const DrawList::Batch& batch : list.Batches()) Draw(list, batch, target != nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -41,13 +41,17 @@ PixelSize MeasureJpeg(std::string_view file) {
   }
 }
 
+// Shares the memory of `pixels`.
+Surface ViewOf(const Pixels& pixels) {
+  return {SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(pixels.Data().data()), pixels.Width(), pixels.Height(), 32,
+                                             pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32),
+          SDL_FreeSurface};
+}
+
 // Runs `save(surface, stream)` and gives what it wrote.
 template <class Save>
 std::string Encode(const Pixels& pixels, Save save) {
-  const Surface surface(
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(pixels.Data().data()), pixels.Width(), pixels.Height(), 32,
-                                         pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32),
-      SDL_FreeSurface);
+  const Surface surface = ViewOf(pixels);
   const Stream stream(SDL_AllocRW(), SDL_FreeRW);
   if (!surface || !stream) throw std::runtime_error(SDL_GetError());
   std::string file;
@@ -80,14 +84,10 @@ Pixels Pixels::Decode(std::string_view file) {
   Pixels pixels(Measure(file));
   const Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1),
                         SDL_FreeSurface);
-  const Surface rgba(decoded ? SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
-                     SDL_FreeSurface);
-  if (!rgba || PixelSize{rgba->w, rgba->h} != pixels.Size()) {
+  const bool whole = decoded && PixelSize{decoded->w, decoded->h} == pixels.Size();
+  if (!whole || SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE) != 0 ||
+      SDL_BlitSurface(decoded.get(), nullptr, ViewOf(pixels).get(), nullptr) != 0) {
     throw std::runtime_error(fmt::format("the picture is damaged: {}", SDL_GetError()));
-  }
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = reinterpret_cast<const Rgba*>(static_cast<const char*>(rgba->pixels) + y * rgba->pitch);
-    std::copy_n(row, rgba->w, &pixels.At(0, y));
   }
   return pixels;
 }

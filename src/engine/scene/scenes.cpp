@@ -1,6 +1,7 @@
 #include "engine/scene/scenes.h"
 
 #include "engine/assets/xml_file.h"
+#include "engine/base/log.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/templates.h"
 #include "engine/scene/world.h"
@@ -45,6 +46,7 @@ void LoadNow(const std::string& name) {
     Current().index = XmlFile::Load(resource).Root().attribute("index").as_int(-1);
     Time::MarkSceneLoad();
     World::Get().Populate(*scene);
+    Log::Debug("The scene {} is open", name);
     Current().loaded.Raise(name);
   });
 }
