@@ -150,6 +150,8 @@ void SubmitToDevice(const DrawList& list, Color background, Texture* target) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
   for (const DrawList::Batch& batch : list.Batches()) Draw(list, batch, target != nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Presenting an off-screen surface flushes nothing, and the driver would keep every frame's work in memory.
+  glFlush();
 }
 
 }  // namespace tidemates
