@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/assets/resources.h"
+#include "engine/async/time.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
@@ -29,6 +30,45 @@ std::vector<DeviceHandles>& DeadHandles() {
   return handles;
 }
 
+// A picture of this many pixels is a backdrop. It is never drawn much reduced, and mip maps would add a third to its
+// memory and double the cost of its pixels.
+constexpr int kBackdropPixels = 1'400'000;
+
+// Which pictures the device holds. Beyond a budget, those that have not been drawn for longest leave it, to be decoded
+// again if they come back: screens keep hidden pages and outfits alive.
+class Residents {
+ public:
+  void NoteUse(Texture* texture) {
+    if (std::exchange(frame_, Time::FrameCount()) != Time::FrameCount()) ++drawings_;
+    last_used_[texture] = drawings_;
+  }
+
+  void Forget(Texture* texture) { last_used_.erase(texture); }
+
+  // Null when all fit, or all are on the screen.
+  Texture* TakeSurplus() {
+    std::int64_t pixels = 0;
+    for (const auto& [texture, used] : last_used_) pixels += texture->Width() * texture->Height();
+    if (pixels <= kBudgetPixels) return nullptr;
+    const auto oldest = std::ranges::min_element(last_used_, {}, [](const auto& entry) { return entry.second; });
+    return oldest->second < drawings_ - 1 ? last_used_.extract(oldest).key() : nullptr;
+  }
+
+ private:
+  static constexpr std::int64_t kBudgetPixels = 6'000'000;
+
+  std::unordered_map<Texture*, std::int64_t> last_used_;
+  // Counts the frames that drew, so that nothing ages on a still screen.
+  std::int64_t drawings_ = 0;
+  std::int64_t frame_ = -1;
+};
+
+// Never destroyed, like the dead handles.
+Residents& OnDevice() {
+  static auto& residents = *new Residents;
+  return residents;
+}
+
 }  // namespace
 
 void ReleaseDeadTextures() {
@@ -45,6 +85,7 @@ Texture::Texture(PixelSize size, std::string name, Source source)
 
 Texture::~Texture() {
   --live_count;
+  OnDevice().Forget(this);
   if (handle_ != 0) DeadHandles().push_back({handle_, framebuffer_});
 }
 
@@ -139,16 +180,23 @@ void Texture::WriteField(PixelRect area, std::span<const std::uint8_t> values) {
 }
 
 void Texture::Bind() {
+  if (source_) OnDevice().NoteUse(this);
+  while (Texture* surplus = uploaded_ ? nullptr : OnDevice().TakeSurplus()) {
+    glDeleteTextures(1, &surplus->handle_);
+    surplus->handle_ = 0;
+    surplus->uploaded_ = false;
+  }
   if (handle_ == 0) glGenTextures(1, &handle_);
   glBindTexture(GL_TEXTURE_2D, handle_);
   if (!std::exchange(uploaded_, true)) Upload();
 }
 
 void Texture::Upload() {
+  const bool mip_mapped = source_ && Width() * Height() < kBackdropPixels;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, source_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip_mapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   if (!field_.empty()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Width(), Height(), 0, GL_RED, GL_UNSIGNED_BYTE, field_.data());
     return;
@@ -164,7 +212,7 @@ void Texture::Upload() {
   if (source_) pixels.Premultiply();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels.Data().data());
-  if (source_) glGenerateMipmap(GL_TEXTURE_2D);
+  if (mip_mapped) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void Texture::BindAsTarget() {
