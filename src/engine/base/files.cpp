@@ -46,7 +46,8 @@ std::optional<std::string> ReadFile(const Path& path) {
   const Descriptor file(path, O_RDONLY);
   if (!file) return std::nullopt;
   std::string content;
-  if (struct stat status{}; ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode)) content.reserve(status.st_size);
+  if (struct stat status{}; ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode))
+    content.reserve(status.st_size);
   char block[1 << 16];
   while (true) {
     const ssize_t count = ::read(file.Get(), block, sizeof block);

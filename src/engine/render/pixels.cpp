@@ -43,8 +43,8 @@ PixelSize MeasureJpeg(std::string_view file) {
 
 // Shares the memory of `pixels`.
 Surface ViewOf(const Pixels& pixels) {
-  return {SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(pixels.Data().data()), pixels.Width(), pixels.Height(), 32,
-                                             pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32),
+  return {SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(pixels.Data().data()), pixels.Width(), pixels.Height(),
+                                             32, pixels.Width() * 4, SDL_PIXELFORMAT_RGBA32),
           SDL_FreeSurface};
 }
 

@@ -170,6 +170,20 @@ TEST_F(Drawing, HidingCharactersLeavesTheOthersInPlace) {
   EXPECT_EQ(At(middle_of(1), 0), kBlack);
 }
 
+TEST_F(Drawing, APictureThatLeftTheDeviceToMakeRoomComesBack) {
+  Show("<Image name='Page' size='200'/>");
+  std::vector<std::pair<Sprite, Rgba>> pages;
+  for (const Rgba color : {kRed, kBlue, kWhite, kBlue}) {
+    pages.emplace_back(Texture::FromPixels(Pixels({1600, 1600}, color)), color);
+  }
+  for (int turn = 0; turn < 8; ++turn) {
+    const auto& [sprite, color] = pages[turn % pages.size()];
+    Find<Image>("Page")->SetSprite(sprite);
+    RunFrame(0.02s);
+    EXPECT_EQ(At(0, 0), color) << turn;
+  }
+}
+
 TEST_F(Drawing, AnUnchangedFrameIsNotDrawnAgain) {
   Show("<Label name='A' text='Tide'/>");
   EXPECT_TRUE(Renderer::DrawScreen());
