@@ -5,6 +5,7 @@
 #include "core/app/constants.h"
 #include "engine/base/strings.h"
 #include "engine/skeleton/skeleton_view.h"
+#include "home/catalogue/book_paths.h"
 #include "online/downloads/resources_ex.h"
 
 namespace tidemates {
@@ -37,7 +38,7 @@ void AvatarTidemate::Describe(Schema<AvatarTidemate>& schema) {
   schema.Field("overrideRenderOrder", &AvatarTidemate::overrideRenderOrder);
 }
 
-std::string AvatarsFolder(std::string_view book_key) { return fmt::format("Books/BooksData/{}/Avatars/", book_key); }
+std::string AvatarsFolder(std::string_view book_key) { return BookResource(book_key, "Avatars/"); }
 
 Ref<AvatarTidemate> AvatarTidemate::InstanceTemplate(std::string_view book_key, std::string_view key_code,
                                                      const Ref<SceneObject>& parent, bool initialize) {

@@ -7,13 +7,14 @@
 #include "engine/audio/audio_controller.h"
 #include "engine/base/strings.h"
 #include "engine/scene/templates.h"
+#include "home/catalogue/book_paths.h"
 #include "online/downloads/resources_ex.h"
 
 namespace tidemates {
 namespace {
 
 Ref<SceneObject> InstantiateIntroduction(std::string_view book_key, std::string_view key) {
-  const std::string path = fmt::format("Books/BooksData/{}/Prefabs/TidemateCTS_{}", book_key, ToUpper(key));
+  const std::string path = BookResource(book_key, "Prefabs/TidemateCTS_" + ToUpper(key));
   if (const Ref<SceneObject> own = ResourcesEx::LoadTemplate(path)) return Instantiate(own);
   Log::Info("USING DEFAULT TIDEMATE INTRO FOR {}...", key);
   return InstantiateTemplate("Cutscenes/TidemateCTS");

@@ -12,7 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "home/catalogue/library_data.h"
+#include "home/catalogue/book_paths.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
 #include "online/downloads/resources_ex.h"
@@ -53,7 +53,7 @@ void ClosetOptionButton::Configure(ClosetSection section, const std::string& res
 
 void ClosetOptionButton::LoadIcon() {
   const std::string key = Game::ClosetItem_GetDotKey(optionSection_, id_);
-  const std::string folder = LibraryData::RESOURCES_ROOT_PATH_DATA + App::Book() + "/Closet/";
+  const std::string folder = BookResource(App::Book(), "Closet/");
   const std::string name(WithoutPrefix(key, "."));
   const std::string path = folder + name;
   // An item that is cut differently for the worn body has a picture of its own.

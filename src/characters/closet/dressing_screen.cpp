@@ -10,7 +10,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "engine/platform/input.h"
-#include "home/catalogue/library_data.h"
+#include "home/catalogue/book_paths.h"
 #include "online/downloads/resources_ex.h"
 
 namespace tidemates {
@@ -25,7 +25,7 @@ void DressingScreen::Describe(Schema<DressingScreen>& schema) {
 
 Ref<SceneObject> DressingScreen::FindTemplate(const std::string& book_key, const std::string& book_entry,
                                               const std::string& kind) {
-  const std::string path = LibraryData::RESOURCES_ROOT_PATH_DATA + book_key + "/Prefabs/" + book_entry;
+  const std::string path = BookResource(book_key, "Prefabs/") + book_entry;
   const Ref<SceneObject> custom = ResourcesEx::LoadTemplate(path);
   if (!custom) return ResourcesEx::LoadTemplate("Prefabs/" + kind);
   Log::Info("Instantiated Custom {} Prefab at <color=white>{}</color>", kind, path);

@@ -40,9 +40,7 @@ void PopupPlayerName::Show(OnAccept on_accept, const std::string& default_name) 
 }
 
 bool PopupPlayerName::IsAlphaNumeric(std::string_view text) {
-  const bool valid = std::ranges::all_of(ReplaceAll(ReplaceAll(text, "Ñ", "N"), "ñ", "n"), [](char c) {
-    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
+  const bool valid = NameFilter::IsPlain(ReplaceAll(ReplaceAll(text, "Ñ", "N"), "ñ", "n"));
   if (!valid) Log::Info("IsAlphaNumeric:False");
   return valid;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/app.h"
+#include "core/util/remap.h"
 #include "services/connectivity/connectivity.h"
 
 namespace tidemates {
@@ -22,7 +23,7 @@ void InternetConnection::Describe(Schema<InternetConnection>& schema) {
 }
 
 float InternetConnection::Remap(float value, float from1, float to1, float from2, float to2) {
-  return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
+  return RemapRange(value, from1, to1, from2, to2);
 }
 
 void InternetConnection::AddInternetToggled(Ref<const Tracked> owner, std::function<void(bool)> handler) {

@@ -9,6 +9,12 @@
 
 namespace tidemates::NameFilter {
 
+bool IsPlain(std::string_view name) {
+  return std::ranges::all_of(name, [](char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
 std::chrono::seconds Timeout(int earlier_requests) {
   return std::chrono::seconds(std::min(earlier_requests * 10 + 5, 60));
 }

@@ -9,14 +9,10 @@
 #include "integrations/analytics/analytics.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/runtime_save.h"
+#include "story/player/step_count.h"
 
 namespace tidemates {
 namespace {
-
-int StoryStepCount() {
-  const Ref<NarrativeCanvas> story = NarrativeCanvas::GetInstance();
-  return story ? story->GetCurrentStepCount() : 0;
-}
 
 void ReportAffinityReset(int points, int episode) {
   const Ref<NarrativeCanvas> story = NarrativeCanvas::GetInstance();

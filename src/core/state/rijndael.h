@@ -1,3 +1,6 @@
+// The Rijndael block cipher with a 256-bit block and a 256-bit key. AES fixes the block at 128 bits, so OpenSSL cannot
+// read the game's files and this one cipher is our own. It is table driven and not constant time: it keeps local files
+// from casual editing and must not be used against a remote peer.
 #pragma once
 
 #include <array>
@@ -7,9 +10,6 @@
 
 namespace tidemates {
 
-// The Rijndael block cipher with a 256-bit block and a 256-bit key. AES fixes the block at 128 bits, so OpenSSL cannot
-// read the game's files and this one cipher is our own. It is table driven and not constant time: it keeps local files
-// from casual editing and must not be used against a remote peer.
 class Rijndael256 {
  public:
   static constexpr std::size_t kBlockSize = 32;

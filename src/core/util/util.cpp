@@ -8,7 +8,7 @@
 #include "engine/base/unicode.h"
 #include "engine/net/url.h"
 #include "engine/render/sprite.h"
-#include "home/catalogue/library_data.h"
+#include "home/catalogue/book_paths.h"
 #include "online/downloads/resources_ex.h"
 
 namespace tidemates::Core::Util {
@@ -77,7 +77,7 @@ AvatarDress DressTypeBySection(ClosetSection section) {
 }
 
 Sprite LoadTidematePIC(std::string_view book_key, std::string_view name) {
-  const std::string folder = fmt::format("{}{}/SnapshotsHD/", LibraryData::RESOURCES_ROOT_PATH_DATA, book_key);
+  const std::string folder = BookResource(book_key, "SnapshotsHD/");
   const std::string photo = fmt::format("{}_PIC", name);
   if (Sprite sprite = ResourcesEx::LoadSprite(folder + photo)) return sprite;
   if (Sprite sprite = LoadTidematePhotoFromPersistentData(book_key, photo + ".png")) return sprite;

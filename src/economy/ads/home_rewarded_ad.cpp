@@ -131,10 +131,6 @@ std::int64_t CooldownLeft() {
   return next && *next > now ? *next - now : 0;
 }
 
-std::string CooldownText(std::int64_t seconds) {
-  return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
-
 void ClaimReward(int ad_number, Ref<const Tracked> owner, Action on_rewards_close) {
   const GameItem gems(GameItemType::gems, GetGems(ad_number));
   if (on_rewards_close) RewardClaim::OnClose.Subscribe(std::move(owner), std::move(on_rewards_close));

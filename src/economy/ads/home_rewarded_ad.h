@@ -31,8 +31,6 @@ std::int64_t GetCooldown();
 void StartCooldown();
 // 0 once an ad may be claimed.
 std::int64_t CooldownLeft();
-// "26:00:00".
-std::string CooldownText(std::int64_t seconds);
 
 // Reveals the ad's gems and grants them. `on_rewards_close` runs at the very end, if `owner` is still there.
 void ClaimReward(int ad_number, Ref<const Tracked> owner = nullptr, Action on_rewards_close = {});

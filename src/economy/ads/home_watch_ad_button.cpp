@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/popups/popup_info.h"
 #include "core/state/game.h"
+#include "core/time/clock_text.h"
 #include "economy/ads/ads_manager.h"
 #include "economy/ads/home_rewarded_ad.h"
 #include "economy/ads/popup_watch_ad.h"
@@ -89,7 +90,7 @@ Routine HomeWatchAdButton::SetTimerCo() {
 
 void HomeWatchAdButton::UpdateSecondsTimer() {
   secondsToUnlock_ = HomeRewardedAd::CooldownLeft();
-  Timer = HomeRewardedAd::CooldownText(secondsToUnlock_);
+  Timer = ClockText(secondsToUnlock_);
 }
 
 void HomeWatchAdButton::SetReadyToClaim() {

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/popups/popup_info.h"
+#include "core/time/clock_text.h"
 #include "economy/ads/home_rewarded_ad.h"
 #include "economy/ads/popup_watch_ad.h"
 #include "economy/store/store_motion.h"
@@ -51,7 +52,7 @@ void ShopItemAd::StartTimer() {
 Routine ShopItemAd::CR_Timer() {
   while (const std::int64_t left = HomeRewardedAd::CooldownLeft()) {
     SetActive(ready_, false);
-    info_->SetText(HomeRewardedAd::CooldownText(left));
+    info_->SetText(ClockText(left));
     co_await Wait(0.2s);
   }
   SetActive(ready_, true);

@@ -4,6 +4,7 @@
 #include "core/app/runner.h"
 #include "core/config/config.h"
 #include "core/state/game.h"
+#include "core/time/clock_text.h"
 #include "core/time/server_time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -116,7 +117,7 @@ void LivesMark::ShowTimer(const std::string& text) {
 Routine LivesMark::CR_Countdown(std::int64_t end) {
   do {
     const std::int64_t left = std::max<std::int64_t>(end - ServerTime::CurrentServerTime(), 0);
-    ShowTimer(fmt::format("{:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60));
+    ShowTimer(ClockText(left));
     co_await Wait(kWaitTick);
   } while (ServerTime::CurrentServerTime() <= end);
   UpdateLabel();

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/popups/popup_manager.h"
+#include "core/util/util.h"
 #include "economy/daily/daily_prize_item.h"
 #include "economy/daily/daily_prizes.h"
 #include "engine/base/format.h"
@@ -30,9 +31,7 @@ void PopupDailyPrize::Init() {
   const std::vector<DailyPrizes::Day> days = App::DailyPrizes()->Prizes();
   const int today = App::DailyPrizes()->DaysClaimed();
   for (int i = 0; i < std::ssize(daySlots_); ++i) {
-    for (const Ref<SceneObject>& child : daySlots_[i]->Children()) {
-      if (child != dayTemplate_->Object()) Destroy(child);
-    }
+    Core::Util::DeleteChilds(daySlots_[i], dayTemplate_->Object());
     if (i >= std::ssize(days)) continue;
     const Ref<SceneObject> day = Instantiate(dayTemplate_->Object(), daySlots_[i]);
     day->GetComponent<DailyPrizeItem>()->Setup(Format(App::T("day_x"), i + 1), days[i], i == today, i < today);

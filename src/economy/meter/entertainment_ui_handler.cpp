@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "integrations/analytics/analytics.h"
 #include "story/player/narrative_canvas.h"
+#include "story/player/step_count.h"
 #include "story/stage/popup_out_fit_alert.h"
 #include "story/stage/stage_helpers.h"
 #include "story/variables/narrative_vars_ram.h"
@@ -26,11 +27,6 @@ constexpr std::string_view kEmptyState = "Empty";
 std::optional<int> BookNumber(std::string_view book) {
   const std::vector<std::string> parts = Split(book, '_');
   return parts.size() < 2 ? std::nullopt : ParseInt(parts[1]);
-}
-
-int StepCount() {
-  const auto story = NarrativeCanvas::GetInstance();
-  return story ? story->GetCurrentStepCount() : 0;
 }
 
 std::string FirstPointHint(const std::string& book) {
@@ -113,9 +109,9 @@ void EntertainmentUIHandler::AddEntertainmentPoints(int points) {
   App::Game()->Save();
 
   const auto story = NarrativeCanvas::GetInstance();
-  Analytics::SendEntertainmentMeterUpdated(std::to_string(StepCount()), std::to_string(App::Game()->PlayingEpisode()),
-                                           App::Book(), std::to_string(points), story ? story->prevSelectedOption : "0",
-                                           "0", "0");
+  Analytics::SendEntertainmentMeterUpdated(std::to_string(StoryStepCount()),
+                                           std::to_string(App::Game()->PlayingEpisode()), App::Book(),
+                                           std::to_string(points), story ? story->prevSelectedOption : "0", "0", "0");
 }
 
 void EntertainmentUIHandler::RecordAudienceAffinity(int points) {
@@ -262,7 +258,7 @@ void EntertainmentUIHandler::LoadVarsETData() {
 
 void EntertainmentUIHandler::ShowRedEye() {
   if (redEyeStep_ <= 0 || istriggeered_) return;
-  istriggeered_ = static_cast<float>(StepCount()) >= redEyeStep_;
+  istriggeered_ = static_cast<float>(StoryStepCount()) >= redEyeStep_;
   ChangeGreeEyeForEP12(!istriggeered_);
 }
 
@@ -295,7 +291,7 @@ void EntertainmentUIHandler::ShowEntertainmentMissed(Action callback) {
 }
 
 void EntertainmentUIHandler::ShowETResetStep() {
-  if (!NarrativeCanvas::GetInstance() || StepCount() > 2) return;
+  if (!NarrativeCanvas::GetInstance() || StoryStepCount() > 2) return;
   if (entertainmentPoints_ != 0 || App::Game()->PlayingEpisode() != 2) return;
   DismissETInfo();
   ShowHint(TextOr("ETmeterReset",

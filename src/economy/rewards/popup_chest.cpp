@@ -7,6 +7,7 @@
 #include "economy/rewards/reward_claim.h"
 #include "engine/anim/animator.h"
 #include "engine/skeleton/skeleton_view.h"
+#include "home/episodes/episode_service_provider.h"
 
 namespace tidemates {
 namespace {
@@ -38,12 +39,11 @@ int PopupChest::GetNextGoal(std::string_view book_key) {
 }
 
 int PopupChest::GetBookLastPlayedLevel(std::string_view book_key) {
-  const int level = App::Game()->PlayingEpisodeGet(book_key);
-  return level == 1 && !HasBookPlayerConfig(book_key) ? 0 : level;
+  return EpisodeServiceProvider::GetBookLastPlayedEpisode(std::string(book_key));
 }
 
 bool PopupChest::HasBookPlayerConfig(std::string_view book_key) {
-  return !App::Game()->PlayerConfigGet(book_key).empty();
+  return EpisodeServiceProvider::HasBookPlayerConfig(std::string(book_key));
 }
 
 int PopupChest::GetBookPlayedChapters(std::string_view book_key) {

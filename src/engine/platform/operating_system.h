@@ -1,3 +1,4 @@
+// The system's name, release and processor, for a person to read.
 #pragma once
 
 #include <sys/utsname.h>
@@ -6,7 +7,6 @@
 
 namespace tidemates {
 
-// The system's name, release and processor, for a person to read.
 inline std::string OperatingSystemDescription() {
   utsname system{};
   if (uname(&system) != 0) return "Unknown";

@@ -14,6 +14,7 @@
 #include "home/cast/cast_motion.h"
 #include "home/cast/notes_custom.h"
 #include "home/cast/tidemate_bio_info.h"
+#include "home/catalogue/book_paths.h"
 #include "home/library/runner_library.h"
 #include "home/preview/book_preview_canvas_ui.h"
 #include "online/downloads/resources_ex.h"
@@ -33,7 +34,7 @@ Tween Slide(const Ref<SceneObject>& avatar, float from, float to) {
 REGISTER_COMPONENT(CharactersPageBio);
 
 std::string CastTemplatePath(std::string_view book, std::string_view name) {
-  return fmt::format("{}{}/Prefabs/{}", LibraryData::RESOURCES_ROOT_PATH_DATA, book, name);
+  return BookResource(book, "Prefabs/").append(name);
 }
 
 Ref<SceneObject> InstantiateBehind(std::string_view path, const Ref<SceneObject>& parent) {

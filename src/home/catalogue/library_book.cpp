@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/util/util.h"
 #include "engine/base/strings.h"
+#include "home/catalogue/book_paths.h"
 #include "home/catalogue/library_data.h"
 #include "online/downloads/resources_ex.h"
 
@@ -127,9 +128,7 @@ bool LibraryData::Book::HasDownloadTag(std::string_view asset) const {
   return true;
 }
 
-std::string LibraryData::Book::PathOf(std::string_view file) const {
-  return fmt::format("{}{}/{}", RESOURCES_ROOT_PATH_DATA, key, file);
-}
+std::string LibraryData::Book::PathOf(std::string_view file) const { return BookResource(key, file); }
 
 std::string LibraryData::Book::GetPathTemplate(std::string_view file) const { return PathOf("Prefabs/").append(file); }
 

@@ -9,6 +9,7 @@
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "home/catalogue/book_info.h"
+#include "home/catalogue/book_paths.h"
 #include "online/downloads/resources_ex.h"
 
 namespace tidemates {
@@ -163,7 +164,7 @@ std::shared_ptr<const BookInfo> LibraryData::GetBookInfo(std::string_view book_k
     return cached->second;
   }
 
-  const std::string path = fmt::format("{0}{1}/{1}", RESOURCES_ROOT_PATH_DATA, key);
+  const std::string path = BookResource(key, key);
   const std::string json = ResourcesEx::LoadText(path).value_or("");
   if (json.empty()) {
     Log::Warning("<color=orange>GetBookInfo</color> - Not found file: {}", path);

@@ -12,6 +12,7 @@
 #include "core/screens/screen_loader.h"
 #include "core/state/game.h"
 #include "core/util/routine_extensions.h"
+#include "core/util/util.h"
 #include "economy/quests/quest.h"
 #include "economy/store/popup_store.h"
 #include "engine/anim/tween.h"
@@ -242,9 +243,7 @@ Routine RunnerLibrary::CR_Reload() {
 void RunnerLibrary::UpdateBanners() {
   UseWideCells(this, bannerGrid_);
   const Ref<SceneObject> strip = bannerTemplate_->Object()->Parent();
-  for (const auto& old : strip->Children()) {
-    if (old != bannerTemplate_->Object()) Destroy(old);
-  }
+  Core::Util::DeleteChilds(strip, bannerTemplate_->Object());
   SetActive(bannerTemplate_, false);
   for (const Banner& banner : Banners::GetActiveBanners()) {
     const Ref<BannersUI> view = Instantiate(bannerTemplate_, strip);

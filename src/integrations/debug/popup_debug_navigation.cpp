@@ -25,6 +25,7 @@
 #include "home/library/runner_library.h"
 #include "integrations/notifications/popup_test_notifications.h"
 #include "story/player/narrative_canvas.h"
+#include "story/popups/restart_steps.h"
 
 namespace tidemates {
 namespace {
@@ -46,8 +47,7 @@ void ReturnToRunningBook() {
 }
 
 void DeleteProgressAndQuit() {
-  App::Game()->SetEntertainmentPointsForEpisode(App::Book(), 0);
-  Prefs::SetInt(Constants::PREFS_SEEN_EPISODES_COUNT, 0);
+  RestartSteps::ClearEpisodeCounts();
   Core::Util::DeleteLocalData();
   Platform::Current().RequestQuit();
 }

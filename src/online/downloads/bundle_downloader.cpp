@@ -1,12 +1,14 @@
 #include "online/downloads/bundle_downloader.h"
 
+#include "core/util/remap.h"
+
 namespace tidemates {
 
 REGISTER_COMPONENT(BundleDownloader);
 
 float BundleDownloader::Remap(float value, float from_min, float from_max, float to_min, float to_max) {
   if (from_min == from_max) return to_min;
-  return (value - from_min) / (from_max - from_min) * (to_max - to_min) + to_min;
+  return RemapRange(value, from_min, from_max, to_min, to_max);
 }
 
 Task<> BundleDownloader::DownloadBundlesAsync(std::vector<std::string> names, ProgressHandler progress) {

@@ -53,7 +53,7 @@ void ProgressBoxUI::Describe(Schema<ProgressBoxUI>& schema) {
 void ProgressBoxUI::SetCollected(std::int64_t collected) { counterLabel_->SetText(std::to_string(collected)); }
 
 void ProgressBoxUI::DestroyMeterItems() {
-  for (const auto& child : meterItemsContainer_->Children()) Destroy(child);
+  DestroyChildren(meterItemsContainer_);
   meterItems_.clear();
 }
 

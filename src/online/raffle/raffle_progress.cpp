@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/app/signals.h"
 #include "core/audio/audio_manager.h"
+#include "core/util/remap.h"
 #include "core/widgets/pages.h"
 #include "core/widgets/readouts.h"
 #include "core/widgets/spiral_motion.h"
@@ -39,7 +40,7 @@ void RaffleProgressUIController::Describe(Schema<RaffleProgressUIController>& sc
 }
 
 float RaffleProgressUIController::Remap(float value, float from1, float to1, float from2, float to2) {
-  return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
+  return RemapRange(value, from1, to1, from2, to2);
 }
 
 float RaffleProgressUIController::MeterProgress(const Goal& goal, std::int64_t collected) {

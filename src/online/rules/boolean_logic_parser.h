@@ -1,3 +1,5 @@
+// Evaluates texts of true, false, and, or, "!" and parentheses. The two operators have no precedence: a chain runs left
+// to right. After an operator, "!" also groups the rest of the chain: A and !B or C is A and ((!B) or C).
 #pragma once
 
 #include <cstddef>
@@ -6,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-// Evaluates texts of true, false, and, or, "!" and parentheses. The two operators have no precedence: a chain runs left
-// to right. After an operator, "!" also groups the rest of the chain: A and !B or C is A and ((!B) or C).
 namespace tidemates::BooleanLogicParser {
 
 struct SyntaxError : std::runtime_error {

@@ -5,7 +5,7 @@
 #include "engine/base/strings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "home/catalogue/library_data.h"
+#include "home/catalogue/book_paths.h"
 #include "online/downloads/resources_ex.h"
 #include "story/choices/option_copies.h"
 
@@ -73,8 +73,7 @@ void GraphicButtonsManager::Describe(Schema<GraphicButtonsManager>& schema) {
 Ref<GraphicButtonsManager> GraphicButtonsManager::Show(const std::string& template_name,
                                                        const std::vector<Ref<NarrativeOption>>& options,
                                                        const Action& on_loaded) {
-  const std::string path =
-      fmt::format("{}{}/Prefabs/GraphicButtons/{}", LibraryData::RESOURCES_ROOT_PATH_DATA, App::Book(), template_name);
+  const std::string path = BookResource(App::Book(), "Prefabs/GraphicButtons/").append(template_name);
   const Ref<SceneObject> layout = ResourcesEx::LoadTemplate(path);
   const auto original = layout ? layout->GetComponent<GraphicButtonsManager>() : nullptr;
   if (!original) {

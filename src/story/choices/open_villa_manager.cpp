@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_groups.h"
+#include "home/catalogue/book_paths.h"
 #include "home/catalogue/library_data.h"
 #include "online/downloads/resources_ex.h"
 #include "story/choices/character_villa_manager.h"
@@ -30,10 +31,6 @@ struct Destination {
 Destination ReadDestination(const NarrativeOption& option) {
   const std::vector<std::string> parts = Split(ReplaceAll(option.RawText, "*", ""), ':');
   return parts.size() < 2 ? Destination() : Destination{ToLower(Trim(parts[0])), ToUpper(Trim(parts[1]))};
-}
-
-std::string BookPath(std::string_view file) {
-  return fmt::format("{}{}/{}", LibraryData::RESOURCES_ROOT_PATH_DATA, App::Book(), file);
 }
 
 Sprite NavigationIcon(const std::string& key) {
@@ -79,7 +76,7 @@ void OpenVillaManager::Describe(Schema<OpenVillaManager>& schema) {
 void OpenVillaManager::Show(const std::vector<Ref<NarrativeOption>>& options,
                             const std::vector<bool>& important_options, const std::string& villa_time,
                             const std::string& villa_tutorial, const Action& on_loaded, const std::string& variant) {
-  const std::string path = BookPath("Prefabs/" + variant);
+  const std::string path = BookResource(App::Book(), "Prefabs/" + variant);
   Ref<SceneObject> layout = ResourcesEx::LoadTemplate(path);
   if (!layout) {
     Log::Warning("OPENVILLA - No Season Villa found at <{}> - Using default S4 version...", path);
@@ -114,9 +111,9 @@ void OpenVillaManager::InitializeVilla(const std::vector<bool>& important_option
 void OpenVillaManager::SetBackground(const std::string& variant, const std::string& villa_time) {
   if (App::Library()->GetBook() == nullptr) return Log::Warning("Book not found");
   const std::string suffix = Contains(villa_time, "night") ? "_night" : "_day";
-  const std::string fallback = fmt::format("{}sunmere_4/Scenes/Backgrounds/SN1S4_main_openVilla{} 2048x2048",
-                                           LibraryData::RESOURCES_ROOT_PATH_DATA, suffix);
-  for (const std::string& path : {BookPath("Scenes/OpenVilla/" + variant + suffix), fallback}) {
+  const std::string fallback =
+      BookResource("sunmere_4", "Scenes/Backgrounds/SN1S4_main_openVilla" + suffix + " 2048x2048");
+  for (const std::string& path : {BookResource(App::Book(), "Scenes/OpenVilla/" + variant + suffix), fallback}) {
     if (const Sprite picture = ResourcesEx::LoadSprite(path)) return villaImage_->SetSprite(picture);
     Log::Warning("OPENVILLA - Not found OpenVilla Image: {}", path);
   }

@@ -17,6 +17,7 @@
 #include "engine/scene/templates.h"
 #include "engine/ui/label.h"
 #include "home/catalogue/book_info.h"
+#include "home/catalogue/book_paths.h"
 #include "home/catalogue/library_data.h"
 #include "home/library/runner_library.h"
 #include "home/tutorial/ftue_steps.h"
@@ -36,8 +37,6 @@ constexpr int kFrameRate = 60;
 
 Ref<NarrativeCanvas> g_instance;
 
-std::string BookFolder(const std::string& book_key) { return "Books/BooksData/" + book_key; }
-
 std::optional<std::string> LoadProgramBytes(const std::string& path) {
   const auto resource = Resources::Find(path, ResourceKind::Bytes);
   return resource ? std::optional(resource->Read()) : std::nullopt;
@@ -50,8 +49,7 @@ struct EpisodeProgram {
 
 // A variant without a program of its own is dropped from `params`.
 EpisodeProgram FindEpisodeProgram(NarrativeCanvasParams& params, const TesselProgram* downloaded) {
-  const std::string base =
-      fmt::format("{}/Narrative/Narrative_S{:02}_E{:03}", BookFolder(params.bookKey), params.bookID, params.episodeID);
+  const std::string base = EpisodeProgramPath(params.bookKey, params.bookID, params.episodeID);
   if (downloaded) return {base + params.variant, downloaded->Serialize()};
   if (auto bytes = LoadProgramBytes(base + params.variant)) return {base + params.variant, std::move(bytes)};
   if (params.variant.empty()) return {base, std::nullopt};
@@ -64,7 +62,7 @@ EpisodeProgram FindEpisodeProgram(NarrativeCanvasParams& params, const TesselPro
 
 void CreateBookAudio(const std::string& book_key) {
   try {
-    if (const auto controller = LoadTemplate(BookFolder(book_key) + "/Prefabs/AudioController"))
+    if (const auto controller = LoadTemplate(BookResource(book_key, "Prefabs/AudioController")))
       Instantiate(controller);
   } catch (const std::exception& error) {
     Log::Error(error.what());
@@ -206,7 +204,7 @@ void NarrativeCanvas::PrepareOptionButtons() {
 }
 
 bool NarrativeCanvas::IncludeTessel(const std::string& module_name) {
-  const std::string path = BookFolder(sharedParams.bookKey) + "/Narrative/Modules/" + module_name;
+  const std::string path = BookResource(sharedParams.bookKey, "Narrative/Modules/" + module_name);
   const auto bytes = LoadProgramBytes(path);
   if (!bytes) {
     Log::Warning("<color=orange><b>Narrative Module not found at </b></color>'{}'", path);

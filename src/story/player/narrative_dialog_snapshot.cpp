@@ -4,6 +4,7 @@
 #include "characters/wardrobe/wardrobe_keys.h"
 #include "engine/base/strings.h"
 #include "engine/ui/image.h"
+#include "home/catalogue/book_paths.h"
 
 namespace tidemates {
 namespace {
@@ -59,7 +60,7 @@ void NarrativeDialogSnapshot::SetTidemateExpression(const std::string& expressio
   expresion = ParseEnum<AvatarExpresion>(expression).value_or(AvatarExpresion::IDLE);
   currentExpression = expression;
   for (const std::string& name : PictureNames(tidemateName, expresion, dress)) {
-    if (Sprite picture = Sprite::Load(fmt::format("Books/BooksData/{}/Snapshots/{}", bookKey, name))) {
+    if (Sprite picture = Sprite::Load(BookResource(bookKey, "Snapshots/").append(name))) {
       tidematePic->SetSprite(std::move(picture));
       break;
     }

@@ -10,6 +10,7 @@
 #include "story/player/narrative_dialog_group.h"
 #include "story/player/narrative_dialog_snapshot.h"
 #include "story/player/runtime_save.h"
+#include "story/player/step_count.h"
 #include "story/runner/dialogue_runner.h"
 #include "story/stage/narrative_scene.h"
 #include "story/stage/scene_layout.h"
@@ -92,6 +93,11 @@ void NarrativeCanvas::RegisterCommands_RuntimeProgress(const std::string& full_p
 }
 
 int NarrativeCanvas::GetCurrentStepCount() const { return runtimeSave ? static_cast<int>(runtimeSave->VM.size()) : 0; }
+
+int StoryStepCount() {
+  const Ref<NarrativeCanvas> story = NarrativeCanvas::GetInstance();
+  return story ? story->GetCurrentStepCount() : 0;
+}
 
 void NarrativeCanvas::OnRegisterRuntimeProgress(const Tessel::Line& line, const std::string& text, int option_id) {
   RuntimeSaveItem step{.id = line.ID, .option = option_id, .tag = text};

@@ -4,7 +4,7 @@
 #include "core/app/app.h"
 #include "core/app/runner.h"
 #include "core/state/game.h"
-#include "home/catalogue/library_data.h"
+#include "home/catalogue/book_paths.h"
 #include "integrations/analytics/analytics.h"
 #include "online/downloads/resources_ex.h"
 #include "story/player/narrative_canvas.h"
@@ -30,7 +30,7 @@ void InGameShopData::Describe(Schema<InGameShopData>& schema) {
 }
 
 std::string InGameShopData::PathOf(std::string_view book_key, std::string_view name) {
-  return fmt::format("{}{}/ItemShops/{}", LibraryData::RESOURCES_ROOT_PATH_DATA, book_key, name);
+  return BookResource(book_key, "ItemShops/").append(name);
 }
 
 std::optional<InGameShopData> InGameShopData::Load(std::string_view book_key, std::string_view name) {

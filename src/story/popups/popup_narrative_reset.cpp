@@ -14,6 +14,7 @@
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_wrapper.h"
 #include "story/player/narrative_canvas.h"
+#include "story/player/step_count.h"
 #include "story/popups/restart_steps.h"
 #include "story/stage/diary_room_controller.h"
 #include "story/variables/narrative_vars.h"
@@ -27,9 +28,8 @@ void ReportMeterReset() {
   const Ref<NarrativeCanvas> story = NarrativeCanvas::GetInstance();
   const std::string episode = std::to_string(PlayingEpisode());
   const int points = App::Game()->GetEntertainmentPointsForEpisode(App::Book());
-  Analytics::SendEntertainmentMeterUpdated(std::to_string(story ? story->GetCurrentStepCount() : 0), episode,
-                                           App::Book(), "0", story ? story->prevSelectedOption : "0",
-                                           std::to_string(points), episode);
+  Analytics::SendEntertainmentMeterUpdated(std::to_string(StoryStepCount()), episode, App::Book(), "0",
+                                           story ? story->prevSelectedOption : "0", std::to_string(points), episode);
 }
 
 void ClearRunningEpisodeAndSave() {

@@ -34,10 +34,7 @@ bool PopupObjectName::Show(OnAccept on_accept) {
 }
 
 bool PopupObjectName::HasValidLetters(std::string_view name) {
-  const auto allowed = [](char c) {
-    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  };
-  return !name.empty() && std::ranges::all_of(ReplaceAll(name, "\uFFFD", ""), allowed);
+  return !name.empty() && NameFilter::IsPlain(ReplaceAll(name, "\uFFFD", ""));
 }
 
 void PopupObjectName::OnCreated() {

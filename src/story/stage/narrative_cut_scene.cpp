@@ -6,6 +6,7 @@
 #include "core/state/game.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/templates.h"
+#include "home/catalogue/book_paths.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
 #include "story/stage/stage_helpers.h"
@@ -14,7 +15,7 @@ namespace tidemates {
 namespace {
 
 Ref<NarrativeCutScene> Create(const std::string& book_key, const std::string& name) {
-  const std::string folder = fmt::format("Books/BooksData/{}/Prefabs/", book_key);
+  const std::string folder = BookResource(book_key, "Prefabs/");
   Ref<SceneObject> original = LoadTemplate(folder + name);
   if (!original) original = LoadTemplate(folder + "CTS_" + name);
   if (!original || !original->GetComponent<NarrativeCutScene>())

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/templates.h"
+#include "home/catalogue/book_paths.h"
 #include "story/player/narrative_canvas.h"
 #include "story/stage/scene_layout.h"
 
@@ -9,7 +10,7 @@ namespace tidemates {
 namespace {
 
 std::string ScenePath(std::string_view book_key, std::string_view prefix, std::string_view scene_name) {
-  return fmt::format("Books/BooksData/{}/Scenes/{}{}", book_key, prefix, scene_name);
+  return BookResource(book_key, fmt::format("Scenes/{}{}", prefix, scene_name));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "engine/base/strings.h"
+#include "home/catalogue/book_paths.h"
 #include "integrations/analytics/analytics.h"
 #include "online/downloads/resources_ex.h"
 #include "story/player/narrative_canvas.h"
@@ -28,8 +29,7 @@ const SetCommand* FindCommand(std::string_view name) {
 std::vector<Tessel::Program> LoadPrograms() try {
   std::vector<Tessel::Program> programs;
   for (int episode = 1; episode <= App::Game()->PlayingEpisode(); ++episode) {
-    const std::string path =
-        fmt::format("Books/BooksData/{}/Narrative/Narrative_S{:02}_E{:03}", App::Book(), App::BookIntId(), episode);
+    const std::string path = EpisodeProgramPath(App::Book(), App::BookIntId(), episode);
     const ResourcesEx::TextAsset bytes = ResourcesEx::LoadText(path);
     if (!bytes) return {};
     programs.push_back(TesselProgram::Parse(*bytes).GetProgram());

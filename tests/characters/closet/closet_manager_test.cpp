@@ -10,6 +10,7 @@
 #include "support/books.h"
 #include "support/memory_resources.h"
 #include "support/online_fixture.h"
+#include "support/taps.h"
 
 namespace tidemates {
 namespace {
@@ -35,12 +36,7 @@ class ClosetScreenTest : public OnlineTest, public testing::WithParamInterface<c
     ClosetManager::Show(App::Book(), {}, Return(), false);
     game.Wait(1s);
   }
-  void Tap(std::initializer_list<const char*> targets) {
-    for (const char* target : targets) {
-      game.Tap(target);
-      game.Wait(1s);
-    }
-  }
+  void Tap(std::initializer_list<const char*> targets) { test::TapInTurn(game, targets); }
   void ScrollToTheLastItems() {
     game.Drag({640, 100}, {80, 100});
     game.Wait(2s);

@@ -11,6 +11,7 @@
 #include "support/books.h"
 #include "support/memory_resources.h"
 #include "support/online_fixture.h"
+#include "support/taps.h"
 
 namespace tidemates {
 namespace {
@@ -27,12 +28,7 @@ class CreationTest : public OnlineTest {
     });
   }
 
-  void Tap(std::initializer_list<const char*> targets) {
-    for (const char* target : targets) {
-      game.Tap(target);
-      game.Wait(1s);
-    }
-  }
+  void Tap(std::initializer_list<const char*> targets) { test::TapInTurn(game, targets); }
   void AskName() {
     PopupPlayerName::Show([this](const std::string& name) { accepted.push_back(name); }, "");
     game.Wait(1s);

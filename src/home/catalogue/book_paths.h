@@ -1,0 +1,14 @@
+// The logical paths of a book's resources.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tidemates {
+
+// `file` is relative to the book's folder; a folder keeps its closing slash.
+std::string BookResource(std::string_view book_key, std::string_view file);
+// An A/B variant's program has the variant's suffix after this.
+std::string EpisodeProgramPath(std::string_view book_key, int book_id, int episode);
+
+}  // namespace tidemates
