@@ -15,4 +15,4 @@ add_custom_command(OUTPUT ${stamp} DEPENDS tidemates-pack ${TIDEMATES_CONTENT}/b
                    COMMENT "Packing the bundles" VERBATIM)
 add_custom_target(packed_bundles DEPENDS ${stamp})
 add_dependencies(packed_bundles ${targets})
-add_dependencies(content packed_bundles)
+add_dependencies(own_content packed_bundles)

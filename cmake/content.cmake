@@ -23,6 +23,12 @@ set(TIDEMATES_BUNDLES ${CMAKE_BINARY_DIR}/bundles)
 
 # Everything that a running game needs.
 add_custom_target(content ALL)
+add_custom_target(own_content)
+if(TIDEMATES_CONTENT_FROM)
+  file(CREATE_LINK ${TIDEMATES_CONTENT_FROM}/share ${CMAKE_BINARY_DIR}/share SYMBOLIC)
+else()
+  add_dependencies(content own_content)
+endif()
 
 # tidemates_staged_path(<variable> <file under content/>): where that file goes.
 function(tidemates_staged_path variable source)
@@ -45,7 +51,7 @@ endfunction()
 # tidemates_add_content(<target> <file>...): makes the outputs of this folder's custom commands part of `content`.
 function(tidemates_add_content target)
   add_custom_target(${target} DEPENDS ${ARGN})
-  add_dependencies(content ${target})
+  add_dependencies(own_content ${target})
   set_property(GLOBAL APPEND PROPERTY TIDEMATES_CONTENT_TARGETS ${target})
   set_property(GLOBAL APPEND PROPERTY TIDEMATES_CONTENT_FILES ${ARGN})
 endfunction()

@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
+#include "engine/net/url.h"
 #include "server/backend.h"
 #include "services/backend/backend.h"
 
@@ -27,6 +28,20 @@ void Intercept(Driver& driver, std::string_view arguments) {
                               .body = std::string(arguments)};
   Http::SetInterceptor([=](const HttpRequest& request) {
     return Contains(request.method + ":" + request.url, text) ? std::optional(response) : std::nullopt;
+  });
+}
+
+// Pings do not count: they go on all the time.
+void DropNetwork(Driver&, std::string_view arguments) {
+  const auto passing = std::make_shared<int>(static_cast<int>(ParseNumber(TakeWord(arguments))));
+  if (arguments != "request" && arguments != "answer") throw ScriptError("Expected: drop N request|answer");
+  Http::SetInterceptor([passing, arrives = arguments == "answer"](const HttpRequest& request) {
+    std::optional<HttpResponse> failure;
+    if (request.url == services::Get<services::Backend>().Settings().ping_url || (*passing)-- != 0) return failure;
+    if (arrives) services::Get<EmbeddedBackend>().Handle(request);
+    fmt::print("The network drops at {} {}\n", request.method, Url::Parse(request.url).path);
+    Http::SetCondition(NetworkCondition::Off);
+    return failure = HttpResponse::Failed(HttpFailure::Connection, "The connection dropped");
   });
 }
 
@@ -61,6 +76,9 @@ const Command kNetwork("network", "on|off|hang", "switches the network; while it
                        &SetNetwork);
 const Command kIntercept("intercept", "TEXT STATUS [BODY] | off",
                          "answers the requests whose METHOD:address holds the text", &Intercept);
+const Command kDrop("drop", "N request|answer",
+                    "lets N requests pass, loses the next or its answer, and is offline until the next restart",
+                    &DropNetwork);
 const Command kAdmin("admin", "COMMAND [=> OUTPUT]",
                      "runs a command of tidemates-server admin, or waits for it to print that; $uid is the player",
                      &Admin);

@@ -43,6 +43,8 @@ const Command kState("state", "PATH [VALUE]",
                      "prints or expects a value of the saved game, such as /status/gems; null is a missing one",
                      &State);
 const Command kSetState("set-state", "PATH VALUE", "writes a value of the saved game, without saving", &SetState);
+const Command kSave("save", "", "saves the game, as it does after a change",
+                    [](Driver&, std::string_view) { Store()->Save(); });
 
 }  // namespace
 }  // namespace tidemates::driver

@@ -1,0 +1,82 @@
+// What the game decodes besides stories. The first byte chooses the decoder, which gives a value or throws.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/state/encrypter.h"
+#include "engine/anim/clip.h"
+#include "engine/assets/bundle.h"
+#include "engine/base/csv.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/net/typed_fields.h"
+#include "engine/net/url.h"
+#include "engine/render/pixels.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/text/rich_text.h"
+#include "online/downloads/server_boot.h"
+#include "online/rules/boolean_logic_parser.h"
+
+namespace tidemates {
+namespace {
+
+using Bytes = std::string_view;
+
+void Require(bool held) {
+  if (!held) std::abort();
+}
+
+void ReadJson(Bytes bytes) {
+  const std::string written = DumpJson(ParseJson(bytes));
+  Require(TryParseJson(written).has_value());
+}
+
+void ReadBundle(Bytes bytes) {
+  static const int file = memfd_create("bundle", 0);
+  Require(ftruncate(file, 0) == 0 && pwrite(file, bytes.data(), bytes.size(), 0) == std::ssize(bytes));
+  if (const BundlePtr bundle = Bundle::OpenFile("fuzz", fmt::format("/proc/self/fd/{}", file))) bundle->ReadManifest();
+}
+
+void ReadPicture(Bytes bytes) {
+  // Larger ones are sound, and only slow.
+  constexpr int kMaxPixels = 1 << 18;
+  if (const PixelSize size = Pixels::Measure(bytes); size.width * size.height <= kMaxPixels) Pixels::Decode(bytes);
+}
+
+void ReadSkeleton(Bytes bytes) {
+  const Json both = ParseJson(bytes);
+  SkeletonData(Member(both, "skeleton"), Member(both, "atlas"));
+}
+
+constexpr void (*kDecoders[])(Bytes) = {
+    &ReadJson,
+    &ReadBundle,
+    &ReadPicture,
+    &ReadSkeleton,
+    [](Bytes bytes) { FromJson<BundleManifest>(ParseJson(bytes)); },
+    [](Bytes bytes) { ServerBootDownloader::TryParseServerBoot(bytes).value_or(ServerBoot()).BundleVersion(); },
+    [](Bytes bytes) { FromTypedFields(ParseJson(bytes)); },
+    [](Bytes bytes) { Encrypter::TryDecrypt(bytes, "phrase"); },
+    [](Bytes bytes) { CsvTable::Parse(bytes); },
+    [](Bytes bytes) { ParseClips(bytes, "fuzz.xml"); },
+    [](Bytes bytes) { RichText::Parse(bytes, {.size = 28}); },
+    [](Bytes bytes) { Format(bytes, "text", INT64_MIN, -1e300, 0.5f, true, TimePoint()); },
+    [](Bytes bytes) { Url::Parse(bytes); },
+    [](Bytes bytes) { BooleanLogicParser::Parser(BooleanLogicParser::Tokenizer(bytes).Tokenize()).Parse(); },
+};
+
+}  // namespace
+}  // namespace tidemates
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tidemates;
+  if (size == 0) return 0;
+  Log::OverrideLevel(LogLevel::Off);
+  try {
+    kDecoders[data[0] % std::size(kDecoders)]({reinterpret_cast<const char*>(data) + 1, size - 1});
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
