@@ -9,6 +9,7 @@
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
+#include "online/backend/progress_check.h"
 #include "services/attribution/attribution.h"
 
 namespace tidemates {
@@ -53,6 +54,7 @@ bool Game::LoadSaveGame() {
     return false;
   }
 
+  if (!stored || !tree || tree->empty()) CloudDebt::Set(true);
   if (tree && !tree->empty()) {
     savegame_ = std::move(*tree);
   } else {

@@ -22,9 +22,18 @@ constexpr char kTimestampPath[] = "/progress/timestamp";
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 
 std::string LastUploadKey(const std::string& user) { return "cloud/last_upload/" + user; }
+std::string LastAttemptKey(const std::string& user) { return "cloud/last_attempt/" + user; }
 
-void RememberUpload(const std::string& user, const Json& timestamp) {
-  Prefs::SetString(LastUploadKey(user), AsText(timestamp).value_or("0"));
+void RememberTimestamp(const std::string& key, const Json& timestamp) {
+  Prefs::SetString(key, AsText(timestamp).value_or("0"));
+  Prefs::Save();
+}
+
+// An upload whose answer was lost may have arrived all the same.
+std::optional<std::int64_t> LastUpload(const std::string& user, const Json& progress) {
+  const std::string attempt = Prefs::GetString(LastAttemptKey(user));
+  const bool arrived = AsText(Member(progress, "timestamp")) == attempt;
+  return ParseInt64(arrived ? attempt : Prefs::GetString(LastUploadKey(user)));
 }
 
 void AnnounceCheckEnded() {
@@ -76,7 +85,8 @@ Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
                             .switched_account = Prefs::GetString(kSwitchedToKey) == PlayerId(),
-                            .last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId())))};
+                            .last_uploaded = LastUpload(PlayerId(), progress),
+                            .owed_by_cloud = CloudDebt::Exists()};
   signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
@@ -139,8 +149,9 @@ void FirebaseManager::KeepLocal() {
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const auto on_completed = [this, user = PlayerId(), timestamp = game->TimestampLong()](bool ok) {
     if (!ok) return Unsettle();
-    RememberUpload(user, timestamp);
+    RememberTimestamp(LastUploadKey(user), timestamp);
   };
+  RememberTimestamp(LastAttemptKey(PlayerId()), game->TimestampLong());
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
   const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
@@ -161,6 +172,7 @@ void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
 
 void FirebaseManager::GetCloud(bool overwrite_status) {
   cloud_.startProgressCheckDone = true;
+  CloudDebt::Set(true);
   QueryOp({.onQueryCompleted = [=, this](const Json& node, bool ok) { OverwriteLocal(node, ok, overwrite_status); }});
 }
 
@@ -177,7 +189,11 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
 
   std::map<std::string, int> incomplete_books;
   if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
-    App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
+    try {
+      App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
+    } catch (const DataError& error) {
+      Log::Error("--- The cloud's story variables cannot be read, so this device's stay: {}", error.what());
+    }
   }
   Json tree = WithoutLists(snapshot);
   // Kept in the save, the flag would return to the cloud with the next whole upload.
@@ -222,7 +238,7 @@ bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->
 void FirebaseManager::Settle() {
   cloud_.settled_user = PlayerId();
   Prefs::DeleteKey(kSwitchedToKey);
-  Prefs::Save();
+  CloudDebt::Set(false);
 }
 
 void FirebaseManager::Unsettle() {
@@ -238,10 +254,11 @@ void FirebaseManager::UploadUnsent() {
   const auto on_completed = [this, sent, user = PlayerId()](bool ok) {
     cloud_.uploading = false;
     const bool more_arrived = !cloud_.unsent.empty();
-    if (ok && sent.contains(kTimestampPath)) RememberUpload(user, sent.at(kTimestampPath));
+    if (ok && sent.contains(kTimestampPath)) RememberTimestamp(LastUploadKey(user), sent.at(kTimestampPath));
     if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
     if (more_arrived) UploadUnsent();
   };
+  if (sent.contains(kTimestampPath)) RememberTimestamp(LastAttemptKey(PlayerId()), sent.at(kTimestampPath));
   SaveOp({.dictData = Json(sent), .onSaveCompleted = on_completed});
 }
 

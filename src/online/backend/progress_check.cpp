@@ -1,9 +1,23 @@
 #include "online/backend/progress_check.h"
 
 #include "engine/base/log.h"
+#include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 
 namespace tidemates {
+namespace {
+
+constexpr char kDebtKey[] = "cloud/debt";
+
+}  // namespace
+
+bool CloudDebt::Exists() { return Prefs::GetInt(kDebtKey, 0) != 0; }
+
+void CloudDebt::Set(bool exists) {
+  Prefs::SetInt(kDebtKey, exists ? 1 : 0);
+  // At once: a save written later in this frame must not be found without it.
+  Prefs::Flush();
+}
 
 ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) {
   using enum ProgressVerdict;
@@ -14,7 +28,7 @@ ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) 
   if (local.switched_account) return cloud == local.timestamp ? InStep : AskPlayer;
   if (Member(progress, "adminoverwrite") == true) return ForceCloud;
   if (cloud == local.timestamp) return InStep;
-  if (cloud > local.timestamp) return AskPlayer;
+  if (cloud > local.timestamp || local.owed_by_cloud) return AskPlayer;
   // A game that has hardly been played may be a fresh installation, which must not wipe another's save unasked. But
   // quitting leaves the last save without its upload, and that is no conflict.
   return local.games_played > 1 || local.last_uploaded == cloud ? KeepLocal : AskPlayer;

@@ -23,7 +23,16 @@ struct LocalProgress {
   bool switched_account = false;
   // The timestamp that this device last left in this user's cloud copy.
   std::optional<std::int64_t> last_uploaded;
+  // See `CloudDebt`.
+  bool owed_by_cloud = false;
 };
+
+// Whether the cloud may hold what this device lacks: its files were lost, or a download of the cloud's copy never ended.
+// Until the two saves are one again, a newer timestamp here is no reason to overwrite that copy. Kept across launches.
+namespace CloudDebt {
+bool Exists();
+void Set(bool exists);
+}  // namespace CloudDebt
 
 // `progress` is the cloud's "progress" node, null when there is none.
 ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress);

@@ -3,6 +3,7 @@
 #include "core/app/app.h"
 #include "core/state/player_file.h"
 #include "engine/base/strings.h"
+#include "online/backend/progress_check.h"
 
 namespace tidemates {
 namespace {
@@ -76,9 +77,11 @@ bool NarrativeVars::Load() {
   if (!PlayerFile::Exists(VARS_ENCRYPTED_FILE)) return LoadJSON(App::LoadTextBundled(VARS_FILE, {kFolder}));
 
   const std::optional<Json> stored = PlayerFile::Read(VARS_ENCRYPTED_FILE);
-  if (!stored) return StartEmpty();
-  const std::string text = DumpJson(*stored);
-  if (!ReadData(text)) SetAside(App::GetPersistentPath(VARS_ENCRYPTED_FILE, {kFolder}));
+  const std::optional<std::string> text = stored ? std::optional(DumpJson(*stored)) : std::nullopt;
+  if (!text || !ReadData(*text)) {
+    CloudDebt::Set(true);
+    if (text) SetAside(App::GetPersistentPath(VARS_ENCRYPTED_FILE, {kFolder}));
+  }
   return LoadJSON(text);
 }
 

@@ -135,6 +135,59 @@ TEST_F(CloudSaveTest, TheChoiceAfterAnAccountSwitchIsStillOwedAtTheNextLaunch) {
   EXPECT_EQ(Cloud(owner), owners_save);
 }
 
+TEST_F(CloudSaveTest, ASaveBegunAfterTheOldOneWasLostDoesNotReplaceTheCloudsUnasked) {
+  const Json before = Cloud("$uid");
+  ASSERT_TRUE(App::SaveText("savegame.dat", {"Data"}, "damaged"));
+  FailRequests("/progress.json");
+  Launch();
+  Earn(7);
+
+  FailRequests("");
+  Launch();
+  EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  EXPECT_EQ(Cloud("$uid"), before);
+}
+
+TEST_F(CloudSaveTest, LostVariablesDoNotEraseTheCloudsUnasked) {
+  SetCloud("$uid/vars/01/001", R"({"*met": "yes"})");
+  FailRequests("PATCH:");
+  Earn(31);
+  ASSERT_TRUE(App::SaveText("vars.dat", {"Data"}, "damaged"));
+  Launch();
+  EXPECT_EQ(Cloud("$uid/vars/01/001/*met"), "yes");
+}
+
+TEST_F(CloudSaveTest, AnOperatorsCopyOutlivesADownloadThatFailed) {
+  SetCloud("$uid/status/gems", R"("300")");
+  SetCloud("$uid/progress/adminoverwrite", "true");
+  FailRequests(FirebaseManager::PlayerId() + ".json");
+  Launch();
+  Earn(7);
+
+  FailRequests("");
+  Launch();
+  EXPECT_EQ(Cloud("$uid/status/gems"), "300");
+}
+
+TEST_F(CloudSaveTest, AnUploadWhoseAnswerWasLostIsNoConflict) {
+  FailRequests("PATCH:");
+  Earn(31);
+  SetCloud("$uid/progress/timestamp", DumpJson(Json(App::Game()->Timestamp())));
+  App::Game()->Save(true);
+
+  FailRequests("");
+  Launch();
+  EXPECT_EQ(Cloud("$uid/status/gems"), "31");
+}
+
+TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
+  SetCloud("$uid/vars", R"("damaged")");
+  SetCloud("$uid/status/gems", R"("300")");
+  SetCloud("$uid/progress/adminoverwrite", "true");
+  Launch();
+  EXPECT_EQ(App::Game()->Gems(), 300);
+}
+
 TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {
   SetCloud("$uid/prefs/variants", R"({"1": "_a", "2": "_b"})");
   ASSERT_TRUE(Cloud("$uid/prefs/variants").is_array());
