@@ -79,7 +79,10 @@ void ScoreAudience(NarrativeCanvas& canvas, int change, bool show, const Action&
   // First, because the meter may let the story go on before it returns.
   canvas.varsRAM->AddTrait(kAffinity, Constants::TIDEMATE_PLAYER, change);
   AudioManager::Play("Affinity_One_Female");
-  meter->Command_Affinity(Constants::TIDEMATE_PLAYER, change, show, complete);
+  // A replay cannot wait for the meter, whose hint nobody could close under the loading screen.
+  const bool replaying = canvas.IsReplaying();
+  meter->Command_Affinity(Constants::TIDEMATE_PLAYER, change, show, replaying ? Action() : complete);
+  if (replaying) complete();
 }
 
 void Command_Affinity(NarrativeCanvas& canvas, const Words& words, Action complete) {

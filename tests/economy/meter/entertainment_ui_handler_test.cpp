@@ -50,6 +50,19 @@ TEST_F(MeterTest, HoldsTheStoryUntilTheFirstPointsHintCloses) {
   EXPECT_TRUE(game.WaitUntil([] { return IsVisible("Onwards"); }));
 }
 
+TEST_F(MeterTest, AReplayDoesNotWaitForPointsThatTheSaveHasLost) {
+  Open("Start\n@affinity PLAYER 1\n@choice Pick\n- One\n- Two\nAfter", 1);
+  reader.Next();
+  game.Tap("@Ok");
+  reader.Choose(0);
+  ASSERT_EQ(ShownLine(), "After");
+  App::Game()->SetEntertainmentPointsForEpisode(kBook, 0);
+
+  Enter(1);
+  EXPECT_FALSE(Player().IsReplaying());
+  EXPECT_EQ(App::Game()->GetEntertainmentPointsForEpisode(kBook), 1);
+}
+
 TEST_F(MeterTest, GoesOnWithoutAnAlertToShowHintsIn) {
   Open("Start\n@affinity PLAYER 1\n@showPopup entertainment_missed\n@showPopup eviction\nOnwards", 1);
   DestroyImmediate(PopupOutFitAlert::Instance->Object());
