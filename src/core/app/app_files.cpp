@@ -67,6 +67,7 @@ std::optional<std::string> App::LoadText(std::string_view filename, const Subfol
                                          TextEncoding encoding) {
   const std::optional<std::string> bytes = ReadFile(GetPersistentPath(filename, subfolders));
   if (!bytes) return std::nullopt;
+  if (bytes->empty()) Log::Warning("The file {} is empty", filename);
   const std::string_view text = WithoutByteOrderMark(*bytes);
   return encoding == TextEncoding::Ascii ? ToAscii(text) : std::string(text);
 }

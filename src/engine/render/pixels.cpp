@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/base/error.h"
+
 namespace tidemates {
 namespace {
 
@@ -19,13 +21,13 @@ constexpr std::string_view kJpegSignature = "\xff\xd8";
 
 PixelSize Checked(PixelSize size) {
   if (size.width <= 0 || size.height <= 0 || size.width > Pixels::kMaxSide || size.height > Pixels::kMaxSide) {
-    throw std::runtime_error(fmt::format("a picture cannot be {} by {} pixels", size.width, size.height));
+    throw DataError(fmt::format("a picture cannot be {} by {} pixels", size.width, size.height));
   }
   return size;
 }
 
 int BigEndian(std::string_view file, std::size_t at, std::size_t length) {
-  if (at + length > file.size()) throw std::runtime_error("the picture is cut short");
+  if (at + length > file.size()) throw DataError("the picture is cut short");
   std::uint32_t value = 0;
   for (const char byte : file.substr(at, length)) value = value << 8 | static_cast<std::uint8_t>(byte);
   return static_cast<int>(value);
@@ -77,7 +79,7 @@ Pixels::Pixels(PixelSize size, Rgba fill)
 PixelSize Pixels::Measure(std::string_view file) {
   if (file.starts_with(kPngSignature)) return Checked({BigEndian(file, 16, 4), BigEndian(file, 20, 4)});
   if (file.starts_with(kJpegSignature)) return Checked(MeasureJpeg(file));
-  throw std::runtime_error("not a PNG or JPEG picture");
+  throw DataError("not a PNG or JPEG picture");
 }
 
 Pixels Pixels::Decode(std::string_view file) {
@@ -87,7 +89,7 @@ Pixels Pixels::Decode(std::string_view file) {
   const bool whole = decoded && PixelSize{decoded->w, decoded->h} == pixels.Size();
   if (!whole || SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE) != 0 ||
       SDL_BlitSurface(decoded.get(), nullptr, ViewOf(pixels).get(), nullptr) != 0) {
-    throw std::runtime_error(fmt::format("the picture is damaged: {}", SDL_GetError()));
+    throw DataError(fmt::format("the picture is damaged: {}", SDL_GetError()));
   }
   return pixels;
 }

@@ -22,10 +22,13 @@ void BannersUI::Describe(Schema<BannersUI>& schema) {
 }
 
 Sprite BannersUI::LoadFromDisk(const Path& path) try {
-  const std::string bytes = ReadFile(path).value_or("");
-  return bytes.empty() ? Sprite() : Sprite(Texture::FromPixels(Pixels::Decode(bytes), path.stem().string()));
+  const std::optional<std::string> bytes = ReadFile(path);
+  return bytes ? Sprite(Texture::FromPixels(Pixels::Decode(*bytes), path.stem().string())) : Sprite();
 } catch (const DataError& error) {
   Log::Warning("{}: {}", path.string(), error.what());
+  // So that the next launch downloads it again.
+  std::error_code ignored;
+  remove(path, ignored);
   return {};
 }
 

@@ -38,7 +38,7 @@ CacheSources cache_source = CacheSources::Undefined;
 
 // False, with nothing changed, unless `json` is a good manifest.
 bool Adopt(const std::optional<std::string>& json, CacheSources source) {
-  std::optional<ServerBoot> parsed = json && !IsBlank(*json) ? TryParseServerBoot(*json) : std::nullopt;
+  std::optional<ServerBoot> parsed = json ? TryParseServerBoot(*json) : std::nullopt;
   if (!parsed) return false;
   cached_json = json;
   cached_data = std::move(parsed);

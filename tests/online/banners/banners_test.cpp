@@ -63,6 +63,14 @@ TEST_F(BannersTest, KeepsOnlyThePicturesThatArrivedForActiveBanners) {
   EXPECT_FALSE(View()->Init({.img = "missing"}));
 }
 
+TEST_F(BannersTest, ADamagedPictureIsLeftOutAndFetchedAgain) {
+  for (const char* bytes : {"", "<html>", "\x89PNG\r\n\x1a\n"}) {
+    ASSERT_TRUE(WriteFile(*BannerDownloader::GetDiskPath("banner_gems"), bytes));
+    EXPECT_FALSE(View()->Init({.img = "banner_gems"}));
+    EXPECT_FALSE(BannerDownloader::IsDownloaded("banner_gems"));
+  }
+}
+
 TEST_F(BannersTest, GivesUpOnAServerThatNeverAnswers) {
   Http::SetCondition(NetworkCondition::Hang);
   Download(R"({"banners": [{"img": "banner_gems"}]})");
