@@ -27,8 +27,9 @@ struct LocalProgress {
   bool owed_by_cloud = false;
 };
 
-// Whether the cloud may hold what this device lacks: its files were lost, or a download of the cloud's copy never ended.
-// Until the two saves are one again, a newer timestamp here is no reason to overwrite that copy. Kept across launches.
+// Whether the cloud may hold what this device lacks: its files were lost, or a download of the cloud's copy never
+// ended. Until the two saves are one again, a newer timestamp here is no reason to overwrite that copy. Kept across
+// launches.
 namespace CloudDebt {
 bool Exists();
 void Set(bool exists);

@@ -137,7 +137,8 @@ void RunMonkey(Driver& driver, std::string_view count) {
   }
 }
 
-const Command kMonkey("monkey", "N", "N random taps, drags, keys and waits; fails where it cannot get away", &RunMonkey);
+const Command kMonkey("monkey", "N", "N random taps, drags, keys and waits; fails where it cannot get away",
+                      &RunMonkey);
 
 }  // namespace
 }  // namespace tidemates::driver
