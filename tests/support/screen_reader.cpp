@@ -79,12 +79,12 @@ std::vector<Sighting> FindNamed(const std::vector<ScreenGraphic>& graphics, std:
 
 // The middle first, then a grid.
 template <class Accepts>
-std::optional<Vec2> FindPoint(const Rect& area, Accepts accepts) {
+std::optional<Vec2> FindPoint(const HitTester& screen, const Rect& area, Accepts accepts) {
   static constexpr float kSteps[] = {0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
   for (const float y : kSteps) {
     for (const float x : kSteps) {
       const Vec2 point = area.min + area.Size() * Vec2(x, y);
-      if (accepts(HitTest(point))) return point;
+      if (accepts(screen.At(point))) return point;
     }
   }
   return std::nullopt;
@@ -99,15 +99,17 @@ bool IsDrawnBefore(const SceneObject& first, const SceneObject& tree) {
 }
 
 std::optional<Vec2> PointOn(const Sighting& sighting) {
+  const HitTester screen;
   const SceneObject& object = *sighting.object;
   const auto within = [&](const Ref<SceneObject>& hit) { return hit && Holds(object, *hit); };
   if (const Ref<SceneObject> receiver = PressReceiver(sighting.object)) {
-    const auto point = FindPoint(sighting.area, [&](const auto& hit) { return PressReceiver(hit) == receiver; });
-    return point ? point : FindPoint(sighting.area, within);
+    const auto point =
+        FindPoint(screen, sighting.area, [&](const auto& hit) { return PressReceiver(hit) == receiver; });
+    return point ? point : FindPoint(screen, sighting.area, within);
   }
-  if (const auto point = FindPoint(sighting.area, within)) return point;
+  if (const auto point = FindPoint(screen, sighting.area, within)) return point;
   // Something that handles no presses itself, such as a line of a story, is tapped through.
-  return FindPoint(sighting.area, [&](const auto& hit) { return !hit || IsDrawnBefore(*hit, object); });
+  return FindPoint(screen, sighting.area, [&](const auto& hit) { return !hit || IsDrawnBefore(*hit, object); });
 }
 
 // Where a button and a heading read the same, the button is meant.
@@ -173,11 +175,12 @@ std::string WhyNotTappable(std::string_view target) {
 }
 
 std::vector<TapSpot> TappableObjects() {
+  const HitTester screen;
   std::vector<TapSpot> spots;
   for (const ScreenGraphic& seen : GraphicsOnScreen()) {
     const Ref<SceneObject> receiver = seen.graphic->RaycastTarget() ? PressReceiver(seen.graphic->Object()) : nullptr;
     if (!receiver || std::ranges::find(spots, receiver, &TapSpot::object) != spots.end()) continue;
-    const auto point = FindPoint(seen.rect, [&](const auto& hit) { return PressReceiver(hit) == receiver; });
+    const auto point = FindPoint(screen, seen.rect, [&](const auto& hit) { return PressReceiver(hit) == receiver; });
     if (point) spots.push_back({receiver, *point});
   }
   return spots;

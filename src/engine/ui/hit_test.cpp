@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "engine/ui/draw_order.h"
 #include "engine/ui/renderer.h"
 
 namespace tidemates {
@@ -24,11 +23,14 @@ bool IsHit(const DrawOrder::Entry& entry, Vec2 point) {
 
 }  // namespace
 
-Ref<SceneObject> HitTest(Vec2 point) {
-  const DrawOrder order = DrawOrder::OfScreen(Renderer::ScreenSize());
-  const auto hit = std::find_if(order.Entries().rbegin(), order.Entries().rend(),
+Ref<SceneObject> HitTest(Vec2 point) { return HitTester().At(point); }
+
+HitTester::HitTester() : order_(DrawOrder::OfScreen(Renderer::ScreenSize())) {}
+
+Ref<SceneObject> HitTester::At(Vec2 point) const {
+  const auto hit = std::find_if(order_.Entries().rbegin(), order_.Entries().rend(),
                                 [&](const DrawOrder::Entry& entry) { return IsHit(entry, point); });
-  return hit == order.Entries().rend() ? nullptr : hit->graphic->Object();
+  return hit == order_.Entries().rend() ? nullptr : hit->graphic->Object();
 }
 
 std::vector<ScreenGraphic> GraphicsOnScreen() {

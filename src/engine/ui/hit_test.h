@@ -3,12 +3,23 @@
 
 #include <vector>
 
+#include "engine/ui/draw_order.h"
 #include "engine/ui/graphic.h"
 
 namespace tidemates {
 
 // The object of the frontmost graphic that takes touches at `point`; empty when there is none.
 Ref<SceneObject> HitTest(Vec2 point);
+
+// The same for many points, at the cost of one. Nothing in the scene may change while it lives.
+class HitTester {
+ public:
+  HitTester();
+  Ref<SceneObject> At(Vec2 point) const;
+
+ private:
+  DrawOrder order_;
+};
 
 struct ScreenGraphic {
   Ref<Graphic> graphic;
