@@ -167,6 +167,23 @@ TEST_F(WidgetsTest, FocusScrollsAnEntryIntoView) {
   EXPECT_NEAR(Named("Row")->AnchoredPosition().x, -700, 0.5f);
 }
 
+TEST_F(WidgetsTest, ABackdropFollowsOnlyTheFirstStretchOfAList) {
+  Show(R"(<Object anchor="stretch"><Object name="Backdrop">
+      <ScrollParallax scrollView="List" contentToFollow="Content" minMaxPosition="70 10" minMaxContentPos="0 600"/></Object>
+    <Use template="ui/ScrollList" name="List" anchor="stretch"><Image name="Row" height="4000"/></Use>
+  </Object>)");
+  const auto scroll_by = [&](float distance) {
+    game.Drag({360, 400}, {360, 400 + distance}, 0.3s, 0.3s);
+    game.Wait(1s);
+    return Named("Content")->AnchoredPosition().y;
+  };
+  const float scrolled = scroll_by(300);
+  ASSERT_GT(scrolled, 200);
+  EXPECT_NEAR(Named("Backdrop")->AnchoredPosition().y, 70 - scrolled / 10, 0.1f);
+  ASSERT_GT(scroll_by(700), 600);
+  EXPECT_FLOAT_EQ(Named("Backdrop")->AnchoredPosition().y, 10);
+}
+
 TEST_F(WidgetsTest, OnlyAPullThatShowsTheMarkerRefreshes) {
   const auto list = Show(R"(<Use template="ui/ScrollList">
     <ScrollViewRefresher viewport="Viewport" pullDownMarker="Marker" scroller="."/>

@@ -40,6 +40,24 @@ TEST_F(MeterTest, FillsByStagesAndAlwaysLetsTheStoryGoOn) {
   EXPECT_EQ(App::Game()->GetAudienceAffinity(kBook), -11);
 }
 
+TEST_F(MeterTest, SlidesOutFromWhereverItIsAndComesBack) {
+  Open("One");
+  game.Wait(5s);
+  ASSERT_TRUE(IsVisible("@GoldEye"));
+  const Vec2 home = Eye("GoldEye")->WorldPosition();
+  Meter().SlideOut();
+  game.Step(2);
+  Meter().SlideIn();
+  game.Wait(1s);
+  EXPECT_EQ(Eye("GoldEye")->WorldPosition(), home);
+  EXPECT_FALSE(Logged("***SlideOutComplete"));
+
+  Meter().SlideOut();
+  game.Wait(1s);
+  EXPECT_FALSE(IsVisible("@GoldEye"));
+  EXPECT_TRUE(Logged("***SlideOutComplete"));
+}
+
 TEST_F(MeterTest, HoldsTheStoryUntilTheFirstPointsHintCloses) {
   Open("Start\n@affinity PLAYER 1\nOnwards", 1);
   reader.Next();

@@ -60,5 +60,15 @@ TEST_F(RewardClaimTest, KeepsTheBackKeyFromThePopupBeneath) {
   EXPECT_TRUE(closed);
 }
 
+TEST_F(RewardClaimTest, PaysAtOnceWithoutAUsableTemplate) {
+  DestroyComponent(App::LoadTemplate("RewardClaim", {"Popups"})->GetComponent<RewardClaim>());
+  game.Step();
+  std::string calls;
+  RewardClaim::OnClose.Subscribe(Stage(), [&] { calls += "closed "; });
+  for (int reward = 0; reward < 2; ++reward) RewardClaim::Show(Gems(1), [&] { calls += "paid "; });
+  EXPECT_EQ(calls, "paid closed paid ");
+  EXPECT_FALSE(RewardClaim::Showed());
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -89,5 +89,22 @@ TEST_F(SpinWheelTest, AnAdThatComesToNothingCostsNoTurn) {
   EXPECT_EQ(App::Game()->AdSpinCurrent(), 0);
 }
 
+TEST_F(SpinWheelTest, WithNoAdReadyItSaysSoAndCanStillBeLeft) {
+  LaunchWith(R"([{"spinswithads": 1, "probabilities": [100, 0, 0, 0, 0, 0]}])");
+  ASSERT_TRUE(Available());
+  PopupSpinWheel::Show();
+  SetOutcome("ads.load", "no_fill");
+  SetOutcome("ads.show", "close_early");
+  game.Tap("@Spin");
+  game.Wait(10s);
+  game.Tap("@Spin");
+  game.Wait(1s);
+  EXPECT_TRUE(IsVisible("No connection"));
+  game.Tap("@PopupInfo/Ok");
+  game.Tap("@PopupSpinWheel/Close");
+  game.Wait(1s);
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+}
+
 }  // namespace
 }  // namespace tidemates

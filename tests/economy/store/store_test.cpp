@@ -129,6 +129,20 @@ TEST_F(StoreTest, AStoreThatDoesNotStartSaysSoAndSellsNothing) {
   EXPECT_TRUE(IsVisible("@NoProducts"));
 }
 
+TEST_F(StoreTest, TheStoreStartsWithOrWithoutARemoteCatalogue) {
+  Admin({"parameter", "set", "shop", ""});
+  Launch();
+  EXPECT_FALSE(Logged("Loaded shop config from remote config"));
+  EXPECT_TRUE(App::IAP()->GetProduct("gems1"));
+
+  Admin({"parameter", "reset", "shop"});
+  game.GetClock().Advance(4h);
+  Launch();
+  EXPECT_TRUE(Logged("Loaded shop config from remote config"));
+  EXPECT_EQ(ParseJson(FirebaseManager::ShopConfigJsonRemote().value()).at("shopItems").size(),
+            App::ShopConfig()->GetItemList().size());
+}
+
 TEST_F(StoreTest, ARemoteCatalogueReplacesTheBuiltInOneOnlyWhenUsable) {
   Launch();
   ShopConfig& shop = *App::ShopConfig();

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/renderer.h"
+#include "engine/ui/mesh_renderer.h"
 #include "support/memory_resources.h"
 
 namespace tidemates {
@@ -114,6 +115,16 @@ TEST_F(Drawing, EyeAndFingerAgreeOnSortingMasksAndGroups) {
   Find<CanvasGroup>("Cover")->SetBlocksRaycasts(false);
   root_->FindDescendant("Lifted")->SetScale(0);
   EXPECT_EQ(HitAt(0, 0), "");
+}
+
+TEST_F(Drawing, AMeshIsTintedAndLeavesTheTreesOrderWhenItSortsItself) {
+  Show("<MeshRenderer name='Mesh' color='#f00' sortingOrder='1'/><Image name='Cover' color='#00f' size='40'/>");
+  const auto mesh = Find<MeshRenderer>("Mesh");
+  mesh->EditMesh().AddRect({{-50, -50}, {50, 50}}, kWhite);
+  EXPECT_EQ(At(40, 40), kRed);
+  EXPECT_EQ(At(0, 0), kBlue);
+  mesh->SetOverrideSorting(true);
+  EXPECT_EQ(At(0, 0), kRed);
 }
 
 TEST_F(Drawing, CamerasShowTheirLayersSortedAmongTheCanvases) {

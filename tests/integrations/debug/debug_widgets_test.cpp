@@ -2,7 +2,14 @@
 
 #include "economy/ads/ads_manager.h"
 #include "engine/scene/scenes.h"
+#include "engine/base/strings.h"
+#include "integrations/debug/popup_debug_navigation.h"
+#include "integrations/debug/searchable_log.h"
+#include "online/backend/firebase_manager.h"
+#include "story/player/narrative_canvas.h"
+#include "support/books.h"
 #include "support/online_fixture.h"
+#include "support/trial_story.h"
 
 namespace tidemates {
 namespace {
@@ -46,6 +53,48 @@ TEST_F(DebugWidgetsTest, ALevelButtonReportsOnlyItsLatestLevel) {
   }
   game.Tap("Level 4");
   EXPECT_EQ(reported, std::vector{4});
+}
+
+TEST_F(DebugWidgetsTest, TheMenusAdButtonsReachTheAdService) {
+  SetOutcome("ads.show", "watch");
+  Launch();
+  test::MountBook();
+  PopupDebugNavigation::Show();
+  game.Tap("@Ads/Interstitial");
+  game.Wait(10s);
+  ASSERT_EQ(Journalled("ads.show").size(), 1);
+  EXPECT_TRUE(Contains(ToLower(Journalled("ads.show")[0].dump()), "interstitial"));
+  game.Tap("@Ads/Mediation");
+  EXPECT_EQ(Journalled("ads.show_debugger").size(), 1);
+}
+
+TEST_F(DebugWidgetsTest, AProgressFileIsUploadedUnderThePlayersNode) {
+  Launch();
+  App::Game()->CheckForInitialValues();
+  test::UseBook("highward_1");
+  test::ReplaceEpisode(2, "@scene DAYWEAR hall_day\nOne");
+  test::OpenEpisode(2);
+  game.Wait(3s);
+  const auto story = NarrativeCanvas::GetInstance();
+  story->DebugUploadTempgame();
+  game.Wait(1s);
+  EXPECT_TRUE(IsVisible("Not found DebugProgress.json"));
+  game.Tap("@PopupInfo/Ok");
+
+  ASSERT_TRUE(App::SaveText(story->DebugProgressName(true), {"Data"}, "three steps"));
+  story->DebugUploadTempgame();
+  game.Wait(2s);
+  EXPECT_TRUE(IsVisible("Uploaded to Firebase"));
+  EXPECT_EQ(Cloud("$uid/debug/" + story->DebugProgressName(false)), "three steps");
+}
+
+TEST_F(DebugWidgetsTest, ThePlayersIdShowsInALabelAndASearchableLineInTheLog) {
+  Launch();
+  Show(R"(<Label size="700 80"><IdLabel/></Label>)");
+  ASSERT_NE(FirebaseManager::PlayerId(), "");
+  EXPECT_TRUE(IsVisible(FirebaseManager::PlayerId()));
+  SearchableLog::Log("{braces} stay");
+  EXPECT_TRUE(Logged("[FIND ME] {braces} stay"));
 }
 
 }  // namespace

@@ -90,6 +90,29 @@ TEST_F(StoryDebugTest, ReplayingTakesAnOpenMapAway) {
   EXPECT_EQ(ShownLine(), "One");
 }
 
+TEST_F(StoryDebugTest, AutoContinueReadsOnAndStopsAtAChoice) {
+  Open("Amy: One\nAmy: Two\nAmy: Three\n@choice Well?\n- Left\n- Right\nAmy: Four\nAmy: Five");
+  Tap({"@AutoClick"});
+  ASSERT_EQ(ShownLine(), "One") << "a line that already waits needs its tap";
+  Player().OnClickContinue();
+  ASSERT_TRUE(game.WaitUntil([] { return IsVisible("Left"); }));
+  game.Wait(3s);
+  Tap({"@AutoClick", "Left"});
+  game.Wait(3s);
+  EXPECT_EQ(ShownLine(), "Four");
+}
+
+TEST_F(StoryDebugTest, ATakenSlotIsOverwrittenOnlyOnceThatIsConfirmed) {
+  App::Game()->SaveToSlot(0, "Old", "vars", "progress", false);
+  Tap({"@Inspect", "Save slot", "@Slot0", "Cancel"});
+  EXPECT_EQ(App::Game()->SaveProgressGet("0"), "progress");
+  Tap({"@Slot0", "Save"});
+  game.Type("New");
+  Tap({"@PopupObjectName/Done"});
+  EXPECT_EQ(App::Game()->SaveNameGet("0"), "New");
+  EXPECT_NE(App::Game()->SaveProgressGet("0"), "progress");
+}
+
 TEST_F(StoryDebugTest, FastModeEndsWithTheScene) {
   Tap({"@FastMode"});
   EXPECT_EQ(Time::Scale(), 20);

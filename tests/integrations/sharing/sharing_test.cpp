@@ -29,6 +29,11 @@ class SharingTest : public OnlineTest {
     PopupRateUs::Show([this] { ++closed; });
     game.Wait(1s);
   }
+  Ref<PhotoShare> ShowPhotoBooth() {
+    const auto booth = Show(R"(<PhotoShare renderCamera="Lens" showOnRender="Pose">
+      <Camera name="Lens" subject=".."/><Image name="Pose" color="blue" size="200"/></PhotoShare>)");
+    return booth->GetComponent<PhotoShare>();
+  }
 
   int closed = 0;
 };
@@ -90,10 +95,7 @@ TEST_F(SharingTest, SharingTwicePaysOnceAndCountsOnlyWithTheGrant) {
 }
 
 TEST_F(SharingTest, EachPhotoReplacesTheLast) {
-  const auto photo = Show(R"(<PhotoShare renderCamera="Lens" showOnRender="Card">
-                               <Camera name="Lens" subject=".."/><Image name="Card" color="blue" size="200"/>
-                             </PhotoShare>)")
-                         ->GetComponent<PhotoShare>();
+  const auto photo = ShowPhotoBooth();
   const auto take = [&] {
     photo->TakePhoto();
     photo->TakePhoto();
@@ -108,7 +110,25 @@ TEST_F(SharingTest, EachPhotoReplacesTheLast) {
   EXPECT_EQ(picture.Size(), (PixelSize{1080, 1920}));
   EXPECT_GT(picture.At(5, 5).r, 240);
   EXPECT_LT(picture.At(540, 960).r, 20);
-  EXPECT_FALSE(IsVisible("@Card"));
+  EXPECT_FALSE(IsVisible("@Pose"));
+}
+
+TEST_F(SharingTest, APhotoThatCannotBeStoredIsReportedAndCanBeTakenAgain) {
+  const auto photo = ShowPhotoBooth();
+  const Path cache = App::TemporaryCachePath();
+  remove_all(cache);
+  ASSERT_TRUE(WriteFile(cache, "a file in the folder's place"));
+  photo->TakePhoto();
+  game.Wait(2s);
+  EXPECT_TRUE(IsVisible("The photo could not be taken*"));
+  EXPECT_FALSE(IsVisible("@Pose"));
+  EXPECT_TRUE(Journalled("share.file").empty());
+
+  game.Tap("@PopupInfo/Ok");
+  remove(cache);
+  photo->TakePhoto();
+  game.Wait(2s);
+  EXPECT_EQ(Journalled("share.file").size(), 1);
 }
 
 }  // namespace

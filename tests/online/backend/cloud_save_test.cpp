@@ -1,6 +1,8 @@
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "services/social/games_sign_in.h"
+#include "engine/net/http.h"
+#include "story/variables/narrative_vars.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -94,6 +96,24 @@ TEST_F(CloudSaveTest, NoTimestampFollowsAWholeUploadThatFailed) {
   Launch();
   Earn(41);
   EXPECT_EQ(Cloud("$uid/progress/timestamp"), "1");
+}
+
+TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTheCloud) {
+  App::GetNarrativeVars()->SetEpisodeVar(1, 1, "$s01001_met", true);
+  App::GetNarrativeVars()->Save();
+  const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
+  ASSERT_FALSE(vars.empty());
+  SetCloud("$uid", "null");
+  int writes = 0;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if ((request.method != "PUT" && request.method != "PATCH") || ++writes == 1) return std::nullopt;
+    return HttpResponse::Failed(HttpFailure::Connection, "The game is gone");
+  });
+  Launch();
+  Http::SetInterceptor({});
+  ASSERT_GT(writes, 1);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "30");
+  EXPECT_EQ(Cloud("$uid/vars"), vars);
 }
 
 TEST_F(CloudSaveTest, AnIncompatibleCloudSaveIsNotTakenAndTheOverlayGoes) {

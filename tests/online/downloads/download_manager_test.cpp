@@ -1,6 +1,9 @@
 #include "online/downloads/download_manager.h"
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "online/downloads/content_server.h"
 #include "support/app_fixture.h"
@@ -90,6 +93,34 @@ TEST_F(DownloadManagerTest, ABundleThatFailedIsAskedForAgainByTheNextRun) {
   Client second("game/a");
   Download(second);
   EXPECT_TRUE(ResourcesEx::LoadText("game/a1"));
+}
+
+TEST_F(DownloadManagerTest, ThePercentageHoldsWhileABrokenTransferStartsOver) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+  Client first("game/a");
+  Download(first);
+  Http::Alias("local://content", fmt::format("http://127.0.0.1:{}", ntohs(address.sin_port)));
+  Http::SetPollPatience(10ms);
+  Client second("game/b");
+  ASSERT_TRUE(manager->Open(&second));
+
+  // Each attempt breaks off after so many of its 100 bytes.
+  for (const auto [sent, shown] : {std::pair{50, 50}, {25, 50}, {75, 75}}) {
+    int peer = -1;
+    ASSERT_TRUE(game.WaitUntil([&] { return peer >= 0 || (peer = accept(listener, nullptr, nullptr)) >= 0; }));
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(sent, 'x');
+    ASSERT_EQ(send(peer, reply.data(), reply.size(), MSG_NOSIGNAL), std::ssize(reply));
+    game.Wait(0.5s);
+    EXPECT_TRUE(IsVisible(fmt::format("Downloading Library {}%", shown))) << sent;
+    close(peer);
+  }
+  close(listener);
 }
 
 TEST_F(DownloadManagerTest, ACallerThatIsGoneDoesNotBlockLaterRuns) {

@@ -42,5 +42,19 @@ TEST_F(InboxTest, GrantsAMessageOnceEvenAcrossARestart) {
   EXPECT_EQ(App::Game()->Gems(), 7);
 }
 
+TEST_F(InboxTest, AMessageWhoseGrantThrowsCanBeClaimedLater) {
+  const int gems = App::Game()->Gems();
+  Fetch(R"({"a": {"rewards": [{"key": "gems", "quantity": 7}]}})");
+  ASSERT_TRUE(App::GetInbox()->Save());
+  DestroyComponent(App::Game());
+  game.Step();
+  EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
+  EXPECT_TRUE(Logged("! Error claiming item:a"));
+
+  RestartApp();
+  EXPECT_TRUE(App::GetInbox()->DoClaim("a"));
+  EXPECT_EQ(App::Game()->Gems(), gems + 7);
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -6,6 +6,8 @@
 #include "online/raffle/raffle_campaign_service.h"
 #include "online/raffle/raffle_progress.h"
 #include "online/raffle/raffle_register.h"
+#include "engine/ui/image.h"
+#include "online/raffle/progress_meter.h"
 #include "support/analytics_events.h"
 #include "support/online_fixture.h"
 
@@ -184,6 +186,25 @@ TEST_F(RaffleTest, ThanksAnEntrantWhoHasEveryTokenAndAsksAnyOtherToSignUp) {
   game.Wait(3s);
   EXPECT_TRUE(IsVisible("All your entries are in.*"));
   EXPECT_TRUE(IsVisible("5/5"));
+}
+
+TEST_F(ScreenTest, AMeterFillsOverTimeAndNoFurtherThanItsEnd) {
+  Show(R"(<Image name="Bar" fillMethod="Horizontal" fillAmount="0"><ProgressMeterUI progressBar="."/></Image>)");
+  const auto meter = Get<UI::ProgressMeterUI>("Bar");
+  int done = 0;
+  StartRoutine(meter, meter->AnimateFill(1.5f, 2s, [&] { ++done; }));
+  game.Wait(1s);
+  EXPECT_GT(Get<Image>("Bar")->FillAmount(), 0.4f);
+  EXPECT_LT(Get<Image>("Bar")->FillAmount(), 1);
+  EXPECT_EQ(done, 0);
+  game.Wait(1.1s);
+  EXPECT_EQ(meter->Progress(), 1);
+  EXPECT_EQ(done, 1);
+
+  StartRoutine(meter, meter->AnimateFill(0.25f, 0s, [&] { ++done; }));
+  EXPECT_EQ(done, 2);
+  game.Step(2);
+  EXPECT_FLOAT_EQ(Get<Image>("Bar")->FillAmount(), 0.25f);
 }
 
 TEST(RaffleForm, JudgesNamesAndAddressesAsTyped) {
