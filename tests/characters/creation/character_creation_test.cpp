@@ -112,5 +112,14 @@ TEST_F(CreationTest, TakesTheNameAsTheFilterGivesItBack) {
   EXPECT_EQ(accepted, std::vector<std::string>{"Lune"});
 }
 
+TEST_F(CreationTest, TakesNoNameOffline) {
+  AskName();
+  Http::SetCondition(NetworkCondition::Off);
+  ASSERT_TRUE(game.WaitUntil([] { return !App::HasInternet(); }));
+  Submit("Luna");
+  EXPECT_TRUE(IsVisible("No connection"));
+  EXPECT_TRUE(accepted.empty());
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -1,5 +1,6 @@
 #include "economy/rewards/popup_chest.h"
 
+#include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
 #include "economy/daily/end_of_day_chest_banner.h"
 #include "economy/rewards/popup_chest_info.h"
@@ -65,6 +66,22 @@ TEST_F(ChestTest, TheBannerHidesOnlyWhileItsBookEndsBeforeTheNextChest) {
   banner->SetBook(kBook);
   game.Step();
   EXPECT_TRUE(IsVisible("Play 20 episodes"));
+}
+
+TEST_F(ChestTest, APopupThatComesUpWhileItOpensCostsNoPrize) {
+  SetProgress(41, 1);
+  App::Game()->SetGems(0);
+  PopupChest::Show(kBook, {});
+  game.Tap("@PopupChest/Open");
+  game.Wait(0.3s);
+  PopupInfo::ShowLiteral("News", "Something else");
+  game.Wait(3s);
+  game.Tap("@Touch");
+  game.Wait(2s);
+  EXPECT_EQ(App::Game()->Gems(), 25);
+  game.Tap("@PopupInfo/Ok");
+  game.Wait(2s);
+  EXPECT_FALSE(PopupManager::ShowingPopup());
 }
 
 }  // namespace

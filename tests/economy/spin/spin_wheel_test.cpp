@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
 #include "economy/rewards/reward_claim.h"
 #include "economy/spin/popup_spin_wheel.h"
@@ -103,6 +104,24 @@ TEST_F(SpinWheelTest, WithNoAdReadyItSaysSoAndCanStillBeLeft) {
   game.Tap("@PopupInfo/Ok");
   game.Tap("@PopupSpinWheel/Close");
   game.Wait(1s);
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+}
+
+TEST_F(SpinWheelTest, APopupThatComesUpWhileItTurnsCostsNoPrize) {
+  LaunchWith(R"([{"freespin": true, "probabilities": [100, 0, 0, 0, 0, 0]}])");
+  ASSERT_TRUE(Available());
+  const int gems = App::Game()->Gems();
+  PopupSpinWheel::Show();
+  game.Tap("@Spin");
+  game.Wait(0.5s);
+  PopupInfo::ShowLiteral("News", "Something else");
+  ASSERT_TRUE(game.WaitUntil(RewardClaim::Showed));
+  game.Wait(1s);
+  game.Tap("@Touch");
+  game.Wait(2s);
+  EXPECT_EQ(App::Game()->Gems(), gems + 1);
+  game.Tap("@PopupInfo/Ok");
+  game.Wait(2s);
   EXPECT_FALSE(PopupManager::ShowingPopup());
 }
 

@@ -129,6 +129,13 @@ TEST_F(StoreTest, AStoreThatDoesNotStartSaysSoAndSellsNothing) {
   EXPECT_TRUE(IsVisible("@NoProducts"));
 }
 
+TEST_F(StoreTest, PurchasingStartsAlthoughTheServicesCoreDidNot) {
+  SetOutcome("store.core", "fail");
+  Launch();
+  EXPECT_TRUE(Logged("Error initializing kiln services"));
+  EXPECT_TRUE(App::IAP()->Initialized());
+}
+
 TEST_F(StoreTest, TheStoreStartsWithOrWithoutARemoteCatalogue) {
   Admin({"parameter", "set", "shop", ""});
   Launch();

@@ -7,8 +7,8 @@
 #include "engine/ui/hit_test.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/renderer.h"
 #include "engine/ui/mesh_renderer.h"
+#include "engine/ui/renderer.h"
 #include "support/memory_resources.h"
 
 namespace tidemates {

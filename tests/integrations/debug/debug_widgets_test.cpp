@@ -1,8 +1,8 @@
 #include "integrations/debug/debug_widgets.h"
 
 #include "economy/ads/ads_manager.h"
-#include "engine/scene/scenes.h"
 #include "engine/base/strings.h"
+#include "engine/scene/scenes.h"
 #include "integrations/debug/popup_debug_navigation.h"
 #include "integrations/debug/searchable_log.h"
 #include "online/backend/firebase_manager.h"

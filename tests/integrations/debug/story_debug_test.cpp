@@ -91,7 +91,7 @@ TEST_F(StoryDebugTest, ReplayingTakesAnOpenMapAway) {
 }
 
 TEST_F(StoryDebugTest, AutoContinueReadsOnAndStopsAtAChoice) {
-  Open("Amy: One\nAmy: Two\nAmy: Three\n@choice Well?\n- Left\n- Right\nAmy: Four\nAmy: Five");
+  Open("Amy: One\nAmy: Two\nAmy: Three\n@choice Way\n- Left\n- Right\nAmy: Four\nAmy: Five");
   Tap({"@AutoClick"});
   ASSERT_EQ(ShownLine(), "One") << "a line that already waits needs its tap";
   Player().OnClickContinue();

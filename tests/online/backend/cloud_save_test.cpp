@@ -1,7 +1,7 @@
+#include "engine/net/http.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "services/social/games_sign_in.h"
-#include "engine/net/http.h"
 #include "story/variables/narrative_vars.h"
 #include "support/online_fixture.h"
 

@@ -1,7 +1,9 @@
 #include "online/backend/firebase_manager.h"
 
 #include "core/config/config.h"
+#include "economy/store/iap.h"
 #include "online/inbox/messenger.h"
+#include "online/liveops/live_ops_campaign_service.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -75,6 +77,21 @@ TEST_F(BackendTest, AReturnToTheGameFetchesOnceTheCacheHasExpired) {
   EXPECT_EQ(Config::TicketsMaxAmount(), 2);
   set_lives_and_return(8, 3h);
   EXPECT_EQ(Config::TicketsMaxAmount(), 8);
+}
+
+TEST_F(BackendTest, MalformedRecordsKeepNeitherALaterOneNorTheStoreFromTheGame) {
+  for (const char* garbage : {"{oops", "[7]", "null"}) {
+    SCOPED_TRACE(garbage);
+    for (const char* name : {"config", "shop", "specialoffer", "seasonalgift", "initial_values", "closet", "banners",
+                             "daily_prizes", "home_rewarded_ad", "scene_change_ad", "webshop", "ab_narrative",
+                             "ab_s5_unlock_all_closet", "end_episode_ad", "spinner", "notifications"}) {
+      Admin({"parameter", "set", name, garbage});
+    }
+    game.GetClock().Advance(4h);
+    Launch();
+    EXPECT_NE(Scenes::FindFirst<LiveOpsCampaignService>()->RemoteConfigJson, "");
+    EXPECT_TRUE(App::IAP()->GetProduct("gems1"));
+  }
 }
 
 }  // namespace
