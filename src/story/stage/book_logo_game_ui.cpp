@@ -20,7 +20,9 @@ void BookLogoGameUI::Describe(Schema<BookLogoGameUI>& schema) {
 void BookLogoGameUI::OnCreated() {
   if (!bookLogo_) return;
   bookLogo_->Object()->SetScale(0);
-  bookLogo_->SetSprite(LibraryData::GetCover(App::Book(), 0));
+  const Sprite logo = LibraryData::GetCover(App::Book(), 0);
+  bookLogo_->SetSprite(logo);
+  bookLogo_->SetEnabled(static_cast<bool>(logo));  // An image with no sprite is a white box.
   ScaleTo(bookLogo_->Object(), logoSize_, transitionTime_).WithDelay(inDelay_).WithEase(Ease::InOutExpo);
   CallAfter(this, outDelay_, [this] { DoExit(); });
 }
