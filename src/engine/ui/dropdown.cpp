@@ -88,12 +88,6 @@ void Dropdown::SetOptions(std::vector<std::string> options) {
   SetValueWithoutNotify(value_);
 }
 
-void Dropdown::AddOptions(const std::vector<std::string>& options) {
-  std::vector<std::string> all = options_;
-  all.insert(all.end(), options.begin(), options.end());
-  SetOptions(std::move(all));
-}
-
 std::string Dropdown::ChosenText() const {
   return value_ >= 0 && value_ < std::ssize(options_) ? options_[value_] : "";
 }

@@ -42,8 +42,6 @@ class Dropdown : public Control, public PointerClickHandler {
   const std::vector<std::string>& Options() const { return options_; }
   // These raise nothing; the value is kept within the new options.
   void SetOptions(std::vector<std::string> options);
-  void AddOptions(const std::vector<std::string>& options);
-  void ClearOptions() { SetOptions({}); }
 
   // The index of the chosen option; 0 when there are none.
   int Value() const { return value_; }

@@ -9,12 +9,6 @@ void ToggleGroup::Describe(Schema<ToggleGroup>& schema) {
   schema.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff_);
 }
 
-Ref<Toggle> ToggleGroup::ActiveToggle() const {
-  const auto active =
-      std::ranges::find_if(members_, [](const Ref<Toggle>& toggle) { return toggle && toggle->IsOn(); });
-  return active == members_.end() ? nullptr : *active;
-}
-
 void Toggle::Describe(Schema<Toggle>& schema) {
   schema.Base<Control>();
   schema.Field("isOn", &Toggle::isOn_);

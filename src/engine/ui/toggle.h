@@ -12,9 +12,6 @@ class ToggleGroup final : public Component {
  public:
   static void Describe(Schema<ToggleGroup>& schema);
 
-  // Empty when none is on.
-  Ref<Toggle> ActiveToggle() const;
-
  private:
   friend class Toggle;
 
