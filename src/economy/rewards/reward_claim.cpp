@@ -65,7 +65,7 @@ void RewardClaim::Show(std::vector<GameItem> items, Action on_close, Seconds tim
   claim->timeout_ = timeout;
   claim->yOffset_ = y_offset;
   claim->background_->SetEnabled(background_enabled);
-  claim->background_->SetColor({0, 0, 0, 0});
+  claim->background_->SetAlpha(0);
   claim->itemTemplate_->SetActive(false);
   showing = claim;
 }
