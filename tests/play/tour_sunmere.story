@@ -1,8 +1,4 @@
 @scene SWIMWEAR beach_day
-Isla_excited: The tide's turning. Last one to the buoy buys dinner!
-@choice Race
-- You're on.
-- Only if I can share your board. @pay A
 @openVilla day true
 @choice Island
 - Cove:nia
