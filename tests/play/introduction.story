@@ -2,5 +2,5 @@
 The doors open.
 @tidemateIntro amy;Here for the kitchen;Baker;Up at four every day.
 Amy_happy: Hello
-@tidemateIntro theo;Everyone's big brother;Firefighter;Carries spiders outside.
+@tidemateIntro theo;A safe pair of hands;Firefighter;Carries spiders outside.
 Theo: Evening

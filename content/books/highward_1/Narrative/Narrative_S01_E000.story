@@ -104,7 +104,7 @@ The house, from afar.
 Priya_suspicious: Two of us on the screen.
 Jun: Technically true.
 @scene DAYWEAR diary_room
-Me_happy: The diary room.
+Me_happy: The confessional.
 @scene SLEEP S1_BATHROOM
 The bathroom.
 @scene DAYWEAR narrator_night

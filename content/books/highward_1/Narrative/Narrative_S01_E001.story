@@ -70,7 +70,7 @@ Amy_happy: Come on, the other two are by the fire. Mind the suit of armour, it's
 @scene PARTYWEAR lounge_night
 By the fire, a very large man is holding a very small teacup.
 Theo_happy: Hello. Have my chair, I've warmed it. I've checked the chimney, too. Habit.
-@tidemateIntro theo;Everyone's big brother;Firefighter;Carries spiders outside and apologises to them on the way.
+@tidemateIntro theo;A safe pair of hands;Firefighter;Carries spiders outside and apologises to them on the way.
 Priya_serious: Don't thank him yet. Under clause nine, a chair may count as a bribe.
 @tidemateIntro priya;Objecting already;Barrister;The only guest who read the contract. She sent it back with corrections.
 Priya: Priya. One question, and I'll know if you lie. Why do you want this house?
@@ -135,7 +135,7 @@ Dorian_sneaky: Which leaves one envelope, and one guest. Do tell us before we re
     Amy_sad: Not even a raffle? Oh, love. Well, you've picked a big one to start with.
 Deep in the walls, the pipes give a long, warm gurgle. Seven strangers cheer like old friends.
 @playSound Sfx_Chime
-SNText: <b>THE HOUSE</b>|{$playername}, please come to the diary room. Alone.
+SNText: <b>THE HOUSE</b>|{$playername}, the confessional is waiting. Come alone.
 @goto S01_E001_Diary
 
 == S01_E001_Diary
@@ -194,7 +194,7 @@ Amy_happy: Well, you're in time for the toast. Go on, seven. Say something we ca
 @affinity PLAYER 1
 @goout all
 As the others drift upstairs, Dorian stays behind, turning his glass by the stem.
-Dorian_sneaky: A small proposal. You never say my name in that diary room, and I never say yours.
+Dorian_sneaky: A small proposal. You never say my name in that confessional, and I never say yours.
 @choice S0101_Deal
 - Me_sneaky: Deal. Until Thursday.
     @set $s01001_dealt = true

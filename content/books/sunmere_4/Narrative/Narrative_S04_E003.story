@@ -66,7 +66,7 @@ Behind it, with a new clipboard, sits Mr Pell of the harbour company.
 "Rule nineteen," he says. "The boat must be entered by a resident of Driftwood House. You are a visitor."
 Yuki_angry: You've just made that up!
 Nia_sad: He hasn't. It's between the rule about flares and the rule about goats.
-Nia_serious: But it defines a resident. Anyone whom three islanders will swear belongs here.
+Nia_serious: But it defines a resident. Anyone whom three locals will swear belongs here.
 It goes very quiet. You have been here for fifty-one hours.
 Mateo_serious: I swear it. {$playername} has a stool. The one that doesn't wobble.
 Isla_serious: I swear it. I'll swear a lot more if you like.
@@ -80,7 +80,7 @@ Then Rafi stands, and Nia, and Yuki. Then both shopkeepers, who notice, and near
     @affinity nia 1 show
     Nia_happy: It's forty-four. Forty-five with the goat.
 Mr Pell looks at the crowd for a long moment. Then he stamps the form, a little more gently than he needs to.
-Yuki_embarrassed: I just swore I was an islander, didn't I? On a legal document.
+Yuki_embarrassed: I just swore I was a local, didn't I? On a legal document.
 Rafi_happy: You did. I'm putting it in the chorus.
 @goto S04_E003_Race
 
