@@ -12,6 +12,7 @@
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "home/catalogue/library_data.h"
+#include "online/backend/firebase_manager.h"
 #include "services/connectivity/connectivity.h"
 
 namespace tidemates {
@@ -82,7 +83,7 @@ std::string App::getVersionString(bool new_line) {
 }
 
 std::string App::getVersionFullString(bool new_line) {
-  return Trim(getVersionString(new_line)) + ' ' + tidemates::Game::Deployment.DATABASE_ENV();
+  return Trim(getVersionString(new_line)) + ' ' + FirebaseManager::GetDatabaseEnv();
 }
 
 bool App::TransparencyAccepted() {

@@ -137,7 +137,7 @@ void Game::RecordFirstSave(const std::string& now) {
   record("creationts", "Creation timestamp", [&] { return now; });
   record("creationversion", "Creation version", App::Version);
   record("platform", "Player Platform", Kestrelle::Helpers::GetPlatform);
-  record("appsflyer_id", "Player AF_ID", [] { return services::Get<services::Attribution>().DeviceId(); });
+  record("appsflyer_id", "Player AF_ID", [] { return services::Get<services::Attribution>().getAppsFlyerId(); });
 }
 
 std::string Game::SummaryCollect() {

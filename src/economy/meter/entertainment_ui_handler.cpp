@@ -112,6 +112,7 @@ void EntertainmentUIHandler::AddEntertainmentPoints(int points) {
   Analytics::SendEntertainmentMeterUpdated(std::to_string(StoryStepCount()),
                                            std::to_string(App::Game()->PlayingEpisode()), App::Book(),
                                            std::to_string(points), story ? story->prevSelectedOption : "0", "0", "0");
+  if (story) story->SaveProgressAfterEntertainmentMeterUpdate();
 }
 
 void EntertainmentUIHandler::RecordAudienceAffinity(int points) {

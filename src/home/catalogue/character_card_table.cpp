@@ -21,9 +21,9 @@ void AddCardsInProgress(NarrativeVarsRAM& vars, const std::string& book_key, int
   }
   Log::Info("Found Autosave Playing <b>{} EP{:02}</b>", book_key, episode);
   for (const std::string& pack : autosave->Cards) {
-    const BookCharacterCard card = BookCharacterCard::CreateFromCSV(pack);
-    if (Constants::VERBOSE()) Log::Info(" + InProgress Level Card <b>{}</b>", card.keyName);
-    vars.cards.insert_or_assign(card.keyName, card);
+    const std::string key = BookCharacterCard::CreateFromCSV(pack).keyName;
+    if (Constants::VERBOSE()) Log::Info(" + InProgress Level Card <b>{}</b>", key);
+    vars.AddBookCharacterCardToList(key, pack);
   }
 } catch (const std::exception&) {
   Log::Warning("Exception trying to load in-progress cards...");

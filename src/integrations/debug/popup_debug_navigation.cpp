@@ -253,7 +253,7 @@ void PopupDebugNavigation::OnResetPurchases() {
 }
 
 void PopupDebugNavigation::AddAchievementStep() {
-  App::GetQuests()->OnEventAdd(Quest::GetCategoryFromString(AchievementDrop_->ChosenText()), 1);
+  App::GetQuests()->OnEventAdd(AchievementDrop_->ChosenText(), 1);
 }
 
 void PopupDebugNavigation::TestPopup() {

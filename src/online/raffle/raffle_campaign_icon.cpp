@@ -61,7 +61,7 @@ void RaffleCampaignIcon::OnEnabled() {
   App::signals.On<RequestPopupSignal>().Subscribe(this, [this](const RequestPopupSignal& signal) {
     if (signal.popupId == PopupRaffle::PopupId) Decorate();
   });
-  App::signals.On<HomeTabChanged>().Subscribe(this, [this](const HomeTabChanged&) { RefreshUI(); });
+  App::signals.On<HomeTabChanged>().Subscribe(this, &RaffleCampaignIcon::OnHomeTabChanged);
   button_->onClick.Subscribe(this, &RaffleCampaignIcon::OnPressed);
   tick_ = CallRepeating(this, kTickInterval, kTickInterval, [this] { RefreshUI(); });
 }

@@ -9,6 +9,7 @@ class Animator;
 class Button;
 class CanvasGroup;
 class CountdownLabel;
+struct HomeTabChanged;
 
 namespace UI {
 
@@ -46,6 +47,7 @@ class RaffleCampaignIcon : public Component {
  private:
   void OnEnabled() override;
   void OnDisabled() override;
+  void OnHomeTabChanged(const HomeTabChanged&) { RefreshUI(); }
 
   // Shows the icon always.
   bool debug_ = false;

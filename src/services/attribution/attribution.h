@@ -57,7 +57,7 @@ class Attribution : public Service {
   virtual void Start() = 0;
 
   // The service's own id of this device.
-  virtual std::string DeviceId() = 0;
+  virtual std::string getAppsFlyerId() = 0;
   virtual void SendEvent(const std::string& name, const Values& values) = 0;
   virtual void LogAdRevenue(const AdRevenue& revenue, const Values& parameters) = 0;
   // Writes to the service's own log.

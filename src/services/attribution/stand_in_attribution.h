@@ -24,7 +24,7 @@ class StandInAttribution final : public Attribution, private StandIn {
   void SetCustomerUserId(const std::string& id) override { Note("set_customer_user_id", {{"id", id}}); }
   void Start() override;
 
-  std::string DeviceId() override { return KeptId("device_id"); }
+  std::string getAppsFlyerId() override { return KeptId("device_id"); }
   void SendEvent(const std::string& name, const Values& values) override {
     Note("event", {{"name", name}, {"values", values}});
   }

@@ -29,7 +29,7 @@ struct EvictionHint {
 };
 
 // The meter's eye blinks through the opening of the eviction episode.
-void UpdateMeterHint(NarrativeCanvas& canvas) {
+void CheckIfCurrentEpisodeIs12(NarrativeCanvas& canvas) {
   constexpr int kLastBlinkingStep = 25;
   const auto meter = EntertainmentUIHandler::instance;
   if (!meter) return;
@@ -216,7 +216,7 @@ Routine NarrativeCanvas::WriteLine(std::string text) {
     co_await NextFrame();
   }
   label->SetMaxVisibleCharacters(Label::kAllCharacters);
-  UpdateMeterHint(*this);
+  CheckIfCurrentEpisodeIs12(*this);
   SetActive(speaker->continueItem, true);
 }
 

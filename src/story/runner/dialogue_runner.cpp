@@ -70,11 +70,8 @@ void DialogueRunner::CreateDialogue() {
   dialogue_->LogDebugMessage = Log::Info;
   dialogue_->LogErrorMessage = Log::Error;
   dialogue_->handlers = {
-      .lineHandler = [this](const Line& line) { return dialogueUI->RunLine(line, *this, ContinueAction()); },
-      .optionsHandler =
-          [this](const OptionSet& options) {
-            dialogueUI->RunOptions(options, *this, Owned(this, [this](int index) { SelectedOption(index); }));
-          },
+      .lineHandler = [this](const Line& line) { return HandleLine(line); },
+      .optionsHandler = [this](const OptionSet& options) { HandleOptions(options); },
       .commandHandler = [this](const Command& command) { return HandleCommand(command); },
       .nodeCompleteHandler =
           [this](const std::string& name) {
@@ -180,6 +177,14 @@ Action DialogueRunner::ContinueAction() {
 void DialogueRunner::SelectedOption(int index) {
   GetDialogue().SetSelectedOption(index);
   ContinueDialogue();
+}
+
+HandlerExecutionType DialogueRunner::HandleLine(const Line& line) {
+  return dialogueUI->RunLine(line, *this, ContinueAction());
+}
+
+void DialogueRunner::HandleOptions(const OptionSet& options) {
+  dialogueUI->RunOptions(options, *this, Owned(this, [this](int index) { SelectedOption(index); }));
 }
 
 HandlerExecutionType DialogueRunner::HandleCommand(const Command& command) {

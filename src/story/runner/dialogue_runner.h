@@ -86,6 +86,8 @@ class DialogueRunner : public Component, public ILineLocalisationProvider {
   void AddAnyCommandHandler(const std::string& command_name, AnyCommandHandler handler);
   Action ContinueAction();
   void SelectedOption(int index);
+  HandlerExecutionType HandleLine(const Line& line);
+  void HandleOptions(const OptionSet& options);
   HandlerExecutionType HandleCommand(const Command& command);
   void HandleDialogueComplete();
   void HandleWaitCommand(const Parameters& parameters, Action on_complete);

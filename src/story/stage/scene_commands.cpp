@@ -289,6 +289,8 @@ Routine Command_NarratorBackground(NarrativeCanvas& canvas, Words words) {
   }
 }
 
+void OnShowCutscene(NarrativeCanvas& canvas) { canvas.Object()->SetActive(false); }
+
 void OnHideCutscene(NarrativeCanvas& canvas) {
   for (const SpeakerSlot& slot : {canvas.groupNarrator, canvas.groupSNText, canvas.groupTV}) slot->ShowGroup(false);
   canvas.Object()->SetActive(true);
@@ -303,7 +305,7 @@ void Command_CutScene(NarrativeCanvas& canvas, const Words& words, Action comple
     Log::Warning("Unknown CutScene!");
     return complete();
   }
-  NarrativeCutScene::Instance(PlayingBook(), words[0], Owned(&canvas, [&canvas] { canvas.Object()->SetActive(false); }),
+  NarrativeCutScene::Instance(PlayingBook(), words[0], Owned(&canvas, [&canvas] { OnShowCutscene(canvas); }),
                               Owned(&canvas, [&canvas] { OnHideCutscene(canvas); }), std::move(complete));
 }
 

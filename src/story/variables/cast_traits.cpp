@@ -117,11 +117,15 @@ std::optional<BookCharacterCard> NarrativeVarsRAM::AddCharacterCard(std::string_
   return card;
 }
 
+void NarrativeVarsRAM::AddBookCharacterCardToList(const std::string& character_key, std::string_view pack) {
+  cards.insert_or_assign(character_key, BookCharacterCard::CreateFromCSV(pack));
+}
+
 void NarrativeVarsRAM::ParseCardChange(const std::string& key, const Tessel::Value& value) try {
   if (!ToLower(key).ends_with("_card") || Contains(key, "extra")) return;
   const std::vector<std::string> parts = Split(key, '_');
   if (parts.size() != 3) return Log::Warning("INVALID CHARACTER-CARD VAR > {}", key);
-  cards.insert_or_assign(ToLower(parts[1]), BookCharacterCard::CreateFromCSV(value.AsString()));
+  AddBookCharacterCardToList(ToLower(parts[1]), value.AsString());
 } catch (const std::exception& error) {
   Log::Warning("! Error updating Card Change. Key = {}\n{}", key, error.what());
 }

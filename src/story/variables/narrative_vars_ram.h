@@ -61,6 +61,8 @@ class NarrativeVarsRAM : public Tessel::VariableStorageBehaviour {
   void SetStringTrait(std::string_view trait_name, const std::string& tidemate_name, const std::string& value);
   // The card joins `cards` from the next episode on.
   std::optional<BookCharacterCard> AddCharacterCard(std::string_view pack);
+  // Into `cards` at once, in place of an earlier one of that key.
+  void AddBookCharacterCardToList(const std::string& character_key, std::string_view pack);
 
   void ToggleDebugView();
   void HideDebugView() { SetActive(rootDebugView_, false); }
