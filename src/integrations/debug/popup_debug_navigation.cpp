@@ -252,9 +252,7 @@ void PopupDebugNavigation::OnResetPurchases() {
   PopupQuestion::ShowDebug("Reset Purchases", "Do you want to reset closet and narrative purchases?", ResetPurchases);
 }
 
-void PopupDebugNavigation::AddAchievementStep() {
-  App::GetQuests()->OnEventAdd(AchievementDrop_->ChosenText(), 1);
-}
+void PopupDebugNavigation::AddAchievementStep() { App::GetQuests()->OnEventAdd(AchievementDrop_->ChosenText(), 1); }
 
 void PopupDebugNavigation::TestPopup() {
   if (popupsInputField_->Text().empty()) Log::Error("You have to enter a popup name");

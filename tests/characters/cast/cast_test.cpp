@@ -131,13 +131,16 @@ TEST_F(CutsceneTest, ACharacterShowWithoutARootShowsAPicture) {
   test::MountFiles({{folder + "Sprites/amy.png", Pixels(PixelSize{8, 8}).EncodePng()},
                     {folder + "CharacterShow_CTS.xml",
                      R"(<CharacterShowCTS active="false" canvasRoot="Root" characterImage="Still" nameGraphic="Name">
-                          <Canvas name="Root"><Image name="Still"/><Image name="Name"/></Canvas></CharacterShowCTS>)"}});
+                          <Canvas name="Root"><Image name="Still"/><Image name="Name"/></Canvas>
+                          <CharacterShowCTS_Anim characterShowCTS="."/></CharacterShowCTS>)"}});
   const auto cutscene = CharacterShowCTS::Instance("highward_1", "Amy;Baker", {}, {}, {});
   game.Wait(1s);
   const auto images = cutscene->GetComponentsInChildren<Image>();
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0]->GetSprite().Size(), Vec2(8));
   EXPECT_TRUE(Logged("Not found CharacterShowCTS name"));
+  cutscene->GetComponent<CharacterShowCTS_Anim>()->PlayAnimCTS_Finish();
+  EXPECT_TRUE(game.WaitUntil([&] { return !cutscene; }));
 }
 
 TEST_F(AppTest, ACaptureWritesAPhotoAndAnIconOfEachMemberItFinds) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "characters/layered/character.h"
+#include "characters/layered/layered_figure.h"
 #include "engine/base/strings.h"
 #include "engine/ui/masks.h"
 #include "support/avatar_fixture.h"
@@ -59,6 +60,11 @@ TEST_F(LayeredAvatarTest, ATowelHidesTheHairAndAHatMasksItUntilNone) {
     EXPECT_EQ(Shown(*avatar), plain);
     EXPECT_FALSE(avatar->GetComponentInChildren<Mask>());
   }
+}
+
+TEST_F(LayeredAvatarTest, TheSorterOfAHandMadeAvatarIsRemoved) {
+  const auto avatar = Show("<Object><PhotoshopAvatarTidemate/><AvatarHierarchySorter/></Object>");
+  EXPECT_FALSE(avatar->GetComponent<AvatarHierarchySorter>());
 }
 
 TEST_F(LayeredAvatarTest, TheCastLooksTheSameWhateverThePlayerWears) {

@@ -52,6 +52,12 @@ TEST_F(AudioTest, FollowsThePlayersSwitches) {
   EXPECT_THAT(started, ElementsAre("Play_Music_Home", "Music_Sunmere", "quest_done"));
 }
 
+TEST_F(AudioTest, AControlPlaysItsConfiguredSound) {
+  Show(R"(<Image name="Bell" size="100"><PlaySound sound="quest_done"/><Button onClick="PlaySoundEvent"/></Image>)");
+  game.Tap("@Bell");
+  EXPECT_THAT(started, testing::Contains("quest_done"));
+}
+
 TEST_F(AudioTest, ABooksControllerBringsItsOwnMusic) {
   Show(
       R"(<AudioController><items><item name="Play_Music_Story" sound="Sounds/Music_Sunmere"/></items></AudioController>)");

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/runner.h"
+#include "core/app/signals.h"
 #include "core/popups/popup_alert.h"
 #include "core/popups/popup_bad_connection.h"
 #include "core/popups/popup_button.h"
@@ -206,6 +207,15 @@ TEST_F(PopupTest, QuittingIsLeftToTheCallerButExitEndsTheGame) {
   game.Tap("@Exit");
   game.Step();
   EXPECT_TRUE(game.GetApplication().HasQuit());
+}
+
+TEST_F(PopupTest, AWidgetAsksForAPopupByName) {
+  std::vector<std::string> asked;
+  const auto widget =
+      Show(R"(<Image name="Ask" size="100"><RequestPopup popupName="Rules"/><Button onClick="Request"/></Image>)");
+  App::signals.On<RequestPopupSignal>().Subscribe(widget, [&](const auto& signal) { asked.push_back(signal.popupId); });
+  game.Tap("@Ask");
+  EXPECT_THAT(asked, ElementsAre("Rules"));
 }
 
 }  // namespace

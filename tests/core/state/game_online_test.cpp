@@ -1,4 +1,6 @@
 // The state store with the backend and the catalogue around it.
+#include "engine/ui/label.h"
+#include "online/backend/firebase_manager.h"
 #include "support/books.h"
 #include "support/online_fixture.h"
 
@@ -13,6 +15,11 @@ class GameOnlineTest : public OnlineTest {
     game.Wait(2s);
   }
 };
+
+TEST_F(GameOnlineTest, AnIdLabelShowsTheSignedInPlayer) {
+  ASSERT_NE(FirebaseManager::PlayerId(), "");
+  EXPECT_EQ(Show("<Label><IdLabel/></Label>")->GetComponent<Label>()->Text(), FirebaseManager::PlayerId());
+}
 
 TEST_F(GameOnlineTest, SavesInQuickSuccessionEndInOneUpload) {
   App::Game()->SetGems(7);

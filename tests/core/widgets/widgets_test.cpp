@@ -1,5 +1,7 @@
+#include "core/widgets/animation_switches.h"
 #include "core/widgets/autofocus_scroll.h"
 #include "core/widgets/custom_input_field.h"
+#include "core/widgets/markers.h"
 #include "core/widgets/pages.h"
 #include "core/widgets/screen_shape.h"
 #include "core/widgets/scroll_view_refresher.h"
@@ -9,6 +11,7 @@
 #include "core/widgets/spiral_motion.h"
 #include "core/widgets/ui_theme.h"
 #include "core/widgets/ui_toggle_button.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "support/memory_resources.h"
@@ -120,6 +123,30 @@ TEST_F(WidgetsTest, IdleMotionsKeepTheirPace) {
   EXPECT_NEAR(Named("Turn")->Rotation(), 90, 2);
   EXPECT_NEAR(Named("Spin")->Rotation(), 270, 6);
   EXPECT_FALSE(Named("Brief"));
+}
+
+TEST_F(WidgetsTest, FollowersTakeTheirPlaceFromAnotherObject) {
+  Show(R"(<Object><Camera name="Lead" position="100 40"/>
+    <Parallax name="Far" root="Lead" parallaxScale="0.5 0" offset="0 7" zero="20 0"/>
+    <UtilFaceCamera name="Sign" lookCamera="Lead" distance="100"/><Object name="Moved"/>
+    <AspectRatioSelector name="Phone" src="Lead" dst="Moved"/>
+    <AspectRatioSelector name="Tablet" aspectRatio="iPad_34" src="Far" dst="Moved"/></Object>)");
+  game.Wait(0.1s);
+  EXPECT_EQ(Named("Far")->LocalPosition(), Vec2(40, 7));
+  EXPECT_NEAR(Named("Sign")->Scale().x, 0.707f, 0.01f);
+  for (const char* selector : {"Phone", "Tablet"}) Get<AspectRatioSelector>(selector)->Apply();
+  EXPECT_EQ(Named("Moved")->AnchoredPosition(), Vec2(100, 40));
+}
+
+TEST_F(WidgetsTest, SwitchesReachTheObjectsTheyName) {
+  Show(R"(<Object><Animator name="Target"/><AnimationControl name="Control" targetObject="Target"/>
+    <Object name="Hammer"/><PowerupButtons name="Buttons" counterHammer="Hammer"/>
+    <ReferencesMigrated tutorialHammer="Hammer"/></Object>)");
+  Get<AnimationControl>("Control")->DisableAnimation();
+  EXPECT_FALSE(Get<Animator>("Target")->Enabled());
+  Get<PowerupButtons>("Buttons")->HideCounters();
+  EXPECT_FALSE(ReferencesMigrated::Instance->GetItem(ReferencesMigrated::BTN_HAMMER)->ActiveSelf());
+  EXPECT_FALSE(ReferencesMigrated::Instance->GetItem("unknown"));
 }
 
 TEST_F(WidgetsTest, TheArrowBobsInRealTime) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "economy/ads/app_lovin_max_service.h"
 #include "engine/net/http.h"
 #include "support/online_fixture.h"
 
@@ -36,6 +37,19 @@ TEST_F(AdsManagerTest, EveryAdEndsInOneOutcomeAndTheNextIsLoaded) {
   EXPECT_THAT(outcomes, ElementsAre("viewed", "shown", "dismissed", "shown", "failed", "unshown"));
   EXPECT_TRUE(App::Ads()->IsRewardedReady() && App::Ads()->IsInterstitialReady());
   EXPECT_EQ(Journalled("attribution.ad_revenue").size(), 4u);
+}
+
+TEST_F(AdsManagerTest, TheStartListenerRetriesUntilAStartSucceeds) {
+  SetOutcome("ads.start", "fail");
+  SetOutcome("ads.consent", "accept");
+  const auto listener = Show("<AppLovinMaxService/>")->GetComponent<AppLovinMaxService>();
+  listener->OnSdkInitialized.Subscribe(this, [this] { outcomes.push_back("started"); });
+  listener->Initialize();
+  game.Wait(0.5s);
+  EXPECT_TRUE(outcomes.empty());
+  SetOutcome("ads.start", "succeed");
+  EXPECT_TRUE(game.WaitUntil([&] { return listener->IsInitialized(); }));
+  EXPECT_THAT(outcomes, ElementsAre("started"));
 }
 
 TEST_F(AdsManagerTest, FailedLoadsAreRetriedAfterDoublingDelays) {

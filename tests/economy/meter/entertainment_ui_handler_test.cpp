@@ -81,6 +81,19 @@ TEST_F(MeterTest, AReplayDoesNotWaitForPointsThatTheSaveHasLost) {
   EXPECT_EQ(App::Game()->GetEntertainmentPointsForEpisode(kBook), 1);
 }
 
+TEST_F(MeterTest, TellsOfItsResetOnlyAtTheStartOfTheSecondEpisode) {
+  Open("One\nTwo\nThree\nFour");
+  Meter().ShowETResetStep();
+  EXPECT_TRUE(game.WaitUntil([] { return IsVisible("The meter starts empty*"); }));
+  game.Wait(1s);
+  game.Tap("@Ok");
+  game.Wait(1s);
+  while (Player().GetCurrentStepCount() < 3) NextLine();
+  Meter().ShowETResetStep();
+  game.Wait(1s);
+  EXPECT_FALSE(IsVisible("The meter starts empty*"));
+}
+
 TEST_F(MeterTest, GoesOnWithoutAnAlertToShowHintsIn) {
   Open("Start\n@affinity PLAYER 1\n@showPopup entertainment_missed\n@showPopup eviction\nOnwards", 1);
   DestroyImmediate(PopupOutFitAlert::Instance->Object());
