@@ -1,6 +1,7 @@
 #include "online/raffle/popup_raffle.h"
 
 #include "core/app/app.h"
+#include "core/app/signals.h"
 #include "core/popups/popup_manager.h"
 #include "integrations/analytics/analytics.h"
 #include "online/raffle/raffle_campaign_service.h"

@@ -1,12 +1,12 @@
 // Where the player learns of the competition, signs up for it and follows their progress.
 #pragma once
 
-#include "core/app/signals.h"
 #include "core/popups/popup.h"
 
 namespace tidemates {
 
 class RaffleUI;
+enum class RaffleTab;
 
 class PopupRaffle : public Popup {
  public:
