@@ -15,9 +15,19 @@ namespace {
 
 constexpr int kSampleRate = 32000;  // that of the game's own sounds, so that loading them converts nothing
 constexpr int kBufferFrames = 1024;
+constexpr std::size_t kWavHeaderBytes = 44;
+constexpr std::size_t kFrameBytes = 4;
 constexpr int kChannels = 24;
 constexpr int kLoopFadeMs = 700;
 constexpr int kEffectFadeMs = 60;
+
+// Whether this is a plain WAV file whose samples are already what the mixer plays: 16-bit stereo at its rate.
+bool IsInMixerFormat(std::string_view file) {
+  using namespace std::string_view_literals;
+  static_assert(kSampleRate == 0x7d00 && MIX_DEFAULT_FORMAT == AUDIO_S16LSB);
+  constexpr auto kHeader = "WAVEfmt \x10\0\0\0\x01\0\x02\0\0\x7d\0\0\0\xf4\x01\0\x04\0\x10\0data"sv;
+  return file.size() >= kWavHeaderBytes + kFrameBytes && file.substr(8).starts_with(kHeader);
+}
 
 class SdlAudio final : public AudioDevice {
  public:
@@ -67,8 +77,14 @@ class SdlAudio final : public AudioDevice {
   };
 
   static Chunk Decode(const Resource& sound) {
-    const std::string bytes = sound.Read();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    const auto file = std::make_shared<std::string>(sound.Read());
+    // Music is megabytes long, so it is played from the file's own bytes and not from a copy.
+    if (IsInMixerFormat(*file)) {
+      const auto length = static_cast<Uint32>((file->size() - kWavHeaderBytes) / kFrameBytes * kFrameBytes);
+      return {Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(file->data() + kWavHeaderBytes), length),
+              [file](Mix_Chunk* chunk) { Mix_FreeChunk(chunk); }};
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())), 1);
     if (chunk) return {chunk, Mix_FreeChunk};
     Log::Error("{} is not a sound: {}", sound.file, Mix_GetError());
     return nullptr;
