@@ -4,6 +4,7 @@
 
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/masks.h"
 
 namespace tidemates {
@@ -42,7 +43,7 @@ struct Visuals {
 Visuals VisualsOf(const SceneObject& object) {
   Visuals found;
   for (const auto& component : object.OwnedComponents()) {
-    auto* visual = dynamic_cast<Visual*>(component.get());
+    auto* visual = ComponentCast<Visual>(*component);
     if (!visual) continue;
     if (!visual->Enabled()) {
       found.hidden |= visual->GetRole() == Visual::Role::Canvas;

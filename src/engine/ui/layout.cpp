@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/scene/frame.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_groups.h"
 
@@ -23,7 +24,7 @@ template <class T>
 T* FindEnabled(const SceneObject& object) {
   for (const auto& component : object.OwnedComponents()) {
     if (!component->Enabled()) continue;
-    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    if (auto* match = ComponentCast<T>(*component)) return match;
   }
   return nullptr;
 }
@@ -32,10 +33,10 @@ T* FindEnabled(const SceneObject& object) {
 void Arrange(SceneObject& object, Axis axis) {
   LayoutController* group = nullptr;
   for (const auto& component : object.OwnedComponents()) {
-    auto* controller = component->ActiveAndEnabled() ? dynamic_cast<LayoutController*>(component.get()) : nullptr;
+    auto* controller = component->ActiveAndEnabled() ? ComponentCast<LayoutController>(*component) : nullptr;
     if (controller == nullptr) continue;
     controller->FitSelf(axis);
-    if (dynamic_cast<LayoutGroup*>(controller)) group = controller;
+    if (ComponentCast<LayoutGroup>(*controller)) group = controller;
   }
   if (group == nullptr) return;
 

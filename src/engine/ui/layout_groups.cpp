@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/component_cast.h"
+
 namespace tidemates {
 
 REGISTER_COMPONENT(VerticalLayout);
@@ -18,7 +20,7 @@ int DivideRoundingUp(int amount, int divisor) { return (amount + divisor - 1) / 
 float OwnLength(SceneObject& child, Axis axis) {
   for (const auto& component : child.OwnedComponents()) {
     if (!component->ActiveAndEnabled()) continue;
-    if (auto* controller = dynamic_cast<LayoutController*>(component.get())) controller->FitSelf(axis);
+    if (auto* controller = ComponentCast<LayoutController>(*component)) controller->FitSelf(axis);
   }
   return Along(child.Size(), axis);
 }
@@ -44,8 +46,11 @@ std::vector<SceneObject*> LayoutGroup::LaidOutChildren() const {
   std::vector<SceneObject*> children;
   for (const auto& child : ObjectRef().OwnedChildren()) {
     if (!child->ActiveSelf()) continue;
-    const Ref<LayoutElement> element = child->GetComponent<LayoutElement>();
-    if (!element || !element->Enabled() || !element->IgnoreLayout()) children.push_back(child.get());
+    const bool ignored = std::ranges::any_of(child->OwnedComponents(), [](const auto& component) {
+      const auto* element = ComponentCast<LayoutElement>(*component);
+      return element && element->Enabled() && element->IgnoreLayout();
+    });
+    if (!ignored) children.push_back(child.get());
   }
   return children;
 }

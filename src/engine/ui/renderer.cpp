@@ -4,6 +4,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/gpu.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/effects.h"
 
 namespace tidemates::Renderer {
@@ -24,7 +25,7 @@ PixelSize ScreenPixels() {
 
 void ApplyEffects(const Graphic& graphic, Mesh& mesh) {
   for (const auto& component : graphic.ObjectRef().OwnedComponents()) {
-    const auto* effect = dynamic_cast<const MeshEffect*>(component.get());
+    const auto* effect = ComponentCast<MeshEffect>(*component);
     if (effect && effect->Enabled()) effect->Apply(graphic, mesh);
   }
 }
