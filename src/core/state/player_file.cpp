@@ -17,7 +17,7 @@ bool Exists(std::string_view name) {
 
 std::optional<Json> Read(std::string_view name, Json::value_t expected) {
   if (!Exists(name)) return std::nullopt;
-  if (const std::optional<std::string> text = App::LoadText(name, {kFolder})) {
+  if (const std::optional<std::string> text = App::LoadText(name, {kFolder}); text && text->size() <= kMaxBytes) {
     if (text->empty()) return std::nullopt;
     std::optional<Json> content = TryParseJson(Encrypter::TryDecrypt(*text, Constants::PASS_PHRASE()).value_or(*text));
     if (content && content->type() == expected) return content;

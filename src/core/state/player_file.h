@@ -8,6 +8,9 @@
 
 namespace tidemates::PlayerFile {
 
+// Hundreds of times a long game's save. More is damage, which would stall the game at every later save.
+inline constexpr std::size_t kMaxBytes = 8 << 20;
+
 bool Exists(std::string_view name);
 
 // The file's JSON, encrypted or plain; nothing when it is missing or empty. A file that cannot be read, or does not

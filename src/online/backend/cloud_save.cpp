@@ -6,6 +6,7 @@
 #include "core/app/core_network.h"
 #include "core/popups/popup_info.h"
 #include "core/state/game.h"
+#include "core/state/player_file.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
@@ -179,6 +180,10 @@ void FirebaseManager::GetCloud(bool overwrite_status) {
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
   if (!is_query_ok || snapshot.is_null()) {
     Log::Info("--- Firebase: error downloading cloud savegame");
+    return AnnounceCheckEnded();
+  }
+  if (DumpJson(snapshot).size() > PlayerFile::kMaxBytes / 2) {  // Encryption adds a third.
+    Log::Error("--- The cloud savegame is too large to be taken");
     return AnnounceCheckEnded();
   }
   if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {

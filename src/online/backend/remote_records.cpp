@@ -29,6 +29,7 @@ namespace {
 
 constexpr Seconds kCacheTime = 3h;
 constexpr std::int64_t kMinSecondsBetweenFetches = 10;
+constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
 using Text = const std::string&;
 
@@ -117,7 +118,11 @@ bool FirebaseManager::IsRunningRemoteConfig() { return IsRunning() && instance->
 services::RemoteConfig& FirebaseManager::CurrentConfig() { return services::Get<services::Backend>().RemoteConfig(); }
 
 std::string FirebaseManager::GetConfigString(std::string_view key) {
-  return IsRunning() && !key.empty() ? CurrentConfig().GetString(key) : std::string();
+  if (!IsRunning() || key.empty()) return {};
+  std::string value = CurrentConfig().GetString(key);
+  if (value.size() <= kMaxRecordBytes) return value;
+  Log::Error("--- The remote parameter {} is too large and is ignored", key);
+  return {};
 }
 
 std::string FirebaseManager::GetRecord(std::string_view variable) {

@@ -208,6 +208,17 @@ TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
   EXPECT_EQ(App::Game()->Gems(), 300);
 }
 
+TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
+  const std::string huge(5 << 20, 'a');
+  Admin({"parameter", "set", "testab", huge});
+  SetCloud("$uid/status/note", '"' + huge + '"');
+  SetCloud("$uid/progress/adminoverwrite", "true");
+  game.GetClock().Advance(4h);
+  Launch();
+  EXPECT_TRUE(Logged("testab is too large"));
+  EXPECT_LT(DumpJson(App::Game()->Savegame()).size(), huge.size());
+}
+
 TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {
   SetCloud("$uid/prefs/variants", R"({"1": "_a", "2": "_b"})");
   ASSERT_TRUE(Cloud("$uid/prefs/variants").is_array());
