@@ -29,7 +29,7 @@ void Arrive(Driver& driver, std::string_view) {
   constexpr int kPatience = 120;
   for (int waited = 0; !AtHome() && !AtStoryLine() && !AtStoryChoice() && !FindTapPoint("@Sheet/Confirm"); ++waited) {
     if (waited == kPatience) throw ScriptError("Neither the home nor a story was reached");
-    for (const char* way_on : {"@Ok", "@Close", "@Claim", "@*RewardClaim/Touch"}) {
+    for (const char* way_on : {"@Ok", "@Close", "@Claim", "@Cloud/Choose", "@Yes", "@*RewardClaim/Touch"}) {
       if (const std::optional<Vec2> point = FindTapPoint(way_on)) driver.Game().TapAt(*point);
     }
     driver.Game().Wait(1s);

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/screens/screen_loader.h"
+#include "core/screens/transition_fx.h"
 #include "core/state/game.h"
 #include "economy/ads/ads_manager.h"
 #include "engine/base/format.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr Seconds kWatermarkRefresh = 0.5s;
 constexpr Color kSelected{0, 1, 0, 1};
+
+void RestartStoppedTime() {
+  if (Time::Scale() == 0) Time::SetScale(1);
+}
 
 void OpenMenu() { PopupDebugNavigation::Show(); }
 
@@ -39,6 +44,12 @@ void DebugNavigation::OnStarted() {
   if (!App::IsDebugMode()) return Object()->SetActive(false);
   myButton_->onClick.Subscribe(this, OpenMenu);
 }
+
+void DebugNavigation::Update() {
+  if (ScreenLoader::IsOpen() || TransitionFX::Find()) RestartStoppedTime();
+}
+
+void DebugNavigation::OnDisabled() { RestartStoppedTime(); }
 
 void DebugLibrary::OnStarted() {
   if (!Constants::DEBUG_TOOLS) return Object()->SetActive(false);

@@ -20,6 +20,9 @@ class DebugNavigation : public Component {
 
  private:
   void OnStarted() override;
+  // Stopped time runs again once the dock is covered or hidden: nothing else could start it.
+  void Update() override;
+  void OnDisabled() override;
 
   Ref<Button> myButton_;
 };

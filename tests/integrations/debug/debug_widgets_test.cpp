@@ -1,5 +1,6 @@
 #include "integrations/debug/debug_widgets.h"
 
+#include "core/screens/transition_fx.h"
 #include "economy/ads/ads_manager.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scenes.h"
@@ -40,7 +41,16 @@ TEST_F(DebugWidgetsTest, TheDockSkipsAdsAndSetsTheSpeedOfTime) {
   EXPECT_TRUE(IsVisible("SKIP ADS"));
 
   Scenes::FindFirst<DebugToolBar>()->OnStop();
+  game.Step(2);
   EXPECT_EQ(Time::Scale(), 0);
+
+  TransitionFX::Start(0);
+  game.Step(2);
+  EXPECT_EQ(Time::Scale(), 1) << "a cover would stay for ever";
+
+  Scenes::FindFirst<DebugToolBar>()->OnStop();
+  Scenes::FindFirst<DebugNavigation>()->Object()->SetActive(false);
+  EXPECT_EQ(Time::Scale(), 1);
 }
 
 TEST_F(DebugWidgetsTest, ALevelButtonReportsOnlyItsLatestLevel) {
