@@ -23,18 +23,11 @@ constexpr char kTimestampPath[] = "/progress/timestamp";
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 
 std::string LastUploadKey(const std::string& user) { return "cloud/last_upload/" + user; }
-std::string LastAttemptKey(const std::string& user) { return "cloud/last_attempt/" + user; }
 
-void RememberTimestamp(const std::string& key, const Json& timestamp) {
-  Prefs::SetString(key, AsText(timestamp).value_or("0"));
+// Before it is sent: an upload whose answer is lost may have arrived all the same.
+void RememberUpload(const Json& timestamp) {
+  Prefs::SetString(LastUploadKey(FirebaseManager::PlayerId()), AsText(timestamp).value_or("0"));
   Prefs::Save();
-}
-
-// An upload whose answer was lost may have arrived all the same.
-std::optional<std::int64_t> LastUpload(const std::string& user, const Json& progress) {
-  const std::string attempt = Prefs::GetString(LastAttemptKey(user));
-  const bool arrived = AsText(Member(progress, "timestamp")) == attempt;
-  return ParseInt64(arrived ? attempt : Prefs::GetString(LastUploadKey(user)));
 }
 
 void AnnounceCheckEnded() {
@@ -86,7 +79,7 @@ Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
                             .switched_account = Prefs::GetString(kSwitchedToKey) == PlayerId(),
-                            .last_uploaded = LastUpload(PlayerId(), progress),
+                            .last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId()))),
                             .owed_by_cloud = CloudDebt::Exists()};
   signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
@@ -148,11 +141,10 @@ void FirebaseManager::KeepLocal() {
   Settle();
   cloud_.uploading = true;
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const auto on_completed = [this, user = PlayerId(), timestamp = game->TimestampLong()](bool ok) {
-    if (!ok) return Unsettle();
-    RememberTimestamp(LastUploadKey(user), timestamp);
+  const auto on_completed = [this](bool ok) {
+    if (!ok) Unsettle();
   };
-  RememberTimestamp(LastAttemptKey(PlayerId()), game->TimestampLong());
+  RememberUpload(game->TimestampLong());
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
   const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
@@ -259,11 +251,10 @@ void FirebaseManager::UploadUnsent() {
   const auto on_completed = [this, sent, user = PlayerId()](bool ok) {
     cloud_.uploading = false;
     const bool more_arrived = !cloud_.unsent.empty();
-    if (ok && sent.contains(kTimestampPath)) RememberTimestamp(LastUploadKey(user), sent.at(kTimestampPath));
     if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
     if (more_arrived) UploadUnsent();
   };
-  if (sent.contains(kTimestampPath)) RememberTimestamp(LastAttemptKey(PlayerId()), sent.at(kTimestampPath));
+  if (sent.contains(kTimestampPath)) RememberUpload(sent.at(kTimestampPath));
   SaveOp({.dictData = Json(sent), .onSaveCompleted = on_completed});
 }
 

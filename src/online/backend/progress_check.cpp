@@ -31,7 +31,7 @@ ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) 
   if (cloud > local.timestamp || local.owed_by_cloud) return AskPlayer;
   // A game that has hardly been played may be a fresh installation, which must not wipe another's save unasked. But
   // quitting leaves the last save without its upload, and that is no conflict.
-  return local.games_played > 1 || local.last_uploaded == cloud ? KeepLocal : AskPlayer;
+  return local.games_played > 1 || local.last_uploaded >= cloud ? KeepLocal : AskPlayer;
 }
 
 std::int64_t CloudTimestamp(const Json& progress) {

@@ -21,7 +21,7 @@ struct LocalProgress {
   std::int64_t timestamp = 0;  // epoch seconds; 0 for a game that was never saved
   int games_played = 0;
   bool switched_account = false;
-  // The timestamp that this device last left in this user's cloud copy.
+  // The timestamp that this device last sent to this user's cloud copy.
   std::optional<std::int64_t> last_uploaded;
   // See `CloudDebt`.
   bool owed_by_cloud = false;

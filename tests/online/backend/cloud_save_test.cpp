@@ -193,11 +193,11 @@ TEST_F(CloudSaveTest, AnUploadWhoseAnswerWasLostIsNoConflict) {
   FailRequests("PATCH:");
   Earn(31);
   SetCloud("$uid/progress/timestamp", DumpJson(Json(App::Game()->Timestamp())));
-  App::Game()->Save(true);
+  Earn(32);
 
   FailRequests("");
   Launch();
-  EXPECT_EQ(Cloud("$uid/status/gems"), "31");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "32");
 }
 
 TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
