@@ -2,13 +2,14 @@
 
 #include "core/app/app.h"
 #include "core/screens/screen_loader.h"
-#include "core/screens/transition_fx.h"
 #include "core/state/game.h"
 #include "economy/ads/ads_manager.h"
 #include "engine/base/format.h"
 #include "engine/platform/operating_system.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/hit_test.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "integrations/debug/popup_debug_navigation.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr Seconds kWatermarkRefresh = 0.5s;
 constexpr Color kSelected{0, 1, 0, 1};
-
-void RestartStoppedTime() {
-  if (Time::Scale() == 0) Time::SetScale(1);
-}
 
 void OpenMenu() { PopupDebugNavigation::Show(); }
 
@@ -46,10 +43,14 @@ void DebugNavigation::OnStarted() {
 }
 
 void DebugNavigation::Update() {
-  if (ScreenLoader::IsOpen() || TransitionFX::Find()) RestartStoppedTime();
+  if (Time::Scale() != 0) return;
+  const Ref<SceneObject> in_front = HitTest(ScreenRect(ObjectRef()).Center());
+  if (!in_front || !in_front->IsWithin(ObjectRef())) Time::SetScale(1);
 }
 
-void DebugNavigation::OnDisabled() { RestartStoppedTime(); }
+void DebugNavigation::OnDisabled() {
+  if (Time::Scale() == 0) Time::SetScale(1);
+}
 
 void DebugLibrary::OnStarted() {
   if (!Constants::DEBUG_TOOLS) return Object()->SetActive(false);
