@@ -33,6 +33,17 @@ int BigEndian(std::string_view file, std::size_t at, std::size_t length) {
   return static_cast<int>(value);
 }
 
+// SDL_image does not tell libpng that a file has ended, and libpng may then read on for ever.
+void RequireWholePng(std::string_view file) {
+  constexpr std::size_t kChunkFrame = 12;  // Length, type and checksum.
+  for (std::size_t at = kPngSignature.size();;) {
+    const std::size_t size = kChunkFrame + static_cast<std::uint32_t>(BigEndian(file, at, 4));
+    if (size > file.size() - at) throw DataError("the picture is cut short");
+    if (file.substr(at + 4, 4) == "IEND") return;
+    at += size;
+  }
+}
+
 PixelSize MeasureJpeg(std::string_view file) {
   for (std::size_t at = kJpegSignature.size();;) {
     const int marker = BigEndian(file, at, 2);
@@ -83,6 +94,7 @@ PixelSize Pixels::Measure(std::string_view file) {
 }
 
 Pixels Pixels::Decode(std::string_view file) {
+  if (file.starts_with(kPngSignature)) RequireWholePng(file);
   Pixels pixels(Measure(file));
   const Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1),
                         SDL_FreeSurface);

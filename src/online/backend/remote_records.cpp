@@ -75,6 +75,8 @@ void ApplyRecords() {
   for (const auto& [variable, when, load] : kRecords) {
     const std::string json = FirebaseManager::GetRecord(variable);
     if ((when == When::Present && json.empty()) || (when == When::HasContent && !HasContent(json))) continue;
+    // Some owners fall back to their defaults without a word.
+    if (when != When::Always && !TryParseJson(json)) Log::Warning("--- {} is not JSON", variable);
     try {
       load(json);
     } catch (const std::exception& error) {

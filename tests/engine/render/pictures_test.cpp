@@ -26,8 +26,9 @@ TEST(Pixels, RefuseDamagedFiles) {
   const std::string png = Pixels({64, 64}, kOrange).EncodePng();
   std::string huge = png;
   huge[16] = 0x7f;
+  const std::string overlong_chunk = std::string(png).insert(33, std::string("\0\0\xae\x06", 4) + "bKGD");
   for (const std::string& file : {std::string(), std::string("GIF89a"), std::string("\xff\xd8\xff\xe0"),
-                                  png.substr(0, 20), png.substr(0, 50), huge}) {
+                                  png.substr(0, 20), png.substr(0, 50), huge, overlong_chunk}) {
     EXPECT_THROW(Pixels::Decode(file), std::runtime_error);
   }
   EXPECT_THAT([] { Texture::FromFile("nonsense", "cover.png"); }, ThrowsMessage<DataError>(HasSubstr("cover.png")));
