@@ -19,13 +19,13 @@ Options WithDataFolder(Options options) {
   return options;
 }
 
-// Pictures come and go in blocks of megabytes. Left to itself glibc learns to take those from the heap, which then
+// Pictures come and go in large blocks. Left to itself glibc learns to take those from the heap, which then
 // fragments and grows without end.
 void KeepPicturesOffTheHeap() {
 #ifdef __GLIBC__
   constexpr int kMegabyte = 1 << 20;
-  mallopt(M_MMAP_THRESHOLD, kMegabyte);
-  mallopt(M_TRIM_THRESHOLD, 8 * kMegabyte);
+  mallopt(M_MMAP_THRESHOLD, kMegabyte / 8);
+  mallopt(M_TRIM_THRESHOLD, kMegabyte);
 #endif
 }
 
