@@ -138,7 +138,7 @@ class Expander {
   // The outline given as half="…", as d="…" or as d="@shape".
   std::string TakeOutline(Tokens& attributes) const {
     if (attributes.contains("half")) return MirrorOutline(Take(attributes, "half"));
-    const std::string outline = Take(attributes, "d");
+    std::string outline = Take(attributes, "d");
     if (outline.starts_with('|')) return MirrorOutline(outline.substr(1));
     if (!outline.starts_with('@')) return outline;
     Tokens shape = library_.Preset(outline.substr(1));

@@ -37,7 +37,7 @@ Box RoomOf(Area area) {
 
 std::string PlacementOf(Area area, const Tokens& look) {
   if (area == Area::Card) return "scale(1)";
-  const std::string figure = fmt::format("translate({},0) scale({})", kCanvasWidth / 2, kPixelsPerUnit);
+  std::string figure = fmt::format("translate({},0) scale({})", kCanvasWidth / 2, kPixelsPerUnit);
   if (area == Area::Body) return figure;
   return fmt::format("{} translate(0,{}) scale({}) rotate({} 0 100)", figure, kEyeLine, kHeadScale, look.at("tilt"));
 }

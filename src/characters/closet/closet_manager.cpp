@@ -76,7 +76,7 @@ void ClosetManager::Describe(Schema<ClosetManager>& schema) {
 
 Ref<SceneObject> ClosetManager::FindClosetTemplate(const std::string& book_key) {
   const LibraryData::Book* book = App::Library()->GetBook(book_key);
-  const Ref<SceneObject> found = FindTemplate(book_key, book != nullptr ? book->GetBookCloset() : "Closet", "Closet");
+  Ref<SceneObject> found = FindTemplate(book_key, book != nullptr ? book->GetBookCloset() : "Closet", "Closet");
   if (found && found->GetComponent<ClosetManager>()) return found;
   Log::Error("NOT FOUND CLOSET!");
   return nullptr;

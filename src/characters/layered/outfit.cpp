@@ -28,7 +28,7 @@ std::string_view Outfit::RemoveSuffix(std::string_view layer_name) {
 }
 
 TexturePtr Outfit::DuplicateSpriteTexture(const Sprite& sprite) try {
-  const TexturePtr texture = sprite.GetTexture();
+  const TexturePtr& texture = sprite.GetTexture();
   if (!texture) return nullptr;
   return (texture->IsReadable() ? texture : DecompressTexture(*texture))->Copy(sprite.Area());
 } catch (const std::exception&) {

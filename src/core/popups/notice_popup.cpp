@@ -14,7 +14,7 @@ void TextNoticePopup::Describe(Schema<TextNoticePopup>& schema) {
 
 Ref<TextNoticePopup> TextNoticePopup::ShowTexts(std::string_view template_name, const std::string& title,
                                                 const std::string& body, Action on_close) {
-  const auto popup = PopupManager::Create<TextNoticePopup>(template_name);
+  auto popup = PopupManager::Create<TextNoticePopup>(template_name);
   if (!popup) return nullptr;
   popup->title_->SetText(title);
   popup->body_->SetText(body);

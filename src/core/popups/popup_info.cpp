@@ -23,7 +23,7 @@ void PopupInfo::Show(const std::string& title, const std::string& body, Action o
 
 Ref<PopupInfo> PopupInfo::ShowLiteral(const std::string& title, const std::string& body, Action on_close,
                                       const std::string& param_body, const std::string& ok, Action on_ok) {
-  const auto popup = PopupManager::Create<PopupInfo>("PopupInfo");
+  auto popup = PopupManager::Create<PopupInfo>("PopupInfo");
   if (!popup) return nullptr;
   popup->title_->SetText(title);
   popup->body_->SetText(param_body.empty() ? body : Format(body, param_body));

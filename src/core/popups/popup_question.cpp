@@ -44,7 +44,7 @@ void PopupQuestion::ShowDebug(const std::string& title, const std::string& body,
 
 Ref<PopupQuestion> PopupQuestion::Create(const std::string& title, const std::string& body, Action on_yes, Action on_no,
                                          const std::string& yes, const std::string& no) {
-  const auto popup = PopupManager::Create<PopupQuestion>("PopupQuestion");
+  auto popup = PopupManager::Create<PopupQuestion>("PopupQuestion");
   if (!popup) return nullptr;
   popup->title_->SetText(title);
   popup->body_->SetText(body);

@@ -13,7 +13,7 @@ void PopupSpinner::Describe(Schema<PopupSpinner>& schema) {
 }
 
 Ref<PopupSpinner> PopupSpinner::Show(const std::string& title, Action on_close) {
-  const auto popup = PopupManager::Create<PopupSpinner>(TemplateName);
+  auto popup = PopupManager::Create<PopupSpinner>(TemplateName);
   if (!popup) return nullptr;
   popup->Initialize(title);
   popup->onClose = std::move(on_close);

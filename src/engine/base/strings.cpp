@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace tidemates {
 namespace {
@@ -17,8 +18,8 @@ std::optional<Number> ParseNumber(std::string_view text) {
   const std::string trimmed = Trim(text);
   const std::string_view digits = trimmed.starts_with("+-") ? trimmed : WithoutPrefix(trimmed, "+");
   Number value{};
-  const char* const last = digits.data() + digits.size();
-  const auto [end, error] = std::from_chars(digits.data(), last, value);
+  const char* const last = std::to_address(digits.end());
+  const auto [end, error] = std::from_chars(std::to_address(digits.begin()), last, value);
   if (error != std::errc() || end != last) return std::nullopt;
   return value;
 }

@@ -33,7 +33,7 @@ MaterialPtr Material::Parse(std::string_view text) {
 }
 
 Material::Material(ShaderPtr shader, std::string name)
-    : shader_(shader ? std::move(shader) : Shader::Default()), name_(std::move(name)) {}
+    : shader_(shader ? std::move(shader) : ShaderPtr(Shader::Default())), name_(std::move(name)) {}
 
 void Material::SetShader(ShaderPtr shader) {
   if (!shader) shader = Shader::Default();

@@ -11,6 +11,7 @@ namespace {
 // How far a box's quad reaches beyond its edge, to leave room for the smoothing.
 constexpr float kEdgeMargin = 2;
 
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, and much faster than lround.
 std::uint8_t ToByte(float channel) { return channel > 0 ? static_cast<int>(std::min(channel, 1.0f) * 255 + 0.5f) : 0; }
 
 Vertex Between(const Vertex& from, const Vertex& to, float t) {

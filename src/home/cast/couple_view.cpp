@@ -17,7 +17,7 @@ void CoupleView::Describe(Schema<CoupleView>& schema) {
 }
 
 std::optional<std::string> CoupleView::Show(const std::string& book, const NarrativeVarTidemate* member) const {
-  const std::string partner = member != nullptr ? member->couple.value_or("") : "";
+  std::string partner = member != nullptr ? member->couple.value_or("") : "";
   if (!partner.empty()) Log::Info("Couple: {}", partner);
   const bool coupled = !partner.empty() && member->IsCoupled();
   const bool with_player = coupled && member->IsCoupledWithPlayer();

@@ -19,7 +19,7 @@ void PopupTestNotifications::Describe(Schema<PopupTestNotifications>& schema) {
 }
 
 Ref<PopupTestNotifications> PopupTestNotifications::Show(Action on_close) {
-  const auto popup = PopupManager::Create<PopupTestNotifications>(TemplateName);
+  auto popup = PopupManager::Create<PopupTestNotifications>(TemplateName);
   if (!popup) return nullptr;
   popup->onClose_ = std::move(on_close);
   PopupManager::Instance()->Show(popup);

@@ -126,7 +126,7 @@ std::optional<Product> StandInStore::Find(const std::string& product_id) const {
 
 std::optional<StandInStore::Order> StandInStore::PlaceOrder(const std::string& product_id, TimePoint paid_at) {
   const std::int64_t number = AsInteger(Member(state_, "last_order")).value_or(0) + 1;
-  const Order order{product_id, fmt::format("TEST-{:06}", number), paid_at};
+  Order order{product_id, fmt::format("TEST-{:06}", number), paid_at};
   state_["last_order"] = number;
   state_[kOrders][product_id] = {{"transaction", order.transaction_id}, {"paid_at", EpochMilliseconds(paid_at)}};
   if (SaveState()) return order;

@@ -93,7 +93,7 @@ void Command_ItemShop(NarrativeCanvas& canvas, const Words& words) {
 
 Routine Command_ObjectName(NarrativeCanvas& canvas, Words words) {
   if (words.empty()) co_return;
-  const std::string variable = words.front();
+  const std::string& variable = words.front();
   if (canvas.IsReplaying() && Recall(canvas, variable)) co_return;
   if (canvas.IsReplaying()) {
     // A replay runs under cover, which would hide the question.

@@ -62,7 +62,8 @@ void VirtualMachine::SetNode(const std::string& node_name) {
   if (!program_ || program_->Nodes.empty()) {
     throw DialogueException("Cannot load node " + node_name + ": No nodes have been loaded.");
   }
-  const std::string name = node_name;  // The argument may lie in the state that is about to go.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the argument may lie in the state that is about to go.
+  const std::string name = node_name;
   const auto found = program_->Nodes.find(name);
   if (found == program_->Nodes.end()) {
     Stop();
