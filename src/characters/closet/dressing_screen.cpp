@@ -26,7 +26,7 @@ void DressingScreen::Describe(Schema<DressingScreen>& schema) {
 Ref<SceneObject> DressingScreen::FindTemplate(const std::string& book_key, const std::string& book_entry,
                                               const std::string& kind) {
   const std::string path = BookResource(book_key, "Prefabs/") + book_entry;
-  const Ref<SceneObject> custom = ResourcesEx::LoadTemplate(path);
+  Ref<SceneObject> custom = ResourcesEx::LoadTemplate(path);
   if (!custom) return ResourcesEx::LoadTemplate("Prefabs/" + kind);
   Log::Info("Instantiated Custom {} Prefab at <color=white>{}</color>", kind, path);
   return custom;
