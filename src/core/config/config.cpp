@@ -116,7 +116,9 @@ int GetMaxCharacterCards(std::string_view book) { return SafeGetInt(fmt::format(
 
 std::string DefaultBook() {
   std::string book = Prefs::GetString(Constants::PREFS_DEFAULT_BOOK);
-  if (book.empty()) {
+  const Ref<LibraryData> library = App::Library();
+  // The launch could not open a remembered book that the catalogue lacks.
+  if (book.empty() || (library && library->Initialized() && library->GetFileInfo() && !library->GetBook(book))) {
     book = ChooseDefaultBook();
     Prefs::SetString(Constants::PREFS_DEFAULT_BOOK, book);
     Prefs::Save();
