@@ -55,7 +55,7 @@ class Residents {
   }
 
  private:
-  static constexpr std::int64_t kBudgetPixels = 6'000'000;
+  static constexpr std::int64_t kBudgetPixels = 5'000'000;
 
   std::unordered_map<Texture*, std::int64_t> last_used_;
   // Counts the frames that drew, so that nothing ages on a still screen.
