@@ -1,5 +1,6 @@
 @scene DAYWEAR hall_day
 The doors open.
+@quest romance
 @choice Gift
 - A tiara @pay A
 - A rose @pay E
