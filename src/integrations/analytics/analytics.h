@@ -104,6 +104,7 @@ void Send_NarrativeWarning(std::string_view level_key, std::string_view variable
 
 // Only a step beyond the saved landmark is sent; it then becomes the landmark.
 void Send_FTUE(FTUE_Steps step);
+// "dialogue_tapped" and the lines are sent up to the first answer of the first episode, the choices up to its last.
 void Send_FTUEEvent(std::string_view name);
 void Send_FTUEEvent_DialogueShown(std::string_view line);
 void Send_FTUEEvent_ChoiceShown(std::string_view option_group, int group, bool premium);

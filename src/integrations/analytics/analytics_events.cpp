@@ -24,6 +24,9 @@ void SendUnlessEmpty(Text name, const char* key, Text value) {
 
 std::string WithoutBlanks(Text text) { return ReplaceAll(text, " ", ""); }
 
+// Whether the saved landmark lies past `step`; the tutorial's funnel events stop there.
+bool TutorialReached(FTUE_Steps step) { return App::Game()->FTUE_Landmark() > static_cast<int>(step); }
+
 Json AdParameters(Text format, Text network, Text placement, double revenue) {
   return {{"ad_platform", "AppLovin"}, {"ad_format", format}, {"ad_source", network},
           {"ad_unit_name", placement}, {"currency", "USD"},   {"value", revenue}};
@@ -88,11 +91,11 @@ void Send_NarrativeWarning(Text level_key, Text variable) {
 // Tutorial.
 
 void Send_FTUEEvent(Text name) {
-  constexpr int kLastTapLandmark = static_cast<int>(FTUE_Steps::STEP_014_CONTINUE_NARRATIVE);
-  if (name != "dialogue_tapped" || App::Game()->FTUE_Landmark() <= kLastTapLandmark) ProcessEvent(name);
+  if (name != "dialogue_tapped" || !TutorialReached(FTUE_Steps::STEP_014_CONTINUE_NARRATIVE)) ProcessEvent(name);
 }
 
 void Send_FTUEEvent_DialogueShown(Text line) {
+  if (TutorialReached(FTUE_Steps::STEP_014_CONTINUE_NARRATIVE)) return;
   constexpr std::size_t kMaxCharacters = 30;
   std::string dialogue;
   for (std::size_t at = 0; at < line.size() && Utf8Length(line.substr(0, at + 1)) <= kMaxCharacters; ++at) {
@@ -103,6 +106,7 @@ void Send_FTUEEvent_DialogueShown(Text line) {
 }
 
 void Send_FTUEEvent_ChoiceShown(Text option_group, int group, bool premium) {
+  if (TutorialReached(FTUE_Steps::STEP_020_CHOOSE_ANSWER3)) return;
   ProcessEvent("choice_shown",
                {{"group", group}, {"optionsGroup", option_group}, {"premium", premium ? "true" : "false"}});
 }

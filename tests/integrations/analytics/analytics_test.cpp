@@ -51,6 +51,22 @@ TEST_F(AnalyticsTest, EachTutorialLandmarkIsSentOnceAndInOrder) {
   EXPECT_THAT(AnalyticsEvents("dialogue_tapped"), SizeIs(2));
 }
 
+TEST_F(AnalyticsTest, TheTutorialsLinesAndChoicesAreFollowedOnlyUntilItsAnswers) {
+  struct Case {
+    int landmark;
+    bool line_sent, choice_sent;
+  };
+  for (const Case& at : {Case{14, true, true}, Case{15, false, true}, Case{20, false, true}, Case{21, false, false}}) {
+    App::Game()->SetFTUE_Landmark(at.landmark);
+    const std::size_t lines = AnalyticsEvents("dialogue_shown").size();
+    const std::size_t choices = AnalyticsEvents("choice_shown").size();
+    Analytics::Send_FTUEEvent_DialogueShown("Hello");
+    Analytics::Send_FTUEEvent_ChoiceShown("cake", 1, false);
+    EXPECT_EQ(AnalyticsEvents("dialogue_shown").size(), lines + (at.line_sent ? 1 : 0)) << at.landmark;
+    EXPECT_EQ(AnalyticsEvents("choice_shown").size(), choices + (at.choice_sent ? 1 : 0)) << at.landmark;
+  }
+}
+
 TEST_F(AnalyticsTest, SendersCleanWhatTheyAreGiven) {
   Analytics::Send_FTUEEvent_DialogueShown("Oh, café-time! It's ten past 9 already");
   EXPECT_EQ(AnalyticsEvents("dialogue_shown").at(0).at("dialogue"), "Oh caf-time Its ten past 9");
