@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 
 #include "engine/platform/platform.h"
 #include "engine/render/program.h"
@@ -128,6 +130,23 @@ void Draw(const DrawList& list, const DrawList::Batch& batch, bool upside_down) 
   DrawIndices(batch.first_index, batch.first_index + batch.index_count);
 }
 
+// A driver may accept frames faster than it draws them and keep each one's work in memory until it is drawn: a
+// software rasteriser on a busy machine held 64 frames, 170 MB. The screen waits for all but this many.
+constexpr std::size_t kFramesInFlight = 2;
+// A frame that has not been drawn after this long is waited for no more, so that a lost device cannot hang the game.
+constexpr std::uint64_t kLongestWaitNs = 1'000'000'000;
+
+void LimitFramesInFlight() {
+  static std::deque<GLsync> unfinished;
+  unfinished.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  glFlush();
+  while (unfinished.size() > kFramesInFlight) {
+    glClientWaitSync(unfinished.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kLongestWaitNs);
+    glDeleteSync(unfinished.front());
+    unfinished.pop_front();
+  }
+}
+
 }  // namespace
 
 void SubmitToDevice(const DrawList& list, Color background, Texture* target) {
@@ -150,8 +169,12 @@ void SubmitToDevice(const DrawList& list, Color background, Texture* target) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, list.Indices().size_bytes(), list.Indices().data(), GL_STREAM_DRAW);
   for (const DrawList::Batch& batch : list.Batches()) Draw(list, batch, target != nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // Presenting an off-screen surface flushes nothing, and the driver would keep every frame's work in memory.
-  glFlush();
+  // Presenting an off-screen surface flushes nothing, so this does it.
+  if (target) {
+    glFlush();
+  } else {
+    LimitFramesInFlight();
+  }
 }
 
 }  // namespace tidemates
