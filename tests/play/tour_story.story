@@ -30,4 +30,5 @@ Pick a keepsake.
 Priya_suspicious: On the screen.
 @scene DAYWEAR diary_room
 SNText: <b>THE HOUSE</b>|A message.
+@cutscene Verdict
 @set $S0102_EVICTED = true

@@ -70,8 +70,9 @@ void AddAffinity(std::vector<Recipe>& recipes, const std::string& gender, float 
   add("Minus_Two", kKeys, 0.17f, {-5, -9, -13});
 }
 
+// The story plays these once, as effects, so each rises from silence and fades away rather than looping.
 Track Waves() {
-  Track track(18, Track::Kind::Loop);
+  Track track(18);
   for (const float at : {0.0f, 5.6f, 11.4f}) {
     const float pan = track.Random(-0.5f, 0.5f);
     track.Play(Noise{at, 7.5f, 160, 420, 0.4f, 1, pan}).Play(Noise{at + 1.8f, 5, 1100, 2200, 0.25f, 0.35f, -pan});
@@ -80,7 +81,7 @@ Track Waves() {
 }
 
 Track Night() {
-  Track track(16, Track::Kind::Loop);
+  Track track(16);
   for (const float at : {0, 4, 8}) track.Play(Noise{at, 9, 220, 300, 0.5f, 0.5f, track.Random(-0.6f, 0.6f)});
   for (const float pan : {-0.7f, 0.6f}) {
     for (float at = track.Random(0.4f, 1); at < 15.4f; at += track.Random(0.7f, 1.6f)) {
@@ -92,7 +93,7 @@ Track Night() {
 }
 
 Track Rain() {
-  Track track(12, Track::Kind::Loop);
+  Track track(12);
   for (int gust = 0; gust < 12; ++gust) track.Play(Noise{float(gust), 4, 1500, 1900, 0.5f, 0.5f, gust % 2 - 0.5f});
   for (int drop = 0; drop < 260; ++drop) {
     const float hz = track.Random(1400, 3200);
@@ -110,8 +111,8 @@ std::vector<Recipe> Effects() {
       {"Ui_Tap_Custom_Left", 0.3f, [] { return Tap(76); }},
       {"Ui_Tap_Custom_Right", 0.3f, [] { return Tap(81); }},
       {"Ui_Tap_Narrative", 0.35f, [] { return Track(0.4f).Run(kMarimba, 0, 0.06f, {76, 83}); }},
-      {"Ui_Panel_In", 0.18f, [] { return Swish(450, 1500); }},
-      {"Ui_Panel_Out", 0.18f, [] { return Swish(1200, 450); }},
+      {"Ui_Panel_In", 0.3f, [] { return Swish(450, 1500); }},
+      {"Ui_Panel_Out", 0.3f, [] { return Swish(1200, 450); }},
       {"UI_ProgressMeterUp", 0.35f, [] { return Chime(kMarimba, 0.06f, {67, 69, 72, 74, 76, 79}); }},
       {"UI_ProgressMeterClaim", 0.5f, [] { return Flourish({79, 84}, {60, 67, 76}); }},
       {"UI_CompPresentToken", 0.4f, [] { return Chime(kBell, 0.07f, {83, 88}); }},
