@@ -1,8 +1,8 @@
+// The game's named values.
 #pragma once
 
 #include <string>
 
-// The game's named values.
 namespace tidemates::Constants {
 
 // Books.
