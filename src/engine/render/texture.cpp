@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <deque>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -70,35 +69,6 @@ Residents& OnDevice() {
   return residents;
 }
 
-// Pictures come back: a face between two lines, a backdrop between two scenes. Those loaded last stay alive after their
-// last user lets go, up to this many pixels, so that one coming back soon is neither read nor decoded again. What they
-// hold on the device is within the device's own budget.
-class RecentlyLoaded {
- public:
-  void Keep(const TexturePtr& texture) {
-    if (const auto known = std::ranges::find(kept_, texture); known != kept_.end()) {
-      kept_.erase(known);
-    } else {
-      pixels_ += Area(*texture);
-    }
-    kept_.push_front(texture);
-    while (pixels_ > kKeptPixels) {
-      pixels_ -= Area(*kept_.back());
-      kept_.pop_back();
-    }
-  }
-
- private:
-  static constexpr std::int64_t kKeptPixels = 5'000'000;
-
-  static std::int64_t Area(const Texture& texture) {
-    return static_cast<std::int64_t>(texture.Width()) * texture.Height();
-  }
-
-  std::deque<TexturePtr> kept_;
-  std::int64_t pixels_ = 0;
-};
-
 }  // namespace
 
 void ReleaseDeadTextures() {
@@ -133,15 +103,10 @@ TexturePtr Texture::Load(std::string_view path) {
 
 TexturePtr Texture::Load(const Resource& resource) {
   static std::unordered_map<std::string, std::weak_ptr<Texture>> loaded;
-  // Never destroyed, like the dead handles, because it holds textures.
-  static auto& recent = *new RecentlyLoaded;
   std::weak_ptr<Texture>& known = loaded[resource.Identity()];
-  TexturePtr texture = known.lock();
-  if (!texture) {
-    texture = FromFile(resource.Read(), resource.file);
-    known = texture;
-  }
-  recent.Keep(texture);
+  if (TexturePtr texture = known.lock()) return texture;
+  TexturePtr texture = FromFile(resource.Read(), resource.file);
+  known = texture;
   return texture;
 }
 

@@ -35,8 +35,7 @@ TEST(Pixels, RefuseDamagedFiles) {
 }
 
 TEST(Texture, IsLoadedOnFirstUseSharedAndFreedWithItsLastUser) {
-  test::MountFiles(
-      {{"art/Sun.png", Pixels({4, 2}, kOrange).EncodePng()}, {"art/Sky.png", Pixels({2400, 2400}).EncodePng()}});
+  test::MountFiles({{"art/Sun.png", Pixels({4, 2}, kOrange).EncodePng()}});
   const int before = Texture::LiveCount();
   Sprite first = Sprite::Load("ART/sun");
   Sprite second = first;
@@ -44,16 +43,10 @@ TEST(Texture, IsLoadedOnFirstUseSharedAndFreedWithItsLastUser) {
 
   EXPECT_EQ(first.Size(), Vec2(4, 2));
   EXPECT_EQ(first.GetTexture(), second.GetTexture());
-  const Texture* const loaded = first.GetTexture().get();
-  const std::weak_ptr<Texture> sun = first.GetTexture();
   first = nullptr;
+  EXPECT_EQ(Texture::LiveCount(), before + 1);
   second = nullptr;
-  // Kept a while for coming back, not drawn again, and freed once later pictures need the room.
-  ASSERT_FALSE(sun.expired());
-  EXPECT_EQ(Sprite::Load("art/sun").GetTexture().get(), loaded);
-  EXPECT_EQ(Sprite::Load("art/sky").Size(), Vec2(2400, 2400));
-  EXPECT_TRUE(sun.expired());
-  EXPECT_LE(Texture::LiveCount(), before);
+  EXPECT_EQ(Texture::LiveCount(), before);
 }
 
 TEST(Texture, CopiesAPartOfItself) {
