@@ -12,3 +12,4 @@
 - Golden sun @pay E
 @itemShop Lanterns
 Pick a lantern.
+@cutscene Regatta
