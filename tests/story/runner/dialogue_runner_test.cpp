@@ -91,5 +91,19 @@ TEST_F(DialogueRunnerTest, ReadsTheTranslationOfItsLanguage) {
   EXPECT_EQ(ui->text, "Salut;endHello;end");
 }
 
+TEST_F(DialogueRunnerTest, ARemovedHandlerLeavesItsCommandToTheUiAndAResetStartsAfresh) {
+  using Words = DialogueRunner::Parameters;
+  runner->AddCommandHandler("log", [&](const Words&) { ui->text += "handled;"; });
+  runner->RemoveCommandHandler("log");
+  Play("@log 1\nA");
+  EXPECT_EQ(ui->text, "?log 1;A;end");
+
+  ui->text.clear();
+  runner->variableStorage->SetValue("$met", Value(true));
+  runner->ResetDialogue();
+  EXPECT_EQ(ui->text, "?log 1;A;end");
+  EXPECT_FALSE(runner->variableStorage->GetValue("$met").AsBool());
+}
+
 }  // namespace
 }  // namespace tidemates::Tessel
