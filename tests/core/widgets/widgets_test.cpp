@@ -40,9 +40,15 @@ TEST_F(WidgetsTest, TheSafeAreaIsLiftedOnlyAboveATallBar) {
 
 TEST_F(WidgetsTest, AThemeGivesTheFirstEntryOfAnExactKey) {
   const auto table = FromJson<ThemeResourceTable>(ParseJson(
-      R"({"imageEntries": [{"key": "a", "image": "ui/icons/gem"}, {"key": "a", "image": "ui/icons/ticket"}]})"));
+      R"({"imageEntries": [{"key": "a", "image": "ui/icons/gem"}, {"key": "a", "image": "ui/icons/ticket"}],
+          "soundEntries": [{"key": "a", "sound": "UI_Tap"}, {"key": "a", "sound": "UI_Other"}],
+          "fontEntries": [{"key": "title", "font": "Quicksand"}]})"));
   EXPECT_EQ(table.GetImage("a").Name(), "gem");
   EXPECT_FALSE(table.GetImage("A"));
+  EXPECT_EQ(table.GetSound("a"), "UI_Tap");
+  EXPECT_EQ(table.GetSound("title"), std::nullopt);
+  EXPECT_EQ(table.GetFont("title"), "Quicksand");
+  EXPECT_EQ(table.GetFont("Title"), std::nullopt);
 }
 
 TEST_F(WidgetsTest, ASkinnedImageKeepsItsPictureWhenTheThemeLacksItsKey) {
@@ -53,6 +59,10 @@ TEST_F(WidgetsTest, ASkinnedImageKeepsItsPictureWhenTheThemeLacksItsKey) {
     <Image name="Unknown" sprite="ui/icons/ticket"><ImageSkinner theme="Theme" key="other"/></Image></Object>)");
   EXPECT_EQ(Get<Image>("Known")->GetSprite().Name(), "gem");
   EXPECT_EQ(Get<Image>("Unknown")->GetSprite().Name(), "ticket");
+
+  Get<Image>("Known")->SetSprite(Get<Image>("Unknown")->GetSprite());
+  UITheme::DebugApplyInScene();
+  EXPECT_EQ(Get<Image>("Known")->GetSprite().Name(), "gem") << "skinned again";
 }
 
 TEST_F(WidgetsTest, ShapeRulesApplyOnlyToTheirOwnScreen) {

@@ -47,5 +47,25 @@ TEST_F(EpisodeServiceTest, AnEpisodesEndOffersTheNextForATicket) {
   EXPECT_EQ(App::Game()->Tickets(), 1);
 }
 
+TEST_F(EpisodeServiceTest, DevelopersCanEmptyTheTicketsAndMoveOnAnEpisode) {
+  auto& provider = dynamic_cast<EpisodeServiceProvider&>(episodes);
+  App::SetBook(kBook);
+  App::Game()->SetTickets(3);
+  provider.DebugEmptyTickets();
+  EXPECT_EQ(App::Game()->Tickets(), 0);
+  provider.DebugEmptyTickets();
+  EXPECT_EQ(App::Game()->Tickets(), 0);
+
+  App::Game()->PlayingEpisodeSet(kBook, 1);
+  provider.DebugBumpEpisode();
+  EXPECT_EQ(App::Game()->PlayingEpisodeGet(kBook), 2);
+
+  App::Game()->SetTickets(1);
+  provider.DebugEnterNextEpisode();
+  game.Wait(1s);
+  EXPECT_EQ(NarrativeCanvas::sharedParams.episodeID, 3);
+  EXPECT_EQ(App::Game()->Tickets(), 0);
+}
+
 }  // namespace
 }  // namespace tidemates
