@@ -171,6 +171,28 @@ TEST_F(WidgetsTest, TheArrowBobsInRealTime) {
   EXPECT_NEAR(peak, 5, 0.1f);
 }
 
+TEST_F(WidgetsTest, AnArrowTurnedOnItsSideBobsAcrossBesideItsNewParent) {
+  Show(R"(<Object><Object name="Row" size="400 100"><Object name="Item" size="100 100"/></Object>
+    <SelectionArrow name="Arrow"/></Object>)");
+  const auto arrow = Get<SelectionArrow>("Arrow");
+  const Ref<SceneObject> object = arrow->Object();
+  arrow->reParent(Named("Item"), SelectionArrow::AxisMovement::Horizontal);
+  EXPECT_EQ(object->Parent(), Named("Item"));
+  EXPECT_FLOAT_EQ(object->LocalPosition().x, -200) << "at the left edge of the row";
+  EXPECT_FLOAT_EQ(object->Rotation(), 90);
+  float widest = 0;
+  for (int frame = 0; frame < 60; ++frame, game.Step()) {
+    EXPECT_FLOAT_EQ(object->LocalPosition().y, 0);
+    widest = std::max(widest, std::abs(object->LocalPosition().x + 200));
+  }
+  EXPECT_GT(widest, 1);
+
+  arrow->reParent(Named("Row"), SelectionArrow::AxisMovement::Vertical, 10, 20);
+  EXPECT_EQ(object->Parent(), Named("Row"));
+  EXPECT_FLOAT_EQ(object->LocalPosition().x, 10);
+  EXPECT_FLOAT_EQ(object->LocalPosition().y, 20);
+}
+
 TEST_F(WidgetsTest, PagesShowOneAtATime) {
   Show(R"(<IsolateChildObject targetChildIndex="7"><Image name="First"/>
     <Image name="Last"><CanvasGroup/><UITabContent/><UITabContentAnimator enterDisplacement="300 0"/></Image>

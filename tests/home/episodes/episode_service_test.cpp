@@ -1,4 +1,5 @@
 #include "home/episodes/episode_service_provider.h"
+#include "home/episodes/popup_preview_episode.h"
 #include "support/story_fixture.h"
 
 namespace tidemates {
@@ -65,6 +66,20 @@ TEST_F(EpisodeServiceTest, DevelopersCanEmptyTheTicketsAndMoveOnAnEpisode) {
   game.Wait(1s);
   EXPECT_EQ(NarrativeCanvas::sharedParams.episodeID, 3);
   EXPECT_EQ(App::Game()->Tickets(), 0);
+}
+
+TEST_F(EpisodeServiceTest, DevelopersCanFillTheEpisodeOfferWithTheNextEpisode) {
+  App::SetBook(kBook);
+  App::Game()->PlayingEpisodeSet(kBook, 1);
+  PopupPreviewEpisode::Show(kBook, 3, {}, {});
+  const auto popup = Scenes::FindFirst<PopupPreviewEpisode>();
+  ASSERT_TRUE(popup);
+  popup->DebugInitialize();
+  EXPECT_TRUE(popup->Object()->FindDescendant("EPISODE 02"));
+
+  App::Game()->PlayingEpisodeSet(kBook, 3);
+  App::Game()->PlayingEpisodeBookIncrease();
+  EXPECT_THROW(popup->DebugInitialize(), std::logic_error) << "the released episodes are all played";
 }
 
 }  // namespace
