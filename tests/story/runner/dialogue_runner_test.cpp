@@ -1,6 +1,7 @@
 #include "story/runner/dialogue_runner.h"
 
 #include "engine/base/strings.h"
+#include "story/runtime/dialogue.h"
 #include "support/screen_fixture.h"
 #include "tools/story/compiler.h"
 
@@ -103,6 +104,16 @@ TEST_F(DialogueRunnerTest, ARemovedHandlerLeavesItsCommandToTheUiAndAResetStarts
   runner->ResetDialogue();
   EXPECT_EQ(ui->text, "?log 1;A;end");
   EXPECT_FALSE(runner->variableStorage->GetValue("$met").AsBool());
+}
+
+TEST_F(DialogueRunnerTest, ARemovedFunctionCanBeAddedAgain) {
+  const Library& library = runner->GetDialogue().library;
+  runner->AddFunction("luck", 0, [](Arguments) { return Value(7); });
+  ASSERT_TRUE(library.FunctionExists("luck"));
+  runner->RemoveFunction("luck");
+  EXPECT_FALSE(library.FunctionExists("luck"));
+  runner->AddFunction("luck", 1, Function([](Arguments) {}));
+  EXPECT_TRUE(library.FunctionExists("luck"));
 }
 
 }  // namespace
