@@ -42,6 +42,9 @@ TEST_F(AppTest, SceneLooksSurviveASnapshot) {
   SetSkin("bo", "toga");
   SetOverlay("ava", "overlay", "overlay/wet");
   SetOverlay("ava", "other", "overlay/shades");
+  SetVariant("ava", "Freckled");
+  SetVariant("bo", "short");
+  SetVariant("bo", "None");
   const Json stored = ToJson(GetCopy());
   SetOverlay("ava", "overlay", "None");
   EXPECT_TRUE(GetOverlays("ava")->empty());
@@ -52,6 +55,9 @@ TEST_F(AppTest, SceneLooksSurviveASnapshot) {
   EXPECT_EQ(GetOverlays("ava")->size(), 2u);
   EXPECT_EQ(GetSkinAsAvatarDress("bo", AvatarDress::SLEEP), AvatarDress::SWIMWEAR);
   EXPECT_EQ(GetSkinAsAvatarDress("cy", AvatarDress::SLEEP), AvatarDress::SLEEP);
+  EXPECT_EQ(GetVariant("Ava"), "freckled");
+  EXPECT_EQ(GetVariant("bo"), std::nullopt);
+  EXPECT_TRUE(Logged("OVERRIDE VARIANT BO = NONE"));
 }
 
 TEST_F(AppTest, ATryOnNamesTheSkinThatTheSkeletonHolds) {

@@ -106,5 +106,18 @@ TEST_F(AppTest, ANetworkResponseIsKeptInAsciiAndReachesTheRunner) {
   EXPECT_TRUE(Logged("RECEIVED RESPONSE FROM profile"));
 }
 
+TEST_F(AppTest, TheDevicesSmallQueriesAnswerAsOnAPhone) {
+  App::TODO("hook up the rating");
+  EXPECT_TRUE(Logged("TODO</color></b> hook up the rating"));
+  const int vibrations = game.GetPlatform().Vibrations();
+  App::ForceIncludeAndroidPermission();
+  EXPECT_EQ(game.GetPlatform().Vibrations(), vibrations + 1);
+  EXPECT_TRUE(App::TransparencyAccepted()) << "only an iPhone asks";
+  const float loaded = App::getServerTime();
+  game.Wait(2s);
+  EXPECT_NEAR(App::getServerTime() - loaded, 2, 0.1f);
+  EXPECT_EQ(App::getServerTime(), App::getTime());
+}
+
 }  // namespace
 }  // namespace tidemates

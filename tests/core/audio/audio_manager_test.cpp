@@ -50,6 +50,12 @@ TEST_F(AudioTest, FollowsThePlayersSwitches) {
   Game::SetMusic(true);
   AudioManager::Play("quest_done");
   EXPECT_THAT(started, ElementsAre("Play_Music_Home", "Music_Sunmere", "quest_done"));
+
+  Game::SetFx(false);
+  AudioManager::PlayAmbienceSound("quest_done");
+  Game::SetFx(true);
+  AudioManager::PlayAmbienceSound("Ui_Tap_Basic");
+  EXPECT_THAT(started, ElementsAre("Play_Music_Home", "Music_Sunmere", "quest_done", "Ui_Tap_Basic"));
 }
 
 TEST_F(AudioTest, AControlPlaysItsConfiguredSound) {

@@ -30,13 +30,16 @@ TEST_F(ConfigTest, PricesTiersAndFallsBackOnBadValues) {
   EXPECT_EQ(Config::PremiumOptionPrice({"D", "A"}), 17);
   EXPECT_EQ(Config::PremiumOptionPrice({"C"}), 29);
   EXPECT_EQ(Config::GetShareAppReward(), std::vector{GameItem(GameItemType::gems, 75)});
+  EXPECT_EQ(Config::GetGameUpdateGemsAsReward(), std::vector{GameItem(GameItemType::gems, 250)});
 
-  Config::UpdateConfigRemote(R"({"Lives": {"maxLives": 0}, "Misc": {"shareAppRewardJSON": "[]"},
+  Config::UpdateConfigRemote(
+      R"({"Lives": {"maxLives": 0}, "Misc": {"shareAppRewardJSON": "[]", "gameUpdateRewardGems": 40},
                                  "FreeOutFit": {"b_1": {"episodesList": "[3, 12]"}}})");
   EXPECT_EQ(Config::TicketsMaxAmount(), 2);
   EXPECT_TRUE(Config::GetShareAppReward().empty());
   EXPECT_TRUE(Config::GetFreeOutfitEpisodeList("b_1", 12));
   EXPECT_FALSE(Config::GetFreeOutfitEpisodeList("b_1", 2));
+  EXPECT_EQ(Config::GetGameUpdateGemsAsReward(), std::vector{GameItem(GameItemType::gems, 40)});
 }
 
 TEST_F(ConfigTest, AnABAssignmentIsNeverTakenBack) {

@@ -24,6 +24,8 @@ TEST_F(LanguageTest, ALaterTableAddsToTheEarlierAndAFaultyOneChangesNothing) {
   EXPECT_EQ(App::T("dayPlural"), "days");
   EXPECT_EQ(App::T("A"), "*A");
   EXPECT_FALSE(App::HasTextKey(""));
+  EXPECT_EQ(Language::getLocalNumber(-1234567), "-1,234,567");
+  EXPECT_EQ(Language::getLocalNumber(999), "999");
 }
 
 TEST_F(LanguageTest, FallsBackToTheTableCalledEn) {

@@ -68,6 +68,23 @@ TEST_F(ConnectivityTest, OnePopupBlocksPlayWhileTheConnectionIsRequiredAndMissin
   EXPECT_EQ(popups(), 0);
 }
 
+TEST_F(ConnectivityTest, ForcedOfflineWinsOverTheNetworkAndARemovedHandlerHearsNoMore) {
+  const Tracked listener;
+  std::vector<bool> toggles;
+  App::Internet()->AddInternetToggled(&listener, [&](bool online) { toggles.push_back(online); });
+  game.Wait(1s);
+  App::Internet()->SetForceOffline(true);
+  EXPECT_FALSE(App::Internet()->IsConnected());
+  game.Wait(1s);
+  EXPECT_EQ(toggles, (std::vector{true, false}));
+
+  App::Internet()->RemoveInternetToggled(&listener);
+  App::Internet()->SetForceOffline(false);
+  game.Wait(1s);
+  EXPECT_TRUE(App::Internet()->IsOnline());
+  EXPECT_EQ(toggles, (std::vector{true, false}));
+}
+
 TEST(WifiQualityUI, RoundsHalvesToEven) {
   EXPECT_EQ(WifiQualityUI::BarsLit(0, 4), 0);
   EXPECT_EQ(WifiQualityUI::BarsLit(0.17f, 4), 2);

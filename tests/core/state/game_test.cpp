@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "core/app/signals.h"
 #include "story/player/narrative_canvas_params.h"
 #include "support/app_fixture.h"
@@ -65,6 +67,35 @@ TEST_F(GameTest, KeepsEachBooksProgress) {
               testing::IsSupersetOf({Pair("/status/lastbook", "sunmere_4"), Pair("/library/sunmere_4/episode", "2"),
                                      Pair("/library/sunmere_4/ticket_episodes", "5"),
                                      Pair("/library/sunmere_4/purchased_options/vol2/ep3/kiss_1", "1")}));
+}
+
+TEST_F(GameTest, EachAccessorKeepsItsKeyAndQueuesItsPath) {
+  App::SetBook("sunmere_4");
+  struct Case {
+    std::function<void()> set;
+    std::function<std::string()> get;
+    std::string path;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {[&] { store.SetFTUE_Closet(3); }, [&] { return std::to_string(store.FTUE_Closet()); }, "/status/ftue_closet",
+       "3"},
+      {[&] { store.SetScore(2.5f); }, [&] { return fmt::format("{}", store.Score()); }, "/status/score", "2.5"},
+      {[&] { store.SetCreationTS("1700000000"); }, [&] { return store.CreationTS(); }, "/status/creationts",
+       "1700000000"},
+      {[&] { store.SetIAPCurrency("EUR"); }, [&] { return store.IAPCurrency(); }, "/status/purchasecurrency", "EUR"},
+      {[&] { store.SetPlayerConfig("hair=3"); }, [&] { return store.PlayerConfig(); }, "/library/sunmere_4/player",
+       "hair=3"},
+      {[&] { store.SetTVIsEnable("sunmere_4", 1, "Nia", "HAPPY", "DAYWEAR"); },
+       [&] { return store.GetTVAvatarExpression("sunmere_4"); }, "/library/sunmere_4/tv_avatar_expression", "HAPPY"},
+      {[&] { store.SetVersion("7"); }, [&] { return store.Version(); }, "/progress/version", "7"},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_EQ(c.get(), c.text) << c.path;
+    EXPECT_THAT(store.dictToUpload(), testing::Contains(Pair(c.path, c.text))) << c.path;
+  }
+  EXPECT_EQ(store.PlayerConfigGet("highward_1"), "") << "another book's avatar";
 }
 
 TEST_F(GameTest, MeetsEachCharacterOnce) {

@@ -1,4 +1,5 @@
 #include "core/time/countdown_label.h"
+#include "core/time/epoch_timestamp.h"
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
 #include "core/time/server_time_monitor.h"
@@ -66,6 +67,9 @@ TEST_F(ClocksTest, WritesCountdownsAndLocalTimes) {
               c.left.count());
     EXPECT_EQ(text, c.text);
   }
+  EXPECT_EQ(NetworkTime::SecondsElapsed(start - 90), 90);
+  EXPECT_EQ(EpochTimestamp(start).ToDateTime(), std::chrono::floor<std::chrono::seconds>(clock->now));
+  EXPECT_EQ(EpochTimestamp::FromDateTime(EpochTimestamp(start).ToDateTime()).ToEpochTime(), start);
   EXPECT_EQ(NetworkTime::TimestampToString(0, true), "1970/01/01 01:00:00");
   EXPECT_EQ(NetworkTime::Tomorrow(), start + 11 * 3600);
   EXPECT_EQ(DateTimeExtensions::FormatDateTime(24h + 5min), "1d 5m");

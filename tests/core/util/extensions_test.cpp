@@ -42,5 +42,26 @@ TEST(Extensions, RectanglesThatOnlyTouchDoNotOverlap) {
   EXPECT_TRUE(Extensions::RectExtensions::WorldSpaceOverlaps(left, right));
 }
 
+TEST(Extensions, AMissingValueIsNotAnEmptyOneAndADestroyedObjectIsMissing) {
+  using namespace ExtensionMethod;
+  EXPECT_TRUE(Is(std::nullopt, std::nullopt));
+  EXPECT_TRUE(IsNot(std::nullopt, ""));
+  EXPECT_FALSE(IsNot("a", "a"));
+  EXPECT_TRUE(NullEmpty(std::optional<std::string>()));
+  EXPECT_TRUE(NullEmpty(std::optional<std::string>("")));
+  EXPECT_TRUE(NotNullEmpty(std::vector<int>{0}));
+
+  const std::vector<int> numbers{3, 5};
+  EXPECT_TRUE(Constains(numbers, 5));
+  EXPECT_FALSE(Constains(numbers, 4));
+  EXPECT_TRUE(NotContains(numbers, 4));
+
+  const Ref<SceneObject> object = SceneObject::Create("Gone");
+  EXPECT_TRUE(NotNull(object));
+  DestroyImmediate(object);
+  EXPECT_TRUE(Null(object));
+  EXPECT_FALSE(NotNull(object));
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -4,6 +4,7 @@
 #include "core/util/serializable_dictionary.h"
 #include "engine/base/preferences.h"
 #include "engine/render/sprite.h"
+#include "online/downloads/resources_ex.h"
 #include "support/app_fixture.h"
 
 namespace tidemates {
@@ -62,6 +63,20 @@ TEST(SerializableDictionary, KeepsItsOrderThroughJson) {
   EXPECT_FALSE(table.Remove(Table::Pair("a", 9)));
   EXPECT_TRUE(table.Remove("a"));
   EXPECT_EQ(table["a"], 9);
+
+  EXPECT_EQ(table.GetKey(0), "b");
+  EXPECT_EQ(table.GetKey(2), "");
+  std::array<Table::Pair, 3> pairs;
+  table.CopyTo(pairs, 1);
+  EXPECT_EQ(pairs[1], Table::Pair("b", 1));
+  EXPECT_EQ(pairs[2], Table::Pair("a", 9));
+  EXPECT_THROW(table.CopyTo(pairs, 2), std::out_of_range);
+}
+
+TEST_F(AppTest, AResourcesDigestIsThatOfItsBytes) {
+  const std::string quests = ResourcesEx::LoadText("Data/Quests/quests").value();
+  EXPECT_EQ(calcFileMD5("Data/Quests/quests"), calcMD5(quests));
+  EXPECT_EQ(calcFileMD5("Data/Quests/missing"), std::nullopt);
 }
 
 TEST_F(AppTest, ACastPhotoIsLookedForOnlyInItsBooksFolder) {

@@ -40,9 +40,15 @@ TEST_F(WidgetsTest, TheSafeAreaIsLiftedOnlyAboveATallBar) {
 
 TEST_F(WidgetsTest, AThemeGivesTheFirstEntryOfAnExactKey) {
   const auto table = FromJson<ThemeResourceTable>(ParseJson(
-      R"({"imageEntries": [{"key": "a", "image": "ui/icons/gem"}, {"key": "a", "image": "ui/icons/ticket"}]})"));
+      R"({"imageEntries": [{"key": "a", "image": "ui/icons/gem"}, {"key": "a", "image": "ui/icons/ticket"}],
+          "soundEntries": [{"key": "a", "sound": "UI_Tap"}, {"key": "a", "sound": "UI_Other"}],
+          "fontEntries": [{"key": "title", "font": "Quicksand"}]})"));
   EXPECT_EQ(table.GetImage("a").Name(), "gem");
   EXPECT_FALSE(table.GetImage("A"));
+  EXPECT_EQ(table.GetSound("a"), "UI_Tap");
+  EXPECT_EQ(table.GetSound("title"), std::nullopt);
+  EXPECT_EQ(table.GetFont("title"), "Quicksand");
+  EXPECT_EQ(table.GetFont("Title"), std::nullopt);
 }
 
 TEST_F(WidgetsTest, ASkinnedImageKeepsItsPictureWhenTheThemeLacksItsKey) {
@@ -53,6 +59,10 @@ TEST_F(WidgetsTest, ASkinnedImageKeepsItsPictureWhenTheThemeLacksItsKey) {
     <Image name="Unknown" sprite="ui/icons/ticket"><ImageSkinner theme="Theme" key="other"/></Image></Object>)");
   EXPECT_EQ(Get<Image>("Known")->GetSprite().Name(), "gem");
   EXPECT_EQ(Get<Image>("Unknown")->GetSprite().Name(), "ticket");
+
+  Get<Image>("Known")->SetSprite(Get<Image>("Unknown")->GetSprite());
+  UITheme::DebugApplyInScene();
+  EXPECT_EQ(Get<Image>("Known")->GetSprite().Name(), "gem") << "skinned again";
 }
 
 TEST_F(WidgetsTest, ShapeRulesApplyOnlyToTheirOwnScreen) {
@@ -159,6 +169,28 @@ TEST_F(WidgetsTest, TheArrowBobsInRealTime) {
     peak = std::max(peak, arrow->LocalPosition().y);
   }
   EXPECT_NEAR(peak, 5, 0.1f);
+}
+
+TEST_F(WidgetsTest, AnArrowTurnedOnItsSideBobsAcrossBesideItsNewParent) {
+  Show(R"(<Object><Object name="Row" size="400 100"><Object name="Item" size="100 100"/></Object>
+    <SelectionArrow name="Arrow"/></Object>)");
+  const auto arrow = Get<SelectionArrow>("Arrow");
+  const Ref<SceneObject> object = arrow->Object();
+  arrow->reParent(Named("Item"), SelectionArrow::AxisMovement::Horizontal);
+  EXPECT_EQ(object->Parent(), Named("Item"));
+  EXPECT_FLOAT_EQ(object->LocalPosition().x, -200) << "at the left edge of the row";
+  EXPECT_FLOAT_EQ(object->Rotation(), 90);
+  float widest = 0;
+  for (int frame = 0; frame < 60; ++frame, game.Step()) {
+    EXPECT_FLOAT_EQ(object->LocalPosition().y, 0);
+    widest = std::max(widest, std::abs(object->LocalPosition().x + 200));
+  }
+  EXPECT_GT(widest, 1);
+
+  arrow->reParent(Named("Row"), SelectionArrow::AxisMovement::Vertical, 10, 20);
+  EXPECT_EQ(object->Parent(), Named("Row"));
+  EXPECT_FLOAT_EQ(object->LocalPosition().x, 10);
+  EXPECT_FLOAT_EQ(object->LocalPosition().y, 20);
 }
 
 TEST_F(WidgetsTest, PagesShowOneAtATime) {

@@ -196,7 +196,11 @@ TEST_F(StoreTest, TheWebShopIsNotOfferedOutsideTheUnitedStates) {
 }
 
 TEST_F(StoreTest, TheFirstWebShopProfileWhoseConditionHoldsIsActive) {
+  EXPECT_EQ(WebshopBannerConfig::GetBannerUrlForProfile("everyone"), std::nullopt) << "nothing is loaded yet";
   Launch();
+  EXPECT_EQ(WebshopBannerConfig::GetBannerUrlForProfile("everyone"),
+            "local://backend/storage/content/banners/banner_webshop.png");
+  EXPECT_EQ(WebshopBannerConfig::GetBannerUrlForProfile("nobody"), std::nullopt);
   const WebshopBannerData data{{{"none", ""}, {"payers", "payer==true"}, {"a", "gems>=0"}, {"b", "gems>=0"}}};
   EXPECT_EQ(XsollaManager::GetActiveProfile(data).value().id, "a");
 }

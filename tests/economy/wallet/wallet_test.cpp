@@ -56,6 +56,11 @@ TEST_F(WalletHolderTest, TheServiceSavesChangesMadeThroughAWallet) {
   ASSERT_TRUE(WriteFile(service->CacheFilePathAbs(), R"({"keys":["a"],"values":[]})"));
   EXPECT_THROW(service->LoadWalletsFromCache(), DataError);
   EXPECT_EQ(service->GetWallet("main")->GetBalance("GEMS"), 2);
+  EXPECT_THROW(service->CreateWallet("main"), std::invalid_argument);
+
+  service->ClearWallets();
+  EXPECT_THROW(service->GetWallet("main"), std::invalid_argument);
+  EXPECT_THROW(service->DestroyWallet("main"), std::invalid_argument);
 }
 
 }  // namespace

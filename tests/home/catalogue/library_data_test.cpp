@@ -4,6 +4,7 @@
 
 #include "home/catalogue/book_character_card.h"
 #include "home/catalogue/book_info.h"
+#include "online/downloads/resources_ex.h"
 #include "support/app_fixture.h"
 #include "support/books.h"
 #include "support/memory_resources.h"
@@ -114,6 +115,9 @@ TEST_F(AppTest, EveryBookOfTheCatalogueIsWholeOnceItsBundleIsThere) {
     EXPECT_EQ(App::Library()->GetBookByID(book->GetID()), book);
     EXPECT_NE(book->GetEpisodeInfo(book->episodesTotal), nullptr);
     EXPECT_EQ(book->GetEpisodeInfo(book->episodesTotal + 1), nullptr);
+  }
+  for (const char* key : {"highward_1", "sunmere_4"}) {
+    EXPECT_TRUE(ResourcesEx::LoadTemplate(App::Library()->GetBook(key)->GetPathTemplate("BioTemplate"))) << key;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "home/episodes/episode_service_provider.h"
+#include "home/episodes/popup_preview_episode.h"
 #include "support/story_fixture.h"
 
 namespace tidemates {
@@ -45,6 +46,40 @@ TEST_F(EpisodeServiceTest, AnEpisodesEndOffersTheNextForATicket) {
   game.Wait(1s);
   EXPECT_EQ(NarrativeCanvas::sharedParams.episodeID, 3);
   EXPECT_EQ(App::Game()->Tickets(), 1);
+}
+
+TEST_F(EpisodeServiceTest, DevelopersCanEmptyTheTicketsAndMoveOnAnEpisode) {
+  auto& provider = dynamic_cast<EpisodeServiceProvider&>(episodes);
+  App::SetBook(kBook);
+  App::Game()->SetTickets(3);
+  provider.DebugEmptyTickets();
+  EXPECT_EQ(App::Game()->Tickets(), 0);
+  provider.DebugEmptyTickets();
+  EXPECT_EQ(App::Game()->Tickets(), 0);
+
+  App::Game()->PlayingEpisodeSet(kBook, 1);
+  provider.DebugBumpEpisode();
+  EXPECT_EQ(App::Game()->PlayingEpisodeGet(kBook), 2);
+
+  App::Game()->SetTickets(1);
+  provider.DebugEnterNextEpisode();
+  game.Wait(1s);
+  EXPECT_EQ(NarrativeCanvas::sharedParams.episodeID, 3);
+  EXPECT_EQ(App::Game()->Tickets(), 0);
+}
+
+TEST_F(EpisodeServiceTest, DevelopersCanFillTheEpisodeOfferWithTheNextEpisode) {
+  App::SetBook(kBook);
+  App::Game()->PlayingEpisodeSet(kBook, 1);
+  PopupPreviewEpisode::Show(kBook, 3, {}, {});
+  const auto popup = Scenes::FindFirst<PopupPreviewEpisode>();
+  ASSERT_TRUE(popup);
+  popup->DebugInitialize();
+  EXPECT_TRUE(popup->Object()->FindDescendant("EPISODE 02"));
+
+  App::Game()->PlayingEpisodeSet(kBook, 3);
+  App::Game()->PlayingEpisodeBookIncrease();
+  EXPECT_THROW(popup->DebugInitialize(), std::logic_error) << "the released episodes are all played";
 }
 
 }  // namespace

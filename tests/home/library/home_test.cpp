@@ -7,6 +7,7 @@
 #include "core/state/game.h"
 #include "engine/net/http.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "home/cast/met_gallery.h"
 #include "home/cast/notes_custom.h"
@@ -286,6 +287,21 @@ TEST_F(CastTest, KnownMembersComeFirstAndOpenTheirBio) {
   Config::UpdateConfigRemote(R"({"CharacterCards": {"highward_1": 2}})");
   TapAndSettle("@CastButton");
   EXPECT_THAT(CardNames(), ElementsAre("Amy", "Jun"));
+}
+
+TEST_F(CastTest, TheCastButtonWorksOnlyForTheFootersBookWithCards) {
+  const auto button = SceneObject::Create("CastShortcut")->AddComponent<Button>();
+  const auto footer = Home()->FooterUI();
+  footer->DisableCharactersIsEmpty(button);
+  EXPECT_FALSE(button->Interactable()) << "the footer starts with no book";
+  TapAndSettle("@highward_1");
+  TapAndSettle("@CastButton");
+  footer->Initialize(kBook);
+  footer->DisableCharactersIsEmpty(button);
+  EXPECT_TRUE(button->Interactable());
+  footer->Initialize("sunmere_4");
+  footer->DisableCharactersIsEmpty(button);
+  EXPECT_FALSE(button->Interactable());
 }
 
 TEST_F(CastTest, ABooksOwnNotesAreFilledByName) {

@@ -2,6 +2,7 @@
 #include "core/state/game.h"
 #include "engine/base/preferences.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "home/tutorial/ftue.h"
 #include "home/tutorial/ftue_runner.h"
 #include "home/tutorial/popup_ftue.h"
@@ -51,6 +52,28 @@ TEST_F(TutorialTest, StepsHandOverOnTheHubsEvents) {
   game.Wait(1s);
   EXPECT_TRUE(restart->isCompleted());
   EXPECT_EQ(App::Game()->FTUE_Restart(), 1);
+}
+
+TEST_F(TutorialTest, AStepDimsTheScreenBehindItAndClearsIt) {
+  Show(R"(<Object><Image name="Shade" anchor="stretch"/><FTUE_Runner name="Step" background="Shade"/>
+    <FTUE_Runner name="Bare"/></Object>)");
+  const auto step = Get<FTUE_Runner>("Step");
+  const auto shade = Get<Image>("Shade");
+  shade->SetEnabled(false);
+  step->FadeInBackground();
+  game.Wait(0.25s);
+  EXPECT_TRUE(shade->Enabled());
+  EXPECT_GT(shade->Alpha(), 0.1f);
+  EXPECT_LT(shade->Alpha(), 0.65f);
+  game.Wait(0.5s);
+  EXPECT_FLOAT_EQ(shade->Alpha(), 0.75f);
+  step->DisableBackground();
+  EXPECT_EQ(shade->Alpha(), 0);
+
+  const auto bare = Get<FTUE_Runner>("Bare");
+  bare->FadeInBackground();
+  bare->DisableBackground();
+  game.Wait(1s);
 }
 
 }  // namespace

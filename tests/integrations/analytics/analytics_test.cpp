@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "core/app/player_prefs_ex.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/message_broker.h"
@@ -80,6 +82,52 @@ TEST_F(AnalyticsTest, SendersCleanWhatTheyAreGiven) {
   Analytics::Send_VirtualCurrencySpend("GEM", "blue hat", 5);
   ASSERT_THAT(AnalyticsEvents("first_spend_after_purchase"), SizeIs(1));
   EXPECT_EQ(AnalyticsEvents("first_spend_after_purchase")[0].at("item_name"), "redhat");
+}
+
+TEST_F(AnalyticsTest, OfferedSendersNameTheirEventAndParameters) {
+  struct Case {
+    std::function<void()> send;
+    std::string event;
+    Json parameters;
+  };
+  const std::vector<Case> cases = {
+      {[] { Analytics::Send_PushNotificationStatus(false); },
+       "notification_status",
+       {{"notifications_enabled", "False"}}},
+      {[] { Analytics::SendWinningPosition("2", "s1"); },
+       "winning_Position",
+       {{"winning_Position", "2"}, {"season", "s1"}}},
+      {[] { Analytics::SendIapInitiated("gems_s"); }, "iap_Initiated", {{"product_identifier", "gems_s"}}},
+      {[] { Analytics::SendIapComplted("gems_m"); }, "iap_Completed", {{"product_identifier", "gems_m"}}},
+      {[] { Analytics::SendIapCancelled("gems_l"); }, "iap_Cancelled", {{"product_identifier", "gems_l"}}},
+      {[] { Analytics::Send_DownloadShown(); }, "download_shown", Json::object()},
+      {[] { Analytics::Send_DownloadAccepted(); }, "download_accepted", Json::object()},
+      {[] { Analytics::Send_SelectChoice("Node", 3, "cake", 1, "", 10); },
+       "selectChoice",
+       {{"title", "Node"}, {"group", 3}, {"optionGroup", "cake"}, {"choice", 1}, {"variant", "base"}, {"gems", 10}}},
+  };
+  for (const Case& c : cases) {
+    c.send();
+    const std::vector<Json> sent = AnalyticsEvents(c.event);
+    ASSERT_THAT(sent, SizeIs(1)) << c.event;
+    for (const auto& [key, value] : c.parameters.items())
+      EXPECT_EQ(sent[0].value(key, Json()), value) << c.event << " " << key;
+  }
+  EXPECT_FALSE(AnalyticsEvents("selectChoice")[0].contains("shownChoices"));
+
+  Analytics::Send_TestFirebaseEvent();
+  ASSERT_THAT(AnalyticsEvents("test_firebase_event"), SizeIs(1));
+  EXPECT_FALSE(AnalyticsEvents("test_firebase_event")[0].contains("proxy_for_targets")) << "meant for one service only";
+}
+
+TEST(AnalyticsNames, AcceptOnlyWhatTheServiceTakes) {
+  for (const char* name : {"a", "episode_exit", "Z9_", "a234567890123456789012345678901234567890"}) {
+    EXPECT_TRUE(Analytics::ValidateParameterName(name)) << name;
+  }
+  for (const char* name : {"", "9lives", "_hidden", "with space", "caf\xc3\xa9", "firebase_x", "google_y", "ga_z",
+                           "a2345678901234567890123456789012345678901"}) {
+    EXPECT_FALSE(Analytics::ValidateParameterName(name)) << name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "integrations/social/gpgs_manager.h"
 #include "integrations/social/nonce.h"
 #include "integrations/social/popup_signin.h"
+#include "integrations/social/sign_in_apple_manager.h"
 #include "integrations/support/helpshift_manager.h"
 #include "online/backend/firebase_manager.h"
 #include "support/online_fixture.h"
@@ -95,6 +96,14 @@ TEST(NonceTest, HasTheAskedLengthAndAKnownDigest) {
   EXPECT_EQ(NonceGenerator::RandomNonceString(32).size(), 32u);
   EXPECT_THROW(NonceGenerator::RandomNonceString(0), std::invalid_argument);
   EXPECT_EQ(HashGenerator::Sha256("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(SignInAppleManager::GenerateSHA256NonceFromRawNonce("abc"), HashGenerator::Sha256("abc"));
+
+  const std::string plain = SignInAppleManager::GenerateRandomString(200);
+  EXPECT_EQ(plain.size(), 200u);
+  EXPECT_EQ(plain.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos) << plain;
+  EXPECT_NE(plain.find_first_of("0123456789"), std::string::npos) << "the digits are never drawn";
+  EXPECT_EQ(SignInAppleManager::GenerateRandomString(0), "");
+  EXPECT_EQ(SignInAppleManager::GenerateRandomString(-1), "");
 }
 
 }  // namespace

@@ -77,5 +77,14 @@ TEST_F(BannersTest, GivesUpOnAServerThatNeverAnswers) {
   EXPECT_FALSE(BannerDownloader::IsDownloaded("banner_gems"));
 }
 
+TEST_F(BannersTest, ClearingTheCacheSparesOnlyTheFoldersOwnNotes) {
+  const Path notes = BannerDownloader::GetDiskPath("a")->parent_path() / ".DS_Store";
+  for (const Path& file : {*BannerDownloader::GetDiskPath("a"), *BannerDownloader::GetDiskPath("b"), notes}) {
+    ASSERT_TRUE(WriteFile(file, "x"));
+  }
+  BannerDownloader::DeleteCached();
+  EXPECT_THAT(BannerDownloader::CachedFiles(), ElementsAre(notes));
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -145,5 +145,15 @@ TEST_F(DownloadManagerTest, TheBootManifestFallsBackToTheLastGoodOne) {
   }
 }
 
+TEST_F(DownloadManagerTest, TheBootManifestTellsWhereItCameFrom) {
+  game.Step(2);
+  using enum ServerBootDownloader::CacheSources;
+  EXPECT_NE(ServerBootDownloader::CacheSource(), Remote) << "nothing has been fetched or cached yet";
+  EXPECT_EQ(ServerBootDownloader::IsCached(), ServerBootDownloader::CacheSource() != Undefined);
+  FetchedUrl();
+  EXPECT_EQ(ServerBootDownloader::CacheSource(), Remote);
+  EXPECT_TRUE(ServerBootDownloader::IsCached());
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -1,4 +1,5 @@
 #include "core/app/signals.h"
+#include "engine/async/routines.h"
 #include "online/backend/firebase_manager.h"
 #include "online/liveops/event_collection.h"
 #include "online/liveops/live_ops_campaign_service.h"
@@ -50,6 +51,29 @@ TEST_F(OnlineTest, AnEventIdCannotChangeTheDocumentPath) {
   auto& events = FirebaseManager::EventDocs();
   EXPECT_EQ(&events.GetOrCreateCollectionById(" Summer "), &events.GetOrCreateCollectionById("summer"));
   for (const char* id : {"a/b", "..", " "}) EXPECT_THROW(events.GetOrCreateCollectionById(id), std::invalid_argument);
+}
+
+TEST_F(OnlineTest, AnEntrantsDocumentCanBeDeleted) {
+  Launch();
+  const Tracked owner;
+  const FirestoreCollection& entrants = FirebaseManager::EventDocs().GetOrCreateCollectionById("summer");
+  const std::string player = FirebaseManager::PlayerId();
+  const auto written = Spawn(&owner, entrants.WriteDataAsync(player, {{"email", "robin@example.com"}}));
+  game.Wait(2s);
+  ASSERT_TRUE(written.Get());
+  const auto deleted = Spawn(&owner, entrants.DeleteDataAsync(player));
+  game.Wait(2s);
+  ASSERT_TRUE(deleted.Done());
+  deleted.Get();
+  const auto exists = Spawn(&owner, entrants.KeyExistsAsync(player));
+  game.Wait(2s);
+  EXPECT_FALSE(exists.Get());
+
+  FailRequests(":commit");
+  expected_uncaught_errors = 1;  // The routine that ran the deletion logs the failure too.
+  const auto refused = Spawn(&owner, entrants.DeleteDataAsync(player));
+  game.Wait(5s);
+  EXPECT_TRUE(refused.Failed()) << "a failure reaches the caller";
 }
 
 TEST(UserModel, LeavesOutFieldsOfTheWrongType) {

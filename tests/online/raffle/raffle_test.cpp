@@ -1,5 +1,6 @@
 #include "core/popups/popup_manager.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "integrations/social/gpgs_manager.h"
 #include "online/backend/firebase_manager.h"
@@ -188,6 +189,20 @@ TEST_F(RaffleTest, ThanksAnEntrantWhoHasEveryTokenAndAsksAnyOtherToSignUp) {
   EXPECT_TRUE(IsVisible("5/5"));
 }
 
+TEST_F(RaffleTest, AClaimOnItsOwnRunsTheMetersUpToWhatWasEarnedSinceAndRecordsIt) {
+  Begin();
+  App::signals.Raise(SpentGemsSignal{20});
+  OpenPopup();
+  game.Wait(5s);
+  ASSERT_EQ(Model().claimedWallet.GetBalance("GEMS"), 20);
+
+  App::signals.Raise(SpentGemsSignal{5});
+  Scenes::FindFirst<UI::RaffleProgressUIController>()->ClaimUnclaimed();
+  game.Wait(5s);
+  EXPECT_EQ(Model().claimedWallet.GetBalance("GEMS"), 25);
+  EXPECT_TRUE(IsVisible("25"));
+}
+
 TEST_F(ScreenTest, AMeterFillsOverTimeAndNoFurtherThanItsEnd) {
   Show(R"(<Image name="Bar" fillMethod="Horizontal" fillAmount="0"><ProgressMeterUI progressBar="."/></Image>)");
   const auto meter = Get<UI::ProgressMeterUI>("Bar");
@@ -205,6 +220,33 @@ TEST_F(ScreenTest, AMeterFillsOverTimeAndNoFurtherThanItsEnd) {
   EXPECT_EQ(done, 2);
   game.Step(2);
   EXPECT_FLOAT_EQ(Get<Image>("Bar")->FillAmount(), 0.25f);
+}
+
+TEST_F(ScreenTest, AReachedMarkTurnsBackWithoutItsEffectReturning) {
+  ShowTemplate("raffle/Mark");
+  const auto mark = Scenes::FindFirst<RaffleProgressMeterItem>();
+  const Ref<SceneObject> reached = Stage()->FindDescendant("Reached");
+  mark->Collect();
+  game.Wait(0.1s);
+  reached->SetRotation(30);
+  mark->Uncollect();
+  game.Wait(1s);
+  EXPECT_EQ(reached->GetComponent<CanvasGroup>()->Alpha(), 0);
+  EXPECT_EQ(Stage()->FindDescendant("Open")->GetComponent<CanvasGroup>()->Alpha(), 1);
+  EXPECT_EQ(reached->Rotation(), 0);
+}
+
+TEST(RaffleEntrant, ClearingForgetsAllButTheMarketingConsent) {
+  UI::UserInfo info{.popupVisits = 3,
+                    .userVisits = 2,
+                    .registerSkips = 1,
+                    .signedUp = true,
+                    .email = "a@b.co",
+                    .fullname = "Robin",
+                    .marketingOptIn = true,
+                    .hasSeenPromoScreen = true};
+  info.ClearData();
+  EXPECT_EQ(DumpJson(ToJson(info)), DumpJson(ToJson(UI::UserInfo{.marketingOptIn = true})));
 }
 
 TEST(RaffleForm, JudgesNamesAndAddressesAsTyped) {

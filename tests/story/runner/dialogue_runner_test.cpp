@@ -1,6 +1,7 @@
 #include "story/runner/dialogue_runner.h"
 
 #include "engine/base/strings.h"
+#include "story/runtime/dialogue.h"
 #include "support/screen_fixture.h"
 #include "tools/story/compiler.h"
 
@@ -89,6 +90,30 @@ TEST_F(DialogueRunnerTest, ReadsTheTranslationOfItsLanguage) {
     runner->StartDialogue();
   }
   EXPECT_EQ(ui->text, "Salut;endHello;end");
+}
+
+TEST_F(DialogueRunnerTest, ARemovedHandlerLeavesItsCommandToTheUiAndAResetStartsAfresh) {
+  using Words = DialogueRunner::Parameters;
+  runner->AddCommandHandler("log", [&](const Words&) { ui->text += "handled;"; });
+  runner->RemoveCommandHandler("log");
+  Play("@log 1\nA");
+  EXPECT_EQ(ui->text, "?log 1;A;end");
+
+  ui->text.clear();
+  runner->variableStorage->SetValue("$met", Value(true));
+  runner->ResetDialogue();
+  EXPECT_EQ(ui->text, "?log 1;A;end");
+  EXPECT_FALSE(runner->variableStorage->GetValue("$met").AsBool());
+}
+
+TEST_F(DialogueRunnerTest, ARemovedFunctionCanBeAddedAgain) {
+  const Library& library = runner->GetDialogue().library;
+  runner->AddFunction("luck", 0, [](Arguments) { return Value(7); });
+  ASSERT_TRUE(library.FunctionExists("luck"));
+  runner->RemoveFunction("luck");
+  EXPECT_FALSE(library.FunctionExists("luck"));
+  runner->AddFunction("luck", 1, Function([](Arguments) {}));
+  EXPECT_TRUE(library.FunctionExists("luck"));
 }
 
 }  // namespace

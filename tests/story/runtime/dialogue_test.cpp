@@ -7,6 +7,7 @@
 #include "engine/base/strings.h"
 #include "story/runtime/errors.h"
 #include "story/runtime/program.h"
+#include "support/temp_folder.h"
 
 namespace tidemates::Tessel {
 namespace {
@@ -119,6 +120,24 @@ TEST(Dialogue, AProgramWithATakenNodeNameIsRefusedWhole) {
   EXPECT_THROW(stage.dialogue.AddProgram(ProgramOf({{"B"}, {"A"}})), InvalidOperation);
   stage.dialogue.AddProgram(ProgramOf({{"C"}}));
   EXPECT_EQ(stage.dialogue.AllNodes(), (std::vector<std::string>{"A", "C"}));
+}
+
+TEST(Dialogue, LoadsAProgramFromAFileAndNamesTheLinesOfItsNodes) {
+  MemoryVariableStorage variables;
+  Dialogue dialogue{variables};
+  std::vector<std::string> errors;
+  dialogue.LogErrorMessage = [&](const std::string& message) { errors.push_back(message); };
+  EXPECT_EQ(dialogue.GetStringIDForNode("A"), std::nullopt);
+
+  const TempFolder folder;
+  const Path file = folder.Root() / "story.bytes";
+  ASSERT_TRUE(WriteFile(file, ProgramOf({{"A"}, {"B"}}).Serialize()));
+  dialogue.LoadProgram(file.string());
+  EXPECT_EQ(dialogue.AllNodes(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(dialogue.GetStringIDForNode("B"), "line:B");
+  EXPECT_EQ(dialogue.GetStringIDForNode("C"), std::nullopt);
+  EXPECT_EQ(errors, (std::vector<std::string>{"No nodes are loaded!", "No node named C"}));
+  EXPECT_THROW(dialogue.LoadProgram((folder.Root() / "missing.bytes").string()), InvalidArgument);
 }
 
 TEST(StoryProgram, ReadsAndWritesTheWireFormKeepingUnknownFields) {

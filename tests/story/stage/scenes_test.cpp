@@ -5,6 +5,7 @@
 #include "story/player/narrative_dialog_group.h"
 #include "story/stage/diary_room_controller.h"
 #include "story/stage/narrative_scene.h"
+#include "story/stage/scene_commands.h"
 #include "story/stage/switch_view_controller.h"
 #include "support/story_fixture.h"
 #include "support/trial_story.h"
@@ -54,6 +55,21 @@ TEST_F(ScenesTest, ANarratorSceneUncoversTheScreen) {
   EXPECT_EQ(Advance(), "Two");
   EXPECT_FALSE(TransitionFX::Find());
   EXPECT_FALSE(Player().groupPlayer->root->ActiveInHierarchy());
+}
+
+TEST_F(ScenesTest, ToolsRemoveOneBackgroundByNameOrAllOfThem) {
+  Open("One");
+  const Ref<SceneObject> root = Player().sceneRoot;
+  for (const char* name : {"Beach_Day", "beach_night", "Pool"}) SceneObject::Create(name, root);
+  const int before = root->ChildCount();
+  Command_DeleteScene(Player(), {"BEACH_DAY"});
+  game.Step();
+  EXPECT_EQ(root->ChildCount(), before - 1);
+  EXPECT_FALSE(root->Find("Beach_Day"));
+  EXPECT_TRUE(root->Find("beach_night"));
+  Command_DeleteScene(Player(), {"All"});
+  game.Step();
+  EXPECT_EQ(root->ChildCount(), 0);
 }
 
 struct ResumeCase {
