@@ -1,8 +1,10 @@
-// What the game decodes besides stories. The first byte chooses the decoder, which gives a value or throws.
+// What the game decodes besides stories. The first byte chooses the decoder, which gives a value or throws, unless
+// TIDEMATES_FUZZ_DECODER names one by its number: then all of each input goes to that one.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/state/encrypter.h"
@@ -67,15 +69,33 @@ constexpr void (*kDecoders[])(Bytes) = {
     [](Bytes bytes) { BooleanLogicParser::Parser(BooleanLogicParser::Tokenizer(bytes).Tokenize()).Parse(); },
 };
 
+int chosen_decoder = -1;
+
 }  // namespace
 }  // namespace tidemates
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace tidemates;
+  if (const char* chosen = std::getenv("TIDEMATES_FUZZ_DECODER")) {
+    chosen_decoder = std::atoi(chosen);
+    if (chosen_decoder < 0 || chosen_decoder >= std::ssize(kDecoders)) {
+      std::fprintf(stderr, "TIDEMATES_FUZZ_DECODER is a number from 0 to %zu\n", std::size(kDecoders) - 1);
+      std::exit(2);
+    }
+  }
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tidemates;
-  if (size == 0) return 0;
+  const auto* bytes = reinterpret_cast<const char*>(data);
   Log::OverrideLevel(LogLevel::Off);
   try {
-    kDecoders[data[0] % std::size(kDecoders)]({reinterpret_cast<const char*>(data) + 1, size - 1});
+    if (chosen_decoder >= 0) {
+      kDecoders[chosen_decoder]({bytes, size});
+    } else if (size > 0) {
+      kDecoders[data[0] % std::size(kDecoders)]({bytes + 1, size - 1});
+    }
   } catch (const std::exception&) {
   }
   return 0;

@@ -66,5 +66,13 @@ TEST_F(RunnerLaunchTest, WithoutTheDefaultBookItOffersARetryAndCountsNoSession) 
   EXPECT_EQ(sessions, 1);
 }
 
+TEST_F(RunnerLaunchTest, ARememberedBookOutsideTheCatalogueGivesWayToAnother) {
+  Prefs::SetString(Constants::PREFS_DEFAULT_BOOK, "-1");
+  game.Start();
+  ASSERT_TRUE(ReachesScene("6_Narrative"));
+  EXPECT_EQ(App::Book(), "highward_1");
+  EXPECT_EQ(sessions, 1);
+}
+
 }  // namespace
 }  // namespace tidemates
