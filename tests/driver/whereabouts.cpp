@@ -19,7 +19,7 @@ bool AtStoryLine() {
 bool AtStoryChoice() { return !StoryReader::Options().empty() && !PopupManager::ShowingPopup(); }
 
 bool InToolScene() {
-  const std::string scene = Scenes::ActiveName();
+  const std::string& scene = Scenes::ActiveName();
   return scene != Constants::SCENE_LAUNCH && scene != Constants::SCENE_LIBRARY && !NarrativeCanvas::GetInstance();
 }
 

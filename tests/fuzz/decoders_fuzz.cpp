@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (size > 0) {
       kDecoders[data[0] % std::size(kDecoders)]({bytes + 1, size - 1});
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): refusing the input is a right answer
   }
   return 0;
 }

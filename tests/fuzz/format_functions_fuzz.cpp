@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const locales[] = {"en", "pl", "ar", "pt_PT", ""};
   try {
     ExpandFormatFunctions({reinterpret_cast<const char*>(data), size}, locales[size % std::size(locales)]);
-  } catch (const FormatError&) {
+  } catch (const FormatError&) {  // NOLINT(bugprone-empty-catch): refusing the input is a right answer
   }
   return 0;
 }

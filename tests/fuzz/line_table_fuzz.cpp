@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineTable table;
     table.Add({reinterpret_cast<const char*>(data), size});
     table.TextFor({"a", {"1", "{0}"}}, "en");
-  } catch (const Error&) {
+  } catch (const Error&) {  // NOLINT(bugprone-empty-catch): refusing the input is a right answer
   }
   return 0;
 }

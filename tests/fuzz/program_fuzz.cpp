@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = program.Serialize();
     if (Program::Parse(written).Serialize() != written) std::abort();
     Play(program);
-  } catch (const Error&) {
+  } catch (const Error&) {  // NOLINT(bugprone-empty-catch): refusing the input is a right answer
   }
   return 0;
 }

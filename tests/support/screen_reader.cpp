@@ -83,7 +83,7 @@ std::optional<Vec2> FindPoint(const HitTester& screen, const Rect& area, Accepts
   static constexpr float kSteps[] = {0.5f, 0.3f, 0.7f, 0.1f, 0.9f};
   for (const float y : kSteps) {
     for (const float x : kSteps) {
-      const Vec2 point = area.min + area.Size() * Vec2(x, y);
+      Vec2 point = area.min + area.Size() * Vec2(x, y);
       if (accepts(screen.At(point))) return point;
     }
   }

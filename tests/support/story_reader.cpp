@@ -35,6 +35,7 @@ StoryReader::Prompt StoryReader::Settle() {
   Prompt prompt = Prompt::Other;
   const auto settled = [&] {
     const auto canvas = NarrativeCanvas::GetInstance();
+    // NOLINTBEGIN(bugprone-branch-clone): the checks are asked in this order, and several lead to one outcome.
     if (canvas ? canvas->IsEnding() : !ScreenLoader::IsOpen()) {
       prompt = Prompt::End;
     } else if (ScreenLoader::IsOpen() || canvas->runtimeProgressQueryReset > 0) {
@@ -53,6 +54,7 @@ StoryReader::Prompt StoryReader::Settle() {
     } else {
       return false;
     }
+    // NOLINTEND(bugprone-branch-clone)
     return true;
   };
   return game_.WaitUntil(settled, kPatience) ? prompt : Prompt::Other;

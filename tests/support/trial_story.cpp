@@ -6,6 +6,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "engine/scene/scenes.h"
+#include "home/catalogue/book_paths.h"
 #include "story/player/narrative_canvas.h"
 #include "support/books.h"
 #include "support/memory_resources.h"
@@ -24,10 +25,10 @@ void UseBook(const std::string& book) {
 }
 
 void ReplaceEpisode(int episode, const std::string& script) {
-  const std::string node = fmt::format("S{:02}_E{:03}", App::BookIntId(), episode);
+  const std::string node = EpisodeNode(App::BookIntId(), episode);
   const std::vector units{script::Compile(node, "== " + node + "\n" + script)};
-  MountFiles({{fmt::format("Books/BooksData/{}/Narrative/Narrative_{}.bytes", App::Book(), node),
-               script::Link(units).Serialize()}});
+  MountFiles(
+      {{EpisodeProgramPath(App::Book(), App::BookIntId(), episode) + ".bytes", script::Link(units).Serialize()}});
 }
 
 void OpenEpisode(int episode, const std::string& variant) {

@@ -1,4 +1,4 @@
-#include "bitmap.h"
+#include "tools/avatars/bitmap.h"
 
 #include <png.h>
 

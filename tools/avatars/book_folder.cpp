@@ -1,4 +1,4 @@
-#include "book_folder.h"
+#include "tools/avatars/book_folder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "bitmap.h"
+#include "tools/avatars/bitmap.h"
 
 namespace tidemates::art {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "book_folder.h"
-#include "figure.h"
+#include "tools/avatars/book_folder.h"
+#include "tools/avatars/figure.h"
 
 namespace tidemates::art {
 

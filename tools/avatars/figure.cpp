@@ -1,4 +1,4 @@
-#include "figure.h"
+#include "tools/avatars/figure.h"
 
 #include <cmath>
 #include <iterator>

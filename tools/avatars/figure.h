@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "studio.h"
+#include "tools/avatars/studio.h"
 
 namespace tidemates::art {
 

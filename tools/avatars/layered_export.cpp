@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
-#include "exports.h"
-#include "layered_import.h"
+#include "tools/avatars/exports.h"
+#include "tools/avatars/layered_import.h"
 
 namespace tidemates::art {
 namespace {

@@ -1,4 +1,4 @@
-#include "layered_import.h"
+#include "tools/avatars/layered_import.h"
 
 #include <re2/re2.h>
 #include <spdlog/spdlog.h>

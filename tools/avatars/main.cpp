@@ -6,7 +6,7 @@
 #include <future>
 #include <sstream>
 
-#include "exports.h"
+#include "tools/avatars/exports.h"
 
 namespace tidemates::art {
 namespace {

@@ -1,4 +1,4 @@
-#include "part_library.h"
+#include "tools/avatars/part_library.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "path_data.h"
+#include "tools/avatars/path_data.h"
 
 namespace tidemates::art {
 namespace {

@@ -1,4 +1,4 @@
-#include "path_data.h"
+#include "tools/avatars/path_data.h"
 
 #include <fmt/format.h>
 

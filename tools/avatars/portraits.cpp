@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "exports.h"
+#include "tools/avatars/exports.h"
 
 namespace tidemates::art {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "exports.h"
-#include "skeletal_motion.h"
+#include "tools/avatars/exports.h"
+#include "tools/avatars/skeletal_motion.h"
 
 namespace tidemates::art {
 namespace {

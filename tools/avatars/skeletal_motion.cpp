@@ -1,4 +1,4 @@
-#include "skeletal_motion.h"
+#include "tools/avatars/skeletal_motion.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

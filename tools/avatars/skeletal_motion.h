@@ -3,7 +3,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "figure.h"
+#include "tools/avatars/figure.h"
 
 namespace tidemates::art {
 

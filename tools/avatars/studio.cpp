@@ -1,4 +1,4 @@
-#include "studio.h"
+#include "tools/avatars/studio.h"
 
 #include <fmt/format.h>
 #include <spawn.h>

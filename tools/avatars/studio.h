@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "part_library.h"
+#include "tools/avatars/bitmap.h"
+#include "tools/avatars/part_library.h"
 
 namespace tidemates::art {
 

@@ -1,4 +1,4 @@
-#include "recipes.h"
+#include "tools/sounds/recipes.h"
 
 namespace tidemates::sounds {
 namespace {

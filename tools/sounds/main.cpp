@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "recipes.h"
+#include "tools/sounds/recipes.h"
 
 int main(int argc, char** argv) {
   using namespace tidemates::sounds;

@@ -2,7 +2,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "recipes.h"
+#include "tools/sounds/recipes.h"
 
 namespace tidemates::sounds {
 namespace {

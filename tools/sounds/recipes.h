@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "synth.h"
+#include "tools/sounds/synth.h"
 
 namespace tidemates::sounds {
 

@@ -225,7 +225,7 @@ void NarrativeCanvas::StartRun() {
   Log::Info("***Progress state: {}", IsReplaying());
   tvHasBeenActiveInSession = false;
 
-  const std::string start_node = fmt::format("S{:02}_E{:03}", sharedParams.bookID, sharedParams.episodeID);
+  const std::string start_node = EpisodeNode(sharedParams.bookID, sharedParams.episodeID);
   if (IsReplaying()) {
     RuntimeProgress_RestoreStatus();
     return tesselRunner->StartDialogue(start_node);

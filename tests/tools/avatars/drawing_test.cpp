@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "avatars/bitmap.h"
-#include "avatars/part_library.h"
+#include "tools/avatars/bitmap.h"
+#include "tools/avatars/part_library.h"
 
 namespace tidemates::art {
 namespace {

@@ -1,4 +1,4 @@
-#include "avatars/layered_import.h"
+#include "tools/avatars/layered_import.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "sounds/recipes.h"
+#include "tools/sounds/recipes.h"
 
 namespace tidemates::sounds {
 namespace {
