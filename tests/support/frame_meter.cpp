@@ -51,7 +51,7 @@ FrameMeter::FrameMeter() : drawn_revision_(SceneRevision()) {
   Platform::Current().RequireGraphics();
   Renderer::DrawScreen();
   // A window does this during the launch.
-  while (PrepareCommonGlyphs()) continue;
+  while (PrepareCommonGlyphs() || PrepareMipMaps()) continue;
   current = this;
 }
 
