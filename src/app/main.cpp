@@ -6,6 +6,7 @@
 #include "engine/async/time.h"
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/texture.h"
 #include "engine/text/common_glyphs.h"
 #include "engine/ui/renderer.h"
 #include "services/browser/system_browser.h"
@@ -20,7 +21,7 @@ void Draw() {
     Platform::Current().Present();
     if (static bool shown = false; !std::exchange(shown, true)) Log::Debug("The first frame is shown");
   }
-  PrepareCommonGlyphs();
+  if (!PrepareCommonGlyphs()) PrepareMipMaps();
 }
 
 void RunUntilQuit(Application& application) {

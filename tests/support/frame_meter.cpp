@@ -51,7 +51,7 @@ FrameMeter::FrameMeter() : drawn_revision_(SceneRevision()) {
   Platform::Current().RequireGraphics();
   Renderer::DrawScreen();
   // A window does this during the launch.
-  while (PrepareCommonGlyphs()) continue;
+  while (PrepareCommonGlyphs() || PrepareMipMaps()) continue;
   current = this;
 }
 
@@ -71,8 +71,9 @@ void FrameMeter::Measure(const Action& frame) {
   Renderer::BuildDrawList(order, {size.x, size.y}, list);
   const double built = CpuMilliseconds();
   UploadPictures(list);
-  work_.push_back(built - start);
-  pictures_.push_back(CpuMilliseconds() - built);
+  const double decoded = CpuMilliseconds();
+  work_.push_back(decoded - start);
+  pictures_.push_back(decoded - built);
   most_draw_calls_ = std::max(most_draw_calls_, list.Batches().size());
   list.Begin({});
   if (work_.size() % kFramesBetweenPaints == 0) Renderer::DrawScreen();
@@ -80,8 +81,8 @@ void FrameMeter::Measure(const Action& frame) {
 
 std::string FrameMeter::Report() const {
   return fmt::format(
-      "{} of {} frames drawn; ms before GL: median {:.2f}, 99th {:.2f}, most {:.1f}; ms for pictures: 99th {:.2f}, "
-      "most {:.1f}; most draw calls {}; {} textures; MB resident {:.0f}, peak {:.0f}",
+      "{} of {} frames drawn; ms before GL, pictures included: median {:.2f}, 99th {:.2f}, most {:.1f}; of that for "
+      "pictures: 99th {:.2f}, most {:.1f}; most draw calls {}; {} textures; MB resident {:.0f}, peak {:.0f}",
       work_.size(), frames_, Percentile(work_, 50), Percentile(work_, 99), Percentile(work_, 100),
       Percentile(pictures_, 99), Percentile(pictures_, 100), most_draw_calls_, Texture::LiveCount(),
       ProcessMegabytes("VmRSS:"), ProcessMegabytes("VmHWM:"));

@@ -28,8 +28,8 @@ class FrameMeter {
 
   int frames_ = 0;
   std::uint64_t drawn_revision_ = 0;
-  // In milliseconds, for each frame that changed the screen: the work before the GL calls, and that of decoding
-  // pictures and handing them to GL.
+  // In milliseconds, for each frame that changed the screen: the work before the GL calls, decoding pictures included,
+  // and the part of it that decoded pictures and handed them to GL.
   std::vector<double> work_;
   std::vector<double> pictures_;
   std::size_t most_draw_calls_ = 0;

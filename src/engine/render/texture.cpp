@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -70,6 +71,26 @@ Residents& OnDevice() {
 }
 
 }  // namespace
+
+bool PrepareMipMaps() {
+  // Square with sides of a power of two and not, taller and wider: the four programs the game's pictures needed.
+  static constexpr std::array<PixelSize, 4> kShapes{{{64, 64}, {96, 96}, {64, 96}, {96, 64}}};
+  static std::size_t prepared = 0;
+  if (prepared == kShapes.size()) return false;
+  Platform::Current().RequireGraphics();
+  const PixelSize size = kShapes[prepared++];
+  const Pixels pixels(size);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.width, size.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Data().data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glDeleteTextures(1, &texture);
+  return true;
+}
 
 void ReleaseDeadTextures() {
   for (const DeviceHandles& dead : std::exchange(DeadHandles(), {})) {

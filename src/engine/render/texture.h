@@ -76,4 +76,9 @@ class Texture {
 // Gives the device memory of dead textures back. A texture may die when there is no context, so it cannot do this.
 void ReleaseDeadTextures();
 
+// A software rasteriser compiles a program the first time it makes mip maps for a shape of picture, for some 60 ms in
+// the frame that first shows one. Each call has it make one of those programs; called once a frame during the launch,
+// it gives false once all are made.
+bool PrepareMipMaps();
+
 }  // namespace tidemates
