@@ -178,6 +178,10 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
     Log::Error("--- The cloud savegame is too large to be taken");
     return AnnounceCheckEnded();
   }
+  for (const char* record : {"status", "library", "progress"}) {
+    const Json& node = Member(snapshot, record);
+    if (!node.is_null() && !node.is_object()) Log::Warning("--- The cloud's {} is not a JSON object", record);
+  }
   if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
     Log::Info("--- Firebase: cloud savegame has a not compatible format");
     return AnnounceCheckEnded();

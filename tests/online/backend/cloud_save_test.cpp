@@ -208,6 +208,16 @@ TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
   EXPECT_EQ(App::Game()->Gems(), 300);
 }
 
+TEST_F(CloudSaveTest, NamesTheCloudsRecordsOfTheWrongShape) {
+  SetCloud("$uid/status", R"("damaged")");
+  SetCloud("$uid/library", "[1, 2]");
+  SetCloud("$uid/progress/adminoverwrite", "true");
+  Launch();
+  EXPECT_TRUE(Logged("--- The cloud's status is not a JSON object"));
+  EXPECT_TRUE(Logged("--- The cloud's library is not a JSON object"));
+  EXPECT_FALSE(Logged("--- The cloud's progress"));
+}
+
 TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
   const std::string huge(5 << 20, 'a');
   Admin({"parameter", "set", "testab", huge});
