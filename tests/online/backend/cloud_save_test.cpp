@@ -211,10 +211,12 @@ TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
 TEST_F(CloudSaveTest, NamesTheCloudsRecordsOfTheWrongShape) {
   SetCloud("$uid/status", R"("damaged")");
   SetCloud("$uid/library", "[1, 2]");
+  SetCloud("$uid/vars", "[1]");
   SetCloud("$uid/progress/adminoverwrite", "true");
   Launch();
   EXPECT_TRUE(Logged("--- The cloud's status is not a JSON object"));
   EXPECT_TRUE(Logged("--- The cloud's library is not a JSON object"));
+  EXPECT_TRUE(Logged("--- The cloud's vars cannot be read"));
   EXPECT_FALSE(Logged("--- The cloud's progress"));
 }
 
@@ -226,6 +228,7 @@ TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
   game.GetClock().Advance(4h);
   Launch();
   EXPECT_TRUE(Logged("testab is too large"));
+  EXPECT_TRUE(Logged("too large to be taken; its largest record is status"));
   EXPECT_LT(DumpJson(App::Game()->Savegame()).size(), huge.size());
 }
 
