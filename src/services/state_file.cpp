@@ -4,7 +4,8 @@ namespace tidemates::services {
 
 Json LoadState(const Path& file) {
   if (std::error_code ignored; !std::filesystem::exists(file, ignored)) return Json::object();
-  const std::optional<Json> state = TryParseJson(ReadFile(file).value_or(""));
+  const std::optional<Json> state =
+      TooLargeForSettings(file) ? std::nullopt : TryParseJson(ReadFile(file).value_or(""));
   if (state && state->is_object()) return *state;
   SetAside(file);
   return Json::object();

@@ -6,7 +6,7 @@
 
 namespace tidemates::services {
 
-// An empty object when there is no file. One that cannot be read is set aside.
+// An empty object when there is no file. One that cannot be read, or is too large for settings, is set aside.
 Json LoadState(const Path& file);
 // A failure is logged.
 bool SaveState(const Path& file, const Json& state);

@@ -8,9 +8,11 @@
 #include "services/service_fixture.h"
 #include "services/share/share.h"
 #include "services/social/stand_in_sign_ins.h"
+#include "services/state_file.h"
 #include "services/store/stand_in_store.h"
 #include "services/store/test_prices.h"
 #include "services/support/support_desk.h"
+#include "support/temp_folder.h"
 
 namespace tidemates::services {
 namespace {
@@ -236,6 +238,19 @@ TEST_F(StandInsTest, TheJournalDropsItsOldestEntries) {
   const std::vector<Json> entries = journal.Read();
   EXPECT_LT(DumpJson(entries).size(), 2 * Journal::kMaxFileBytes);
   EXPECT_EQ(entries.rbegin()[1]["n"], 399);
+}
+
+// The huge one is well-formed, so the service's next write would carry it along.
+TEST(StateFileTest, ADamagedOrHugeStateIsSetAsideForAnEmptyOne) {
+  for (const std::string& damaged : {std::string(R"({"a":)"), std::string("[1]"),
+                                     fmt::format(R"({{"a": "{}"}})", std::string(kMaxSettingsBytes, 'a'))}) {
+    SCOPED_TRACE(damaged.substr(0, 10));
+    const TempFolder folder;
+    const Path file = folder.Root() / "state.json";
+    ASSERT_TRUE(WriteFile(file, damaged));
+    EXPECT_EQ(LoadState(file), Json::object());
+    EXPECT_EQ(ReadFile(Path(file) += kSetAsideMark), damaged);
+  }
 }
 
 }  // namespace

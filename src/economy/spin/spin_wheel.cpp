@@ -40,7 +40,7 @@ std::optional<SpinWheelConfig> ReadConfig() {
     const std::string json = FirebaseManager::SpinWheelJson();
     if (!IsBlank(json)) record = FromJson<SpinWheelConfig>(ParseJson(json));
   } catch (const DataError& error) {
-    Log::Error("--- Error parsing spinning wheel config. Error: {}", error.what());
+    Log::Error("--- Error parsing spinning wheel config (KEY_SPINNER). Error: {}", error.what());
     return std::nullopt;
   }
   if (record.profiles.empty()) {

@@ -72,6 +72,12 @@ bool WriteFile(const Path& path, std::string_view content, FileAccess access) {
   return true;
 }
 
+bool TooLargeForSettings(const Path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size > kMaxSettingsBytes;
+}
+
 std::optional<Path> SetAside(const Path& path) {
   std::error_code error;
   Path aside = Path(path) += kSetAsideMark;

@@ -40,7 +40,8 @@ void Prefs::Open(const Path& file) {
   Store& store = TheStore() = {.file = file};
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) return;
-  const std::optional<Json> saved = TryParseJson(ReadFile(file).value_or(""));
+  const std::optional<Json> saved =
+      TooLargeForSettings(file) ? std::nullopt : TryParseJson(ReadFile(file).value_or(""));
   if (saved && saved->is_object()) {
     for (const auto& [key, value] : saved->items()) store.values.emplace(key, value);
     return;

@@ -175,8 +175,18 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
     return AnnounceCheckEnded();
   }
   if (DumpJson(snapshot).size() > PlayerFile::kMaxBytes / 2) {  // Encryption adds a third.
-    Log::Error("--- The cloud savegame is too large to be taken");
+    std::string largest;
+    std::size_t most = 0;
+    for (const auto& [record, value] : snapshot.items()) {
+      if (const std::size_t size = DumpJson(value).size(); size > most)
+        std::tie(most, largest) = std::pair(size, record);
+    }
+    Log::Error("--- The cloud savegame is too large to be taken; its largest record is {}", largest);
     return AnnounceCheckEnded();
+  }
+  for (const char* record : {"status", "library", "progress"}) {
+    const Json& node = Member(snapshot, record);
+    if (!node.is_null() && !node.is_object()) Log::Warning("--- The cloud's {} is not a JSON object", record);
   }
   if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
     Log::Info("--- Firebase: cloud savegame has a not compatible format");
@@ -189,7 +199,7 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
     try {
       App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
     } catch (const DataError& error) {
-      Log::Error("--- The cloud's story variables cannot be read, so this device's stay: {}", error.what());
+      Log::Error("--- The cloud's vars cannot be read, so this device's story variables stay: {}", error.what());
     }
   }
   Json tree = WithoutLists(snapshot);

@@ -39,6 +39,7 @@ struct Record {
   std::string_view variable;
   When when;
   void (*load)(Text json);
+  Json::value_t shape = Json::value_t::object;
 };
 
 void LoadCampaigns(Text json) {
@@ -65,23 +66,35 @@ constexpr Record kRecords[] = {
     {"KEY_AB_S5_UNLOCK_ALL_CLOSET", When::HasContent, [](Text json) { ABTests::LoadTestS5UnlockAllCloset(json); }},
     {"KEY_AB_NARRATIVE", When::HasContent, [](Text json) { ABTests::LoadTestNarrative(json); }},
     {"KEY_END_EPISODE_AD", When::HasContent, [](Text json) { EndEpisodeAd::LoadRemote(json); }},
-    {"KEY_LIVE_OPS_CAMPAIGNS", When::HasContent, &LoadCampaigns},
-    {"KEY_NOTIFICATIONS", When::HasContent, [](Text json) { LocalNotification::LoadRemote(json); }},
+    {"KEY_LIVE_OPS_CAMPAIGNS", When::HasContent, &LoadCampaigns, Json::value_t::array},
+    {"KEY_NOTIFICATIONS", When::HasContent, [](Text json) { LocalNotification::LoadRemote(json); },
+     Json::value_t::array},
 };
 
 bool HasContent(Text json) { return !json.empty() && json != "{}"; }
 
+// Some owners fall back to their defaults without a word, so the damage is named here.
+void Examine(const Record& record, Text json) {
+  if (json.empty()) return Log::Warning("--- {} is empty, so its defaults stay", record.variable);
+  const std::optional<Json> parsed = TryParseJson(json);
+  if (!parsed) return Log::Warning("--- {} is not JSON", record.variable);
+  if (parsed->type() != record.shape) {
+    Log::Warning("--- {} is not a JSON {}", record.variable, Json(record.shape).type_name());
+  }
+}
+
 void ApplyRecords() {
-  for (const auto& [variable, when, load] : kRecords) {
-    const std::string json = FirebaseManager::GetRecord(variable);
-    if ((when == When::Present && json.empty()) || (when == When::HasContent && !HasContent(json))) continue;
-    // Some owners fall back to their defaults without a word.
-    if (when != When::Always && !TryParseJson(json)) Log::Warning("--- {} is not JSON", variable);
+  for (const Record& record : kRecords) {
+    const std::string json = FirebaseManager::GetRecord(record.variable);
+    if (record.when != When::Always) Examine(record, json);
+    if ((record.when == When::Present && json.empty()) || (record.when == When::HasContent && !HasContent(json))) {
+      continue;
+    }
     try {
-      load(json);
+      record.load(json);
     } catch (const std::exception& error) {
-      Log::Error("--- {} could not be applied: {}", variable, error.what());
-      Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, variable);
+      Log::Error("--- {} could not be applied: {}", record.variable, error.what());
+      Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, record.variable);
     }
   }
 }

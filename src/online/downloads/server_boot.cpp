@@ -94,7 +94,7 @@ std::optional<ServerBoot> TryParseServerBoot(std::string_view json) try {
   if (IsBlank(boot.URL)) throw DataError("it has no \"URL\"");
   return boot;
 } catch (const DataError& error) {
-  Log::Error("Error parsing ServerBoot JSON: {}", error.what());
+  Log::Error("Error parsing ServerBoot JSON {}: {}", GetPlatformJson(), error.what());
   return std::nullopt;
 }
 

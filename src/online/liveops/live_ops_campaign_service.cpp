@@ -73,7 +73,7 @@ void LiveOpsCampaignService::Load() {
     campaigns_ = ParseCampaigns(text);
     if (Constants::VERBOSE()) Log::Info("Loaded Campaign cache");
   } catch (const DataError& error) {
-    Log::Error("Error loading Campaign cache: {}", error.what());
+    Log::Error("Error loading Campaign cache {}: {}", kCacheFile, error.what());
   }
 }
 

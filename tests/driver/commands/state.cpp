@@ -4,6 +4,7 @@
 #include "core/state/game.h"
 #include "driver/driver.h"
 #include "engine/base/strings.h"
+#include "story/variables/narrative_vars.h"
 
 namespace tidemates::driver {
 namespace {
@@ -39,10 +40,46 @@ void SetState(Driver&, std::string_view arguments) {
   Store()->RefreshGems();
 }
 
+// What a player would miss if a kill or a lost request took it: the balances, each book's progress, wardrobe and
+// choices, the quests, and the story variables of the finished episodes.
+std::string Holdings() {
+  const Json& tree = Store()->Savegame();
+  const Json& status = Member(tree, "status");
+  const Ref<NarrativeVars> vars = App::GetNarrativeVars();
+  const Json holdings{{"gems", Member(status, "gems")},
+                      {"tickets", Member(status, "tickets")},
+                      {"library", Member(tree, "library")},
+                      {"quests", Member(tree, "questprogress")},
+                      {"vars", vars ? vars->GetFullCloudDictionary() : Json()}};
+  // The order of the keys is the order of their writing, which a reload need not keep.
+  return nlohmann::json::parse(holdings.dump()).dump();
+}
+
+// The game logs each save just before it writes it, so what is printed then is what the file is about to hold.
+void PrintHoldings(Driver&, std::string_view arguments) {
+  if (arguments == "saves") {
+    static const bool watching = [] {
+      Log::AddListener([](LogLevel, std::string_view message) {
+        if (!message.starts_with("Save game: ") || !App::Game()) return;
+        fmt::print("Saved holdings: {}\n", Holdings());
+        std::fflush(stdout);
+      });
+      return true;
+    }();
+    static_cast<void>(watching);
+  } else if (!arguments.empty()) {
+    throw ScriptError("Expected: holdings [saves]");
+  }
+  fmt::print("Holdings: {}\n", Holdings());
+}
+
 const Command kState("state", "PATH [VALUE]",
                      "prints or expects a value of the saved game, such as /status/gems; null is a missing one",
                      &State);
 const Command kSetState("set-state", "PATH VALUE", "writes a value of the saved game, without saving", &SetState);
+const Command kHoldings("holdings", "[saves]",
+                        "prints what a player would miss if it were lost, in one line; with saves, again at each save",
+                        &PrintHoldings);
 const Command kSave("save", "", "saves the game, as it does after a change",
                     [](Driver&, std::string_view) { Store()->Save(); });
 

@@ -69,14 +69,22 @@ TEST_F(PrefsTest, ASaveIsWrittenAfterTheFrameAndKeepsEachType) {
   EXPECT_EQ(Prefs::GetInt("name", -1), -1);
 }
 
-TEST_F(PrefsTest, ADamagedFileIsSetAside) {
-  ASSERT_TRUE(WriteFile(file_, "{\"count\":"));
-  Prefs::Open(file_);
-  Prefs::SetInt("count", 1);
-  ASSERT_TRUE(Prefs::Flush());
-  std::vector<std::optional<std::string>> contents;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_.Root())) contents.push_back(ReadFile(entry));
-  EXPECT_THAT(contents, testing::AllOf(testing::SizeIs(2), testing::Contains("{\"count\":")));
+TEST_F(PrefsTest, ADamagedOrHugeFileIsSetAside) {
+  // The huge one is well-formed, so the next write would carry it along.
+  const std::string huge = fmt::format(R"({{"a": "{}"}})", std::string(kMaxSettingsBytes, 'a'));
+  for (const std::string& damaged : {std::string("{\"count\":"), huge}) {
+    SCOPED_TRACE(damaged.substr(0, 10));
+    const TempFolder folder;
+    const Path file = folder.Root() / "prefs.json";
+    ASSERT_TRUE(WriteFile(file, damaged));
+    Prefs::Open(file);
+    Prefs::SetInt("count", 1);
+    ASSERT_TRUE(Prefs::Flush());
+    std::vector<std::optional<std::string>> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) contents.push_back(ReadFile(entry));
+    EXPECT_THAT(contents, testing::AllOf(testing::SizeIs(2), testing::Contains(damaged)));
+    EXPECT_EQ(ReadFile(file), "{\n \"count\": 1\n}");
+  }
 }
 
 }  // namespace

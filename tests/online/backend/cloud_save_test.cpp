@@ -208,6 +208,18 @@ TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
   EXPECT_EQ(App::Game()->Gems(), 300);
 }
 
+TEST_F(CloudSaveTest, NamesTheCloudsRecordsOfTheWrongShape) {
+  SetCloud("$uid/status", R"("damaged")");
+  SetCloud("$uid/library", "[1, 2]");
+  SetCloud("$uid/vars", "[1]");
+  SetCloud("$uid/progress/adminoverwrite", "true");
+  Launch();
+  EXPECT_TRUE(Logged("--- The cloud's status is not a JSON object"));
+  EXPECT_TRUE(Logged("--- The cloud's library is not a JSON object"));
+  EXPECT_TRUE(Logged("--- The cloud's vars cannot be read"));
+  EXPECT_FALSE(Logged("--- The cloud's progress"));
+}
+
 TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
   const std::string huge(5 << 20, 'a');
   Admin({"parameter", "set", "testab", huge});
@@ -216,6 +228,7 @@ TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
   game.GetClock().Advance(4h);
   Launch();
   EXPECT_TRUE(Logged("testab is too large"));
+  EXPECT_TRUE(Logged("too large to be taken; its largest record is status"));
   EXPECT_LT(DumpJson(App::Game()->Savegame()).size(), huge.size());
 }
 

@@ -94,5 +94,19 @@ TEST_F(BackendTest, MalformedRecordsKeepNeitherALaterOneNorTheStoreFromTheGame) 
   }
 }
 
+TEST_F(BackendTest, NamesEachRecordThatIsEmptyOrOfTheWrongShape) {
+  const std::tuple<const char*, const char*, const char*> kCases[] = {
+      {"config", "", "--- KEY_CONFIG is empty, so its defaults stay"},
+      {"shop", "[1, 2]", "--- KEY_SHOP is not a JSON object"},
+      {"closet", "null", "--- KEY_CLOSET is not a JSON object"},
+      {"live_ops_campaigns", R"({"a": 1})", "--- KEY_LIVE_OPS_CAMPAIGNS is not a JSON array"},
+      {"banners", "{oops", "--- KEY_BANNERS is not JSON"},
+  };
+  for (const auto& [name, damaged, line] : kCases) Admin({"parameter", "set", name, damaged});
+  Launch();
+  for (const auto& [name, damaged, line] : kCases) EXPECT_TRUE(Logged(line)) << line;
+  EXPECT_FALSE(Logged("--- KEY_NOTIFICATIONS is"));
+}
+
 }  // namespace
 }  // namespace tidemates
