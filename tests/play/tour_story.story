@@ -26,6 +26,11 @@ Pick a keepsake.
     @tryOutfit_end BUY
 - Leave it.
     @tryOutfit_end NO
+Amy_happy: You stayed.
+@affinity amy 2 show
+Dorian: I saw that.
+@affinity dorian -2 show
+Dorian: Noted.
 @scene DAYWEAR screening_tv
 Priya_suspicious: On the screen.
 @scene DAYWEAR diary_room
