@@ -30,6 +30,7 @@ Driver::Driver(DriverOptions options)
 
 int Driver::Play() {
   try {
+    for (const std::string& line : options_.before) Run(line);
     for (const auto& [topic, line] : std::map(handover_.kept_lines)) Run(line);
     game_.Start();
     CheckForErrors();

@@ -22,6 +22,8 @@ struct DriverOptions {
   bool strict = false;
   // What the process before a restart handed on, as JSON; empty in the first.
   std::string handover;
+  // Lines to run in each process before the game starts, such as `holdings saves`.
+  std::vector<std::string> before;
   // The command line, without the handover.
   std::vector<std::string> arguments;
 };

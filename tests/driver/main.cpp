@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   command_line.add_option("--seed", options.seed, "The seed of the game's chance and of the monkey")->type_name("N");
   command_line.add_option("--now", now, "The time at the start, in seconds")->type_name("EPOCH");
   command_line.add_flag("--strict", options.strict, "Fail when any error is logged");
+  command_line.add_option("--before", options.before, "A line to run before the game starts, in each process")
+      ->type_name("LINE")
+      ->allow_extra_args(false);
   command_line.add_option("--handover", options.handover)->group("");
   command_line.add_option("SCRIPT", options.script, "A file of commands, or - for standard input")->required();
   command_line.footer(Command::Help());

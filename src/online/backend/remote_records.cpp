@@ -71,22 +71,28 @@ constexpr Record kRecords[] = {
      Json::value_t::array},
 };
 
+// Read when they are needed, not as they arrive.
+constexpr std::pair<std::string_view, Json::value_t> kRecordsReadLater[] = {
+    {"KEY_SPINNER", Json::value_t::object},
+    {"KEY_PROMPT_NEXT_SEASON_BOOL", Json::value_t::boolean},
+};
+
 bool HasContent(Text json) { return !json.empty() && json != "{}"; }
 
 // Some owners fall back to their defaults without a word, so the damage is named here.
-void Examine(const Record& record, Text json) {
-  if (json.empty()) return Log::Warning("--- {} is empty, so its defaults stay", record.variable);
+void Examine(std::string_view variable, Json::value_t shape, Text json) {
+  if (json.empty()) return Log::Warning("--- {} is empty, so its defaults stay", variable);
   const std::optional<Json> parsed = TryParseJson(json);
-  if (!parsed) return Log::Warning("--- {} is not JSON", record.variable);
-  if (parsed->type() != record.shape) {
-    Log::Warning("--- {} is not a JSON {}", record.variable, Json(record.shape).type_name());
-  }
+  if (!parsed) return Log::Warning("--- {} is not JSON", variable);
+  if (parsed->type() != shape) Log::Warning("--- {} is not a JSON {}", variable, Json(shape).type_name());
 }
 
 void ApplyRecords() {
+  for (const auto& [variable, shape] : kRecordsReadLater)
+    Examine(variable, shape, FirebaseManager::GetRecord(variable));
   for (const Record& record : kRecords) {
     const std::string json = FirebaseManager::GetRecord(record.variable);
-    if (record.when != When::Always) Examine(record, json);
+    if (record.when != When::Always) Examine(record.variable, record.shape, json);
     if ((record.when == When::Present && json.empty()) || (record.when == When::HasContent && !HasContent(json))) {
       continue;
     }

@@ -1,9 +1,11 @@
 // Commands for the player's state tree.
 
 #include "core/app/app.h"
+#include "core/state/encrypter.h"
 #include "core/state/game.h"
 #include "driver/driver.h"
 #include "engine/base/strings.h"
+#include "engine/platform/platform.h"
 #include "story/variables/narrative_vars.h"
 
 namespace tidemates::driver {
@@ -42,17 +44,33 @@ void SetState(Driver&, std::string_view arguments) {
 
 // What a player would miss if a kill or a lost request took it: the balances, each book's progress, wardrobe and
 // choices, the quests, and the story variables of the finished episodes.
-std::string Holdings() {
-  const Json& tree = Store()->Savegame();
+std::string Holdings(const Json& tree, const Json& vars) {
   const Json& status = Member(tree, "status");
-  const Ref<NarrativeVars> vars = App::GetNarrativeVars();
   const Json holdings{{"gems", Member(status, "gems")},
                       {"tickets", Member(status, "tickets")},
                       {"library", Member(tree, "library")},
                       {"quests", Member(tree, "questprogress")},
-                      {"vars", vars ? vars->GetFullCloudDictionary() : Json()}};
+                      {"vars", Member(vars, "seasons")}};
   // The order of the keys is the order of their writing, which a reload need not keep.
   return nlohmann::json::parse(holdings.dump()).dump();
+}
+
+// As the next launch would find it in the data folder.
+Json ReadPlayerFile(const Path& data, std::string_view name) {
+  std::string text = ReadFile(data / "files" / "Data" / name).value_or("");
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return TryParseJson(Encrypter::TryDecrypt(text, Constants::PASS_PHRASE()).value_or(text)).value_or(Json());
+}
+
+// The story variables are written apart from the save, so they come from their file.
+std::string HoldingsNow() {
+  return Holdings(Store()->Savegame(),
+                  ReadPlayerFile(Platform::Current().Folders().root, NarrativeVars::VARS_ENCRYPTED_FILE));
+}
+
+std::string HoldingsIn(const Path& data) {
+  return Holdings(ReadPlayerFile(data, Game::SAVEGAME_ENCRYPTED_FILE),
+                  ReadPlayerFile(data, NarrativeVars::VARS_ENCRYPTED_FILE));
 }
 
 // The game logs each save just before it writes it, so what is printed then is what the file is about to hold.
@@ -61,24 +79,24 @@ void PrintHoldings(Driver&, std::string_view arguments) {
     static const bool watching = [] {
       Log::AddListener([](LogLevel, std::string_view message) {
         if (!message.starts_with("Save game: ") || !App::Game()) return;
-        fmt::print("Saved holdings: {}\n", Holdings());
+        fmt::print("Saved holdings: {}\n", HoldingsNow());
         std::fflush(stdout);
       });
       return true;
     }();
     static_cast<void>(watching);
-  } else if (!arguments.empty()) {
-    throw ScriptError("Expected: holdings [saves]");
+  } else {
+    fmt::print("Holdings: {}\n", arguments.empty() ? HoldingsNow() : HoldingsIn(Path(arguments)));
   }
-  fmt::print("Holdings: {}\n", Holdings());
 }
 
 const Command kState("state", "PATH [VALUE]",
                      "prints or expects a value of the saved game, such as /status/gems; null is a missing one",
                      &State);
 const Command kSetState("set-state", "PATH VALUE", "writes a value of the saved game, without saving", &SetState);
-const Command kHoldings("holdings", "[saves]",
-                        "prints what a player would miss if it were lost, in one line; with saves, again at each save",
+const Command kHoldings("holdings", "[saves|FOLDER]",
+                        "prints what a player would miss if it were lost, in one line: now, at each save from now on, "
+                        "or in a data folder's files",
                         &PrintHoldings);
 const Command kSave("save", "", "saves the game, as it does after a change",
                     [](Driver&, std::string_view) { Store()->Save(); });

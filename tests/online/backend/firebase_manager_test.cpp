@@ -101,6 +101,8 @@ TEST_F(BackendTest, NamesEachRecordThatIsEmptyOrOfTheWrongShape) {
       {"closet", "null", "--- KEY_CLOSET is not a JSON object"},
       {"live_ops_campaigns", R"({"a": 1})", "--- KEY_LIVE_OPS_CAMPAIGNS is not a JSON array"},
       {"banners", "{oops", "--- KEY_BANNERS is not JSON"},
+      {"spinner", "", "--- KEY_SPINNER is empty, so its defaults stay"},
+      {"prompt_next_season_bool", "[1, 2]", "--- KEY_PROMPT_NEXT_SEASON_BOOL is not a JSON boolean"},
   };
   for (const auto& [name, damaged, line] : kCases) Admin({"parameter", "set", name, damaged});
   Launch();
