@@ -38,11 +38,19 @@ double ProcessMegabytes(std::string_view field) {
   return 0;
 }
 
-void UploadPictures(const DrawList& list) {
+// Gives the CPU time spent decoding pictures. Each is handed to GL right after, as the renderer does.
+double UploadPictures(const DrawList& list) {
   ReleaseDeadTextures();
+  double decoding = 0;
   for (const DrawList::Batch& batch : list.Batches()) {
-    for (const TexturePtr& texture : batch.textures) texture->Bind();
+    for (const TexturePtr& texture : batch.textures) {
+      const double start = CpuMilliseconds();
+      texture->Decode();
+      decoding += CpuMilliseconds() - start;
+      texture->Bind();
+    }
   }
+  return decoding;
 }
 
 }  // namespace
@@ -70,10 +78,10 @@ void FrameMeter::Measure(const Action& frame) {
   const DrawOrder order = DrawOrder::OfScreen(size);
   Renderer::BuildDrawList(order, {size.x, size.y}, list);
   const double built = CpuMilliseconds();
-  UploadPictures(list);
-  const double decoded = CpuMilliseconds();
-  work_.push_back(decoded - start);
-  pictures_.push_back(decoded - built);
+  const double decoding = UploadPictures(list);
+  work_.push_back(built - start + decoding);
+  pictures_.push_back(decoding);
+  uploads_.push_back(CpuMilliseconds() - built - decoding);
   most_draw_calls_ = std::max(most_draw_calls_, list.Batches().size());
   list.Begin({});
   if (work_.size() % kFramesBetweenPaints == 0) Renderer::DrawScreen();
@@ -81,11 +89,12 @@ void FrameMeter::Measure(const Action& frame) {
 
 std::string FrameMeter::Report() const {
   return fmt::format(
-      "{} of {} frames drawn; ms before GL, pictures included: median {:.2f}, 99th {:.2f}, most {:.1f}; of that for "
-      "pictures: 99th {:.2f}, most {:.1f}; most draw calls {}; {} textures; MB resident {:.0f}, peak {:.0f}",
+      "{} of {} frames drawn; ms before GL, decoding pictures included: median {:.2f}, 99th {:.2f}, most {:.1f}; of "
+      "that decoding pictures: 99th {:.2f}, most {:.1f}; then in GL handing them over: 99th {:.2f}, most {:.1f}; most "
+      "draw calls {}; {} textures; MB resident {:.0f}, peak {:.0f}",
       work_.size(), frames_, Percentile(work_, 50), Percentile(work_, 99), Percentile(work_, 100),
-      Percentile(pictures_, 99), Percentile(pictures_, 100), most_draw_calls_, Texture::LiveCount(),
-      ProcessMegabytes("VmRSS:"), ProcessMegabytes("VmHWM:"));
+      Percentile(pictures_, 99), Percentile(pictures_, 100), Percentile(uploads_, 99), Percentile(uploads_, 100),
+      most_draw_calls_, Texture::LiveCount(), ProcessMegabytes("VmRSS:"), ProcessMegabytes("VmHWM:"));
 }
 
 }  // namespace tidemates

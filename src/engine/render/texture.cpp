@@ -200,6 +200,23 @@ void Texture::WriteField(PixelRect area, std::span<const std::uint8_t> values) {
   uploaded_ = false;
 }
 
+Pixels Texture::Decoded() const {
+  Pixels pixels;
+  try {
+    pixels = source_ ? source_() : Pixels(size_);
+  } catch (const std::exception& error) {
+    Log::Error("Cannot draw {}: {}", name_, error.what());
+    return Pixels({1, 1});
+  }
+  // Filtering premultiplied pixels keeps the colour of transparent ones from bleeding into edges.
+  if (source_) pixels.Premultiply();
+  return pixels;
+}
+
+void Texture::Decode() {
+  if (source_ && !uploaded_ && !decoded_) decoded_ = Decoded();
+}
+
 void Texture::Bind() {
   if (source_) OnDevice().NoteUse(this);
   while (Texture* surplus = uploaded_ ? nullptr : OnDevice().TakeSurplus()) {
@@ -222,15 +239,7 @@ void Texture::Upload() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Width(), Height(), 0, GL_RED, GL_UNSIGNED_BYTE, field_.data());
     return;
   }
-  Pixels pixels;
-  try {
-    pixels = source_ ? source_() : Pixels(size_);
-  } catch (const std::exception& error) {
-    Log::Error("Cannot draw {}: {}", name_, error.what());
-    pixels = Pixels({1, 1});
-  }
-  // Filtering premultiplied pixels keeps the colour of transparent ones from bleeding into edges.
-  if (source_) pixels.Premultiply();
+  const Pixels pixels = decoded_ ? *std::exchange(decoded_, std::nullopt) : Decoded();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels.Data().data());
   if (mip_mapped) glGenerateMipmap(GL_TEXTURE_2D);

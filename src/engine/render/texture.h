@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ class Texture {
   TexturePtr Copy(PixelRect area);
   void WriteField(PixelRect area, std::span<const std::uint8_t> values);
 
+  // Decodes the picture now, if it is not on the device, so that the next Bind only hands the pixels to it.
+  void Decode();
   // For the renderer: makes this the texture of the active unit, or what is drawn into.
   void Bind();
   void BindAsTarget();
@@ -63,11 +66,14 @@ class Texture {
   Texture(PixelSize size, std::string name, Source source);
   static TexturePtr Create(PixelSize size, std::string name, Source source);
   void Upload();
+  // The premultiplied pixels to send; a single clear pixel for a damaged picture.
+  Pixels Decoded() const;
 
   PixelSize size_;
   std::string name_;
   Source source_;
   std::vector<std::uint8_t> field_;
+  std::optional<Pixels> decoded_;
   bool uploaded_ = false;
   unsigned handle_ = 0;
   unsigned framebuffer_ = 0;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "engine/render/sprite.h"
 #include "support/memory_resources.h"
@@ -20,6 +21,54 @@ TEST(Pixels, SurviveBothFileFormats) {
 
   pixels.At(3, 1) = {1, 2, 3, 4};
   EXPECT_TRUE(std::ranges::equal(Pixels::Decode(pixels.EncodePng()).Data(), pixels.Data()));
+}
+
+// A PNG file of one row in any of the file's own formats.
+std::string EncodeRow(int colour_type, int depth, int interlace, std::vector<png_byte> row) {
+  std::string file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp writer, png_bytep data, std::size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(writer))->append(reinterpret_cast<char*>(data), size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, 2, 1, depth, colour_type, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+    const std::array<png_color, 2> palette{{{9, 8, 7}, {6, 5, 4}}};
+    const std::array<png_byte, 1> opacity{16};
+    png_set_PLTE(png, info, palette.data(), palette.size());
+    png_set_tRNS(png, info, opacity.data(), opacity.size(), nullptr);
+  }
+  png_write_info(png, info);
+  for (int pass = png_set_interlace_handling(png); pass > 0; --pass) png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+TEST(Pixels, ReadEveryKindOfPng) {
+  struct Case {
+    int colour_type, depth, interlace;
+    std::vector<png_byte> row;
+    std::array<Rgba, 2> expected;
+  };
+  const std::vector<Case> cases{
+      {PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, {64, 255}, {{{64, 64, 64, 255}, {255, 255, 255, 255}}}},
+      {PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, {64, 128, 255, 0}, {{{64, 64, 64, 128}, {255, 255, 255, 0}}}},
+      {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, {1, 2, 3, 4, 5, 6}, {{{1, 2, 3, 255}, {4, 5, 6, 255}}}},
+      {PNG_COLOR_TYPE_RGBA,
+       16,
+       PNG_INTERLACE_NONE,
+       {1, 9, 2, 9, 3, 9, 128, 9, 4, 0, 5, 0, 6, 0, 255, 0},
+       {{{1, 2, 3, 128}, {4, 5, 6, 255}}}},
+      {PNG_COLOR_TYPE_PALETTE, 1, PNG_INTERLACE_NONE, {0b0100'0000}, {{{9, 8, 7, 16}, {6, 5, 4, 255}}}},
+  };
+  for (const Case& test : cases) {
+    const Pixels pixels = Pixels::Decode(EncodeRow(test.colour_type, test.depth, test.interlace, test.row));
+    EXPECT_TRUE(std::ranges::equal(pixels.Data(), test.expected)) << "colour type " << test.colour_type;
+  }
 }
 
 TEST(Pixels, RefuseDamagedFiles) {
