@@ -107,10 +107,10 @@ class Lookout {
   static constexpr int kMaxUnchanged = 200;
   static constexpr int kMaxAway = 800;
 
-  // A countdown is no sign of life.
+  // A countdown, or the dots of "Loading..." coming and going, is no sign of life.
   static std::string TextsWithoutDigits() {
     std::string texts = Join(VisibleTexts(), "\n");
-    std::erase_if(texts, [](unsigned char c) { return std::isdigit(c); });
+    std::erase_if(texts, [](unsigned char c) { return std::isdigit(c) || c == '.'; });
     return texts;
   }
 
