@@ -48,6 +48,7 @@ void Application::OpenFirstScene() {
 }
 
 void Application::Tick(Seconds real_delta) {
+  Time::BeginFrameWork();
   if (quit_) return;
   Platform& platform = Platform::Current();
   Input::BeginFrame(platform.PollEvents());

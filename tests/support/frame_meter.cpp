@@ -38,19 +38,10 @@ double ProcessMegabytes(std::string_view field) {
   return 0;
 }
 
-// Gives the CPU time spent decoding pictures. Each is handed to GL right after, as the renderer does.
-double UploadPictures(const DrawList& list) {
+// Hands the pictures to GL, as the renderer does.
+void UploadPictures(const DrawList& list) {
   ReleaseDeadTextures();
-  double decoding = 0;
-  for (const DrawList::Batch& batch : list.Batches()) {
-    for (const TexturePtr& texture : batch.textures) {
-      const double start = CpuMilliseconds();
-      texture->Decode();
-      decoding += CpuMilliseconds() - start;
-      texture->Bind();
-    }
-  }
-  return decoding;
+  list.ForEachTexture([](Texture& texture) { texture.Bind(); });
 }
 
 }  // namespace
@@ -71,20 +62,35 @@ void FrameMeter::Measure(const Action& frame) {
   const double start = CpuMilliseconds();
   frame();
   ++frames_;
-  if (std::exchange(drawn_revision_, SceneRevision()) == SceneRevision()) return;
-
-  static DrawList list;
-  const glm::ivec2 size(Renderer::ScreenSize());
-  const DrawOrder order = DrawOrder::OfScreen(size);
-  Renderer::BuildDrawList(order, {size.x, size.y}, list);
-  const double built = CpuMilliseconds();
-  const double decoding = UploadPictures(list);
-  work_.push_back(built - start + decoding);
+  double decoding = 0;
+  double uploading = 0;
+  // As Renderer::DrawScreen does.
+  if (std::exchange(drawn_revision_, SceneRevision()) == SceneRevision() && !std::exchange(redraw_, false)) {
+    if (WaitingPictureCount() == 0) return;
+    const double ticked = CpuMilliseconds();
+    redraw_ = DecodeRequestedPictures();
+    decoding = CpuMilliseconds() - ticked;
+  } else {
+    static DrawList list;
+    const glm::ivec2 size(Renderer::ScreenSize());
+    const DrawOrder order = DrawOrder::OfScreen(size);
+    Renderer::BuildDrawList(order, {size.x, size.y}, list);
+    const double built = CpuMilliseconds();
+    Renderer::DecodePictures(list, Renderer::Decoding::InShare);
+    const double decoded = CpuMilliseconds();
+    decoding = decoded - built;
+    UploadPictures(list);
+    uploading = CpuMilliseconds() - decoded;
+    most_draw_calls_ = std::max(most_draw_calls_, list.Batches().size());
+    list.Begin({});
+  }
+  work_.push_back(CpuMilliseconds() - start - uploading);
   pictures_.push_back(decoding);
-  uploads_.push_back(CpuMilliseconds() - built - decoding);
-  most_draw_calls_ = std::max(most_draw_calls_, list.Batches().size());
-  list.Begin({});
-  if (work_.size() % kFramesBetweenPaints == 0) Renderer::DrawScreen();
+  uploads_.push_back(uploading);
+  if (work_.size() % kFramesBetweenPaints == 0) {
+    Renderer::Invalidate();
+    Renderer::DrawScreen();
+  }
 }
 
 std::string FrameMeter::Report() const {

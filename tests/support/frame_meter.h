@@ -28,8 +28,11 @@ class FrameMeter {
 
   int frames_ = 0;
   std::uint64_t drawn_revision_ = 0;
-  // In milliseconds, for each frame that changed the screen: the work before the GL calls, decoding pictures included;
-  // the part of it that decoded and premultiplied pictures; and then the GL calls that took them, with their mip maps.
+  // A picture was completed, which the next frame draws.
+  bool redraw_ = false;
+  // In milliseconds, for each frame that changed the screen or went on decoding its pictures: the work before the GL
+  // calls, decoding pictures included; the part of it that decoded and premultiplied pictures; and then the GL calls
+  // that took them, with their mip maps.
   std::vector<double> work_;
   std::vector<double> pictures_;
   std::vector<double> uploads_;

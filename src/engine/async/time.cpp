@@ -1,6 +1,7 @@
 #include "engine/async/time.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace tidemates::Time {
 namespace {
@@ -17,6 +18,8 @@ struct {
   float scale = 1;
   int target_frame_rate = 60;
 } state;
+
+std::chrono::steady_clock::time_point work_began = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -40,6 +43,10 @@ void BeginFrame(Seconds real_delta) {
   state.delta = std::min(real_delta, kLongestStep) * state.scale;
   state.now += state.delta;
 }
+
+Seconds FrameWork() { return std::chrono::steady_clock::now() - work_began; }
+
+void BeginFrameWork() { work_began = std::chrono::steady_clock::now(); }
 
 void MarkSceneLoad() { state.scene_loaded = state.now; }
 

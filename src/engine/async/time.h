@@ -31,6 +31,12 @@ void SetTargetFrameRate(int rate);
 
 // For the frame loop. A long stall moves game time by a third of a second at most.
 void BeginFrame(Seconds real_delta);
+
+// How long the main thread has worked on this frame so far, by the machine's own clock, so that work that can wait is
+// spread over frames. It plays no part in the game, which keeps to the clocks above.
+Seconds FrameWork();
+// For the frame loop, first thing in a frame.
+void BeginFrameWork();
 void MarkSceneLoad();
 
 }  // namespace tidemates::Time

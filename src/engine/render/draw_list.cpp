@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace tidemates {
 namespace {
@@ -77,6 +78,19 @@ void DrawList::Add(const Mesh& mesh, const Affine& to_target, Color tint, const 
     indices_.insert(indices_.end(), indices.begin(), indices.end());
     for (std::uint32_t& added : std::span(indices_).last(indices.size())) added += shift;
     batch.index_count += static_cast<std::uint32_t>(indices.size());
+  }
+}
+
+void DrawList::ForEachTexture(const std::function<void(Texture&)>& visit) const {
+  for (const Batch& batch : batches_) {
+    for (const TexturePtr& texture : batch.textures) visit(*texture);
+    for (const MaskShape& mask : batch.clip->masks) {
+      if (mask.texture) visit(*mask.texture);
+    }
+    if (!batch.material) continue;
+    for (const TexturePtr& texture : batch.material->Textures() | std::views::values) {
+      if (texture) visit(*texture);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // One frame's triangles in the pixels of its target (y up), grouped into as few draw calls as their order allows.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,8 @@ class DrawList {
   std::span<const Vertex> Vertices() const { return vertices_; }
   std::span<const std::uint32_t> Indices() const { return indices_; }
   std::span<const Batch> Batches() const { return batches_; }
+  // Each texture that drawing the list binds: those of its batches, their masks and their materials' slots.
+  void ForEachTexture(const std::function<void(Texture&)>& visit) const;
 
  private:
   Batch& BatchFor(const TexturePtr& texture, const MaterialPtr& material, const Clip& clip, const Rect& bounds);

@@ -41,6 +41,7 @@ class Material {
   Color GetColor(std::string_view slot) const;
   void SetTexture(std::string_view slot, TexturePtr texture);
   void SetColor(std::string_view slot, Color color);
+  const std::map<std::string, TexturePtr, std::less<>>& Textures() const { return textures_; }
   TexturePtr MainTexture() const { return GetTexture(kMainTexture); }
   void SetMainTexture(TexturePtr texture) { SetTexture(kMainTexture, std::move(texture)); }
 

@@ -3,14 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fmt/format.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/base/error.h"
+#include "engine/render/pixel_reader.h"
 
 namespace tidemates {
 namespace {
@@ -35,17 +35,6 @@ int BigEndian(std::string_view file, std::size_t at, std::size_t length) {
   return static_cast<int>(value);
 }
 
-// Refuses a file cut short, or with a chunk longer than the file, before anything is allocated for its pixels.
-void RequireWholePng(std::string_view file) {
-  constexpr std::size_t kChunkFrame = 12;  // Length, type and checksum.
-  for (std::size_t at = kPngSignature.size();;) {
-    const std::size_t size = kChunkFrame + static_cast<std::uint32_t>(BigEndian(file, at, 4));
-    if (size > file.size() - at) throw DataError("the picture is cut short");
-    if (file.substr(at + 4, 4) == "IEND") return;
-    at += size;
-  }
-}
-
 PixelSize MeasureJpeg(std::string_view file) {
   for (std::size_t at = kJpegSignature.size();;) {
     const int marker = BigEndian(file, at, 2);
@@ -54,60 +43,6 @@ PixelSize MeasureJpeg(std::string_view file) {
     const bool is_padding = marker == 0xffff;
     at += is_padding ? 1 : 2 + BigEndian(file, at + 2, 2);
   }
-}
-
-// What libpng reads from, and what it said when it failed.
-struct PngReading {
-  std::string_view rest;
-  std::string error;
-};
-
-// Reads the file of `reading` into `rows`. libpng leaves a function by longjmp, so nothing in here has a destructor.
-bool ReadPng(png_structp png, png_infop info, const Pixels& pixels, std::vector<png_bytep>& rows) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-  png_read_update_info(png, info);
-  if (static_cast<int>(png_get_image_width(png, info)) != pixels.Width() ||
-      static_cast<int>(png_get_image_height(png, info)) != pixels.Height() ||
-      png_get_rowbytes(png, info) != static_cast<std::size_t>(pixels.Width()) * sizeof(Rgba)) {
-    png_error(png, "its header does not match its size");
-  }
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  return true;
-}
-
-// Decodes straight into RGBA rows; SDL_image would decode into a surface of the file's own format, to be converted.
-Pixels DecodePng(std::string_view file, PixelSize size) {
-  Pixels pixels(size);
-  std::vector<png_bytep> rows(static_cast<std::size_t>(size.height));
-  for (int y = 0; y < size.height; ++y) rows[y] = reinterpret_cast<png_bytep>(&pixels.At(0, y));
-  PngReading reading{file.substr(kPngSignature.size()), {}};
-  const auto fail = [](png_structp png, png_const_charp message) {
-    static_cast<PngReading*>(png_get_error_ptr(png))->error = message;
-    png_longjmp(png, 1);
-  };
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, fail, [](png_structp, png_const_charp) {});
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    throw std::bad_alloc();
-  }
-  png_set_read_fn(png, &reading, [](png_structp png, png_bytep data, std::size_t length) {
-    std::string_view& rest = static_cast<PngReading*>(png_get_io_ptr(png))->rest;
-    if (length > rest.size()) png_error(png, "the picture is cut short");
-    std::memcpy(data, rest.data(), length);
-    rest.remove_prefix(length);
-  });
-  png_set_sig_bytes(png, static_cast<int>(kPngSignature.size()));
-  const bool read = ReadPng(png, info, pixels, rows);
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!read) throw DataError(fmt::format("the picture is damaged: {}", reading.error));
-  return pixels;
 }
 
 // Shares the memory of `pixels`.
@@ -143,6 +78,12 @@ std::string Encode(const Pixels& pixels, Save save) {
 Pixels::Pixels(PixelSize size, Rgba fill)
     : size_(Checked(size)), data_(static_cast<std::size_t>(size.width) * size.height, fill) {}
 
+Pixels::Pixels(PixelSize size, std::vector<Rgba> data) : size_(Checked(size)), data_(std::move(data)) {
+  if (data_.size() != static_cast<std::size_t>(size.width) * size.height) {
+    throw std::invalid_argument("the pixels do not fill the picture");
+  }
+}
+
 PixelSize Pixels::Measure(std::string_view file) {
   if (file.starts_with(kPngSignature)) return Checked({BigEndian(file, 16, 4), BigEndian(file, 20, 4)});
   if (file.starts_with(kJpegSignature)) return Checked(MeasureJpeg(file));
@@ -150,19 +91,9 @@ PixelSize Pixels::Measure(std::string_view file) {
 }
 
 Pixels Pixels::Decode(std::string_view file) {
-  if (file.starts_with(kPngSignature)) {
-    RequireWholePng(file);
-    return DecodePng(file, Measure(file));
-  }
-  Pixels pixels(Measure(file));
-  const Surface decoded(IMG_Load_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1),
-                        SDL_FreeSurface);
-  const bool whole = decoded && PixelSize{decoded->w, decoded->h} == pixels.Size();
-  if (!whole || SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE) != 0 ||
-      SDL_BlitSurface(decoded.get(), nullptr, ViewOf(pixels).get(), nullptr) != 0) {
-    throw DataError(fmt::format("the picture is damaged: {}", SDL_GetError()));
-  }
-  return pixels;
+  PixelReader reader(file);
+  while (!reader.Advance(std::numeric_limits<std::int64_t>::max())) continue;
+  return reader.Take();
 }
 
 std::string Pixels::EncodePng() const {
@@ -188,13 +119,15 @@ void Pixels::FlipRows() {
   for (int y = 0; y < Height() / 2; ++y) std::swap_ranges(&At(0, y), &At(0, y) + Width(), &At(0, Height() - 1 - y));
 }
 
-void Pixels::Premultiply() {
-  for (Rgba *pixel = data_.data(), *end = pixel + data_.size(); pixel != end; ++pixel) {
-    const int alpha = pixel->a;
+void Pixels::Premultiply() { tidemates::Premultiply(data_); }
+
+void Premultiply(std::span<Rgba> pixels) {
+  for (Rgba& pixel : pixels) {
+    const int alpha = pixel.a;
     if (alpha == 255) continue;
-    pixel->r = static_cast<std::uint8_t>((pixel->r * alpha + 127) / 255);
-    pixel->g = static_cast<std::uint8_t>((pixel->g * alpha + 127) / 255);
-    pixel->b = static_cast<std::uint8_t>((pixel->b * alpha + 127) / 255);
+    pixel.r = static_cast<std::uint8_t>((pixel.r * alpha + 127) / 255);
+    pixel.g = static_cast<std::uint8_t>((pixel.g * alpha + 127) / 255);
+    pixel.b = static_cast<std::uint8_t>((pixel.b * alpha + 127) / 255);
   }
 }
 

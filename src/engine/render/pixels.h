@@ -34,6 +34,8 @@ class Pixels {
 
   Pixels() = default;
   explicit Pixels(PixelSize size, Rgba fill = {});
+  // Takes rows of pixels; throws std::invalid_argument when there are not as many as the size says.
+  Pixels(PixelSize size, std::vector<Rgba> data);
 
   // Both take the bytes of a PNG or JPEG file and throw for anything else. Measure reads only the header.
   static Pixels Decode(std::string_view file);
@@ -59,5 +61,8 @@ class Pixels {
   PixelSize size_;
   std::vector<Rgba> data_;
 };
+
+// Multiplies colour by alpha, in place.
+void Premultiply(std::span<Rgba> pixels);
 
 }  // namespace tidemates

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/platform/platform.h"
+#include "engine/render/pixel_reader.h"
 
 namespace tidemates {
 namespace {
@@ -70,7 +73,55 @@ Residents& OnDevice() {
   return residents;
 }
 
+// Pictures are decoded until a frame has worked this long, a step at a time, and by at least one step a frame.
+constexpr Seconds kFrameWork = std::chrono::microseconds(1250);
+// About a sixth of a millisecond.
+constexpr std::int64_t kPixelsPerStep = 8'192;
+
+// The pictures that the screen waits for, and how much this frame has decoded of them.
+struct Requests {
+  std::vector<Texture*> waiting;
+  std::int64_t latest_drawing = -1;
+  std::int64_t frame = -1;
+  std::int64_t decoded_in_frame = 0;
+
+  bool MayDecode() {
+    if (std::exchange(frame, Time::FrameCount()) != Time::FrameCount()) decoded_in_frame = 0;
+    return decoded_in_frame == 0 || Time::FrameWork() < kFrameWork;
+  }
+};
+
+// Never destroyed, like the dead handles.
+Requests& Requested() {
+  static auto& requests = *new Requests;
+  return requests;
+}
+
 }  // namespace
+
+bool DecodeRequestedPictures() {
+  Requests& requests = Requested();
+  std::erase_if(requests.waiting, [&](Texture* texture) {
+    if (texture->requested_in_ == requests.latest_drawing) return false;
+    texture->StopWaiting();
+    return true;
+  });
+  bool decoded = false;
+  while (!requests.waiting.empty() && requests.MayDecode()) {
+    const auto next = std::ranges::min_element(requests.waiting, {}, &Texture::PixelsLeft);
+    Texture& texture = **next;
+    const std::int64_t before = texture.PixelsLeft();
+    const bool complete = texture.DecodeSome(kPixelsPerStep);
+    requests.decoded_in_frame += std::max<std::int64_t>(before - texture.PixelsLeft(), 1);
+    if (!complete) continue;
+    texture.waiting_ = false;
+    requests.waiting.erase(next);
+    decoded = true;
+  }
+  return decoded;
+}
+
+int WaitingPictureCount() { return static_cast<int>(Requested().waiting.size()); }
 
 bool PrepareMipMaps() {
   // Square with sides of a power of two and not, taller and wider: the four programs the game's pictures needed.
@@ -107,6 +158,7 @@ Texture::Texture(PixelSize size, std::string name, Source source)
 Texture::~Texture() {
   --live_count;
   OnDevice().Forget(this);
+  if (waiting_) std::erase(Requested().waiting, this);
   if (handle_ != 0) DeadHandles().push_back({handle_, framebuffer_});
 }
 
@@ -138,19 +190,21 @@ TexturePtr Texture::FromFile(std::string file, std::string name) {
   } catch (const std::runtime_error& error) {
     throw DataError(fmt::format("{}: {}", name, error.what()));
   }
-  return Create(size, std::move(name),
-                [file = std::make_shared<std::string>(std::move(file))] { return Pixels::Decode(*file); });
+  return Create(
+      size, std::move(name),
+      {.file = std::make_shared<const std::string>(std::move(file)), .area = {0, 0, size.width, size.height}});
 }
 
 TexturePtr Texture::FromPixels(Pixels pixels, std::string name) {
   const PixelSize size = pixels.Size();
-  return Create(size, std::move(name), [pixels = std::make_shared<Pixels>(std::move(pixels))] { return *pixels; });
+  return Create(size, std::move(name),
+                {.pixels = std::make_shared<const Pixels>(std::move(pixels)), .area = {0, 0, size.width, size.height}});
 }
 
-TexturePtr Texture::CreateTarget(PixelSize size) { return Create(size, "target", nullptr); }
+TexturePtr Texture::CreateTarget(PixelSize size) { return Create(size, "target", {}); }
 
 TexturePtr Texture::CreateField(PixelSize size) {
-  TexturePtr texture = Create(size, "field", nullptr);
+  TexturePtr texture = Create(size, "field", {});
   texture->field_.resize(static_cast<std::size_t>(size.width) * size.height);
   return texture;
 }
@@ -173,7 +227,16 @@ const TexturePtr& Texture::Clear() {
 int Texture::LiveCount() { return live_count; }
 
 Pixels Texture::Read() {
-  if (source_) return source_();
+  if (source_.file) {
+    PixelReader reader(*source_.file, source_.area);
+    while (!reader.Advance(std::numeric_limits<std::int64_t>::max())) continue;
+    return reader.Take();
+  }
+  if (source_.pixels) {
+    return source_.area.width == source_.pixels->Width() && source_.area.height == source_.pixels->Height()
+               ? *source_.pixels
+               : source_.pixels->Crop(source_.area);
+  }
   Pixels pixels(size_);
   if (framebuffer_ == 0) return pixels;
   Platform::Current().RequireGraphics();
@@ -189,8 +252,9 @@ TexturePtr Texture::Copy(PixelRect area) {
   if (area.x < 0 || area.y < 0 || area.x > Width() - area.width || area.y > Height() - area.height) {
     throw std::out_of_range(fmt::format("the area reaches outside the texture {}", name_));
   }
-  if (area == PixelRect{0, 0, Width(), Height()}) return Create(size_, name_, source_);
-  return Create({area.width, area.height}, name_, [whole = source_, area] { return whole().Crop(area); });
+  Source part = source_;
+  part.area = {source_.area.x + area.x, source_.area.y + area.y, area.width, area.height};
+  return Create({area.width, area.height}, name_, std::move(part));
 }
 
 void Texture::WriteField(PixelRect area, std::span<const std::uint8_t> values) {
@@ -200,24 +264,52 @@ void Texture::WriteField(PixelRect area, std::span<const std::uint8_t> values) {
   uploaded_ = false;
 }
 
-Pixels Texture::Decoded() const {
-  Pixels pixels;
+bool Texture::IsDecoded() const { return !source_.file || uploaded_ || decoded_; }
+
+bool Texture::DecodeSome(std::int64_t pixels) {
   try {
-    pixels = source_ ? source_() : Pixels(size_);
+    if (!reader_) reader_ = std::make_unique<PixelReader>(*source_.file, source_.area, true);
+    if (!reader_->Advance(pixels)) return false;
+    decoded_ = reader_->Take();
   } catch (const std::exception& error) {
     Log::Error("Cannot draw {}: {}", name_, error.what());
-    return Pixels({1, 1});
+    decoded_ = Pixels({1, 1});
   }
-  // Filtering premultiplied pixels keeps the colour of transparent ones from bleeding into edges.
-  if (source_) pixels.Premultiply();
-  return pixels;
+  reader_.reset();
+  return true;
+}
+
+std::int64_t Texture::PixelsLeft() const {
+  if (IsDecoded()) return 0;
+  return reader_ ? reader_->PixelsLeft() : static_cast<std::int64_t>(Width()) * Height();
+}
+
+void Texture::StopWaiting() {
+  waiting_ = false;
+  reader_.reset();
 }
 
 void Texture::Decode() {
-  if (source_ && !uploaded_ && !decoded_) decoded_ = Decoded();
+  if (uploaded_ || decoded_) return;
+  if (source_.pixels) {
+    decoded_ = Read();
+    decoded_->Premultiply();
+  } else if (source_.file) {
+    while (!DecodeSome(std::numeric_limits<std::int64_t>::max())) continue;
+    if (std::exchange(waiting_, false)) std::erase(Requested().waiting, this);
+  }
+}
+
+void Texture::Request() {
+  if (!source_.file) return Decode();
+  if (IsDecoded()) return;
+  Requests& requests = Requested();
+  requested_in_ = requests.latest_drawing = Time::FrameCount();
+  if (!std::exchange(waiting_, true)) requests.waiting.push_back(this);
 }
 
 void Texture::Bind() {
+  if (waiting_) return Clear()->Bind();
   if (source_) OnDevice().NoteUse(this);
   while (Texture* surplus = uploaded_ ? nullptr : OnDevice().TakeSurplus()) {
     glDeleteTextures(1, &surplus->handle_);
@@ -226,7 +318,10 @@ void Texture::Bind() {
   }
   if (handle_ == 0) glGenTextures(1, &handle_);
   glBindTexture(GL_TEXTURE_2D, handle_);
-  if (!std::exchange(uploaded_, true)) Upload();
+  if (uploaded_) return;
+  Decode();
+  uploaded_ = true;
+  Upload();
 }
 
 void Texture::Upload() {
@@ -239,7 +334,7 @@ void Texture::Upload() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Width(), Height(), 0, GL_RED, GL_UNSIGNED_BYTE, field_.data());
     return;
   }
-  const Pixels pixels = decoded_ ? *std::exchange(decoded_, std::nullopt) : Decoded();
+  const Pixels pixels = decoded_ ? std::move(*std::exchange(decoded_, std::nullopt)) : Pixels(size_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels.Data().data());
   if (mip_mapped) glGenerateMipmap(GL_TEXTURE_2D);

@@ -1,9 +1,12 @@
 // A picture that can be drawn. It is shared by its users and freed with the last of them. Nothing is decoded or sent
 // to the graphics device until the texture is first drawn or read.
+//
+// So that a large picture holds up no frame, the screen has its pictures decoded a share at a time: a frame decodes
+// them, the smallest first, for what is left of a millisecond and a quarter of work, and a picture is drawn clear until
+// it is complete.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -15,6 +18,7 @@
 
 namespace tidemates {
 
+class PixelReader;
 class Texture;
 struct Resource;
 using TexturePtr = std::shared_ptr<Texture>;
@@ -54,30 +58,59 @@ class Texture {
   TexturePtr Copy(PixelRect area);
   void WriteField(PixelRect area, std::span<const std::uint8_t> values);
 
-  // Decodes the picture now, if it is not on the device, so that the next Bind only hands the pixels to it.
+  // Whether Bind would draw the picture: it is on the device, decoded, or not to be read from a file.
+  bool IsDecoded() const;
+  // Decodes the whole picture now, if it is not on the device, so that the next Bind only hands the pixels to it.
   void Decode();
+  // For a drawing of the screen: a picture in a file that is not decoded waits for DecodeRequestedPictures, for as long
+  // as the latest drawing asks for it, and Bind draws it clear until then. Pixels in memory are made ready at once.
+  void Request();
   // For the renderer: makes this the texture of the active unit, or what is drawn into.
   void Bind();
   void BindAsTarget();
 
  private:
-  using Source = std::function<Pixels()>;
+  // Where the pixels come from, a file or pixels in memory, and the part of them that is this texture. A target or a
+  // field has neither.
+  struct Source {
+    std::shared_ptr<const std::string> file;
+    std::shared_ptr<const Pixels> pixels;
+    PixelRect area;
+    explicit operator bool() const { return file || pixels; }
+  };
+
+  friend bool DecodeRequestedPictures();
 
   Texture(PixelSize size, std::string name, Source source);
   static TexturePtr Create(PixelSize size, std::string name, Source source);
+  // Decodes about `pixels` more of the file; true once the picture is decoded. A damaged one becomes a single clear
+  // pixel.
+  bool DecodeSome(std::int64_t pixels);
+  std::int64_t PixelsLeft() const;
+  void StopWaiting();
   void Upload();
-  // The premultiplied pixels to send; a single clear pixel for a damaged picture.
-  Pixels Decoded() const;
 
   PixelSize size_;
   std::string name_;
   Source source_;
   std::vector<std::uint8_t> field_;
+  // Premultiplied, to be handed to the device: filtering premultiplied pixels keeps the colour of transparent ones from
+  // bleeding into edges.
   std::optional<Pixels> decoded_;
+  std::unique_ptr<PixelReader> reader_;
+  bool waiting_ = false;
+  // The frame of the latest drawing that asked for the picture.
+  std::int64_t requested_in_ = 0;
   bool uploaded_ = false;
   unsigned handle_ = 0;
   unsigned framebuffer_ = 0;
 };
+
+// Spends what is left of this frame's share of decoding on the pictures that the latest drawing of the screen waits
+// for, smallest first. True when one of them can now be drawn, and the screen should be drawn again.
+bool DecodeRequestedPictures();
+// How many pictures the latest drawing of the screen still waits for.
+int WaitingPictureCount();
 
 // Gives the device memory of dead textures back. A texture may die when there is no context, so it cannot do this.
 void ReleaseDeadTextures();

@@ -34,6 +34,7 @@ void Draw(const DrawOrder& order, PixelSize size, Color background, Texture* tar
   // Kept for its storage, and emptied so that it keeps no texture alive.
   static DrawList list;
   BuildDrawList(order, size, list);
+  DecodePictures(list, target ? Decoding::Whole : Decoding::InShare);
   SubmitToDevice(list, background, target);
   list.Begin({});
 }
@@ -52,7 +53,12 @@ Vec2 ScreenSize() {
 
 bool DrawScreen() {
   const DrawnFrame frame{SceneRevision(), ScreenPixels()};
-  if (on_screen == frame) return false;
+  if (on_screen == frame) {
+    // A picture that is now complete changes how the screen looks, though not the scene. The next frame shows it, so
+    // that this one's work ends with the decoding.
+    if (DecodeRequestedPictures()) on_screen.reset();
+    return false;
+  }
   DrawScreenInto(nullptr);
   on_screen = frame;
   return true;
@@ -88,6 +94,13 @@ void BuildDrawList(const DrawOrder& order, PixelSize size, DrawList& list) {
       list.Add(mesh, entry.to_target, entry.graphic->Tint() * entry.tint.WithAlpha(entry.alpha), *entry.clip);
     });
   }
+}
+
+void DecodePictures(const DrawList& list, Decoding decoding) {
+  if (decoding == Decoding::Whole) return list.ForEachTexture([](Texture& texture) { texture.Decode(); });
+  list.ForEachTexture([](Texture& texture) { texture.Request(); });
+  // All that wait are in this list, so those that this completes are drawn now.
+  DecodeRequestedPictures();
 }
 
 }  // namespace tidemates::Renderer

@@ -9,11 +9,12 @@ namespace tidemates::Renderer {
 Vec2 ScreenSize();
 
 // Draws to the screen's framebuffer, unless nothing has changed since the last time. True when it drew: the caller
-// then presents the frame.
+// then presents the frame. The screen's pictures are decoded a share a frame (see Texture), and the frame after one is
+// complete draws again.
 bool DrawScreen();
 // Has the next `DrawScreen` draw in any case, as after the window was covered.
 void Invalidate();
-// The screen as it would be drawn now.
+// The screen as it would be drawn now, with all its pictures.
 Pixels CaptureScreen();
 
 // Behind Camera::Render. Throws when the camera has no target.
@@ -21,5 +22,9 @@ void DrawToTarget(const Camera& camera);
 
 // All of a frame's work before the GL calls. `order` must outlast the list.
 void BuildDrawList(const DrawOrder& order, PixelSize size, DrawList& list);
+
+// Decodes the pictures of the list: on the screen within this frame's share, into a target all of them.
+enum class Decoding { InShare, Whole };
+void DecodePictures(const DrawList& list, Decoding decoding);
 
 }  // namespace tidemates::Renderer

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <thread>
+
+#include "engine/async/time.h"
+#include "engine/base/log.h"
+#include "engine/render/pixel_reader.h"
 #include "engine/render/sprite.h"
 #include "support/memory_resources.h"
 
@@ -71,6 +76,78 @@ TEST(Pixels, ReadEveryKindOfPng) {
   }
 }
 
+// A picture of many colours and alphas, so that a row or column out of place shows.
+Pixels Varied(PixelSize size) {
+  Pixels pixels(size);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      pixels.At(x, y) = {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11),
+                         static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(x * y)};
+    }
+  }
+  return pixels;
+}
+
+std::string EncodeInterlaced(const Pixels& pixels) {
+  std::string file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp writer, png_bytep data, std::size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(writer))->append(reinterpret_cast<char*>(data), size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, pixels.Width(), pixels.Height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int pass = png_set_interlace_handling(png); pass > 0; --pass) {
+    for (int y = 0; y < pixels.Height(); ++y) {
+      png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.Data().subspan(y * pixels.Width()).data()));
+    }
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+TEST(PixelReader, GivesInStepsWhatAWholeDecodeGivesOfAnyPart) {
+  const Pixels pixels = Varied({37, 23});
+  const std::vector<std::pair<std::string, std::string>> files{
+      {"png", pixels.EncodePng()}, {"interlaced png", EncodeInterlaced(pixels)}, {"jpeg", pixels.EncodeJpeg()}};
+  for (const auto& [format, file] : files) {
+    const Pixels whole = Pixels::Decode(file);
+    if (format != "jpeg") EXPECT_TRUE(std::ranges::equal(whole.Data(), pixels.Data())) << format;
+    for (const PixelRect area : {PixelRect{0, 0, 37, 23}, PixelRect{5, 7, 20, 9}}) {
+      for (const bool premultiply : {false, true}) {
+        PixelReader reader(file, area, premultiply);
+        const std::int64_t left = reader.PixelsLeft();
+        int steps = 1;
+        while (!reader.Advance(2 * 37)) ++steps;
+        Pixels expected = whole.Crop(area);
+        if (premultiply) expected.Premultiply();
+        EXPECT_TRUE(std::ranges::equal(reader.Take().Data(), expected.Data())) << format << " " << area.y;
+        EXPECT_EQ(reader.PixelsLeft(), 0);
+        if (format != "png") continue;
+        // Two rows a step, and none below the part.
+        EXPECT_EQ(left, 37 * (area.y + area.height)) << area.y;
+        EXPECT_EQ(steps, (area.y + area.height + 1) / 2) << area.y;
+      }
+    }
+    EXPECT_THROW(PixelReader(file, PixelRect{30, 0, 8, 1}), std::out_of_range) << format;
+  }
+}
+
+TEST(PixelReader, SaysPartWayThatAFileIsDamaged) {
+  std::string file = Varied({200, 200}).EncodePng();
+  // Within the pixel data, which a CRC covers.
+  file[file.size() * 2 / 3] ^= 0x5a;
+  PixelReader reader(file);
+  int steps = 0;
+  EXPECT_THROW(while (!reader.Advance(200))++ steps, DataError);
+  EXPECT_GT(steps, 0);
+}
+
 TEST(Pixels, RefuseDamagedFiles) {
   const std::string png = Pixels({64, 64}, kOrange).EncodePng();
   std::string huge = png;
@@ -104,6 +181,72 @@ TEST(Texture, CopiesAPartOfItself) {
   const TexturePtr texture = Texture::FromPixels(pixels);
   EXPECT_EQ(texture->Copy({2, 1, 2, 2})->Read().At(0, 0), kOrange);
   EXPECT_THROW(texture->Copy({3, 3, 2, 2}), std::out_of_range);
+}
+
+TEST(Texture, CopiesAPartOfAFileAndOfACopy) {
+  const TexturePtr texture = Texture::FromFile(Varied({40, 30}).EncodePng());
+  const TexturePtr part = texture->Copy({10, 5, 20, 20})->Copy({3, 4, 5, 6});
+  EXPECT_TRUE(std::ranges::equal(part->Read().Data(), Varied({40, 30}).Crop({13, 9, 5, 6}).Data()));
+}
+
+// As a frame that has already done its share of work: it decodes one step of a picture.
+void BeginLongFrame() {
+  Time::BeginFrame(0.02s);
+  Time::BeginFrameWork();
+  std::this_thread::sleep_for(2ms);
+}
+
+bool DrawFrame(const std::vector<TexturePtr>& drawn) {
+  BeginLongFrame();
+  for (const TexturePtr& texture : drawn) texture->Request();
+  return DecodeRequestedPictures();
+}
+
+TEST(Texture, TheScreensPicturesAreDecodedAStepAFrameSmallestFirst) {
+  const TexturePtr large = Texture::FromFile(Pixels({1024, 100}, kOrange).EncodePng(), "large");
+  const TexturePtr small = Texture::FromFile(Pixels({8, 8}, kOrange).EncodePng(), "small");
+  const TexturePtr in_memory = Texture::FromPixels(Pixels({8, 8}, kOrange));
+  EXPECT_TRUE(in_memory->IsDecoded());
+
+  EXPECT_TRUE(DrawFrame({large, small, in_memory}));
+  EXPECT_TRUE(small->IsDecoded());
+  EXPECT_FALSE(large->IsDecoded());
+  EXPECT_EQ(WaitingPictureCount(), 1);
+  // Eight rows of 1024 pixels a step.
+  int frames = 1;
+  while (!DrawFrame({large, small})) ++frames;
+  EXPECT_EQ(frames, 100 / 8 + 1);
+  EXPECT_TRUE(large->IsDecoded());
+  EXPECT_EQ(WaitingPictureCount(), 0);
+}
+
+TEST(Texture, APictureLeftOffTheScreenWaitsNoMoreAndAWholeDecodeTakesItAtOnce) {
+  const TexturePtr large = Texture::FromFile(Pixels({1024, 100}, kOrange).EncodePng(), "large");
+  const TexturePtr small = Texture::FromFile(Pixels({8, 8}, kOrange).EncodePng(), "small");
+  EXPECT_FALSE(DrawFrame({large}));
+  EXPECT_FALSE(DrawFrame({}));
+  EXPECT_EQ(WaitingPictureCount(), 1);
+  EXPECT_TRUE(DrawFrame({small}));
+  EXPECT_EQ(WaitingPictureCount(), 0);
+  EXPECT_FALSE(large->IsDecoded());
+
+  EXPECT_FALSE(DrawFrame({large}));
+  large->Decode();
+  EXPECT_TRUE(large->IsDecoded());
+  EXPECT_EQ(WaitingPictureCount(), 0);
+}
+
+TEST(Texture, ADamagedPictureIsNamedAndDrawnClear) {
+  std::vector<std::string> errors;
+  Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  const std::string png = Varied({64, 64}).EncodePng();
+  const TexturePtr damaged = Texture::FromFile(png.substr(0, png.size() - 20), "cover.png");
+  EXPECT_TRUE(DrawFrame({damaged}));
+  EXPECT_TRUE(damaged->IsDecoded());
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_THAT(errors[0], HasSubstr("cover.png"));
 }
 
 TEST(SpriteAtlas, HoldsThePicturesOfOneFolder) {

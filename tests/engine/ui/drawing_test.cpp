@@ -205,6 +205,28 @@ TEST_F(Drawing, AnUnchangedFrameIsNotDrawnAgain) {
   EXPECT_TRUE(Renderer::DrawScreen());
 }
 
+TEST_F(Drawing, ALargePictureIsShownOnceDecodedAndACaptureHasItAtOnce) {
+  test::MountFiles({{"large.png", Pixels({2000, 1000}, kBlue).EncodePng()},
+                    {"captured.png", Pixels({2000, 1000}, kRed).EncodePng()}});
+  Show("<Image name='Page' sprite='large' size='200'/>");
+  EXPECT_TRUE(Renderer::DrawScreen());
+  EXPECT_EQ(WaitingPictureCount(), 1);
+  int frames = 0;
+  for (; WaitingPictureCount() > 0 && frames < 1000; ++frames) {
+    RunFrame(0.02s);
+    EXPECT_FALSE(Renderer::DrawScreen());
+  }
+  EXPECT_GT(frames, 1);
+  RunFrame(0.02s);
+  EXPECT_TRUE(Renderer::DrawScreen());
+  RunFrame(0.02s);
+  EXPECT_FALSE(Renderer::DrawScreen());
+
+  Find<Image>("Page")->SetSprite(Sprite::Load("captured"));
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(WaitingPictureCount(), 0);
+}
+
 TEST_F(Drawing, BoxesPicturesAndTextShareOneDrawCall) {
   std::string rows;
   for (int row = 0; row < 50; ++row) {
