@@ -4,6 +4,7 @@
 #include "engine/anim/skeletal_view.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/renderer.h"
 
 namespace tidemates {
 namespace {
@@ -82,6 +83,7 @@ Routine ScreenLoader::CR_Enter() {
 
 Routine ScreenLoader::CR_Exit() {
   co_await EndOfFrame();
+  co_await Renderer::UntilPicturesDecoded();
   PlayAnim("out", speedOut_);
   co_await Wait(timeOut_);
   Destroy(Object());

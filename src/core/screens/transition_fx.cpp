@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/image.h"
+#include "engine/ui/renderer.h"
 
 namespace tidemates {
 namespace {
@@ -47,6 +48,7 @@ void TransitionFX::Cover() {
 }
 
 Routine TransitionFX::CR_Stop() {
+  co_await Renderer::UntilPicturesDecoded();
   if (anim_) anim_->Play("FX-0-Out");
   co_await Wait(0.2s);
   Destroy(Object());

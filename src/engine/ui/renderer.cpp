@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/async/time.h"
 #include "engine/platform/platform.h"
 #include "engine/render/gpu.h"
 #include "engine/ui/component_cast.h"
@@ -9,6 +10,8 @@
 
 namespace tidemates::Renderer {
 namespace {
+
+constexpr Seconds kLongestCoverHold = 1s;
 
 struct DrawnFrame {
   std::uint64_t revision = 0;
@@ -30,19 +33,19 @@ void ApplyEffects(const Graphic& graphic, Mesh& mesh) {
   }
 }
 
-void Draw(const DrawOrder& order, PixelSize size, Color background, Texture* target) {
+void Draw(const DrawOrder& order, PixelSize size, Color background, Texture* target, Decoding decoding) {
   // Kept for its storage, and emptied so that it keeps no texture alive.
   static DrawList list;
   BuildDrawList(order, size, list);
-  DecodePictures(list, target ? Decoding::Whole : Decoding::InShare);
+  DecodePictures(list, decoding);
   SubmitToDevice(list, background, target);
   list.Begin({});
 }
 
-void DrawScreenInto(Texture* target) {
+void DrawScreenInto(Texture* target, Decoding decoding) {
   const Ref<Camera> camera = Camera::Main();
   const Color background = camera ? camera->BackgroundColor().WithAlpha(1) : Color::Black();
-  Draw(DrawOrder::OfScreen(ScreenSize()), ScreenPixels(), background, target);
+  Draw(DrawOrder::OfScreen(ScreenSize()), ScreenPixels(), background, target, decoding);
 }
 
 }  // namespace
@@ -59,9 +62,16 @@ bool DrawScreen() {
     if (DecodeRequestedPictures()) on_screen.reset();
     return false;
   }
-  DrawScreenInto(nullptr);
+  // The first frame of the run shows the screen whole, as a cover would.
+  static bool first = true;
+  DrawScreenInto(nullptr, std::exchange(first, false) ? Decoding::Whole : Decoding::InShare);
   on_screen = frame;
   return true;
+}
+
+Pause UntilPicturesDecoded() {
+  const Seconds limit = Time::Realtime() + kLongestCoverHold;
+  return WaitWhile([limit] { return WaitingPictureCount() > 0 && Time::Realtime() < limit; });
 }
 
 void Invalidate() { on_screen.reset(); }
@@ -69,7 +79,7 @@ void Invalidate() { on_screen.reset(); }
 Pixels CaptureScreen() {
   Canvas::FitAll();
   const TexturePtr target = Texture::CreateTarget(ScreenPixels());
-  DrawScreenInto(target.get());
+  DrawScreenInto(target.get(), Decoding::Whole);
   return target->Read();
 }
 
@@ -78,7 +88,7 @@ void DrawToTarget(const Camera& camera) {
   if (!target) throw std::logic_error("the camera has no target to render into");
   Canvas::FitAll();
   Draw(DrawOrder::OfCamera(camera, Vec2(target->Width(), target->Height())), target->Size(), camera.BackgroundColor(),
-       target.get());
+       target.get(), Decoding::Whole);
   MarkSceneChanged();
 }
 

@@ -1,6 +1,7 @@
 // Draws the scene. The frame loop does not call this by itself, so a headless run draws only when it is asked to.
 #pragma once
 
+#include "engine/async/task.h"
 #include "engine/ui/draw_order.h"
 
 namespace tidemates::Renderer {
@@ -10,8 +11,11 @@ Vec2 ScreenSize();
 
 // Draws to the screen's framebuffer, unless nothing has changed since the last time. True when it drew: the caller
 // then presents the frame. The screen's pictures are decoded a share a frame (see Texture), and the frame after one is
-// complete draws again.
+// complete draws again; the first frame of a run shows them all at once.
 bool DrawScreen();
+// For a cover that is about to lift, so that what it hid shows whole: until the screen has no picture left to decode,
+// for a second of real time at most.
+Pause UntilPicturesDecoded();
 // Has the next `DrawScreen` draw in any case, as after the window was covered.
 void Invalidate();
 // The screen as it would be drawn now, with all its pictures.

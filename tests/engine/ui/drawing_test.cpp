@@ -207,8 +207,15 @@ TEST_F(Drawing, AnUnchangedFrameIsNotDrawnAgain) {
 
 TEST_F(Drawing, ALargePictureIsShownOnceDecodedAndACaptureHasItAtOnce) {
   test::MountFiles({{"large.png", Pixels({2000, 1000}, kBlue).EncodePng()},
+                    {"first.png", Pixels({2000, 1000}, kWhite).EncodePng()},
                     {"captured.png", Pixels({2000, 1000}, kRed).EncodePng()}});
-  Show("<Image name='Page' sprite='large' size='200'/>");
+  // The first frame of a run shows all its pictures at once.
+  Show("<Image name='Page' sprite='first' size='200'/>");
+  EXPECT_TRUE(Renderer::DrawScreen());
+  EXPECT_EQ(WaitingPictureCount(), 0);
+
+  Find<Image>("Page")->SetSprite(Sprite::Load("large"));
+  RunFrame(0.02s);
   EXPECT_TRUE(Renderer::DrawScreen());
   EXPECT_EQ(WaitingPictureCount(), 1);
   int frames = 0;
