@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 #include "engine/base/log.h"
 #include "engine/net/typed_fields.h"
 #include "engine/net/url.h"
-#include "engine/render/pixels.h"
+#include "engine/render/pixel_reader.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/text/rich_text.h"
 #include "online/downloads/server_boot.h"
@@ -41,10 +42,19 @@ void ReadBundle(Bytes bytes) {
   if (const BundlePtr bundle = Bundle::OpenFile("fuzz", fmt::format("/proc/self/fd/{}", file))) bundle->ReadManifest();
 }
 
+// Whole, and as the screen reads it: a part, a row at a time, premultiplied. The two must agree.
 void ReadPicture(Bytes bytes) {
   // Larger ones are sound, and only slow.
   constexpr int kMaxPixels = 1 << 18;
-  if (const PixelSize size = Pixels::Measure(bytes); size.width * size.height <= kMaxPixels) Pixels::Decode(bytes);
+  const PixelSize size = Pixels::Measure(bytes);
+  if (size.width * size.height > kMaxPixels) return;
+  Pixels whole = Pixels::Decode(bytes);
+  const PixelRect area{size.width / 3, size.height / 4, size.width - size.width / 3, size.height / 2 + 1};
+  PixelReader reader(bytes, area, true);
+  while (!reader.Advance(1)) continue;
+  whole = whole.Crop(area);
+  whole.Premultiply();
+  Require(std::ranges::equal(reader.Take().Data(), whole.Data()));
 }
 
 void ReadSkeleton(Bytes bytes) {
