@@ -28,8 +28,9 @@ TEST(Pixels, SurviveBothFileFormats) {
   EXPECT_TRUE(std::ranges::equal(Pixels::Decode(pixels.EncodePng()).Data(), pixels.Data()));
 }
 
-// A PNG file of one row in any of the file's own formats.
-std::string EncodeRow(int colour_type, int depth, int interlace, std::vector<png_byte> row) {
+// A PNG file in any of the file's own formats, of rows of `width` pixels.
+std::string EncodeRows(int width, int colour_type, int depth, int interlace,
+                       const std::vector<std::vector<png_byte>>& rows) {
   std::string file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -39,7 +40,8 @@ std::string EncodeRow(int colour_type, int depth, int interlace, std::vector<png
         static_cast<std::string*>(png_get_io_ptr(writer))->append(reinterpret_cast<char*>(data), size);
       },
       nullptr);
-  png_set_IHDR(png, info, 2, 1, depth, colour_type, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, static_cast<png_uint_32>(rows.size()), depth, colour_type, interlace,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (colour_type == PNG_COLOR_TYPE_PALETTE) {
     const std::array<png_color, 2> palette{{{9, 8, 7}, {6, 5, 4}}};
     const std::array<png_byte, 1> opacity{16};
@@ -47,7 +49,9 @@ std::string EncodeRow(int colour_type, int depth, int interlace, std::vector<png
     png_set_tRNS(png, info, opacity.data(), opacity.size(), nullptr);
   }
   png_write_info(png, info);
-  for (int pass = png_set_interlace_handling(png); pass > 0; --pass) png_write_row(png, row.data());
+  for (int pass = png_set_interlace_handling(png); pass > 0; --pass) {
+    for (const std::vector<png_byte>& row : rows) png_write_row(png, row.data());
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return file;
@@ -71,7 +75,7 @@ TEST(Pixels, ReadEveryKindOfPng) {
       {PNG_COLOR_TYPE_PALETTE, 1, PNG_INTERLACE_NONE, {0b0100'0000}, {{{9, 8, 7, 16}, {6, 5, 4, 255}}}},
   };
   for (const Case& test : cases) {
-    const Pixels pixels = Pixels::Decode(EncodeRow(test.colour_type, test.depth, test.interlace, test.row));
+    const Pixels pixels = Pixels::Decode(EncodeRows(2, test.colour_type, test.depth, test.interlace, {test.row}));
     EXPECT_TRUE(std::ranges::equal(pixels.Data(), test.expected)) << "colour type " << test.colour_type;
   }
 }
@@ -89,26 +93,13 @@ Pixels Varied(PixelSize size) {
 }
 
 std::string EncodeInterlaced(const Pixels& pixels) {
-  std::string file;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(
-      png, &file,
-      [](png_structp writer, png_bytep data, std::size_t size) {
-        static_cast<std::string*>(png_get_io_ptr(writer))->append(reinterpret_cast<char*>(data), size);
-      },
-      nullptr);
-  png_set_IHDR(png, info, pixels.Width(), pixels.Height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int pass = png_set_interlace_handling(png); pass > 0; --pass) {
-    for (int y = 0; y < pixels.Height(); ++y) {
-      png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.Data().subspan(y * pixels.Width()).data()));
-    }
+  std::vector<std::vector<png_byte>> rows;
+  for (int y = 0; y < pixels.Height(); ++y) {
+    const auto row = std::as_bytes(pixels.Data().subspan(static_cast<std::size_t>(y) * pixels.Width(), pixels.Width()));
+    rows.emplace_back(reinterpret_cast<const png_byte*>(row.data()),
+                      reinterpret_cast<const png_byte*>(row.data() + row.size()));
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return file;
+  return EncodeRows(pixels.Width(), PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, rows);
 }
 
 TEST(PixelReader, GivesInStepsWhatAWholeDecodeGivesOfAnyPart) {
