@@ -78,12 +78,17 @@ void Character::Build() {
   }
 }
 
-std::vector<Outfit*> Character::OutfitsOf(ClosetSection section) {
-  std::vector<Outfit*> found;
-  for (Outfit& outfit : Edit().outfits) {
-    if (outfit.Section() == section) found.push_back(&outfit);
+const std::vector<Outfit*>& Character::OutfitsOf(ClosetSection section) {
+  layered::Model& model = Edit();
+  if (!outfits_indexed_) {
+    std::map<ClosetSection, std::vector<Outfit*>> index;
+    for (Outfit& outfit : model.outfits) index[outfit.Section()].push_back(&outfit);
+    outfits_by_section_ = std::move(index);
+    outfits_indexed_ = true;
   }
-  return found;
+  static const std::vector<Outfit*> none;
+  const auto found = outfits_by_section_.find(section);
+  return found != outfits_by_section_.end() ? found->second : none;
 }
 
 void Character::HideSection(ClosetSection section) {

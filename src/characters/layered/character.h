@@ -42,7 +42,8 @@ class Character final : public Component {
   // The model, about to be changed. Builds the images if this is the first use.
   layered::Model& Edit();
   void Build();
-  std::vector<layered::Outfit*> OutfitsOf(ClosetSection section);
+  // In the model's order. Dressing asks for every section many times a refresh.
+  const std::vector<layered::Outfit*>& OutfitsOf(ClosetSection section);
   void HideSection(ClosetSection section);
   void AddEnableSprite(const layered::Records& records);
   layered::Records EnabledRecords(std::string_view item_key) const;
@@ -59,6 +60,8 @@ class Character final : public Component {
   layered::Records enableSpriteData_;     // shown by individual dressing; only these obey the hide rules
   layered::Records modifiedSpriteDatas_;  // moved by the hide rules
   ClosetSection currentDress_ = ClosetSection::hair;
+  std::map<ClosetSection, std::vector<layered::Outfit*>> outfits_by_section_;
+  bool outfits_indexed_ = false;
   // What showed before this frame's first change. Dressing hides a picture before it shows it again, which would
   // otherwise decode it anew.
   std::optional<std::vector<TexturePtr>> held_;

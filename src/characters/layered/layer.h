@@ -22,7 +22,7 @@ struct SpriteData {
   Sprite FindSprite(std::string_view suffix = {}) const;
   // Switches the image off and lets go of its pixels.
   void Hide() const;
-  void Show(bool shown) const { image->Object()->SetActive(shown); }
+  void Show(bool shown) const;
 
   std::string Name;
   std::string Path;  // below the book's "Avatars/Photoshop/"
@@ -36,6 +36,14 @@ struct SpriteData {
   Ref<Image> image;
   int OriginalSibling = 0;  // before a hide rule moved it
   Color SpriteColor;        // for the tint material
+
+  // Whatever changes the image but Hide, Show and LoadSprite calls this first.
+  void Touch() const { hidden_ = false; }
+
+ private:
+  // Hidden, and untouched since. Dressing hides every picture of a layer, most of which are hidden already, and the
+  // images lie all over memory.
+  mutable bool hidden_ = false;
 };
 
 // Pictures that a dressing showed. They lie in a model, which keeps its shape while it lives.

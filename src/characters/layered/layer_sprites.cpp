@@ -47,11 +47,18 @@ Ref<SceneObject> CopyMaskFor(const Ref<SceneObject>& picture, const Ref<SceneObj
 Sprite SpriteData::FindSprite(std::string_view suffix) const { return LoadPicture(Path + std::string(suffix)); }
 
 void SpriteData::Hide() const {
+  if (hidden_) return;
   image->SetSprite(nullptr);
   image->SetMaterial(nullptr);
   // An image without a sprite is a white box, and may be switched on again without being loaded.
   image->Object()->SetSizeDelta({0, 0});
   Show(false);
+  hidden_ = true;
+}
+
+void SpriteData::Show(bool shown) const {
+  if (shown) Touch();
+  image->Object()->SetActive(shown);
 }
 
 TexturePtr Layer::DecompressTexture(Texture& texture) { return Texture::FromPixels(texture.Read(), texture.Name()); }
@@ -76,6 +83,7 @@ TexturePtr Layer::DuplicateSpriteTexture(const Sprite& sprite) try {
 }
 
 bool Layer::LoadSprite(SpriteData& sprite_data) try {
+  sprite_data.Touch();
   const Sprite sprite = sprite_data.FindSprite();
   if (material) {
     LoadTinted(sprite_data, sprite);
@@ -126,6 +134,7 @@ void Layer::EnableHairMask(const Ref<SceneObject>& mask, const MaterialPtr& hair
     if (!IsHair(record)) continue;
     const Ref<SceneObject> picture = record.image->Object();
     if (!IsMask(picture->Parent())) MoveInPlace(picture, mask->ActiveInHierarchy() ? mask : CopyMaskFor(picture, mask));
+    record.Touch();
     record.image->SetMaterial(hair_material);
   }
 }

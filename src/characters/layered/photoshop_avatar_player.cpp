@@ -59,7 +59,13 @@ void PhotoshopAvatarPlayer::RefreshSkin(bool /*reset_animation*/) {
 
 void PhotoshopAvatarPlayer::SyncAllButDress() {
   SyncAll();
-  SetBody();
+  // The body step shows the current expression, and the idle one replaces it below: when that is the idle one already,
+  // the face is drawn once.
+  if (playingAnim == AvatarExpresion::NONE || playingAnim == AvatarExpresion::IDLE) {
+    if (const auto model = Model()) model->SetBody(WornTone());
+  } else {
+    SetBody();
+  }
   SyncHair();
   SetExpression(AvatarExpresion::IDLE);
 }

@@ -100,6 +100,38 @@ TEST_F(LayeredAvatarTest, ATryOnShowsUntilTheNextRefreshAndHidesItsParts) {
   EXPECT_FALSE(Shown(*player, "necklace").empty());
 }
 
+TEST_F(LayeredAvatarTest, ARefreshDrawsWhatANewPlayerDoesWhateverShowedBefore) {
+  // Every picture that shows, with what it draws.
+  const auto drawn = [](const Component& root) {
+    Names pictures;
+    for (const Ref<Image>& image : root.GetComponentsInChildren<Image>(Inactive::Include)) {
+      const SceneObject& object = image->ObjectRef();
+      if (!object.ActiveSelf()) continue;
+      const MaterialPtr& material = image->GetMaterial();
+      const int tinted = material && material->MainTexture() ? material->MainTexture()->Width() : 0;
+      pictures.push_back(fmt::format("{} {} {}x{} {}", object.Name(), image->GetSprite().Name(), object.SizeDelta().x,
+                                     object.SizeDelta().y, tinted));
+    }
+    return pictures;
+  };
+  const auto player = Player();
+  using enum ClosetSection;
+  using enum AvatarExpresion;
+  for (const auto& [section, id, expression] : {std::tuple{mouth, "3", HAPPY},
+                                                {lipstick, "2", IDLE},
+                                                {hair, "3", SAD},
+                                                {eyes, "2", IDLE},
+                                                {daywear, "3", ANGRY},
+                                                {hair, "1", IDLE}}) {
+    Wear(section, id);
+    player->SetExpression(expression);
+    player->RefreshSkin(false);
+    const auto fresh = Player();
+    EXPECT_EQ(drawn(*player), drawn(*fresh)) << EnumName(section) << " " << id << " " << EnumName(expression);
+    DestroyImmediate(fresh->Object());
+  }
+}
+
 TEST_F(LayeredAvatarTest, ACloneTakesOverlaysUnderItsOwnKey) {
   SceneSkinManager::SetOverlay("player", "overlay", "overlay/wet");
   SceneSkinManager::SetOverlay("twin", "overlay", "overlay/shades");
