@@ -80,11 +80,12 @@ void Character::Build() {
 
 const std::vector<Outfit*>& Character::OutfitsOf(ClosetSection section) {
   layered::Model& model = Edit();
-  if (!outfits_indexed_) {
+  // A copy of the component has a model of its own, so the index is made again.
+  if (outfits_indexed_ != model.outfits.data()) {
     std::map<ClosetSection, std::vector<Outfit*>> index;
     for (Outfit& outfit : model.outfits) index[outfit.Section()].push_back(&outfit);
     outfits_by_section_ = std::move(index);
-    outfits_indexed_ = true;
+    outfits_indexed_ = model.outfits.data();
   }
   static const std::vector<Outfit*> none;
   const auto found = outfits_by_section_.find(section);

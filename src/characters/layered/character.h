@@ -61,7 +61,7 @@ class Character final : public Component {
   layered::Records modifiedSpriteDatas_;  // moved by the hide rules
   ClosetSection currentDress_ = ClosetSection::hair;
   std::map<ClosetSection, std::vector<layered::Outfit*>> outfits_by_section_;
-  bool outfits_indexed_ = false;
+  const layered::Outfit* outfits_indexed_ = nullptr;
   // What showed before this frame's first change. Dressing hides a picture before it shows it again, which would
   // otherwise decode it anew.
   std::optional<std::vector<TexturePtr>> held_;
