@@ -301,10 +301,12 @@ void Texture::Decode() {
 }
 
 void Texture::Request() {
+  // Even a drawing whose pictures are all ready is the latest, and those it does not ask for wait no more.
+  Requests& requests = Requested();
+  requests.latest_drawing = Time::FrameCount();
   if (!source_.file) return Decode();
   if (IsDecoded()) return;
-  Requests& requests = Requested();
-  requested_in_ = requests.latest_drawing = Time::FrameCount();
+  requested_in_ = requests.latest_drawing;
   if (!std::exchange(waiting_, true)) requests.waiting.push_back(this);
 }
 

@@ -234,6 +234,13 @@ TEST(Texture, APictureLeftOffTheScreenWaitsNoMoreAndAWholeDecodeTakesItAtOnce) {
   large->Decode();
   EXPECT_TRUE(large->IsDecoded());
   EXPECT_EQ(WaitingPictureCount(), 0);
+
+  // A drawing whose pictures are all decoded leaves none waiting either.
+  const TexturePtr other = Texture::FromFile(Pixels({1024, 100}, kOrange).EncodePng(), "other");
+  EXPECT_FALSE(DrawFrame({other}));
+  EXPECT_FALSE(DrawFrame({small, large}));
+  EXPECT_EQ(WaitingPictureCount(), 0);
+  EXPECT_FALSE(other->IsDecoded());
 }
 
 TEST(Texture, ADamagedPictureIsNamedAndDrawnClear) {
