@@ -76,7 +76,9 @@ Pause UntilPicturesDecoded() {
   // the frame. A screen that is never drawn waits for nothing.
   const std::int64_t frame = screen_drawn ? Time::FrameCount() : -1;
   return WaitWhile([limit, frame] {
-    return (Time::FrameCount() == frame || WaitingPictureCount() > 0) && Time::Realtime() < limit;
+    if ((Time::FrameCount() != frame && WaitingPictureCount() == 0) || Time::Realtime() >= limit) return false;
+    DecodeLongerThisFrame();
+    return true;
   });
 }
 

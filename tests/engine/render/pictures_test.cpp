@@ -243,6 +243,19 @@ TEST(Texture, APictureLeftOffTheScreenWaitsNoMoreAndAWholeDecodeTakesItAtOnce) {
   EXPECT_FALSE(other->IsDecoded());
 }
 
+TEST(Texture, AFrameUnderACoverDecodesForLonger) {
+  // 25 steps, which long frames decode one a frame.
+  const TexturePtr large = Texture::FromFile(Pixels({1024, 200}, kOrange).EncodePng(), "large");
+  int frames = 0;
+  for (bool complete = false; !complete; ++frames) {
+    BeginLongFrame();
+    DecodeLongerThisFrame();
+    large->Request();
+    complete = DecodeRequestedPictures();
+  }
+  EXPECT_LT(frames, 25 / 2);
+}
+
 TEST(Texture, ADamagedPictureIsNamedAndDrawnClear) {
   std::vector<std::string> errors;
   Log::AddListener([&](LogLevel level, std::string_view line) {
