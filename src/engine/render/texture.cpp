@@ -75,6 +75,8 @@ Residents& OnDevice() {
 
 // Pictures are decoded until a frame has worked this long, a step at a time, and by at least one step a frame.
 constexpr Seconds kFrameWork = std::chrono::microseconds(1250);
+// Under a cover a longer frame goes unseen, though it stays well within a frame at 60 a second.
+constexpr Seconds kCoveredFrameWork = std::chrono::milliseconds(8);
 // About a sixth of a millisecond.
 constexpr std::int64_t kPixelsPerStep = 8'192;
 
@@ -84,10 +86,12 @@ struct Requests {
   std::int64_t latest_drawing = -1;
   std::int64_t frame = -1;
   std::int64_t decoded_in_frame = 0;
+  std::int64_t covered_frame = -1;
 
   bool MayDecode() {
     if (std::exchange(frame, Time::FrameCount()) != Time::FrameCount()) decoded_in_frame = 0;
-    return decoded_in_frame == 0 || Time::FrameWork() < kFrameWork;
+    const Seconds share = covered_frame == Time::FrameCount() ? kCoveredFrameWork : kFrameWork;
+    return decoded_in_frame == 0 || Time::FrameWork() < share;
   }
 };
 
@@ -122,6 +126,8 @@ bool DecodeRequestedPictures() {
 }
 
 int WaitingPictureCount() { return static_cast<int>(Requested().waiting.size()); }
+
+void DecodeLongerThisFrame() { Requested().covered_frame = Time::FrameCount(); }
 
 bool PrepareMipMaps() {
   // Square with sides of a power of two and not, taller and wider: the four programs the game's pictures needed.
@@ -301,10 +307,12 @@ void Texture::Decode() {
 }
 
 void Texture::Request() {
+  // Even a drawing whose pictures are all ready is the latest, and those it does not ask for wait no more.
+  Requests& requests = Requested();
+  requests.latest_drawing = Time::FrameCount();
   if (!source_.file) return Decode();
   if (IsDecoded()) return;
-  Requests& requests = Requested();
-  requested_in_ = requests.latest_drawing = Time::FrameCount();
+  requested_in_ = requests.latest_drawing;
   if (!std::exchange(waiting_, true)) requests.waiting.push_back(this);
 }
 

@@ -111,6 +111,8 @@ class Texture {
 bool DecodeRequestedPictures();
 // How many pictures the latest drawing of the screen still waits for.
 int WaitingPictureCount();
+// For a frame whose screen is hidden under a cover: it may decode for several milliseconds.
+void DecodeLongerThisFrame();
 
 // Gives the device memory of dead textures back. A texture may die when there is no context, so it cannot do this.
 void ReleaseDeadTextures();

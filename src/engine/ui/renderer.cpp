@@ -20,6 +20,8 @@ struct DrawnFrame {
 };
 
 std::optional<DrawnFrame> on_screen;
+// A headless run never draws its screen.
+bool screen_drawn = false;
 
 PixelSize ScreenPixels() {
   const glm::ivec2 size(ScreenSize());
@@ -63,15 +65,21 @@ bool DrawScreen() {
     return false;
   }
   // The first frame of the run shows the screen whole, as a cover would.
-  static bool first = true;
-  DrawScreenInto(nullptr, std::exchange(first, false) ? Decoding::Whole : Decoding::InShare);
+  DrawScreenInto(nullptr, std::exchange(screen_drawn, true) ? Decoding::InShare : Decoding::Whole);
   on_screen = frame;
   return true;
 }
 
 Pause UntilPicturesDecoded() {
   const Seconds limit = Time::Realtime() + kLongestCoverHold;
-  return WaitWhile([limit] { return WaitingPictureCount() > 0 && Time::Realtime() < limit; });
+  // What lies under the cover may have changed in this frame, and the screen asks for its pictures only when it draws
+  // the frame. A screen that is never drawn waits for nothing.
+  const std::int64_t frame = screen_drawn ? Time::FrameCount() : -1;
+  return WaitWhile([limit, frame] {
+    if ((Time::FrameCount() != frame && WaitingPictureCount() == 0) || Time::Realtime() >= limit) return false;
+    DecodeLongerThisFrame();
+    return true;
+  });
 }
 
 void Invalidate() { on_screen.reset(); }

@@ -225,6 +225,26 @@ TEST(Texture, APictureLeftOffTheScreenWaitsNoMoreAndAWholeDecodeTakesItAtOnce) {
   large->Decode();
   EXPECT_TRUE(large->IsDecoded());
   EXPECT_EQ(WaitingPictureCount(), 0);
+
+  // A drawing whose pictures are all decoded leaves none waiting either.
+  const TexturePtr other = Texture::FromFile(Pixels({1024, 100}, kOrange).EncodePng(), "other");
+  EXPECT_FALSE(DrawFrame({other}));
+  EXPECT_FALSE(DrawFrame({small, large}));
+  EXPECT_EQ(WaitingPictureCount(), 0);
+  EXPECT_FALSE(other->IsDecoded());
+}
+
+TEST(Texture, AFrameUnderACoverDecodesForLonger) {
+  // 25 steps, which long frames decode one a frame.
+  const TexturePtr large = Texture::FromFile(Pixels({1024, 200}, kOrange).EncodePng(), "large");
+  int frames = 0;
+  for (bool complete = false; !complete; ++frames) {
+    BeginLongFrame();
+    DecodeLongerThisFrame();
+    large->Request();
+    complete = DecodeRequestedPictures();
+  }
+  EXPECT_LT(frames, 25 / 2);
 }
 
 TEST(Texture, ADamagedPictureIsNamedAndDrawnClear) {

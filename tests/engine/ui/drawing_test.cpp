@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/async/routines.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/scene/frame.h"
 #include "engine/scene/templates.h"
@@ -231,6 +232,35 @@ TEST_F(Drawing, ALargePictureIsShownOnceDecodedAndACaptureHasItAtOnce) {
 
   Find<Image>("Page")->SetSprite(Sprite::Load("captured"));
   EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(WaitingPictureCount(), 0);
+}
+
+TEST_F(Drawing, ACoverLiftsOnceThePicturesItHidAreDecoded) {
+  test::MountFiles({{"large.png", Pixels({1024, 80}, kBlue).EncodePng()}});
+  Show("<Image name='Page' size='200'/>");
+  const auto lift = [this](bool& lifted) {
+    StartRoutine(root_, tidemates::Run([&lifted]() -> Routine {
+                   co_await Renderer::UntilPicturesDecoded();
+                   lifted = true;
+                 }));
+  };
+  // Nothing draws a headless run's screen, so nothing is waited for.
+  bool at_once = false;
+  lift(at_once);
+  EXPECT_TRUE(at_once);
+
+  EXPECT_TRUE(Renderer::DrawScreen());
+  // The picture comes in the frame that lifts the cover, before the screen has asked for it.
+  Find<Image>("Page")->SetSprite(Sprite::Load("large"));
+  bool lifted = false;
+  lift(lifted);
+  int frames = 0;
+  for (; !lifted && frames < 40; ++frames) {
+    Renderer::DrawScreen();
+    RunFrame(0.02s);
+  }
+  EXPECT_TRUE(lifted);
+  EXPECT_GT(frames, 2);
   EXPECT_EQ(WaitingPictureCount(), 0);
 }
 
