@@ -73,10 +73,12 @@ Residents& OnDevice() {
   return residents;
 }
 
-// Pictures are decoded until a frame has worked this long, a step at a time, and by at least one step a frame.
-constexpr Seconds kFrameWork = std::chrono::microseconds(1250);
-// Under a cover a longer frame goes unseen, though it stays well within a frame at 60 a second.
-constexpr Seconds kCoveredFrameWork = std::chrono::milliseconds(8);
+// Pictures are decoded until a frame has worked this long, a step at a time. A frame that has worked longer already
+// takes no step, unless the frame before took none either, so that a picture still comes on a screen whose every frame
+// is long.
+constexpr Seconds kFrameWork = std::chrono::microseconds(1000);
+// Under a cover a frame may work longer, still within the 2 ms that a frame may take before its GL calls.
+constexpr Seconds kCoveredFrameWork = std::chrono::microseconds(1600);
 // About a sixth of a millisecond.
 constexpr std::int64_t kPixelsPerStep = 8'192;
 
@@ -87,11 +89,13 @@ struct Requests {
   std::int64_t frame = -1;
   std::int64_t decoded_in_frame = 0;
   std::int64_t covered_frame = -1;
+  std::int64_t last_step_frame = -1;
 
   bool MayDecode() {
     if (std::exchange(frame, Time::FrameCount()) != Time::FrameCount()) decoded_in_frame = 0;
     const Seconds share = covered_frame == Time::FrameCount() ? kCoveredFrameWork : kFrameWork;
-    return decoded_in_frame == 0 || Time::FrameWork() < share;
+    if (Time::FrameWork() < share) return true;
+    return decoded_in_frame == 0 && last_step_frame < Time::FrameCount() - 1;
   }
 };
 
@@ -116,6 +120,7 @@ bool DecodeRequestedPictures() {
     Texture& texture = **next;
     const std::int64_t before = texture.PixelsLeft();
     const bool complete = texture.DecodeSome(kPixelsPerStep);
+    requests.last_step_frame = Time::FrameCount();
     requests.decoded_in_frame += std::max<std::int64_t>(before - texture.PixelsLeft(), 1);
     if (!complete) continue;
     texture.waiting_ = false;

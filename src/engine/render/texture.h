@@ -2,7 +2,7 @@
 // to the graphics device until the texture is first drawn or read.
 //
 // So that a large picture holds up no frame, the screen has its pictures decoded a share at a time: a frame decodes
-// them, the smallest first, for what is left of a millisecond and a quarter of work, and a picture is drawn clear until
+// them, the smallest first, for what is left of a millisecond of work, and a picture is drawn clear until
 // it is complete.
 #pragma once
 
@@ -111,7 +111,7 @@ class Texture {
 bool DecodeRequestedPictures();
 // How many pictures the latest drawing of the screen still waits for.
 int WaitingPictureCount();
-// For a frame whose screen is hidden under a cover: it may decode for several milliseconds.
+// For a frame whose screen is hidden under a cover: it may decode for longer.
 void DecodeLongerThisFrame();
 
 // Gives the device memory of dead textures back. A texture may die when there is no context, so it cannot do this.

@@ -11,7 +11,7 @@
 namespace tidemates::Renderer {
 namespace {
 
-constexpr Seconds kLongestCoverHold = 1s;
+constexpr Seconds kLongestCoverHold = 1.5s;
 
 struct DrawnFrame {
   std::uint64_t revision = 0;

@@ -14,7 +14,7 @@ Vec2 ScreenSize();
 // complete draws again; the first frame of a run shows them all at once.
 bool DrawScreen();
 // For a cover that is about to lift, so that what it hid shows whole: until the screen has drawn this frame and has no
-// picture left to decode, for a second of real time at most. Frames decode for longer while it waits.
+// picture left to decode, for a second and a half of real time at most. Frames decode for longer while it waits.
 Pause UntilPicturesDecoded();
 // Has the next `DrawScreen` draw in any case, as after the window was covered.
 void Invalidate();

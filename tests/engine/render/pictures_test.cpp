@@ -180,7 +180,8 @@ TEST(Texture, CopiesAPartOfAFileAndOfACopy) {
   EXPECT_TRUE(std::ranges::equal(part->Read().Data(), Varied({40, 30}).Crop({13, 9, 5, 6}).Data()));
 }
 
-// As a frame that has already done its share of work: it decodes one step of a picture.
+// As a frame that has already done its share of work: it decodes one step of a picture, if the frame before decoded
+// none.
 void BeginLongFrame() {
   Time::BeginFrame(0.02s);
   Time::BeginFrameWork();
@@ -193,7 +194,7 @@ bool DrawFrame(const std::vector<TexturePtr>& drawn) {
   return DecodeRequestedPictures();
 }
 
-TEST(Texture, TheScreensPicturesAreDecodedAStepAFrameSmallestFirst) {
+TEST(Texture, TheScreensPicturesAreDecodedStepByStepSmallestFirst) {
   const TexturePtr large = Texture::FromFile(Pixels({1024, 100}, kOrange).EncodePng(), "large");
   const TexturePtr small = Texture::FromFile(Pixels({8, 8}, kOrange).EncodePng(), "small");
   const TexturePtr in_memory = Texture::FromPixels(Pixels({8, 8}, kOrange));
@@ -203,10 +204,12 @@ TEST(Texture, TheScreensPicturesAreDecodedAStepAFrameSmallestFirst) {
   EXPECT_TRUE(small->IsDecoded());
   EXPECT_FALSE(large->IsDecoded());
   EXPECT_EQ(WaitingPictureCount(), 1);
-  // Eight rows of 1024 pixels a step.
-  int frames = 1;
-  while (!DrawFrame({large, small})) ++frames;
-  EXPECT_EQ(frames, 100 / 8 + 1);
+  // Eight rows of 1024 pixels a step, a step every other long frame.
+  int frames = 0;
+  do {
+    ++frames;
+  } while (!DrawFrame({large, small}));
+  EXPECT_EQ(frames, 2 * (100 / 8 + 1));
   EXPECT_TRUE(large->IsDecoded());
   EXPECT_EQ(WaitingPictureCount(), 0);
 }
@@ -235,16 +238,19 @@ TEST(Texture, APictureLeftOffTheScreenWaitsNoMoreAndAWholeDecodeTakesItAtOnce) {
 }
 
 TEST(Texture, AFrameUnderACoverDecodesForLonger) {
-  // 25 steps, which long frames decode one a frame.
-  const TexturePtr large = Texture::FromFile(Pixels({1024, 200}, kOrange).EncodePng(), "large");
-  int frames = 0;
-  for (bool complete = false; !complete; ++frames) {
-    BeginLongFrame();
-    DecodeLongerThisFrame();
-    large->Request();
-    complete = DecodeRequestedPictures();
-  }
-  EXPECT_LT(frames, 25 / 2);
+  const auto frames_to_decode = [](bool covered) {
+    const TexturePtr large = Texture::FromFile(Varied({2000, 1000}).EncodePng());
+    int frames = 0;
+    for (bool complete = false; !complete; ++frames) {
+      Time::BeginFrame(0.02s);
+      Time::BeginFrameWork();
+      if (covered) DecodeLongerThisFrame();
+      large->Request();
+      complete = DecodeRequestedPictures();
+    }
+    return frames;
+  };
+  EXPECT_LT(frames_to_decode(true) * 5, frames_to_decode(false) * 4);
 }
 
 TEST(Texture, ADamagedPictureIsNamedAndDrawnClear) {
