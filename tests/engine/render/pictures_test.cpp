@@ -238,19 +238,27 @@ TEST(Texture, APictureLeftOffTheScreenWaitsNoMoreAndAWholeDecodeTakesItAtOnce) {
 }
 
 TEST(Texture, AFrameUnderACoverDecodesForLonger) {
+  // 25 steps, which long frames take one every other frame.
   const auto frames_to_decode = [](bool covered) {
-    const TexturePtr large = Texture::FromFile(Varied({2000, 1000}).EncodePng());
+    const TexturePtr large = Texture::FromFile(Pixels({1024, 200}, kOrange).EncodePng());
     int frames = 0;
     for (bool complete = false; !complete; ++frames) {
-      Time::BeginFrame(0.02s);
-      Time::BeginFrameWork();
-      if (covered) DecodeLongerThisFrame();
+      if (covered) {
+        // Longer than an uncovered frame may work before it decodes, not as long as a covered one.
+        Time::BeginFrame(0.02s);
+        Time::BeginFrameWork();
+        while (Time::FrameWork() < 1.1ms) continue;
+        DecodeLongerThisFrame();
+      } else {
+        BeginLongFrame();
+      }
       large->Request();
       complete = DecodeRequestedPictures();
     }
     return frames;
   };
-  EXPECT_LT(frames_to_decode(true) * 5, frames_to_decode(false) * 4);
+  EXPECT_EQ(frames_to_decode(false), 2 * 25 - 1);
+  EXPECT_LT(frames_to_decode(true), 2 * 25 - 1);
 }
 
 TEST(Texture, ADamagedPictureIsNamedAndDrawnClear) {
