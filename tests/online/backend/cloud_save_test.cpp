@@ -50,6 +50,13 @@ class CloudSaveTest : public OnlineTest {
     game.Wait(2s);
   }
 
+  // Answers the conflict popup, and waits for the download or the upload.
+  void Choose(std::string_view choice) {
+    game.Tap(choice);
+    game.Tap("@Yes");
+    game.Wait(3s);
+  }
+
   static void PlayElsewhere() {
     SetCloud("$uid/status/gems", R"("1250")");
     SetCloud("$uid/progress/timestamp", R"("1900000000")");
@@ -72,9 +79,7 @@ TEST_P(GrantWhileChoosingTest, IsKeptOnceByTheChoice) {
   game.Wait(1s);
   if (answer.killed_before) Launch();
   ASSERT_TRUE(IsVisible("70"));
-  game.Tap(answer.choice);
-  game.Tap("@Yes");
-  game.Wait(3s);
+  Choose(answer.choice);
   EXPECT_EQ(App::Game()->Gems(), answer.gems);
 
   Launch();
@@ -84,9 +89,7 @@ TEST_P(GrantWhileChoosingTest, IsKeptOnceByTheChoice) {
   SetCloud("$uid/status/gems", R"("500")");
   SetCloud("$uid/progress/timestamp", R"("1900000001")");
   Launch();
-  game.Tap("Load cloud save");
-  game.Tap("@Yes");
-  game.Wait(3s);
+  Choose("Load cloud save");
   EXPECT_EQ(App::Game()->Gems(), 500);
 }
 
@@ -102,9 +105,7 @@ TEST_F(CloudSaveTest, AnOrderPaidWhileThePlayerChoosesIsGrantedOnceOverTheCloudS
   ASSERT_EQ(App::IAP()->ProcessPurchase(order), services::PurchaseHandling::Complete);
   const int granted = App::Game()->Gems() - 30;
   game.Tap("@PopupPurchaseConfirm/Ok");
-  game.Tap("Load cloud save");
-  game.Tap("@Yes");
-  game.Wait(3s);
+  Choose("Load cloud save");
   EXPECT_EQ(App::Game()->Gems(), 1250 + granted);
   EXPECT_TRUE(App::Game()->StarterOfferPurchased());
   EXPECT_EQ(App::Game()->IAPPurchaseCount(), 1);
@@ -182,9 +183,7 @@ TEST_F(CloudSaveTest, AnIncompatibleCloudSaveIsNotTakenAndTheOverlayGoes) {
   PlayElsewhere();
   SetCloud("$uid/progress/version", R"("0")");
   Launch();
-  game.Tap("Load cloud save");
-  game.Tap("@Yes");
-  game.Wait(3s);
+  Choose("Load cloud save");
   EXPECT_EQ(App::Game()->Gems(), 30);
   EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
   EXPECT_FALSE(App::IsLoading());
