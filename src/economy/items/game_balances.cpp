@@ -26,11 +26,11 @@ int ClampBalance(std::int64_t balance) {
 }
 
 // What "value" of a spend carries: gems report the amount spent (5), tickets the change itself (-1).
-enum class SpendValue { amount, change };
+enum class SpendValue { Amount, Change };
 
 void ReportChange(std::string_view currency, std::string_view tag, int delta, SpendValue spend_value) {
   if (delta >= 0) return Analytics::Send_VirtualCurrencyEarn(currency, tag, delta);
-  const int value = spend_value == SpendValue::amount ? ClampBalance(-std::int64_t{delta}) : delta;
+  const int value = spend_value == SpendValue::Amount ? ClampBalance(-std::int64_t{delta}) : delta;
   Analytics::Send_VirtualCurrencySpend(currency, tag, value);
 }
 
@@ -68,7 +68,7 @@ void Game::GemsAdd(int delta, std::string_view analytics_tag) {
   if (after < before) App::signals.Raise(SpentGemsSignal{before - after});
 
   if (analytics_tag.empty()) return;
-  ReportChange("GEM", analytics_tag, delta, SpendValue::amount);
+  ReportChange("GEM", analytics_tag, delta, SpendValue::Amount);
   if (delta < 0) Prefs::SetString(Constants::PREFS_LAST_GEM_SPENT, std::to_string(NetworkTime::NowTS()));
 }
 
@@ -120,7 +120,7 @@ void Game::TicketsAdd(int delta, std::string_view analytics_tag) {
   const int full = Config::TicketsMaxAmount();
   if (before >= full && after < full) SetTicketsOriginTS(ServerTime::CurrentServerTime());
   SetTickets(after);
-  ReportChange("TICKET", analytics_tag, delta, SpendValue::change);
+  ReportChange("TICKET", analytics_tag, delta, SpendValue::Change);
 }
 
 void Game::TicketsFill() { SetTickets(std::max(Tickets(), Config::TicketsMaxAmount())); }
