@@ -22,12 +22,45 @@ constexpr char kTimestampPath[] = "/progress/timestamp";
 // The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 
-std::string LastUploadKey(const std::string& user) { return "cloud/last_upload/" + user; }
+// Beyond this many uploads in a row without an answer, a later one is not recognised when it has arrived after all.
+constexpr std::size_t kMostUploadsRemembered = 16;
+
+std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
+
+// See `LocalProgress::uploaded`.
+std::vector<std::int64_t> Uploads(const std::string& user) {
+  std::vector<std::int64_t> uploads;
+  for (const std::string& text : Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop)) {
+    if (const std::optional<std::int64_t> timestamp = ParseInt64(text)) uploads.push_back(*timestamp);
+  }
+  return uploads;
+}
+
+void StoreUploads(const std::string& user, const std::vector<std::int64_t>& uploads) {
+  std::vector<std::string> texts;
+  for (const std::int64_t timestamp : uploads) texts.push_back(std::to_string(timestamp));
+  Prefs::SetString(UploadsKey(user), Join(texts, " "));
+  Prefs::Save();
+}
 
 // Before it is sent: an upload whose answer is lost may have arrived all the same.
-void RememberUpload(const Json& timestamp) {
-  Prefs::SetString(LastUploadKey(FirebaseManager::PlayerId()), AsText(timestamp).value_or("0"));
-  Prefs::Save();
+void RememberUpload(const std::string& user, std::int64_t timestamp) {
+  std::vector<std::int64_t> uploads = Uploads(user);
+  if (uploads.size() >= kMostUploadsRemembered || std::ranges::find(uploads, timestamp) != uploads.end()) return;
+  uploads.push_back(timestamp);
+  StoreUploads(user, uploads);
+}
+
+// Those sent before it can be there no more.
+void ConfirmUpload(const std::string& user, std::int64_t timestamp) {
+  std::vector<std::int64_t> uploads = Uploads(user);
+  const auto arrived = std::ranges::find(uploads, timestamp);
+  if (arrived == uploads.end()) {
+    uploads = {timestamp};
+  } else {
+    uploads.erase(uploads.begin(), arrived);
+  }
+  StoreUploads(user, uploads);
 }
 
 void AnnounceCheckEnded() {
@@ -79,7 +112,7 @@ Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
                             .switched_account = Prefs::GetString(kSwitchedToKey) == PlayerId(),
-                            .last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId()))),
+                            .uploaded = Uploads(PlayerId()),
                             .owed_by_cloud = CloudDebt::Exists()};
   signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
@@ -141,10 +174,14 @@ void FirebaseManager::KeepLocal() {
   Settle();
   cloud_.uploading = true;
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const auto on_completed = [this](bool ok) {
-    if (!ok) Unsettle();
+  const auto on_completed = [this, user = PlayerId(), timestamp = game->TimestampLong()](bool ok) {
+    if (ok) {
+      ConfirmUpload(user, timestamp);
+    } else {
+      Unsettle();
+    }
   };
-  RememberUpload(game->TimestampLong());
+  RememberUpload(PlayerId(), game->TimestampLong());
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
   const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
@@ -258,13 +295,16 @@ void FirebaseManager::UploadUnsent() {
   if (cloud_.uploading || cloud_.unsent.empty() || !MayUpload()) return;
   cloud_.uploading = true;
   const std::map<std::string, Json> sent = std::exchange(cloud_.unsent, {});
-  const auto on_completed = [this, sent, user = PlayerId()](bool ok) {
+  std::optional<std::int64_t> timestamp;
+  if (sent.contains(kTimestampPath)) timestamp = ParseInt64(AsText(sent.at(kTimestampPath)).value_or(""));
+  const auto on_completed = [this, sent, timestamp, user = PlayerId()](bool ok) {
     cloud_.uploading = false;
     const bool more_arrived = !cloud_.unsent.empty();
+    if (ok && timestamp) ConfirmUpload(user, *timestamp);
     if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
     if (more_arrived) UploadUnsent();
   };
-  if (sent.contains(kTimestampPath)) RememberUpload(sent.at(kTimestampPath));
+  if (timestamp) RememberUpload(PlayerId(), *timestamp);
   SaveOp({.dictData = Json(sent), .onSaveCompleted = on_completed});
 }
 

@@ -22,11 +22,16 @@ TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
       {{5, 2}, R"({"timestamp": "4"})", KeepLocal},
       {{5, 2}, R"({"timestamp": "soon"})", KeepLocal},
       {{5, 1}, R"({"timestamp": "4"})", AskPlayer},
-      {{5, 1, false, 4}, R"({"timestamp": "4"})", KeepLocal},
-      {{5, 1, false, 3}, R"({"timestamp": "4"})", AskPlayer},
+      {{5, 1, false, {4}}, R"({"timestamp": "4"})", KeepLocal},
+      {{5, 1, false, {3}}, R"({"timestamp": "4"})", AskPlayer},
+      // Written by a device whose clock runs behind.
+      {{5, 1, false, {5}}, R"({"timestamp": "4"})", AskPlayer},
+      {{5, 2, false, {5}}, R"({"timestamp": "4"})", KeepLocal},
+      // The answers of the last two uploads were lost.
+      {{5, 1, false, {3, 4, 5}}, R"({"timestamp": "4"})", KeepLocal},
       {{5, 9}, R"({"timestamp": "5", "adminoverwrite": true})", ForceCloud},
       {{5, 9}, R"({"timestamp": "5", "adminoverwrite": "true"})", InStep},
-      {{5, 9, true, 4}, R"({"timestamp": "4", "adminoverwrite": true})", AskPlayer},
+      {{5, 9, true, {4}}, R"({"timestamp": "4", "adminoverwrite": true})", AskPlayer},
       {{5, 9, true}, R"({"timestamp": "5"})", InStep},
   };
   for (const auto& [local, cloud, verdict] : cases) {
