@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/app/core_network.h"
 #include "core/popups/popup_info.h"
+#include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "engine/base/preferences.h"
@@ -97,24 +98,42 @@ void FirebaseManager::RememberAccountSwitch() {
   Prefs::Save();
 }
 
+// Supersedes the check under way.
 void FirebaseManager::CheckProgress() {
   cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
   Unsettle();
-  const auto on_read = [this](const Json& progress, bool ok) { StartRoutine(OnProgressCheck(progress, ok)); };
-  QueryOp({PlayerId() + "/progress", on_read});
+  const int check = ++cloud_.check;
+  cloud_.check_user = PlayerId();
+  WithdrawCheckPopup();
+  const auto on_read = [this, check](const Json& progress, bool ok) {
+    if (IsCurrentCheck(check)) StartRoutine(OnProgressCheck(check, progress, ok));
+  };
+  QueryOp({cloud_.check_user + "/progress", on_read});
 }
 
-Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
-  if (!is_query_ok) co_return OnProgressUnreadable();
+bool FirebaseManager::IsCurrentCheck(int check) const {
+  return check == cloud_.check && cloud_.check_user == PlayerId();
+}
+
+// Without running its choices.
+void FirebaseManager::WithdrawCheckPopup() {
+  const Ref<Popup> popup = std::exchange(cloud_.check_popup, {});
+  if (const Ref<PopupCloud> conflict = popup.As<PopupCloud>()) return conflict->Withdraw();
+  if (popup && popup->IsOpen()) PopupManager::Instance()->Done(popup);
+}
+
+Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
+  if (!is_query_ok) co_return OnProgressUnreadable(check);
   // The saves that follow a verdict are held back until the remote initial values have arrived.
   co_await remote_.first_fetch;
+  if (!IsCurrentCheck(check)) co_return;
 
+  const std::string& user = cloud_.check_user;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
-                            .switched_account = Prefs::GetString(kSwitchedToKey) == PlayerId(),
-                            .uploaded = Uploads(PlayerId()),
+                            .switched_account = Prefs::GetString(kSwitchedToKey) == user,
+                            .uploaded = Uploads(user),
                             .owed_by_cloud = CloudDebt::Exists()};
-  signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
@@ -134,17 +153,15 @@ Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
   }
 }
 
-void FirebaseManager::OnProgressUnreadable() {
+void FirebaseManager::OnProgressUnreadable(int check) {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
-  if (!cloud_.startProgressCheckDone) {
-    signProvider_ = SignProvider::Firebase;
-    return OnSynchronized();
-  }
+  if (!cloud_.startProgressCheckDone) return OnSynchronized();
   App::ShowLoading(false);
-  PopupInfo::ShowLiteral("Error", "Unable to sync server data.", Owned(this, [this] {
-                           App::ShowLoading(true);
-                           CheckProgress();
-                         }));
+  cloud_.check_popup = PopupInfo::ShowLiteral("Error", "Unable to sync server data.", Owned(this, [this, check] {
+                                                if (!IsCurrentCheck(check)) return;
+                                                App::ShowLoading(true);
+                                                CheckProgress();
+                                              }));
 }
 
 void FirebaseManager::OnSynchronized() {
@@ -154,15 +171,19 @@ void FirebaseManager::OnSynchronized() {
 
 void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress) {
   if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
-  const auto get_cloud = [this] {
+  // A later check withdraws this popup. So a choice comes late only when its user has gone without a check, and then
+  // nothing else lifts the overlay that the choice raised.
+  const auto get_cloud = [this, check = cloud_.check] {
+    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
     Log::Info("--- ↓ Overwrite Local");
     GetCloud(false);
   };
-  const auto keep_local = [this] {
+  const auto keep_local = [this, check = cloud_.check] {
+    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
     Log::Info("--- ↑ Force Overwrite Remote");
     KeepLocal();
   };
-  PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
+  cloud_.check_popup = PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
 }
 
 void FirebaseManager::KeepLocal() {
@@ -174,10 +195,11 @@ void FirebaseManager::KeepLocal() {
   Settle();
   cloud_.uploading = true;
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const auto on_completed = [this, user = PlayerId(), timestamp = game->TimestampLong()](bool ok) {
+  const auto on_completed = [this, check = cloud_.check, user = PlayerId(),
+                             timestamp = game->TimestampLong()](bool ok) {
     if (ok) {
       ConfirmUpload(user, timestamp);
-    } else {
+    } else if (IsCurrentCheck(check)) {
       Unsettle();
     }
   };
@@ -193,7 +215,8 @@ void FirebaseManager::KeepLocal() {
 
 void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
   Log::Info("--- ↑ Request to save FULL Narrative in cloud");
-  SaveOp({.childs = {"vars"}, .jsonString = DumpJson(data), .onSaveCompleted = [this](bool ok) {
+  SaveOp({.childs = {"vars"}, .jsonString = DumpJson(data), .onSaveCompleted = [this, check = cloud_.check](bool ok) {
+            if (!IsCurrentCheck(check)) return;
             if (!ok) Unsettle();
             cloud_.uploading = false;
             UploadUnsent();
@@ -203,7 +226,9 @@ void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
 void FirebaseManager::GetCloud(bool overwrite_status) {
   cloud_.startProgressCheckDone = true;
   CloudDebt::Set(true);
-  QueryOp({.onQueryCompleted = [=, this](const Json& node, bool ok) { OverwriteLocal(node, ok, overwrite_status); }});
+  QueryOp({.onQueryCompleted = [=, this, check = cloud_.check](const Json& node, bool ok) {
+    if (IsCurrentCheck(check)) OverwriteLocal(node, ok, overwrite_status);
+  }});
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
