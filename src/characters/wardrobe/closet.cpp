@@ -22,7 +22,8 @@ namespace {
 
 struct ClosetCache {
   std::string bookKey;
-  std::set<std::string> newItems;
+  // None when the book lists no new items, not even an empty list.
+  std::optional<std::set<std::string>> newItems;
   std::map<std::string, BookInfo::ClosetEvent> events;
   // Empty until the closet has been opened.
   ItemSections itemSection;
@@ -49,6 +50,12 @@ std::vector<LockBySection>& Released() { return currentUnlocked[App::Book()]; }
 
 std::string SeenKey(std::string_view book_key, std::string_view item_key) {
   return fmt::format("ClosetSeen-{}-{}", book_key, item_key);
+}
+
+// Empty without a cache or without a list.
+const std::set<std::string>& NewItems() {
+  static const std::set<std::string> kNone;
+  return cache_closet && cache_closet->newItems ? *cache_closet->newItems : kNone;
 }
 
 bool IsUnseenAndOnOffer(const std::string& item_key) {
@@ -96,18 +103,19 @@ void CacheEvents(const BookInfo& info) {
 
 void CacheNewItems(const BookInfo& info) {
   ClosetCache& cache = *cache_closet;
-  cache.newItems = {info.closetNewItems->begin(), info.closetNewItems->end()};
+  const std::set<std::string>& new_items =
+      cache.newItems.emplace(info.closetNewItems->begin(), info.closetNewItems->end());
   // To someone in their first game everything is new, so nothing is marked.
   if (App::Game()->GamesPlayed() < 2) {
     LogVerbose("-- NEW GAME: MARK ALL THE ITEMS AS SEEN --");
-    for (const std::string& key : cache.newItems) SetClosetSeen(cache.bookKey, key);
+    for (const std::string& key : new_items) SetClosetSeen(cache.bookKey, key);
     return;
   }
   LogVerbose("-- CALCULATE CLOSET NEW ITEMS CACHE --");
-  for (const std::string& key : cache.newItems) {
+  for (const std::string& key : new_items) {
     LogVerbose(" +NEW: <color=yellow>{}</color> Seen: <color=yellow>{}</color>", key, IsClosetSeen(cache.bookKey, key));
   }
-  LogVerbose(" + NEW ITEMS COUNT: <color=yellow>{}</color>", cache.newItems.size());
+  LogVerbose(" + NEW ITEMS COUNT: <color=yellow>{}</color>", new_items.size());
 }
 
 }  // namespace
@@ -263,7 +271,7 @@ bool IsClosetSeen(std::string_view book_key, std::string_view item_key) {
 
 bool IsItemNew(ClosetSection section, std::string_view id) {
   const std::string key = Game::ClosetItem_GetDotKey(section, id);
-  if (cache_closet && cache_closet->newItems.contains(key)) {
+  if (NewItems().contains(key)) {
     if (!IsClosetSeen(App::Book(), key)) return true;
     if (Platform::Current().IsDevelopmentBuild()) {
       Log::Info("   Skip new item <color=yellow>{}</color> due already seen in playerPrefs", key);
@@ -281,14 +289,15 @@ bool MarkItemAsSeen(ClosetSection section, std::string_view id) {
 
 bool FindNewItemInSection(ClosetSection section) {
   if (UnlockedExistSection(section)) return true;
-  return cache_closet && std::ranges::any_of(cache_closet->newItems, [&](const std::string& key) {
-           const auto listed = cache_closet->itemSection.find(key);
-           return listed != cache_closet->itemSection.end() && listed->second == section && IsUnseenAndOnOffer(key);
-         });
+  return std::ranges::any_of(NewItems(), [&](const std::string& key) {
+    const auto listed = cache_closet->itemSection.find(key);
+    return listed != cache_closet->itemSection.end() && listed->second == section && IsUnseenAndOnOffer(key);
+  });
 }
 
 int HasNewItems() {
-  if (!cache_closet) return 0;
+  // A book that lists no new items shows no badge for what rewards have released either.
+  if (!cache_closet || !cache_closet->newItems) return 0;
   const std::string book = App::Book();
   if (cache_closet->bookKey != book) {
     LogVerbose("Reset Cache Closet... Cached:{} != Current:{}", cache_closet->bookKey, book);
@@ -296,9 +305,10 @@ int HasNewItems() {
     const auto info = App::Library()->GetBookInfo(book);
     if (!info) return 0;
     SetClosetCache(book, *info);
+    if (!cache_closet->newItems) return 0;
   }
   int count = UnlockedCount() > 0 ? 1 : 0;
-  for (const std::string& key : cache_closet->newItems) {
+  for (const std::string& key : NewItems()) {
     if (!IsUnseenAndOnOffer(key)) continue;
     LogVerbose("Unseen ({}) Closet Item <color=yellow> {}</color>", book, key);
     ++count;

@@ -73,7 +73,7 @@ bool IsItemNew(ClosetSection section, std::string_view id);
 // Gives whether the item is still new, which it never is.
 bool MarkItemAsSeen(ClosetSection section, std::string_view id);
 bool FindNewItemInSection(ClosetSection section);
-// The unseen new items on offer, and one more for the whole release list.
+// The unseen new items on offer, and one more for the whole release list; 0 for a book that lists no new items.
 int HasNewItems();
 
 // Forgets all of the above, listeners too.

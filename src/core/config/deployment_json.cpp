@@ -1,15 +1,13 @@
 #include "core/config/deployment_json.h"
 
 #include "engine/base/error.h"
-#include "engine/base/format.h"
 
 namespace tidemates {
 namespace {
 
-std::string PlainText(const Json& value) {
+std::string Text(const Json& value) {
   if (value.is_null()) throw DataError("A deployment variable or flag is null");
-  if (value.is_boolean()) return FormatValue(value.get<bool>());
-  return value.is_string() ? value.get<std::string>() : DumpJson(value);
+  return PlainText(value);
 }
 
 }  // namespace
@@ -21,8 +19,8 @@ DeploymentEnvironment ReadEnvironment(std::string id, const Json& json) {
     throw DataError("The deployment \"" + id + "\" needs an object of variables and a list of flags");
   }
   DeploymentEnvironment environment{.EnvironmentId = std::move(id)};
-  for (const auto& [name, value] : variables.items()) environment.Variables.Add(name, PlainText(value));
-  for (const Json& flag : flags) environment.Flags.Add(PlainText(flag));
+  for (const auto& [name, value] : variables.items()) environment.Variables.Add(name, Text(value));
+  for (const Json& flag : flags) environment.Flags.Add(Text(flag));
   return environment;
 }
 

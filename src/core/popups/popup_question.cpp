@@ -19,20 +19,22 @@ void PopupQuestion::Describe(Schema<PopupQuestion>& schema) {
   schema.Field("gemIcon", &PopupQuestion::gemIcon_).Required();
 }
 
-void PopupQuestion::Show(const std::string& title, const std::string& body, Action on_yes, Action on_no,
-                         const std::string& yes, const std::string& no, int gem_cost, const std::string& analytics_tag,
-                         const std::string& store_context, bool translate_title_body) {
+Ref<PopupQuestion> PopupQuestion::Show(const std::string& title, const std::string& body, Action on_yes, Action on_no,
+                                       const std::string& yes, const std::string& no, int gem_cost,
+                                       const std::string& analytics_tag, const std::string& store_context,
+                                       bool translate_title_body) {
   const auto shown = [&](const std::string& text) { return translate_title_body ? App::T(text) : text; };
   const std::string yes_text =
       gem_cost > 0 ? Core::Util::NumberToString(gem_cost, false) : App::T(yes.empty() ? "yes" : yes);
   const Ref<PopupQuestion> popup =
       Create(shown(title), shown(body), std::move(on_yes), std::move(on_no), yes_text, App::T(no.empty() ? "no" : no));
-  if (!popup) return;
+  if (!popup) return nullptr;
   popup->gemIcon_->SetActive(gem_cost > 0);
   popup->cost_ = gem_cost;
   popup->analyticsTag_ = analytics_tag;
   popup->storeContext_ = store_context;
   PopupManager::Instance()->Show(popup);
+  return popup;
 }
 
 void PopupQuestion::ShowDebug(const std::string& title, const std::string& body, Action on_yes, Action on_no,

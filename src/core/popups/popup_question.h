@@ -12,10 +12,10 @@ class PopupQuestion : public Popup {
   static void Describe(Schema<PopupQuestion>& schema);
 
   // `yes` and `no` are text keys. With a `gem_cost` the yes button shows the price, and `on_yes` runs once it is paid.
-  static void Show(const std::string& title, const std::string& body, Action on_yes, Action on_no = {},
-                   const std::string& yes = {}, const std::string& no = {}, int gem_cost = 0,
-                   const std::string& analytics_tag = {}, const std::string& store_context = {},
-                   bool translate_title_body = true);
+  static Ref<PopupQuestion> Show(const std::string& title, const std::string& body, Action on_yes, Action on_no = {},
+                                 const std::string& yes = {}, const std::string& no = {}, int gem_cost = 0,
+                                 const std::string& analytics_tag = {}, const std::string& store_context = {},
+                                 bool translate_title_body = true);
   // Every text as it stands.
   static void ShowDebug(const std::string& title, const std::string& body, Action on_yes, Action on_no = {},
                         const std::string& yes = {}, const std::string& no = {});

@@ -219,7 +219,7 @@ void Game::ABNarrativeSave(const Json& new_narrative) {
     const SaveNode node = Ensure(abTestsNarrative() / test);
     if (!values.is_object()) continue;
     for (const auto& [key, value] : values.items()) {
-      if (!Peek(node).contains(ToLower(key))) Store(node, key, value.is_string() ? value.get<std::string>() : "");
+      if (!Peek(node).contains(ToLower(key))) Store(node, key, PlainText(value));
     }
   }
   Save();

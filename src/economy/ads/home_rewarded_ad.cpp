@@ -57,6 +57,7 @@ int LocalDayOfYear() {
   return static_cast<int>((today - sys_days(year_month_day(today).year() / January / 1)).count()) + 1;
 }
 
+// Loads the count that an earlier launch saved, and starts a new count on a new local day.
 void RollDayOver() {
   Game& game = *App::Game();
   if (day_of_year == kNotLoaded) day_of_year = game.Pref_AdDayOfYear();
@@ -96,9 +97,7 @@ void CleanInstance() {
 
 bool AdEnabled() {
   if (!App::Ads()->IsRewardedReady() || !profile || !ServerTime::IsValidLocalTime()) return false;
-  if (profile->maxPerDay < 1) return true;
-  RollDayOver();
-  return ads_counter < profile->maxPerDay;
+  return profile->maxPerDay < 1 || AdsCounter() < profile->maxPerDay;
 }
 
 bool ItemInShop() { return item_in_shop; }
@@ -109,7 +108,11 @@ bool MoreAds(int ad_number) { return profile && ad_number < AdsInTheRow(); }
 
 int AdsInTheRow() { return profile ? static_cast<int>(profile->gems.size()) : 0; }
 
-int AdsCounter() { return ads_counter; }
+// Counted with or without a cap, as the saved count is the ads watched that day.
+int AdsCounter() {
+  RollDayOver();
+  return ads_counter;
+}
 
 void SetAdsCounter(int count) {
   ads_counter = count;

@@ -26,12 +26,13 @@ int ClampBalance(std::int64_t balance) {
   return static_cast<int>(std::clamp<std::int64_t>(balance, 0, std::numeric_limits<int>::max()));
 }
 
-void ReportChange(std::string_view currency, std::string_view tag, int delta) {
-  if (delta < 0) {
-    Analytics::Send_VirtualCurrencySpend(currency, tag, ClampBalance(-std::int64_t{delta}));
-  } else {
-    Analytics::Send_VirtualCurrencyEarn(currency, tag, delta);
-  }
+// What "value" of a spend carries: gems report the amount spent (5), tickets the change itself (-1).
+enum class SpendValue { Amount, Change };
+
+void ReportChange(std::string_view currency, std::string_view tag, int delta, SpendValue spend_value) {
+  if (delta >= 0) return Analytics::Send_VirtualCurrencyEarn(currency, tag, delta);
+  const int value = spend_value == SpendValue::Amount ? ClampBalance(-std::int64_t{delta}) : delta;
+  Analytics::Send_VirtualCurrencySpend(currency, tag, value);
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ void Game::GemsAdd(int delta, std::string_view analytics_tag) {
   if (after < before) App::signals.Raise(SpentGemsSignal{before - after});
 
   if (analytics_tag.empty()) return;
-  ReportChange("GEM", analytics_tag, delta);
+  ReportChange("GEM", analytics_tag, delta, SpendValue::Amount);
   if (delta < 0) Prefs::SetString(Constants::PREFS_LAST_GEM_SPENT, std::to_string(NetworkTime::NowTS()));
 }
 
@@ -121,7 +122,7 @@ void Game::TicketsAdd(int delta, std::string_view analytics_tag) {
   const int full = Config::TicketsMaxAmount();
   if (before >= full && after < full) SetTicketsOriginTS(ServerTime::CurrentServerTime());
   SetTickets(after);
-  ReportChange("TICKET", analytics_tag, delta);
+  ReportChange("TICKET", analytics_tag, delta, SpendValue::Change);
 }
 
 void Game::TicketsFill() { SetTickets(std::max(Tickets(), Config::TicketsMaxAmount())); }

@@ -136,4 +136,10 @@ std::optional<std::string> AsText(const Json& value) {
   return std::nullopt;
 }
 
+std::string PlainText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
+  return value.is_null() ? "" : DumpJson(value);
+}
+
 }  // namespace tidemates

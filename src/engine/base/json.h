@@ -30,4 +30,8 @@ std::optional<double> AsNumber(const Json& value);
 std::optional<bool> AsBool(const Json& value);
 std::optional<std::string> AsText(const Json& value);
 
+// The value written down as the game writes values: a text as it stands, a truth value as "True" or "False", null as
+// the empty text and anything else as compact JSON.
+std::string PlainText(const Json& value);
+
 }  // namespace tidemates

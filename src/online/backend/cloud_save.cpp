@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/app/core_network.h"
 #include "core/popups/popup_info.h"
+#include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
@@ -23,12 +24,45 @@ constexpr char kTimestampPath[] = "/progress/timestamp";
 // The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 
-std::string LastUploadKey(const std::string& user) { return "cloud/last_upload/" + user; }
+// Beyond this many uploads in a row without an answer, a later one is not recognised when it has arrived after all.
+constexpr std::size_t kMostUploadsRemembered = 16;
+
+std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
+
+// See `LocalProgress::uploaded`.
+std::vector<std::int64_t> Uploads(const std::string& user) {
+  std::vector<std::int64_t> uploads;
+  for (const std::string& text : Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop)) {
+    if (const std::optional<std::int64_t> timestamp = ParseInt64(text)) uploads.push_back(*timestamp);
+  }
+  return uploads;
+}
+
+void StoreUploads(const std::string& user, const std::vector<std::int64_t>& uploads) {
+  std::vector<std::string> texts;
+  for (const std::int64_t timestamp : uploads) texts.push_back(std::to_string(timestamp));
+  Prefs::SetString(UploadsKey(user), Join(texts, " "));
+  Prefs::Save();
+}
 
 // Before it is sent: an upload whose answer is lost may have arrived all the same.
-void RememberUpload(const Json& timestamp) {
-  Prefs::SetString(LastUploadKey(FirebaseManager::PlayerId()), AsText(timestamp).value_or("0"));
-  Prefs::Save();
+void RememberUpload(const std::string& user, std::int64_t timestamp) {
+  std::vector<std::int64_t> uploads = Uploads(user);
+  if (uploads.size() >= kMostUploadsRemembered || std::ranges::find(uploads, timestamp) != uploads.end()) return;
+  uploads.push_back(timestamp);
+  StoreUploads(user, uploads);
+}
+
+// Those sent before it can be there no more.
+void ConfirmUpload(const std::string& user, std::int64_t timestamp) {
+  std::vector<std::int64_t> uploads = Uploads(user);
+  const auto arrived = std::ranges::find(uploads, timestamp);
+  if (arrived == uploads.end()) {
+    uploads = {timestamp};
+  } else {
+    uploads.erase(uploads.begin(), arrived);
+  }
+  StoreUploads(user, uploads);
 }
 
 void AnnounceCheckEnded() {
@@ -65,25 +99,43 @@ void FirebaseManager::RememberAccountSwitch() {
   Prefs::Save();
 }
 
+// Supersedes the check under way.
 void FirebaseManager::CheckProgress() {
   UnsettledGrants::Open();
   cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
   Unsettle();
-  const auto on_read = [this](const Json& progress, bool ok) { StartRoutine(OnProgressCheck(progress, ok)); };
-  QueryOp({PlayerId() + "/progress", on_read});
+  const int check = ++cloud_.check;
+  cloud_.check_user = PlayerId();
+  WithdrawCheckPopup();
+  const auto on_read = [this, check](const Json& progress, bool ok) {
+    if (IsCurrentCheck(check)) StartRoutine(OnProgressCheck(check, progress, ok));
+  };
+  QueryOp({cloud_.check_user + "/progress", on_read});
 }
 
-Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
-  if (!is_query_ok) co_return OnProgressUnreadable();
+bool FirebaseManager::IsCurrentCheck(int check) const {
+  return check == cloud_.check && cloud_.check_user == PlayerId();
+}
+
+// Without running its choices.
+void FirebaseManager::WithdrawCheckPopup() {
+  const Ref<Popup> popup = std::exchange(cloud_.check_popup, {});
+  if (const Ref<PopupCloud> conflict = popup.As<PopupCloud>()) return conflict->Withdraw();
+  if (popup && popup->IsOpen()) PopupManager::Instance()->Done(popup);
+}
+
+Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
+  if (!is_query_ok) co_return OnProgressUnreadable(check);
   // The saves that follow a verdict are held back until the remote initial values have arrived.
   co_await remote_.first_fetch;
+  if (!IsCurrentCheck(check)) co_return;
 
+  const std::string& user = cloud_.check_user;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
-                            .switched_account = Prefs::GetString(kSwitchedToKey) == PlayerId(),
-                            .last_uploaded = ParseInt64(Prefs::GetString(LastUploadKey(PlayerId()))),
+                            .switched_account = Prefs::GetString(kSwitchedToKey) == user,
+                            .uploaded = Uploads(user),
                             .owed_by_cloud = CloudDebt::Exists()};
-  signProvider_ = SignProvider::Firebase;
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
@@ -103,17 +155,15 @@ Routine FirebaseManager::OnProgressCheck(Json progress, bool is_query_ok) {
   }
 }
 
-void FirebaseManager::OnProgressUnreadable() {
+void FirebaseManager::OnProgressUnreadable(int check) {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
-  if (!cloud_.startProgressCheckDone) {
-    signProvider_ = SignProvider::Firebase;
-    return OnSynchronized();
-  }
+  if (!cloud_.startProgressCheckDone) return OnSynchronized();
   App::ShowLoading(false);
-  PopupInfo::ShowLiteral("Error", "Unable to sync server data.", Owned(this, [this] {
-                           App::ShowLoading(true);
-                           CheckProgress();
-                         }));
+  cloud_.check_popup = PopupInfo::ShowLiteral("Error", "Unable to sync server data.", Owned(this, [this, check] {
+                                                if (!IsCurrentCheck(check)) return;
+                                                App::ShowLoading(true);
+                                                CheckProgress();
+                                              }));
 }
 
 void FirebaseManager::OnSynchronized() {
@@ -123,15 +173,19 @@ void FirebaseManager::OnSynchronized() {
 
 void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress) {
   if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
-  const auto get_cloud = [this] {
+  // A later check withdraws this popup. So a choice comes late only when its user has gone without a check, and then
+  // nothing else lifts the overlay that the choice raised.
+  const auto get_cloud = [this, check = cloud_.check] {
+    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
     Log::Info("--- ↓ Overwrite Local");
     GetCloud(false);
   };
-  const auto keep_local = [this] {
+  const auto keep_local = [this, check = cloud_.check] {
+    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
     Log::Info("--- ↑ Force Overwrite Remote");
     KeepLocal();
   };
-  PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
+  cloud_.check_popup = PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
 }
 
 void FirebaseManager::KeepLocal() {
@@ -143,10 +197,15 @@ void FirebaseManager::KeepLocal() {
   Settle();
   cloud_.uploading = true;
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const auto on_completed = [this](bool ok) {
-    if (!ok) Unsettle();
+  const auto on_completed = [this, check = cloud_.check, user = PlayerId(),
+                             timestamp = game->TimestampLong()](bool ok) {
+    if (ok) {
+      ConfirmUpload(user, timestamp);
+    } else if (IsCurrentCheck(check)) {
+      Unsettle();
+    }
   };
-  RememberUpload(game->TimestampLong());
+  RememberUpload(PlayerId(), game->TimestampLong());
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
   const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
@@ -158,7 +217,8 @@ void FirebaseManager::KeepLocal() {
 
 void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
   Log::Info("--- ↑ Request to save FULL Narrative in cloud");
-  SaveOp({.childs = {"vars"}, .jsonString = DumpJson(data), .onSaveCompleted = [this](bool ok) {
+  SaveOp({.childs = {"vars"}, .jsonString = DumpJson(data), .onSaveCompleted = [this, check = cloud_.check](bool ok) {
+            if (!IsCurrentCheck(check)) return;
             if (!ok) Unsettle();
             cloud_.uploading = false;
             UploadUnsent();
@@ -168,7 +228,9 @@ void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
 void FirebaseManager::GetCloud(bool overwrite_status) {
   cloud_.startProgressCheckDone = true;
   CloudDebt::Set(true);
-  QueryOp({.onQueryCompleted = [=, this](const Json& node, bool ok) { OverwriteLocal(node, ok, overwrite_status); }});
+  QueryOp({.onQueryCompleted = [=, this, check = cloud_.check](const Json& node, bool ok) {
+    if (IsCurrentCheck(check)) OverwriteLocal(node, ok, overwrite_status);
+  }});
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
@@ -264,13 +326,16 @@ void FirebaseManager::UploadUnsent() {
   if (cloud_.uploading || cloud_.unsent.empty() || !MayUpload()) return;
   cloud_.uploading = true;
   const std::map<std::string, Json> sent = std::exchange(cloud_.unsent, {});
-  const auto on_completed = [this, sent, user = PlayerId()](bool ok) {
+  std::optional<std::int64_t> timestamp;
+  if (sent.contains(kTimestampPath)) timestamp = ParseInt64(AsText(sent.at(kTimestampPath)).value_or(""));
+  const auto on_completed = [this, sent, timestamp, user = PlayerId()](bool ok) {
     cloud_.uploading = false;
     const bool more_arrived = !cloud_.unsent.empty();
+    if (ok && timestamp) ConfirmUpload(user, *timestamp);
     if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
     if (more_arrived) UploadUnsent();
   };
-  if (sent.contains(kTimestampPath)) RememberUpload(sent.at(kTimestampPath));
+  if (timestamp) RememberUpload(PlayerId(), *timestamp);
   SaveOp({.dictData = Json(sent), .onSaveCompleted = on_completed});
 }
 

@@ -17,6 +17,7 @@
 namespace tidemates {
 
 class Inbox;
+class Popup;
 namespace LiveOps {
 class FirebaseEventCollection;
 }
@@ -122,6 +123,12 @@ class FirebaseManager : public Component {
  private:
   struct CloudSaveState {
     bool startProgressCheckDone = false;
+    // The latest progress check, and the user for whom it was begun. An earlier check, or one whose user is no longer
+    // signed in, acts no more: neither its verdict, nor its popup, nor its download.
+    int check = 0;
+    std::string check_user;
+    // Its conflict or error popup.
+    Ref<Popup> check_popup;
     // The user whose cloud copy is known to continue this device's save.
     std::string settled_user;
     // Changes by path that wait for their turn, or whose update failed.
@@ -152,8 +159,10 @@ class FirebaseManager : public Component {
   // cloud_save.cpp
   static void RememberAccountSwitch();
   void CheckProgress();
-  Routine OnProgressCheck(Json progress, bool is_query_ok);
-  void OnProgressUnreadable();
+  bool IsCurrentCheck(int check) const;
+  void WithdrawCheckPopup();
+  Routine OnProgressCheck(int check, Json progress, bool is_query_ok);
+  void OnProgressUnreadable(int check);
   void OnSynchronized();
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
   void KeepLocal();

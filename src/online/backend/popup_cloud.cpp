@@ -43,10 +43,10 @@ void PopupCloud::Describe(Schema<PopupCloud>& schema) {
   }
 }
 
-void PopupCloud::Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp, Action on_get_cloud,
-                      Action on_keep_local, const Json& progress) {
+Ref<PopupCloud> PopupCloud::Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp, Action on_get_cloud,
+                                 Action on_keep_local, const Json& progress) {
   const auto popup = PopupManager::Create<PopupCloud>("PopupCloud");
-  if (!popup) return;
+  if (!popup) return nullptr;
   popup->cloud_.on_chosen = std::move(on_get_cloud);
   popup->local_.on_chosen = std::move(on_keep_local);
   popup->cloud_.Fill(cloud_timestamp, CloudSummary(progress));
@@ -57,6 +57,13 @@ void PopupCloud::Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp
   Game::OnTicketsChange.Subscribe(popup, refresh);
   App::ShowLoading(false);
   PopupManager::Instance()->Show(popup);
+  return popup;
+}
+
+void PopupCloud::Withdraw() {
+  for (const Ref<Popup>& popup : {Ref<Popup>(question_), Ref<Popup>(this)}) {
+    if (popup && popup->IsOpen()) PopupManager::Instance()->Done(popup);
+  }
 }
 
 void PopupCloud::RefreshLocal() { local_.Fill(App::Game()->TimestampLong(), LocalSummary()); }
@@ -122,9 +129,9 @@ void PopupCloud::Confirm(const Side& side, std::string_view warning_key) {
     App::ShowLoading(true);
     Done(on_chosen);
   };
-  PopupQuestion::Show(App::T("are_sure"), Format(App::T(warning_key), side.time->Text()), Owned(this, choose),
-                      /*on_no=*/{}, /*yes=*/{}, /*no=*/{}, /*gem_cost=*/0, /*analytics_tag=*/{}, /*store_context=*/{},
-                      /*translate_title_body=*/false);
+  question_ = PopupQuestion::Show(App::T("are_sure"), Format(App::T(warning_key), side.time->Text()),
+                                  Owned(this, choose), /*on_no=*/{}, /*yes=*/{}, /*no=*/{}, /*gem_cost=*/0,
+                                  /*analytics_tag=*/{}, /*store_context=*/{}, /*translate_title_body=*/false);
 }
 
 }  // namespace tidemates

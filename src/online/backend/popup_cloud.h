@@ -9,14 +9,17 @@
 namespace tidemates {
 
 class Label;
+class PopupQuestion;
 
 class PopupCloud : public Popup {
  public:
   static void Describe(Schema<PopupCloud>& schema);
 
   // Timestamps are epoch seconds; `progress` is the cloud's "progress" node.
-  static void Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp, Action on_get_cloud,
-                   Action on_keep_local, const Json& progress);
+  static Ref<PopupCloud> Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp, Action on_get_cloud,
+                              Action on_keep_local, const Json& progress);
+  // Closes it, and the question of a choice not yet confirmed, running neither choice.
+  void Withdraw();
   // "Season 4" for "sunmere_4"; a key without digits stays as it is.
   static std::string BookFriendlyName(std::string_view book_id);
   static std::string GetPlayingString(std::string_view name, int episodes);
@@ -43,6 +46,7 @@ class PopupCloud : public Popup {
 
   Side cloud_;
   Side local_;
+  Ref<PopupQuestion> question_;
 };
 
 }  // namespace tidemates

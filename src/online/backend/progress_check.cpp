@@ -1,5 +1,7 @@
 #include "online/backend/progress_check.h"
 
+#include <algorithm>
+
 #include "engine/base/log.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
@@ -30,8 +32,10 @@ ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) 
   if (cloud == local.timestamp) return InStep;
   if (cloud > local.timestamp || local.owed_by_cloud) return AskPlayer;
   // A game that has hardly been played may be a fresh installation, which must not wipe another's save unasked. But
-  // quitting leaves the last save without its upload, and that is no conflict.
-  return local.games_played > 1 || local.last_uploaded >= cloud ? KeepLocal : AskPlayer;
+  // quitting leaves the last save without its upload, and that is no conflict. An older save that this device did not
+  // send may come from a device whose clock runs behind.
+  const bool sent_here = std::ranges::find(local.uploaded, cloud) != local.uploaded.end();
+  return local.games_played > 1 || sent_here ? KeepLocal : AskPlayer;
 }
 
 std::int64_t CloudTimestamp(const Json& progress) {

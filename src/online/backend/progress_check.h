@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <vector>
 
 #include "engine/base/json.h"
 
@@ -21,8 +21,9 @@ struct LocalProgress {
   std::int64_t timestamp = 0;  // epoch seconds; 0 for a game that was never saved
   int games_played = 0;
   bool switched_account = false;
-  // The timestamp that this device last sent to this user's cloud copy.
-  std::optional<std::int64_t> last_uploaded;
+  // The timestamps that this device has sent to this user's cloud copy since the last one known to have arrived, and
+  // that one, oldest first. Unless another device has written since, the cloud holds one of them.
+  std::vector<std::int64_t> uploaded;
   // See `CloudDebt`.
   bool owed_by_cloud = false;
 };

@@ -107,11 +107,12 @@ void FirebaseManager::OnUserAuthenticated() {
   if (anonymous) Analytics::Send_FirebaseLogin(firebaseId_PreSign_, user);
   OnInstanceId.Raise(instanceId_);
 
+  // Spent by this sign-in: a check that ends while the next one is under way must not turn it anonymous.
+  signProvider_ = SignProvider::Firebase;
   const bool check_due = anonymous ? !cloud_.startProgressCheckDone : playerId_PreSign_ != user;
   if (check_due && !anonymous) RememberAccountSwitch();
   if (check_due && SceneAllowsProgressCheck()) return CheckProgress();
   if (anonymous && !check_due) Log::Info("--- progress already Checked");
-  signProvider_ = SignProvider::Firebase;
   CoreNetwork::OnSocialConnect.Raise();
 }
 

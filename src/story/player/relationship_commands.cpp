@@ -12,6 +12,7 @@
 #include "story/player/narrative_dialog_group.h"
 #include "story/player/popup_couple.h"
 #include "story/player/story_commands.h"
+#include "story/stage/diary_room_controller.h"
 #include "story/variables/narrative_vars_ram.h"
 
 namespace tidemates {
@@ -58,6 +59,7 @@ bool ShowAffinityEffect(NarrativeDialogGroup& slot, int change, const std::strin
 }
 
 Routine CR_Affinity(NarrativeCanvas& canvas, std::string name, int change, bool show, Action complete) {
+  DiaryRoomController::isZoomInTriggerd = false;
   name = canvas.RemoveBrackets(name);
   const std::string gender = GenderWord(*canvas.varsRAM, name);
   canvas.varsRAM->AddTrait(kAffinity, name, change);

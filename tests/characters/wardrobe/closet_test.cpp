@@ -65,6 +65,22 @@ TEST_F(ClosetRulesTest, CountsUnseenItemsAndTheReleaseListAsOne) {
   EXPECT_EQ(Closet::HasNewItems(), unseen);
 }
 
+// Rewards release the book's quest-locked items whatever its information says of new ones.
+TEST_F(ClosetRulesTest, ABookThatListsNoNewItemsCountsNoRelease) {
+  using NewItems = std::optional<std::vector<std::string>>;
+  const std::tuple<NewItems, GameItemType, int> cases[] = {{NewItems(), GameItemType::sleep, 0},
+                                                           {NewItems(std::in_place), GameItemType::daywear, 1}};
+  for (const auto& [new_items, reward, count] : cases) {
+    BookInfo info = *App::Library()->GetBookInfo(App::Book());
+    info.closetNewItems = new_items;
+    Closet::CleanInstance();
+    Closet::SetClosetCache(App::Book(), info);
+    ASSERT_TRUE(Reward(reward, {App::Book()}));
+    EXPECT_EQ(Closet::UnlockedCount(), 1);
+    EXPECT_EQ(Closet::HasNewItems(), count) << (new_items ? "an empty list" : "no list");
+  }
+}
+
 TEST_F(ClosetRulesTest, NothingIsNewInTheFirstGame) {
   ReadBookAgain(1);
   ReadBookAgain(2);

@@ -57,5 +57,15 @@ TEST_F(ConfigTest, AnABAssignmentIsNeverTakenBack) {
   EXPECT_TRUE(Logged("remote_config_malformed::KEY_AB_NARRATIVE"));
 }
 
+TEST_F(ConfigTest, AVariantThatIsNoTextIsStoredAsItsText) {
+  ABTests::LoadTestNarrative(R"({"1": {"5": 2, "6": true, "7": 0.5}})");
+  const Ref<Game> game = App::Game();
+  for (const auto& [episode, text] : {std::pair{"5", "2"}, {"6", "True"}, {"7", "0.5"}}) {
+    EXPECT_EQ(game->GetString(episode, game->abTestsNarrative() / "1", "absent"), text) << episode;
+    EXPECT_EQ(game->dictToUpload().at(std::string("/abtests/narrative/1/") + episode), text) << episode;
+  }
+  EXPECT_EQ(ABTests::AB_Narrative(1, 6), "true");
+}
+
 }  // namespace
 }  // namespace tidemates

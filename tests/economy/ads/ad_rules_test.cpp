@@ -1,3 +1,6 @@
+#include <chrono>
+
+#include "core/state/game.h"
 #include "core/time/network_time.h"
 #include "economy/ads/end_episode_ad.h"
 #include "economy/ads/home_rewarded_ad.h"
@@ -69,6 +72,28 @@ TEST_F(AdRulesTest, TheDailyCapEndsARowAndLiftsTheNextDay) {
   game.Wait(2s);
   EXPECT_TRUE(HomeRewardedAd::AdEnabled());
   EXPECT_EQ(App::Game()->Pref_AdCounter(), 0);
+}
+
+TEST_F(AdRulesTest, TheAdsOfTheDayAreCountedWithAndWithoutACap) {
+  using namespace std::chrono;
+  const sys_days now = floor<days>(NetworkTime::ToLocalTime(NetworkTime::NowDateTime()));
+  const int today = static_cast<int>((now - sys_days(year_month_day(now).year() / January / 1)).count()) + 1;
+  const int another_day = today % 366 + 1;
+  struct Case {
+    int max_per_day;
+    int saved_day;
+    int counted;  // after one more ad, when an earlier launch saved 2
+  };
+  for (const Case& next : {Case{0, today, 3}, Case{0, another_day, 1}, Case{5, today, 3}, Case{5, another_day, 1}}) {
+    HomeRewardedAd::CleanInstance();  // what the earlier launch held is gone
+    HomeRewardedAd::LoadRemote(fmt::format(R"({{"profiles": [{{"gems": [5], "maxPerDay": {}}}]}})", next.max_per_day));
+    App::Game()->SetPref_AdDayOfYear(next.saved_day);
+    App::Game()->SetPref_AdCounter(2);
+    PopupWatchAd::Show();
+    WatchAndCollect();
+    EXPECT_EQ(App::Game()->Pref_AdCounter(), next.counted) << next.max_per_day << " " << next.saved_day;
+    EXPECT_EQ(App::Game()->Pref_AdDayOfYear(), today) << next.max_per_day << " " << next.saved_day;
+  }
 }
 
 TEST_F(AdRulesTest, AFailedDisplayCanBeTriedAgain) {

@@ -8,6 +8,8 @@
 #include "economy/quests/quest_keys.h"
 #include "economy/store/iap.h"
 #include "engine/base/preferences.h"
+#include "integrations/analytics/analytics.h"
+#include "support/analytics_events.h"
 #include "support/app_fixture.h"
 
 namespace tidemates {
@@ -59,6 +61,32 @@ TEST_F(EconomyTest, TheRefillCountsFromLeavingTheFullState) {
   store.TicketsAdd(-1, "X");
   EXPECT_EQ(store.TicketsOriginTS(), origin);
   EXPECT_EQ(store.SecondsToFullTickets(), 13'400);
+}
+
+TEST_F(EconomyTest, ReportsAGemSpendAsTheAmountAndATicketSpendAsTheChange) {
+  Analytics::Initialized();
+  store.GemsAdd(-5, "red hat");
+  store.GemsAdd(3, "PRIZE");
+  store.TicketsAdd(-1, Analytics::ISOURCE_UNLOCKEPISODE);
+  store.TicketsAdd(2, "timeRecover");
+  store.GemsAdd(-4, "");
+
+  struct Reports {
+    const char* event;
+    const char* tag;  // the parameter that carries the caller's tag
+    Json changes;     // currency, value and tag of each event, oldest first
+  };
+  for (const Reports& expected : {
+           Reports{"spend_virtual_currency", "item_name", {{"GEM", 5, "redhat"}, {"TICKET", -1, "UNLOCKEPISODE"}}},
+           Reports{"earn_virtual_currency", "source_id", {{"GEM", 3, "PRIZE"}, {"TICKET", 2, "timeRecover"}}},
+       }) {
+    Json reported = Json::array();
+    for (const Json& parameters : AnalyticsEvents(expected.event)) {
+      reported.push_back(
+          {Member(parameters, "virtual_currency_name"), Member(parameters, "value"), Member(parameters, expected.tag)});
+    }
+    EXPECT_EQ(reported, expected.changes) << expected.event;
+  }
 }
 
 TEST_F(EconomyTest, RepairsTheTicketBalance) {

@@ -1,7 +1,10 @@
+#include "core/popups/popup_manager.h"
 #include "economy/store/iap.h"
+#include "engine/base/preferences.h"
 #include "engine/net/http.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
+#include "services/backend/backend.h"
 #include "services/push/push.h"
 #include "services/social/games_sign_in.h"
 #include "story/variables/narrative_vars.h"
@@ -24,11 +27,16 @@ TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
       {{5, 2}, R"({"timestamp": "4"})", KeepLocal},
       {{5, 2}, R"({"timestamp": "soon"})", KeepLocal},
       {{5, 1}, R"({"timestamp": "4"})", AskPlayer},
-      {{5, 1, false, 4}, R"({"timestamp": "4"})", KeepLocal},
-      {{5, 1, false, 3}, R"({"timestamp": "4"})", AskPlayer},
+      {{5, 1, false, {4}}, R"({"timestamp": "4"})", KeepLocal},
+      {{5, 1, false, {3}}, R"({"timestamp": "4"})", AskPlayer},
+      // Written by a device whose clock runs behind.
+      {{5, 1, false, {5}}, R"({"timestamp": "4"})", AskPlayer},
+      {{5, 2, false, {5}}, R"({"timestamp": "4"})", KeepLocal},
+      // The answers of the last two uploads were lost.
+      {{5, 1, false, {3, 4, 5}}, R"({"timestamp": "4"})", KeepLocal},
       {{5, 9}, R"({"timestamp": "5", "adminoverwrite": true})", ForceCloud},
       {{5, 9}, R"({"timestamp": "5", "adminoverwrite": "true"})", InStep},
-      {{5, 9, true, 4}, R"({"timestamp": "4", "adminoverwrite": true})", AskPlayer},
+      {{5, 9, true, {4}}, R"({"timestamp": "4", "adminoverwrite": true})", AskPlayer},
       {{5, 9, true}, R"({"timestamp": "5"})", InStep},
   };
   for (const auto& [local, cloud, verdict] : cases) {
@@ -214,6 +222,124 @@ TEST_F(CloudSaveTest, TheChoiceAfterAnAccountSwitchIsStillOwedAtTheNextLaunch) {
 
   Launch();
   EXPECT_EQ(Cloud(owner), owners_save);
+}
+
+// Answers the remote configuration's fetches only once released, as a slow network would.
+class HeldRemoteConfig : public services::RemoteConfig {
+ public:
+  explicit HeldRemoteConfig(services::RemoteConfig& real) : real_(real) {}
+
+  Future<services::Status> SetDefaults(Values defaults) override { return real_.SetDefaults(std::move(defaults)); }
+  Future<services::FetchInfo> Fetch(Seconds) override { return fetched_.GetFuture(); }
+  Future<bool> Activate() override { return real_.Activate(); }
+  std::string GetString(std::string_view name) const override { return real_.GetString(name); }
+
+  void Release() const { fetched_.Resolve({services::FetchStatus::Success}); }
+
+ private:
+  services::RemoteConfig& real_;
+  Promise<services::FetchInfo> fetched_;
+};
+
+class BackendWithHeldConfig : public services::Backend {
+ public:
+  explicit BackendWithHeldConfig(std::shared_ptr<services::Backend> real)
+      : real_(std::move(real)), config_(real_->RemoteConfig()) {}
+
+  void Configure(services::BackendSettings settings) override { real_->Configure(std::move(settings)); }
+  const services::BackendSettings& Settings() const override { return real_->Settings(); }
+  Future<services::Status> CheckDependencies() override { return real_->CheckDependencies(); }
+  services::Auth& Auth() override { return real_->Auth(); }
+  services::TreeDatabase& Tree() override { return real_->Tree(); }
+  services::Documents& Documents() override { return real_->Documents(); }
+  services::RemoteConfig& RemoteConfig() override { return config_; }
+  const HeldRemoteConfig& HeldConfig() const { return config_; }
+
+ private:
+  std::shared_ptr<services::Backend> real_;
+  HeldRemoteConfig config_;
+};
+
+// The games-service account "robin" belongs to the user who played first; this device then plays as another, until
+// linking that account moves it back to the owner.
+class AccountSwitchTest : public CloudSaveTest {
+ protected:
+  AccountSwitchTest() {
+    SetOutcome("games.login", "robin");
+    services::Get<services::GamesSignIn>().Authenticate();
+    FirebaseManager::LinkGP("test:robin");
+    game.Wait(2s);
+    owner = FirebaseManager::PlayerId();
+    owners_save = Cloud(owner);
+    FirebaseManager::SignOutDeveloper();
+  }
+
+  // The new user's check waits for the remote configuration.
+  const HeldRemoteConfig& LaunchWithHeldConfig() {
+    const auto backend = std::make_shared<BackendWithHeldConfig>(services::installed<services::Backend>);
+    services::Install<services::Backend>(backend);
+    Launch();
+    Earn(7);
+    return backend->HeldConfig();
+  }
+
+  void ExpectTheSwitchStillAsks() {
+    EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
+    EXPECT_EQ(Prefs::GetString("cloud/switched_to"), owner);
+    EXPECT_EQ(Cloud(owner), owners_save);
+  }
+
+  std::string owner;
+  Json owners_save;
+};
+
+TEST_F(AccountSwitchTest, ACheckStillWaitingAtTheSwitchActsNeitherForTheNewUserNorForItsOwn) {
+  const HeldRemoteConfig& config = LaunchWithHeldConfig();
+  FirebaseManager::LinkGP("test:robin");
+  game.Wait(2s);
+  ASSERT_EQ(FirebaseManager::PlayerId(), owner);
+  config.Release();
+  game.Wait(2s);
+  ExpectTheSwitchStillAsks();
+
+  game.Tap("Load cloud save");
+  game.Tap("@Yes");
+  game.Wait(2s);
+  EXPECT_EQ(App::Game()->Gems(), 30);
+  EXPECT_FALSE(Prefs::HasKey("cloud/switched_to"));
+}
+
+TEST_F(AccountSwitchTest, ACheckEndingWhileTheSwitchSignsInLeavesTheSwitchItsOwnCheck) {
+  const HeldRemoteConfig& config = LaunchWithHeldConfig();
+  FirebaseManager::LinkGP("test:robin");
+  ASSERT_TRUE(game.WaitUntil([] { return !Journalled("games.request_server_access").empty(); }));
+  Http::SetCondition(NetworkCondition::Hang);
+  ClearLog();
+  config.Release();
+  game.Wait(1s);
+  ASSERT_TRUE(Logged("--- ↑ Overwrite Remote"));
+  Http::SetCondition(NetworkCondition::On);
+  game.Wait(3s);
+  ASSERT_EQ(FirebaseManager::PlayerId(), owner);
+  ExpectTheSwitchStillAsks();
+}
+
+TEST_F(AccountSwitchTest, TheSwitchWithdrawsThePopupsOfTheCheckBeforeIt) {
+  Launch();
+  PlayElsewhere();
+  Launch();
+  game.Tap("Keep this device's save");
+  ASSERT_TRUE(IsVisible("Are you sure?"));
+  FirebaseManager::LinkGP("test:robin");
+  game.Wait(2s);
+  ASSERT_EQ(FirebaseManager::PlayerId(), owner);
+  EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
+
+  game.Tap("Load cloud save");
+  game.Tap("@Yes");
+  game.Wait(2s);
+  EXPECT_EQ(App::Game()->Gems(), 30);
+  EXPECT_FALSE(PopupManager::ShowingPopup());
 }
 
 TEST_F(CloudSaveTest, ASaveBegunAfterTheOldOneWasLostDoesNotReplaceTheCloudsUnasked) {

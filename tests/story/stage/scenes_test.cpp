@@ -127,6 +127,18 @@ Four)");
   EXPECT_EQ(Figure()->AnchoredPosition(), rest);
 }
 
+TEST_F(ScenesTest, AnAffinityChangeClearsTheDiaryRoomFlagButTheRoomStillRestores) {
+  Open("One\n@scene DAYWEAR diary_room\nMe: Two\n@affinity amy 1\nThree\n@scene DAYWEAR hall_day\nFour");
+  const Vec2 rest = Figure()->AnchoredPosition();
+  Advance();
+  EXPECT_TRUE(DiaryRoomController::isZoomInTriggerd);
+  EXPECT_EQ(Advance(), "Three");
+  EXPECT_FALSE(DiaryRoomController::isZoomInTriggerd);
+  EXPECT_EQ(Figure()->AnchoredPosition(), DiaryRoomController::CloseUpPosition());
+  EXPECT_EQ(Advance(), "Four");
+  EXPECT_EQ(Figure()->AnchoredPosition(), rest);
+}
+
 TEST_F(ScenesTest, TheCloseViewFollowsTheSpeaker) {
   Open(
       "@switchView close\nOne\n@delayMS 2000\n@switchView Close\nAmy: Two\nSNText: Three\nFour\n@switchView "
