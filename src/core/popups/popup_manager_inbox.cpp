@@ -9,6 +9,7 @@ namespace tidemates {
 namespace {
 
 constexpr int kLooks = 5;
+constexpr char kConflictPopup[] = "PopupCloud";
 
 std::vector<Inbox::InboxItem> WaitingRewards() {
   std::vector<Inbox::InboxItem> items = App::GetInbox()->GetData();
@@ -28,6 +29,8 @@ void PopupManager::OnApplicationFocus(bool focused) {
 
 Routine PopupManager::TryShowInboxPopup() {
   FirebaseManager::FetchInbox();
+  // The rewards wait for the choice between two saves, to be shown over the one that is kept.
+  co_await WaitUntil([this] { return !IsOnStack(kConflictPopup); });
   for (int look = 0; look < kLooks; ++look) {
     if (const std::vector<Inbox::InboxItem> items = WaitingRewards(); !items.empty()) {
       // A second popup would offer the same rewards again.

@@ -10,6 +10,7 @@
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
 #include "economy/items/game_item.h"
+#include "economy/items/unsettled_grants.h"
 #include "economy/store/popup_store.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
@@ -37,6 +38,7 @@ void ReportChange(std::string_view currency, std::string_view tag, int delta, Sp
 }  // namespace
 
 void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
+  UnsettledGrants::Note({.items = {item}, .source = std::string(analytics_tag)});
   if (item.type() == GameItemType::gems) {
     GemsAdd(item.quantity, analytics_tag);
   } else if (item.type() == GameItemType::lives) {

@@ -6,6 +6,7 @@
 #include "core/state/game.h"
 #include "core/time/network_time.h"
 #include "economy/gifts/seasonal_gift.h"
+#include "economy/items/unsettled_grants.h"
 #include "economy/quests/quest_keys.h"
 #include "economy/store/iap.h"
 #include "economy/store/shop_config.h"
@@ -50,6 +51,7 @@ std::string QuestTierKey(QuestGroup group, QuestCategory category) { return Ques
 void Game::SubscribePurchaseHooks() {
   const auto record_starter_offer = [this] {
     SetStarterOfferPurchased(true);
+    UnsettledGrants::Note({.starter_offer = true});
     Save();
   };
   IAP::onKilnPurchasingInitialized.Subscribe(this, [this, record_starter_offer] {

@@ -4,6 +4,9 @@
 
 #include "core/app/app.h"
 #include "core/state/game.h"
+#include "core/time/network_time.h"
+#include "economy/items/unsettled_grants.h"
+#include "economy/store/iap.h"
 #include "engine/base/clock.h"
 #include "engine/base/strings.h"
 
@@ -36,15 +39,37 @@ bool Has(const services::Purchase& purchase) {
   return !purchase.transaction_id.empty() && std::ranges::count(Read(), NameOf(purchase)) > 0;
 }
 
-bool Grant(const services::Purchase& purchase) {
-  const std::vector<std::string> earlier = Read();
-  std::vector<std::string> orders = earlier;
-  orders.push_back(NameOf(purchase));
+void Remember(const std::string& order) {
+  std::vector<std::string> orders = Read();
+  if (std::ranges::count(orders, order) > 0) return;
+  orders.push_back(order);
   if (orders.size() > kRemembered) orders.erase(orders.begin());
   Write(orders);
+}
+
+bool Grant(const services::Purchase& purchase) {
+  const std::vector<std::string> earlier = Read();
+  const std::string order = NameOf(purchase);
+  Remember(order);
+  // Before the contents, which the grant saves with the order's record.
+  UnsettledGrants::Note({.order = order});
   if (App::OnBuyIAP(purchase.product.id, purchase.product.currency)) return true;
   Write(earlier);
+  UnsettledGrants::Withdraw(order);
   return false;
+}
+
+void RecordPurchaseFacts(std::string_view product_id, std::string_view currency, std::string_view usd) {
+  Game& game = *App::Game();
+  game.SetPayer(true);
+  game.SetLastPurchasedProductId(IAP::GetFormattedProductID(product_id));
+  game.SetTimeLastPurchase(std::to_string(NetworkTime::NowTS()));
+  game.SetIAPPurchaseCount(game.IAPPurchaseCount() + 1);
+  game.SetIAPCurrency(currency);
+  if (const std::optional<double> dollars = ParseDouble(usd)) {
+    game.SetIAPTotalPurchaseValue(game.IAPTotalPurchaseValue() + static_cast<float>(*dollars));
+    game.SetLastPurchaseValueInUsd(static_cast<float>(*dollars));
+  }
 }
 
 }  // namespace tidemates::GrantedOrders

@@ -2,6 +2,9 @@
 // finish it, so also after a kill that came between the grant's save and that answer.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "services/store/store.h"
 
 namespace tidemates::GrantedOrders {
@@ -9,5 +12,10 @@ namespace tidemates::GrantedOrders {
 bool Has(const services::Purchase& purchase);
 // `App::OnBuyIAP`, with the order noted in the same save as its contents.
 bool Grant(const services::Purchase& purchase);
+// Notes an order by its name, as `Grant` does.
+void Remember(const std::string& order);
+
+// The purchase statistics of one more purchase; `usd` is the entry's price in dollars, as text.
+void RecordPurchaseFacts(std::string_view product_id, std::string_view currency, std::string_view usd);
 
 }  // namespace tidemates::GrantedOrders

@@ -13,7 +13,6 @@
 #include "economy/store/shop_config.h"
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
-#include "engine/scene/scenes.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
 
@@ -85,15 +84,10 @@ std::string IAP::GetFormattedProductID(std::string_view product_id) {
   return std::string(known == std::end(kShortIds) ? product_id : *known);
 }
 
-void IAP::Init() {
-  FirebaseManager::OnInitialized.Subscribe(this, [this] { cloud_checked_ = true; });
-  Spawn(this, InitAsync());
-}
+void IAP::Init() { Spawn(this, InitAsync()); }
 
 Task<> IAP::InitAsync() {
   co_await WaitUntil([] { return FirebaseManager::IsRunningRemoteConfig() && Config::HasRemoteConfig(); });
-  // The store reports unfinished orders as it starts, and the launch may yet replace the save with the cloud's.
-  co_await WaitUntil([this] { return cloud_checked_ || Scenes::ActiveName() != Constants::SCENE_LAUNCH; });
   co_await KilnServicesInitializer::Initialize();
   const std::optional<std::string> remote = FirebaseManager::ShopConfigJsonRemote();
   App::ShopConfig()->LoadFromJSON(remote.value_or(FirebaseManager::ShopConfigJsonLocal()), remote.has_value());

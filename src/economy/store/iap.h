@@ -29,7 +29,8 @@ class IAP : public Component, public services::StoreListener {
   // The first well-known short id that `product_id` contains, or else `product_id`.
   static std::string GetFormattedProductID(std::string_view product_id);
 
-  // Purchasing starts once the remote configuration has been applied and the cloud save has been checked.
+  // Purchasing starts once the remote configuration has been applied. What it grants while a cloud check waits is
+  // kept for either save (`UnsettledGrants`).
   void Init();
   bool Initialized() const { return initialized_; }
   // Registers the ids that are new.
@@ -62,7 +63,6 @@ class IAP : public Component, public services::StoreListener {
   Task<> FetchAsync(std::vector<std::string> ids);
 
   std::vector<std::string> inapps_;
-  bool cloud_checked_ = false;
   bool initialized_ = false;
   bool onDeferredPurchaseTriggered_ = false;
   bool fetchingAdditionalProducts_ = false;

@@ -2,8 +2,10 @@
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "core/time/network_time.h"
+#include "economy/items/unsettled_grants.h"
 #include "economy/offers/name_list.h"
 #include "economy/offers/special_offer.h"
+#include "economy/store/granted_orders.h"
 #include "economy/store/iap.h"
 #include "economy/store/popup_purchase_confirm.h"
 #include "economy/store/shop_config.h"
@@ -27,16 +29,8 @@ ShopConfig::Entry FindBoughtEntry(std::string_view id) {
 }
 
 void RecordStatistics(const ShopConfig::ShopConfigItem& entry, std::string_view id, std::string_view currency) {
-  Game& game = *App::Game();
-  game.SetPayer(true);
-  game.SetLastPurchasedProductId(IAP::GetFormattedProductID(id));
-  game.SetTimeLastPurchase(std::to_string(NetworkTime::NowTS()));
-  game.SetIAPPurchaseCount(game.IAPPurchaseCount() + 1);
-  game.SetIAPCurrency(currency);
-  if (const std::optional<double> dollars = ParseDouble(entry.basePriceInUsd)) {
-    game.SetIAPTotalPurchaseValue(game.IAPTotalPurchaseValue() + static_cast<float>(*dollars));
-    game.SetLastPurchaseValueInUsd(static_cast<float>(*dollars));
-  }
+  GrantedOrders::RecordPurchaseFacts(id, currency, entry.basePriceInUsd);
+  UnsettledGrants::Note({.product = std::string(id), .currency = std::string(currency), .usd = entry.basePriceInUsd});
 }
 
 void CountPurchase(const ShopConfig::ShopConfigItem& entry) {

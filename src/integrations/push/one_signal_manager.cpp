@@ -4,6 +4,7 @@
 #include "core/launch/runner_launch.h"
 #include "core/state/game.h"
 #include "core/time/network_time.h"
+#include "economy/items/game_item.h"
 #include "economy/store/iap.h"
 #include "economy/store/popup_store.h"
 #include "economy/store/shop_config.h"
@@ -71,7 +72,7 @@ void RewardFromMessage(const std::string& action_id) {
   if (!gems) return Log::Warning("ONESIGNAL: Unable to parse gems number from action: {}", action_id);
   if (*gems < 0 || *gems > kMaxRewardGems) return Log::Warning("ONESIGNAL: Unable to reward reward gems of {}.", *gems);
   OneSignalManager::AddUserTag("last_gems_claimed_date", std::to_string(NetworkTime::NowTS()));
-  App::Game()->GemsAdd(*gems, "");
+  App::Game()->ItemAdd(GameItem(GameItemType::gems, *gems), "");
   App::Game()->Save();
 }
 

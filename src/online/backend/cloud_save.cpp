@@ -8,6 +8,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "core/state/player_file.h"
+#include "economy/items/unsettled_grants.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
@@ -100,6 +101,7 @@ void FirebaseManager::RememberAccountSwitch() {
 
 // Supersedes the check under way.
 void FirebaseManager::CheckProgress() {
+  UnsettledGrants::Open();
   cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
   Unsettle();
   const int check = ++cloud_.check;
@@ -268,7 +270,10 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   // Kept in the save, the flag would return to the cloud with the next whole upload.
   tree["progress"].erase("adminoverwrite");
   const Ref<Game> game = App::Game();
+  // What was granted since the check began goes with the device; the forced save below writes it with the cloud's.
+  const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
   game->SetSavegame(std::move(tree));
+  UnsettledGrants::ApplyAgain(granted);
   Settle();
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
@@ -305,6 +310,7 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
 bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.settled_user == PlayerId(); }
 
 void FirebaseManager::Settle() {
+  UnsettledGrants::Close();
   cloud_.settled_user = PlayerId();
   Prefs::DeleteKey(kSwitchedToKey);
   CloudDebt::Set(false);

@@ -51,6 +51,10 @@ Ref<PopupCloud> PopupCloud::Show(std::int64_t local_timestamp, std::int64_t clou
   popup->local_.on_chosen = std::move(on_keep_local);
   popup->cloud_.Fill(cloud_timestamp, CloudSummary(progress));
   popup->local_.Fill(local_timestamp, LocalSummary());
+  // A grant may arrive while the player chooses, and keeping this device's save keeps it.
+  const auto refresh = [popup](int) { CallNextFrame(popup, [popup] { popup->RefreshLocal(); }); };
+  Game::OnGemsChange.Subscribe(popup, refresh);
+  Game::OnTicketsChange.Subscribe(popup, refresh);
   App::ShowLoading(false);
   PopupManager::Instance()->Show(popup);
   return popup;
@@ -61,6 +65,8 @@ void PopupCloud::Withdraw() {
     if (popup && popup->IsOpen()) PopupManager::Instance()->Done(popup);
   }
 }
+
+void PopupCloud::RefreshLocal() { local_.Fill(App::Game()->TimestampLong(), LocalSummary()); }
 
 std::string PopupCloud::BookFriendlyName(std::string_view book_id) {
   constexpr std::string_view kDigits = "0123456789";

@@ -40,6 +40,7 @@ class PopupCloud : public Popup {
   };
 
   static Summary LocalSummary();
+  void RefreshLocal();
   static Summary CloudSummary(const Json& progress);
   void Confirm(const Side& side, std::string_view warning_key);
 

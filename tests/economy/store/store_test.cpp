@@ -136,14 +136,15 @@ TEST_F(StoreTest, PurchasingStartsAlthoughTheServicesCoreDidNot) {
   EXPECT_TRUE(App::IAP()->Initialized());
 }
 
-TEST_F(StoreTest, TheStoreStartsWithOrWithoutARemoteCatalogue) {
+// Each in a process of its own: the applied remote configuration outlives a launch in the same one.
+TEST_F(StoreTest, TheStoreStartsWithoutARemoteCatalogue) {
   Admin({"parameter", "set", "shop", ""});
   Launch();
   EXPECT_FALSE(Logged("Loaded shop config from remote config"));
   EXPECT_TRUE(App::IAP()->GetProduct("gems1"));
+}
 
-  Admin({"parameter", "reset", "shop"});
-  game.GetClock().Advance(4h);
+TEST_F(StoreTest, TheStoreStartsWithTheRemoteCatalogue) {
   Launch();
   EXPECT_TRUE(Logged("Loaded shop config from remote config"));
   EXPECT_EQ(ParseJson(FirebaseManager::ShopConfigJsonRemote().value()).at("shopItems").size(),

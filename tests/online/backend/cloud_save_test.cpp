@@ -1,9 +1,11 @@
 #include "core/popups/popup_manager.h"
+#include "economy/store/iap.h"
 #include "engine/base/preferences.h"
 #include "engine/net/http.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "services/backend/backend.h"
+#include "services/push/push.h"
 #include "services/social/games_sign_in.h"
 #include "story/variables/narrative_vars.h"
 #include "support/online_fixture.h"
@@ -56,11 +58,72 @@ class CloudSaveTest : public OnlineTest {
     game.Wait(2s);
   }
 
+  // Answers the conflict popup, and waits for the download or the upload.
+  void Choose(std::string_view choice) {
+    game.Tap(choice);
+    game.Tap("@Yes");
+    game.Wait(3s);
+  }
+
   static void PlayElsewhere() {
     SetCloud("$uid/status/gems", R"("1250")");
     SetCloud("$uid/progress/timestamp", R"("1900000000")");
   }
 };
+
+struct Answer {
+  const char* choice;
+  bool killed_before;  // the game dies between the grant and the answer
+  int gems;
+};
+
+class GrantWhileChoosingTest : public CloudSaveTest, public testing::WithParamInterface<Answer> {};
+
+TEST_P(GrantWhileChoosingTest, IsKeptOnceByTheChoice) {
+  const Answer answer = GetParam();
+  PlayElsewhere();
+  Launch();
+  services::Get<services::Push>().in_app_message_clicked.Raise("reward_gems_40");
+  game.Wait(1s);
+  if (answer.killed_before) Launch();
+  ASSERT_TRUE(IsVisible("70"));
+  Choose(answer.choice);
+  EXPECT_EQ(App::Game()->Gems(), answer.gems);
+
+  Launch();
+  EXPECT_EQ(App::Game()->Gems(), answer.gems);
+  EXPECT_EQ(Cloud("$uid/status/gems"), std::to_string(answer.gems));
+  // Nothing of it comes back over a copy that another device saves later.
+  SetCloud("$uid/status/gems", R"("500")");
+  SetCloud("$uid/progress/timestamp", R"("1900000001")");
+  Launch();
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherChoice, GrantWhileChoosingTest,
+                         testing::Values(Answer{"Load cloud save", false, 1290}, Answer{"Load cloud save", true, 1290},
+                                         Answer{"Keep this device's save", false, 70},
+                                         Answer{"Keep this device's save", true, 70}));
+
+TEST_F(CloudSaveTest, AnOrderPaidWhileThePlayerChoosesIsGrantedOnceOverTheCloudSave) {
+  PlayElsewhere();
+  Launch();
+  const services::Purchase order{.product = {.id = "offer_starter", .currency = "USD"}, .transaction_id = "T-1"};
+  ASSERT_EQ(App::IAP()->ProcessPurchase(order), services::PurchaseHandling::Complete);
+  const int granted = App::Game()->Gems() - 30;
+  game.Tap("@PopupPurchaseConfirm/Ok");
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 1250 + granted);
+  EXPECT_TRUE(App::Game()->StarterOfferPurchased());
+  EXPECT_EQ(App::Game()->IAPPurchaseCount(), 1);
+  EXPECT_FLOAT_EQ(App::Game()->IAPTotalPurchaseValue(), 2.99f);
+
+  // A kill came before the store heard that the order was granted, so it reports the order again.
+  Launch();
+  EXPECT_EQ(App::IAP()->ProcessPurchase(order), services::PurchaseHandling::Complete);
+  EXPECT_EQ(App::Game()->Gems(), 1250 + granted);
+}
 
 TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
   FailRequests("PATCH:");
@@ -128,9 +191,7 @@ TEST_F(CloudSaveTest, AnIncompatibleCloudSaveIsNotTakenAndTheOverlayGoes) {
   PlayElsewhere();
   SetCloud("$uid/progress/version", R"("0")");
   Launch();
-  game.Tap("Load cloud save");
-  game.Tap("@Yes");
-  game.Wait(3s);
+  Choose("Load cloud save");
   EXPECT_EQ(App::Game()->Gems(), 30);
   EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
   EXPECT_FALSE(App::IsLoading());

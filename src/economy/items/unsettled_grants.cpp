@@ -1,0 +1,92 @@
+#include "economy/items/unsettled_grants.h"
+
+#include "core/app/app.h"
+#include "core/state/game.h"
+#include "economy/store/granted_orders.h"
+#include "engine/base/log.h"
+
+namespace tidemates {
+namespace {
+
+// In the saved game's "prefs", as one text without an upload path: only a whole upload could carry it, and none is made
+// before the notes are dropped.
+constexpr char kKey[] = "unsettledgrants";
+
+bool open = false;
+
+std::string Text() { return App::Game()->GetString(kKey, App::Game()->prefs()); }
+
+std::vector<UnsettledGrant> Read() {
+  const std::string text = Text();
+  if (text.empty()) return {};
+  try {
+    return FromJson<std::vector<UnsettledGrant>>(ParseJson(text));
+  } catch (const DataError& error) {
+    Log::Error("The grants that wait for the cloud check cannot be read: {}", error.what());
+    return {};
+  }
+}
+
+void Write(const std::vector<UnsettledGrant>& grants) {
+  App::Game()->SetString(kKey, grants.empty() ? "" : DumpJson(ToJson(grants)), App::Game()->prefs());
+}
+
+}  // namespace
+
+void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
+  schema.Field("items", &UnsettledGrant::items);
+  schema.Field("source", &UnsettledGrant::source);
+  schema.Field("order", &UnsettledGrant::order);
+  schema.Field("product", &UnsettledGrant::product);
+  schema.Field("currency", &UnsettledGrant::currency);
+  schema.Field("usd", &UnsettledGrant::usd);
+  schema.Field("starter_offer", &UnsettledGrant::starter_offer);
+}
+
+namespace UnsettledGrants {
+
+void Open() { open = true; }
+
+// A check that never settled in an earlier launch leaves its notes, and the noting goes on.
+bool IsOpen() { return open || !Text().empty(); }
+
+void Note(UnsettledGrant grant) {
+  if (!IsOpen()) return;
+  std::vector<UnsettledGrant> grants = Read();
+  grants.push_back(std::move(grant));
+  Write(grants);
+}
+
+void Withdraw(std::string_view order) {
+  std::vector<UnsettledGrant> grants = Read();
+  if (std::erase_if(grants, [&](const UnsettledGrant& grant) { return grant.order == order; }) > 0) Write(grants);
+}
+
+std::vector<UnsettledGrant> Take() {
+  open = false;
+  return Read();
+}
+
+void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
+  Game& game = *App::Game();
+  // Another device's whole upload never carries notes, but a copy written by an older version might.
+  Write({});
+  for (const UnsettledGrant& grant : grants) {
+    Log::Info("--- Granted again over the cloud's save: {}", DumpJson(ToJson(grant)));
+    for (const GameItem& item : grant.items) game.ItemAdd(item, grant.source);
+    if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
+    if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
+    if (grant.starter_offer) game.SetStarterOfferPurchased(true);
+  }
+}
+
+void Close() {
+  open = false;
+  if (Text().empty()) return;
+  Write({});
+  // With a new timestamp: a check that found the two in step has yet to upload what was granted meanwhile.
+  App::Game()->Save(true, true);
+}
+
+}  // namespace UnsettledGrants
+}  // namespace tidemates
