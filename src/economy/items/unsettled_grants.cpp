@@ -1,5 +1,8 @@
 #include "economy/items/unsettled_grants.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "economy/store/granted_orders.h"
@@ -29,6 +32,16 @@ std::vector<UnsettledGrant> Read() {
 
 void Write(const std::vector<UnsettledGrant>& grants) {
   App::Game()->SetString(kKey, grants.empty() ? "" : DumpJson(ToJson(grants)), App::Game()->prefs());
+}
+
+// As `Game::ItemAdd`, without the earn event, which went out with the first grant.
+void GrantAgain(Game& game, const GameItem& item, const std::string& source) {
+  if (item.type() == GameItemType::gems) return game.GemsAdd(item.quantity, "");
+  if (item.type() == GameItemType::lives && item.quantity > 0) {
+    const std::int64_t tickets = std::int64_t{game.Tickets()} + item.quantity;
+    return game.SetTickets(static_cast<int>(std::min<std::int64_t>(tickets, std::numeric_limits<int>::max())));
+  }
+  game.ItemAdd(item, source);
 }
 
 }  // namespace
@@ -73,7 +86,7 @@ void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
   Write({});
   for (const UnsettledGrant& grant : grants) {
     Log::Info("--- Granted again over the cloud's save: {}", DumpJson(ToJson(grant)));
-    for (const GameItem& item : grant.items) game.ItemAdd(item, grant.source);
+    for (const GameItem& item : grant.items) GrantAgain(game, item, grant.source);
     if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
     if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
     if (grant.starter_offer) game.SetStarterOfferPurchased(true);

@@ -8,6 +8,7 @@
 #include "services/push/push.h"
 #include "services/social/games_sign_in.h"
 #include "story/variables/narrative_vars.h"
+#include "support/analytics_events.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -112,9 +113,19 @@ TEST_F(CloudSaveTest, AnOrderPaidWhileThePlayerChoosesIsGrantedOnceOverTheCloudS
   const services::Purchase order{.product = {.id = "offer_starter", .currency = "USD"}, .transaction_id = "T-1"};
   ASSERT_EQ(App::IAP()->ProcessPurchase(order), services::PurchaseHandling::Complete);
   const int granted = App::Game()->Gems() - 30;
+  const int tickets = App::Game()->Tickets();
+  const auto earn_events = [] {
+    return std::ranges::count(AnalyticsEvents("earn_virtual_currency"), Json("IAP_offer_starter"),
+                              [](const Json& event) { return Member(event, "source_id"); });
+  };
+  const auto earned = earn_events();
+  ASSERT_GT(earned, 0);
   game.Tap("@PopupPurchaseConfirm/Ok");
   Choose("Load cloud save");
   EXPECT_EQ(App::Game()->Gems(), 1250 + granted);
+  EXPECT_EQ(App::Game()->Tickets(), tickets);
+  // The earnings were reported when they were first granted.
+  EXPECT_EQ(earn_events(), earned);
   EXPECT_TRUE(App::Game()->StarterOfferPurchased());
   EXPECT_EQ(App::Game()->IAPPurchaseCount(), 1);
   EXPECT_FLOAT_EQ(App::Game()->IAPTotalPurchaseValue(), 2.99f);
