@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "characters/wardrobe/closet_options.h"
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "economy/store/granted_orders.h"
@@ -54,6 +55,9 @@ void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
   schema.Field("currency", &UnsettledGrant::currency);
   schema.Field("usd", &UnsettledGrant::usd);
   schema.Field("starter_offer", &UnsettledGrant::starter_offer);
+  schema.Field("closet_section", &UnsettledGrant::closet_section);
+  schema.Field("closet_item", &UnsettledGrant::closet_item);
+  schema.Field("closet_season", &UnsettledGrant::closet_season);
 }
 
 namespace UnsettledGrants {
@@ -90,6 +94,9 @@ void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
     if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
     if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
     if (grant.starter_offer) game.SetStarterOfferPurchased(true);
+    if (const auto section = ParseClosetSection(grant.closet_section); section && !grant.closet_item.empty()) {
+      game.ClosetItem_Unlock(*section, grant.closet_item, grant.closet_season);
+    }
   }
 }
 
