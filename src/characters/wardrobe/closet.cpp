@@ -13,6 +13,7 @@
 #include "core/time/network_time.h"
 #include "core/util/util.h"
 #include "economy/items/game_item.h"
+#include "economy/items/unsettled_grants.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "home/catalogue/library_data.h"
@@ -163,6 +164,7 @@ void Unlock(ClosetSection section, const std::string& item_key, const std::strin
   const bool is_current = season == App::Book();
   if (is_current) InitLocked();
   App::Game()->ClosetItem_Unlock(section, item_key, season);
+  UnsettledGrants::Note({.closet_section = EnumName(section), .closet_item = item_key, .closet_season = season});
   App::Game()->Save();
   const auto item = GetLockedItemById(season, item_key);
   if (!item) {

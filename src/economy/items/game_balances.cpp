@@ -38,7 +38,8 @@ void ReportChange(std::string_view currency, std::string_view tag, int delta, Sp
 }  // namespace
 
 void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
-  UnsettledGrants::Note({.items = {item}, .source = std::string(analytics_tag)});
+  // A closet kind releases a random item, which is noted as it is released.
+  if (!item.IsCloset()) UnsettledGrants::Note({.items = {item}, .source = std::string(analytics_tag)});
   if (item.type() == GameItemType::gems) {
     GemsAdd(item.quantity, analytics_tag);
   } else if (item.type() == GameItemType::lives) {

@@ -1,5 +1,9 @@
 #include "economy/items/unsettled_grants.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "characters/wardrobe/closet_options.h"
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "economy/store/granted_orders.h"
@@ -31,6 +35,16 @@ void Write(const std::vector<UnsettledGrant>& grants) {
   App::Game()->SetString(kKey, grants.empty() ? "" : DumpJson(ToJson(grants)), App::Game()->prefs());
 }
 
+// As `Game::ItemAdd`, without the earn event, which went out with the first grant.
+void GrantAgain(Game& game, const GameItem& item, const std::string& source) {
+  if (item.type() == GameItemType::gems) return game.GemsAdd(item.quantity, "");
+  if (item.type() == GameItemType::lives && item.quantity > 0) {
+    const std::int64_t tickets = std::int64_t{game.Tickets()} + item.quantity;
+    return game.SetTickets(static_cast<int>(std::min<std::int64_t>(tickets, std::numeric_limits<int>::max())));
+  }
+  game.ItemAdd(item, source);
+}
+
 }  // namespace
 
 void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
@@ -41,6 +55,9 @@ void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
   schema.Field("currency", &UnsettledGrant::currency);
   schema.Field("usd", &UnsettledGrant::usd);
   schema.Field("starter_offer", &UnsettledGrant::starter_offer);
+  schema.Field("closet_section", &UnsettledGrant::closet_section);
+  schema.Field("closet_item", &UnsettledGrant::closet_item);
+  schema.Field("closet_season", &UnsettledGrant::closet_season);
 }
 
 namespace UnsettledGrants {
@@ -73,10 +90,13 @@ void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
   Write({});
   for (const UnsettledGrant& grant : grants) {
     Log::Info("--- Granted again over the cloud's save: {}", DumpJson(ToJson(grant)));
-    for (const GameItem& item : grant.items) game.ItemAdd(item, grant.source);
+    for (const GameItem& item : grant.items) GrantAgain(game, item, grant.source);
     if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
     if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
     if (grant.starter_offer) game.SetStarterOfferPurchased(true);
+    if (const auto section = ParseClosetSection(grant.closet_section); section && !grant.closet_item.empty()) {
+      game.ClosetItem_Unlock(*section, grant.closet_item, grant.closet_season);
+    }
   }
 }
 

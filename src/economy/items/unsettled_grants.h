@@ -27,6 +27,11 @@ struct UnsettledGrant {
   std::string currency;
   std::string usd;
   bool starter_offer = false;
+  // The closet item that a reward released, by its section's name, its key and its book: the same one again, and
+  // without the save that releasing it makes.
+  std::string closet_section;
+  std::string closet_item;
+  std::string closet_season;
 };
 
 namespace UnsettledGrants {

@@ -1,4 +1,8 @@
+#include "characters/wardrobe/wardrobe_keys.h"
 #include "core/popups/popup_manager.h"
+#include "core/state/game.h"
+#include "core/state/player_file.h"
+#include "economy/items/game_item.h"
 #include "economy/store/iap.h"
 #include "engine/base/preferences.h"
 #include "engine/net/http.h"
@@ -8,6 +12,8 @@
 #include "services/push/push.h"
 #include "services/social/games_sign_in.h"
 #include "story/variables/narrative_vars.h"
+#include "support/analytics_events.h"
+#include "support/books.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -112,9 +118,19 @@ TEST_F(CloudSaveTest, AnOrderPaidWhileThePlayerChoosesIsGrantedOnceOverTheCloudS
   const services::Purchase order{.product = {.id = "offer_starter", .currency = "USD"}, .transaction_id = "T-1"};
   ASSERT_EQ(App::IAP()->ProcessPurchase(order), services::PurchaseHandling::Complete);
   const int granted = App::Game()->Gems() - 30;
+  const int tickets = App::Game()->Tickets();
+  const auto earn_events = [] {
+    return std::ranges::count(AnalyticsEvents("earn_virtual_currency"), Json("IAP_offer_starter"),
+                              [](const Json& event) { return Member(event, "source_id"); });
+  };
+  const auto earned = earn_events();
+  ASSERT_GT(earned, 0);
   game.Tap("@PopupPurchaseConfirm/Ok");
   Choose("Load cloud save");
   EXPECT_EQ(App::Game()->Gems(), 1250 + granted);
+  EXPECT_EQ(App::Game()->Tickets(), tickets);
+  // The earnings were reported when they were first granted.
+  EXPECT_EQ(earn_events(), earned);
   EXPECT_TRUE(App::Game()->StarterOfferPurchased());
   EXPECT_EQ(App::Game()->IAPPurchaseCount(), 1);
   EXPECT_FLOAT_EQ(App::Game()->IAPTotalPurchaseValue(), 2.99f);
@@ -123,6 +139,32 @@ TEST_F(CloudSaveTest, AnOrderPaidWhileThePlayerChoosesIsGrantedOnceOverTheCloudS
   Launch();
   EXPECT_EQ(App::IAP()->ProcessPurchase(order), services::PurchaseHandling::Complete);
   EXPECT_EQ(App::Game()->Gems(), 1250 + granted);
+}
+
+TEST_F(CloudSaveTest, AClosetItemKeptOverTheCloudSaveIsWrittenTogetherWithTheOtherGrants) {
+  PlayElsewhere();
+  Launch();
+  test::MountBook();
+  GameItem daywear(GameItemType::daywear, 1);
+  daywear.seasons = {"highward_1"};
+  App::Game()->ItemAdd(daywear, "REWARDQUEST");
+  App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "REWARDQUEST");
+  App::Game()->Save();
+  ASSERT_TRUE(App::Game()->ClosetItem_Owned(ClosetSection::daywear, "daywear.5", "highward_1"));
+
+  // What a kill in the midst of taking the cloud's save would leave on the disk.
+  const Tracked listener;
+  std::optional<Json> on_disk;
+  Game::OnGemsChange.Subscribe(&listener, [&](int) {
+    if (!on_disk) on_disk = PlayerFile::Read(Game::SAVEGAME_ENCRYPTED_FILE);
+  });
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 1290);
+  EXPECT_TRUE(App::Game()->ClosetItem_Owned(ClosetSection::daywear, "daywear.5", "highward_1"));
+  ASSERT_TRUE(on_disk);
+  // Still the device's save, which holds the grants and notes them for the cloud's.
+  EXPECT_EQ(AsText(Member(Member(*on_disk, "status"), "gems")), "70");
+  EXPECT_NE(AsText(Member(Member(*on_disk, "prefs"), "unsettledgrants")).value_or(""), "");
 }
 
 TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
