@@ -82,6 +82,12 @@ void Driver::KeepAcrossRestarts(std::string topic, std::string line) {
 
 void Driver::Restart(std::string first_line) {
   CheckForErrors();
+  Die(std::move(first_line));
+}
+
+void Driver::Die() { Die({}); }
+
+void Driver::Die(std::string first_line) {
   Handover next = handover_;
   ++next.restarts;
   next.lines_done = script_.LineNumber();

@@ -65,7 +65,7 @@ void App::CreateScreenshots(std::string_view /*book*/, bool /*force_screenshots*
 
 std::optional<std::string> App::LoadText(std::string_view filename, const Subfolders& subfolders,
                                          TextEncoding encoding) {
-  const std::optional<std::string> bytes = ReadFile(GetPersistentPath(filename, subfolders));
+  const std::optional<std::string> bytes = FileCommit::Read(GetPersistentPath(filename, subfolders));
   if (!bytes) return std::nullopt;
   if (bytes->empty()) Log::Warning("The file {} is empty", filename);
   const std::string_view text = WithoutByteOrderMark(*bytes);
@@ -82,7 +82,7 @@ bool App::SaveText(std::string_view filename, const Subfolders& subfolders, std:
   CreateSubfolders(subfolders);
   const std::string bytes =
       encoding == TextEncoding::Ascii ? ToAscii(content) : std::string(kByteOrderMark).append(content);
-  if (WriteFile(path, bytes)) return true;
+  if (FileCommit::Write(path, bytes)) return true;
   Log::Error("Error saving at: {}\nthe file could not be written", path.string());
   return false;
 }
@@ -94,10 +94,9 @@ bool App::DeleteFile(std::string_view filename, const Subfolders& subfolders) {
     return false;
   }
   CreateSubfolders(subfolders);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  if (std::filesystem::remove(path, error)) return true;
-  Log::Error("Error deleteing: {}\n{}", path.string(), error.message());
+  if (!FileCommit::Exists(path)) return false;
+  if (FileCommit::Remove(path)) return true;
+  Log::Error("Error deleteing: {}", path.string());
   return false;
 }
 
