@@ -190,7 +190,9 @@ void Inbox::Send(const std::string& uid, std::function<void(ClaimOutcome)> on_de
                                      : *taken ? ClaimOutcome::Granted
                                               : ClaimOutcome::Refused;
         const ClaimOutcome outcome = Decide(uid, token, verdict, message);
-        if (on_decided) on_decided(outcome);
+        if (on_decided) return on_decided(outcome);
+        // A claim sent again after a fetch, whose views have been drawn meanwhile.
+        if (outcome != ClaimOutcome::Waiting) FirebaseManager::InvokeInboxRefreshed();
       }));
 }
 
