@@ -1,6 +1,8 @@
 // `App`'s local files and built-in resources.
 #include <fmt/ranges.h>
 
+#include <cstring>
+
 #include "core/app/app.h"
 #include "engine/assets/resources.h"
 #include "engine/base/strings.h"
@@ -105,10 +107,12 @@ void App::CreateSubfolders(const Subfolders& subfolders) {
   std::error_code error;
   if (folder.empty()) {
     Log::Error("Cannot create {}: {}", subfolders, kOutsideRoot);
-  } else if (std::filesystem::create_directories(folder, error)) {
+  } else if (std::filesystem::is_directory(folder, error)) {
+    return;
+  } else if (CreateFolders(folder)) {
     if (Constants::VERBOSE()) Log::Info("--- Directory created: {}", folder.string());
-  } else if (error) {
-    Log::Error("Cannot create {}: {}", folder.string(), error.message());
+  } else {
+    Log::Error("Cannot create {}: {}", folder.string(), std::strerror(errno));
   }
 }
 

@@ -338,6 +338,8 @@ bool WriteFile(const Path& path, std::string_view content, FileAccess access) {
   return true;
 }
 
+bool CreateFolders(const Path& folder) { return MakeFolders(folder); }
+
 bool TooLargeForSettings(const Path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);

@@ -71,6 +71,10 @@ inline constexpr std::uintmax_t kMaxSettingsBytes = 4 << 20;
 // Whether the file exists and is larger than that.
 bool TooLargeForSettings(const Path& path);
 
+// Makes the folder and those it needs, each synced into its parent so that it outlives a power cut. False when one
+// cannot be made; `errno` tells why.
+bool CreateFolders(const Path& folder);
+
 // Renames a file that cannot be read to a free name holding `kSetAsideMark`, and gives that name. The rename is synced.
 std::optional<Path> SetAside(const Path& path);
 inline constexpr std::string_view kSetAsideMark = ".unreadable";
