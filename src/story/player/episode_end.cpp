@@ -163,6 +163,10 @@ Routine CR_Exit(NarrativeCanvas& canvas) {
   Log::Info("***** cr_exit");
   const bool qa_mode = NarrativeCanvas::sharedParams.qaMode;
   const bool evicted = !qa_mode && SettleEpisode(*canvas.varsRAM);
+  // Everything the end writes is written in this frame, so that it reaches the disk as one commit.
+  if (!qa_mode) {
+    Prefs::SetInt(Constants::PREFS_SEEN_EPISODES_COUNT, Prefs::GetInt(Constants::PREFS_SEEN_EPISODES_COUNT) + 1);
+  }
   App::Game()->SetEntertainmentPointsForEpisode(App::Book(), 0);
   App::Game()->Save();
   canvas.varsRAM->SaveLevelVars();
@@ -176,7 +180,6 @@ Routine CR_Exit(NarrativeCanvas& canvas) {
   co_await Wait(0.5s);
   TransitionFX::Stop();  // A closet opened with "exit" leaves its cover up, which would hide the popups below.
   if (App::Game()->FTUE_Landmark() == 20) Analytics::Send_FTUE(FTUE_Steps::STEP_021_EPISODE_COMPLETED);
-  Prefs::SetInt(Constants::PREFS_SEEN_EPISODES_COUNT, Prefs::GetInt(Constants::PREFS_SEEN_EPISODES_COUNT) + 1);
   if (PopupRateUs::ShouldBeShown()) {
     co_await AskUserForRating();
   } else if (EndEpisodeAd::IsEnabled() && App::Ads()->IsInterstitialReady()) {

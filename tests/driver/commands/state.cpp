@@ -4,6 +4,7 @@
 #include "core/state/encrypter.h"
 #include "core/state/game.h"
 #include "driver/driver.h"
+#include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "story/variables/narrative_vars.h"
@@ -90,9 +91,25 @@ void PrintHoldings(Driver&, std::string_view arguments) {
   }
 }
 
+// Preferences hold numbers and texts; a missing one reads as null.
+void Pref(Driver& driver, std::string_view arguments) {
+  const std::string key(TakeWord(arguments));
+  const auto value = [&] {
+    if (!Prefs::HasKey(key)) return std::string("null");
+    // Only a whole number gives the same for two fallbacks.
+    const int number = Prefs::GetInt(key, 0);
+    return number == Prefs::GetInt(key, 1) ? std::to_string(number) : Prefs::GetString(key);
+  };
+  if (arguments.empty()) return fmt::print("{} = {}\n", key, value());
+  if (!driver.Game().WaitUntil([&] { return value() == arguments; }, 2s)) {
+    throw ScriptError(fmt::format("{} is {}", key, value()));
+  }
+}
+
 const Command kState("state", "PATH [VALUE]",
                      "prints or expects a value of the saved game, such as /status/gems; null is a missing one",
                      &State);
+const Command kPref("pref", "KEY [VALUE]", "prints or expects a preference; null is a missing one", &Pref);
 const Command kSetState("set-state", "PATH VALUE", "writes a value of the saved game, without saving", &SetState);
 const Command kHoldings("holdings", "[saves|FOLDER]",
                         "prints what a player would miss if it were lost, in one line: now, at each save from now on, "

@@ -8,12 +8,27 @@ namespace {
 
 constexpr std::string_view kStepNames[] = {"file", "record", "rename", "remove"};
 
+// Where a kill lands in the next commit that has a record: before the record, so that none of it lands, or after it,
+// so that all of it does.
+enum class CommitEdge { None, Before, After };
+
 // Counts every step of every write from the first of these commands on, and acts on the one chosen.
 struct Writes {
   int steps = 0;
   int kill_at = 0;
+  CommitEdge kill_at_commit = CommitEdge::None;
+  bool record_seen = false;
   std::optional<std::size_t> fail_over;  // Writes larger than this many bytes fail.
 };
+
+bool KillsHere(Writes& writes, WriteStep step) {
+  if (writes.steps == writes.kill_at) return true;
+  if (writes.kill_at_commit == CommitEdge::Before && step == WriteStep::Record) return true;
+  if (writes.kill_at_commit == CommitEdge::After && std::exchange(writes.record_seen, step == WriteStep::Record)) {
+    return true;
+  }
+  return false;
+}
 
 Writes& Watch(Driver& driver) {
   static Writes writes;
@@ -21,7 +36,7 @@ Writes& Watch(Driver& driver) {
   if (!std::exchange(installed, true)) {
     SetWriteHook([&driver](WriteStep step, const Path& target, std::size_t bytes) {
       ++writes.steps;
-      if (writes.steps == writes.kill_at) {
+      if (KillsHere(writes, step)) {
         fmt::print("killed before write {}: {} {}\n", writes.steps, kStepNames[static_cast<int>(step)],
                    target.filename().string());
         driver.Die();
@@ -38,11 +53,20 @@ void CountWrites(Driver& driver, std::string_view) {
 }
 
 void KillAtWrite(Driver& driver, std::string_view arguments) {
-  const double step = ParseNumber(arguments);
-  if (step < 1) throw ScriptError("Expected: kill-at-write N, from 1");
   Writes& writes = Watch(driver);
   writes.steps = 0;
-  writes.kill_at = static_cast<int>(step);
+  writes.kill_at = 0;
+  writes.kill_at_commit = CommitEdge::None;
+  writes.record_seen = false;
+  if (arguments == "before-commit") {
+    writes.kill_at_commit = CommitEdge::Before;
+  } else if (arguments == "after-commit") {
+    writes.kill_at_commit = CommitEdge::After;
+  } else if (const double step = ParseNumber(arguments); step >= 1) {
+    writes.kill_at = static_cast<int>(step);
+  } else {
+    throw ScriptError("Expected: kill-at-write N|before-commit|after-commit, N from 1");
+  }
 }
 
 void FailWrites(Driver& driver, std::string_view arguments) {
@@ -60,9 +84,10 @@ void FailWrites(Driver& driver, std::string_view arguments) {
 }
 
 const Command kWrites("writes", "", "prints the steps of file writes made since the last count", &CountWrites);
-const Command kKillAtWrite("kill-at-write", "N",
+const Command kKillAtWrite("kill-at-write", "N|before-commit|after-commit",
                            "dies unwarned just before the N-th step of a file write from now (a file, a commit "
-                           "record, a rename or a removal), and goes on with the next line in a new process",
+                           "record, a rename or a removal), or just before or after the next commit's record, and "
+                           "goes on with the next line in a new process",
                            &KillAtWrite);
 const Command kFailWrites("fail-writes", "off|all|over BYTES",
                           "makes every file written, or every one larger than that, fail as on a full disk",
