@@ -150,6 +150,10 @@ class GuardedServer final : public httplib::Server {
  public:
   explicit GuardedServer(std::chrono::milliseconds request_deadline) : request_deadline_(request_deadline) {}
 
+  // The library listens with room for 5 waiting connections, so that a burst of clients would wait for the second try
+  // of their connection.
+  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
  private:
   bool process_and_close_socket(socket_t socket) override {
     Connection connection(socket, request_deadline_, std::chrono::seconds(read_timeout_sec_),
@@ -324,6 +328,7 @@ HttpHost::HttpHost(HttpHandler handler, const std::string& address, int port,
 
   port_ = port == 0 ? server_->bind_to_any_port(address) : server_->bind_to_port(address, port) ? port : -1;
   if (port_ < 0) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
+  static_cast<GuardedServer&>(*server_).WidenBacklog();
   listener_ = std::jthread([this] { server_->listen_after_bind(); });
   while (!server_->is_running()) std::this_thread::yield();  // A stop before this point would be lost.
 }
