@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "support/server_process.h"
@@ -117,15 +118,26 @@ TEST_F(ServerSocketTest, AHugeBodyIsRefusedUnreadOnEveryMethod) {
 }
 
 TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections) {
+  constexpr size_t kSlow = 80;
+  std::mutex mutex;
   std::vector<std::unique_ptr<Client>> slow;
-  for (int i = 0; i < 80; ++i) slow.push_back(std::make_unique<Client>(port));
   std::atomic<bool> done = false;
+  // Each sends a byte of its request line as it connects, and another every tenth of a second.
   std::jthread dribbler([&] {
-    for (const auto until = SteadyClock::now() + 5s; !done && SteadyClock::now() < until;) {
+    for (const auto until = SteadyClock::now() + 15s; !done && SteadyClock::now() < until;) {
+      const std::scoped_lock lock(mutex);
+      if (slow.size() < kSlow) {
+        slow.push_back(std::make_unique<Client>(port));
+      } else {
+        std::this_thread::sleep_for(100ms);
+      }
       for (auto& client : slow) client->Send("G");
-      std::this_thread::sleep_for(100ms);
     }
   });
+  for (size_t connected = 0; connected < kSlow; std::this_thread::sleep_for(10ms)) {
+    const std::scoped_lock lock(mutex);
+    connected = slow.size();
+  }
   std::this_thread::sleep_for(300ms);
 
   const auto start = SteadyClock::now();
