@@ -248,6 +248,7 @@ void Answer(const HttpHandler& handler, const httplib::Request& in, std::string 
                                    .body = std::move(body)});
   out.status = response.status;
   out.body = std::move(response.body);
+  for (const auto& [name, value] : response.headers) out.set_header(name, value);
   if (!response.body_file.empty()) {
     SendFile(response, out);
   } else if (!response.content_type.empty()) {

@@ -166,6 +166,7 @@ HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
   }
 
   if (CountLeaves(body) > kMaxLeavesPerWrite) throw ApiError(413, "The write has too many values");
+  if (std::optional<HttpResponse> tagged = ServeTagged(call, path, body)) return *std::move(tagged);
   if (method == "GET") return JsonReply(Read(path));
   if (method == "PATCH") {
     Update(path, body);

@@ -1,6 +1,7 @@
 // The tree database: one JSON tree, stored as a row for each leaf so that a small write stays small.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,12 @@ class TreeStore {
   // A user may touch only their own node and their own inbox.
   HttpResponse Serve(const Call& call, const std::string& user_id);
 
+  // The version tag of a value as `Read` gives it (tree_tags.cpp).
+  static std::string TagOf(const Json& value);
+
  private:
+  // A request that asks for a version tag or names one; nothing for the others.
+  std::optional<HttpResponse> ServeTagged(const Call& call, const std::string& path, const Json& body);
   // Stores `value` below `prefix`, where nothing is; whether anything was stored.
   bool Insert(const std::string& prefix, size_t depth, const Json& value);
   // The node at `prefix` has just been made, or unmade: each ancestor that did not hold it gains it as a child, or

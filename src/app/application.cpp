@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "app/outside_world.h"
+#include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/platform/input.h"
 #include "engine/scene/frame.h"
@@ -35,6 +36,8 @@ Application::Application(Options options, const PlatformFactory& make_platform)
     : options_(WithDataFolder(std::move(options))), lock_(options_.platform.folders) {
   KeepPicturesOffTheHeap();
   Log::OverrideLevel(options_.log_level);
+  // Before any file is read: what a stop interrupted is finished or undone.
+  FileCommit::Hold(options_.platform.folders.root);
   Platform::Install(make_platform(options_.platform));
   Prefs::Open(options_.platform.folders.Preferences());
   InstallServices(options_);
@@ -58,7 +61,9 @@ void Application::Tick(Seconds real_delta) {
   if (quit_ || paused_) return;
 
   RunFrame(real_delta);
+  // What the frame changed is one commit.
   Prefs::FlushIfSaved();
+  FileCommit::EndFrame();
   if (platform.QuitRequested()) Quit();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "driver/devices.h"
 #include "engine/ui/safe_area.h"
 
 namespace tidemates::driver {
@@ -15,6 +16,7 @@ void Driver::Handover::Describe(Schema<Handover>& schema) {
   schema.Field("now", &Handover::now);
   schema.Field("keptLines", &Handover::kept_lines);
   schema.Field("firstLine", &Handover::first_line);
+  schema.Field("holdsTurn", &Handover::holds_turn);
 }
 
 Driver::Driver(DriverOptions options)
@@ -30,6 +32,7 @@ Driver::Driver(DriverOptions options)
 
 int Driver::Play() {
   try {
+    if (!options_.device.empty() && !handover_.holds_turn) AwaitFirstBlock();
     for (const std::string& line : options_.before) Run(line);
     for (const auto& [topic, line] : std::map(handover_.kept_lines)) Run(line);
     game_.Start();
@@ -42,19 +45,44 @@ int Driver::Play() {
     CheckForErrors();
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
-    fmt::print("FAILED {}:{}: {}\n  {}\n{}", options_.script, script_.LineNumber(), current_line_, error.what(),
-               DescribeScreen());
+    const std::string device = options_.device.empty() ? "" : " on the " + options_.device;
+    fmt::print("FAILED {}:{}{}: {}\n  {}\n{}", options_.script, script_.LineNumber(), device, current_line_,
+               error.what(), DescribeScreen());
     return EXIT_FAILURE;
   }
 }
 
 void Driver::Play(const ScriptLine& line) {
+  if (TakeTurns(line)) return;
   current_line_ = line.command + " " + line.arguments;
   const bool about_quitting = line.command == "restart" || line.command == "exited";
   if (game_.GetApplication().HasQuit() && !about_quitting) throw ScriptError("The game has quit");
   Command::Run(*this, line.command, line.arguments);
   CheckForErrors();
   std::fflush(stdout);
+}
+
+bool Driver::TakeTurns(const ScriptLine& line) {
+  if (line.command != "device") return !options_.device.empty() && !handover_.holds_turn;
+  if (options_.device.empty()) throw ScriptError("Only a script that names its devices has a `device` line");
+  if (line.arguments == options_.device && !handover_.holds_turn) {
+    current_line_ = "device " + line.arguments;
+    Turns::AwaitBlock(script_.LineNumber());
+    handover_.holds_turn = true;
+  } else if (line.arguments != options_.device && handover_.holds_turn) {
+    std::fflush(stdout);
+    Turns::PassTo(script_.LineNumber());
+    handover_.holds_turn = false;
+  }
+  return true;
+}
+
+// The game starts with the device's first block.
+void Driver::AwaitFirstBlock() {
+  while (const std::optional<ScriptLine> line = script_.Next()) {
+    TakeTurns(*line);
+    if (handover_.holds_turn) return;
+  }
 }
 
 void Driver::Run(std::string_view line) {
@@ -82,6 +110,12 @@ void Driver::KeepAcrossRestarts(std::string topic, std::string line) {
 
 void Driver::Restart(std::string first_line) {
   CheckForErrors();
+  Die(std::move(first_line));
+}
+
+void Driver::Die() { Die({}); }
+
+void Driver::Die(std::string first_line) {
   Handover next = handover_;
   ++next.restarts;
   next.lines_done = script_.LineNumber();

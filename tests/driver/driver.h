@@ -26,6 +26,10 @@ struct DriverOptions {
   std::vector<std::string> before;
   // The command line, without the handover.
   std::vector<std::string> arguments;
+  // Of a script of several devices (devices.h): the device that this driver plays.
+  std::string device;
+  // The database folder of the --server, for operators' commands.
+  std::string cloud;
 };
 
 class Driver : public Tracked {
@@ -49,13 +53,19 @@ class Driver : public Tracked {
   void CheckForErrors();
 
   void SetStrict(bool strict) { options_.strict = strict; }
+  // Empty when the backend is the game's own.
+  const std::string& CloudFolder() const { return options_.cloud; }
   // For state of the world outside the game, which a restart must not undo: each later process runs `line` before its
   // first scene. A later line with the same `topic` replaces it.
   void KeepAcrossRestarts(std::string topic, std::string line);
   // Replaces this process, as it stands, by a new one that runs `first_line` and then the rest of the script.
   [[noreturn]] void Restart(std::string first_line = {});
+  // Dies unwarned in the middle of the current line, and goes on with the next one in a new process.
+  [[noreturn]] void Die();
 
  private:
+  [[noreturn]] void Die(std::string first_line);
+
   struct Handover {
     static void Describe(Schema<Handover>& schema);
 
@@ -64,9 +74,14 @@ class Driver : public Tracked {
     std::optional<std::int64_t> now;  // Epoch milliseconds.
     std::map<std::string, std::string> kept_lines;
     std::string first_line;
+    // Of a device: it plays the current block.
+    bool holds_turn = false;
   };
 
   void Play(const ScriptLine& line);
+  // Whether the line is one of another device's.
+  bool TakeTurns(const ScriptLine& line);
+  void AwaitFirstBlock();
 
   DriverOptions options_;
   Handover handover_;

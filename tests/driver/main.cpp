@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "driver/devices.h"
 #include "driver/driver.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
   command_line.add_option("--before", options.before, "A line to run before the game starts, in each process")
       ->type_name("LINE")
       ->allow_extra_args(false);
+  command_line.add_option("--cloud", options.cloud, "The database folder of the --server, for the admin command")
+      ->type_name("DIR");
   command_line.add_option("--handover", options.handover)->group("");
+  command_line.add_option("--device", options.device)->group("");
   command_line.add_option("SCRIPT", options.script, "A file of commands, or - for standard input")->required();
   command_line.footer(Command::Help());
   CLI11_PARSE(command_line, argc, argv);
@@ -28,6 +32,9 @@ int main(int argc, char** argv) {
   if (!options.handover.empty()) options.arguments.erase(options.arguments.begin() + 1, options.arguments.begin() + 3);
 
   try {
+    if (const auto devices = ScriptDevices(options.script); devices && options.device.empty()) {
+      return Conduct(options, *devices);
+    }
     return Driver(std::move(options)).Play();
   } catch (const std::exception& error) {
     fmt::print(stderr, "tidemates-drive: {}\n", error.what());

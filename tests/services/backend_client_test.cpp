@@ -108,6 +108,37 @@ TEST_P(BackendClientTest, TreeReadsBackWhatWasSetUpdatedAndRemoved) {
   EXPECT_EQ(read("/B"), R"("flat")");
 }
 
+TEST_P(BackendClientTest, AWriteThatNamesATagIsRefusedOnceAnotherDeviceHasChangedTheNode) {
+  const Credential games = Credential::GamesService("test:kim");
+  Await(a.Auth().Link(games)).Value();
+  Backend& b = Launch("b");
+  Await(b.Auth().SignIn(games)).Value();
+  const std::string node = "inbox/" + a_id + "/gift";
+  Await(a.Tree().Set(node, {{"status", 0}, {"gems", 5}})).Value();
+
+  const TaggedJson seen_by_a = Await(a.Tree().ReadTagged(node)).Value();
+  const TaggedJson seen_by_b = Await(b.Tree().ReadTagged(node)).Value();
+  EXPECT_EQ(seen_by_a.tag, seen_by_b.tag);
+  EXPECT_EQ(DumpJson(seen_by_b.value), R"({"gems":5,"status":0})");
+
+  const TaggedWrite claimed = Await(b.Tree().SetIf(node, {{"status", 1}, {"gems", 5}}, seen_by_b.tag)).Value();
+  EXPECT_TRUE(claimed.written);
+  EXPECT_EQ(claimed.now.tag, Await(a.Tree().ReadTagged(node)).Value().tag);
+
+  const TaggedWrite refused = Await(a.Tree().SetIf(node, {{"status", 1}, {"gems", 6}}, seen_by_a.tag)).Value();
+  EXPECT_FALSE(refused.written);
+  EXPECT_EQ(DumpJson(refused.now.value), R"({"gems":5,"status":1})");
+  EXPECT_EQ(refused.now.tag, claimed.now.tag);
+  EXPECT_FALSE(Await(a.Tree().SetIf(node, nullptr, seen_by_a.tag)).Value().written);
+  EXPECT_TRUE(Await(a.Tree().SetIf(node, nullptr, refused.now.tag)).Value().written);
+  EXPECT_EQ(Await(b.Tree().Read(node)).Value(), Json());
+
+  const std::string absent = Await(a.Tree().ReadTagged(a_id + "/nothing")).Value().tag;
+  EXPECT_TRUE(Await(a.Tree().SetIf(a_id + "/nothing", 1, absent)).Value().written);
+  EXPECT_FALSE(Await(b.Tree().SetIf(a_id + "/nothing", 2, absent)).Value().written);
+  EXPECT_EQ(ErrorOf(a.Tree().SetIf("inbox/someone", 1, absent)), "PermissionDenied");
+}
+
 TEST_P(BackendClientTest, DocumentsKeepTheirTypesThroughSetMergeAndDelete) {
   Documents& documents = a.Documents();
   constexpr auto kHuge = std::numeric_limits<std::int64_t>::max();

@@ -1,6 +1,8 @@
 // `App`'s local files and built-in resources.
 #include <fmt/ranges.h>
 
+#include <cstring>
+
 #include "core/app/app.h"
 #include "engine/assets/resources.h"
 #include "engine/base/strings.h"
@@ -65,7 +67,7 @@ void App::CreateScreenshots(std::string_view /*book*/, bool /*force_screenshots*
 
 std::optional<std::string> App::LoadText(std::string_view filename, const Subfolders& subfolders,
                                          TextEncoding encoding) {
-  const std::optional<std::string> bytes = ReadFile(GetPersistentPath(filename, subfolders));
+  const std::optional<std::string> bytes = FileCommit::Read(GetPersistentPath(filename, subfolders));
   if (!bytes) return std::nullopt;
   if (bytes->empty()) Log::Warning("The file {} is empty", filename);
   const std::string_view text = WithoutByteOrderMark(*bytes);
@@ -82,7 +84,7 @@ bool App::SaveText(std::string_view filename, const Subfolders& subfolders, std:
   CreateSubfolders(subfolders);
   const std::string bytes =
       encoding == TextEncoding::Ascii ? ToAscii(content) : std::string(kByteOrderMark).append(content);
-  if (WriteFile(path, bytes)) return true;
+  if (FileCommit::Write(path, bytes)) return true;
   Log::Error("Error saving at: {}\nthe file could not be written", path.string());
   return false;
 }
@@ -94,10 +96,9 @@ bool App::DeleteFile(std::string_view filename, const Subfolders& subfolders) {
     return false;
   }
   CreateSubfolders(subfolders);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  if (std::filesystem::remove(path, error)) return true;
-  Log::Error("Error deleteing: {}\n{}", path.string(), error.message());
+  if (!FileCommit::Exists(path)) return false;
+  if (FileCommit::Remove(path)) return true;
+  Log::Error("Error deleteing: {}", path.string());
   return false;
 }
 
@@ -106,10 +107,12 @@ void App::CreateSubfolders(const Subfolders& subfolders) {
   std::error_code error;
   if (folder.empty()) {
     Log::Error("Cannot create {}: {}", subfolders, kOutsideRoot);
-  } else if (std::filesystem::create_directories(folder, error)) {
+  } else if (std::filesystem::is_directory(folder, error)) {
+    return;
+  } else if (CreateFolders(folder)) {
     if (Constants::VERBOSE()) Log::Info("--- Directory created: {}", folder.string());
-  } else if (error) {
-    Log::Error("Cannot create {}: {}", folder.string(), error.message());
+  } else {
+    Log::Error("Cannot create {}: {}", folder.string(), std::strerror(errno));
   }
 }
 

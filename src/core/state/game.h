@@ -98,7 +98,8 @@ class Game : public Component {
   bool TEST_FixMissingData(std::string_view book_key);
 
   bool IsDataReady() const { return isDataReady_; }
-  bool Dirty() const { return dirty_; }
+  // Whether the tree holds changes that are not yet on this device's disk.
+  bool Dirty() const;
   const Json& Savegame() const { return savegame_; }
   // Replaces the whole tree and drops the uploads that were queued for the old one; follow it with a forced `Save`.
   void SetSavegame(Json tree);

@@ -106,6 +106,8 @@ void Game::OnLoaded() {
   }
 }
 
+bool Game::Dirty() const { return dirty_ || !PlayerFile::Written(SAVEGAME_ENCRYPTED_FILE); }
+
 void Game::Save(bool force, bool update_ts) {
   if (!launched_ && !InitialValues::Exists()) return;
   if (savegame_.empty()) {
@@ -151,6 +153,8 @@ void Game::SaveCloud() {
 
 Routine Game::UploadCloud() {
   co_await Wait(kUploadDelay);
+  // The cloud never holds a tree that this device could not write: the device would read the older one after a kill.
+  while (!PlayerFile::Written(SAVEGAME_ENCRYPTED_FILE)) co_await Wait(kUploadDelay);
   if (const std::string timestamp = Timestamp(); !timestamp.empty()) dictToUpload_["/progress/timestamp"] = timestamp;
   dictToUpload_["/progress/summary"] = Summary();
   if (!FirebaseManager::SaveCloud(dictToUpload_)) co_return;

@@ -10,10 +10,7 @@ constexpr char kFolder[] = "Data";
 
 }  // namespace
 
-bool Exists(std::string_view name) {
-  std::error_code ignored;
-  return std::filesystem::exists(App::GetPersistentPath(name, {kFolder}), ignored);
-}
+bool Exists(std::string_view name) { return FileCommit::Exists(App::GetPersistentPath(name, {kFolder})); }
 
 std::optional<Json> Read(std::string_view name, Json::value_t expected) {
   if (!Exists(name)) return std::nullopt;
@@ -26,6 +23,8 @@ std::optional<Json> Read(std::string_view name, Json::value_t expected) {
   SetAside(App::GetPersistentPath(name, {kFolder}));
   return std::nullopt;
 }
+
+bool Written(std::string_view name) { return FileCommit::Written(App::GetPersistentPath(name, {kFolder})); }
 
 bool Write(std::string_view name, const Json& content) {
   return App::SaveText(name, {kFolder}, Encrypter::EncryptRijndael(DumpJson(content), Constants::PASS_PHRASE()));

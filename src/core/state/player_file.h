@@ -17,7 +17,9 @@ bool Exists(std::string_view name);
 // hold a value of the `expected` type, is set aside, so the next write does not destroy it.
 std::optional<Json> Read(std::string_view name, Json::value_t expected = Json::value_t::object);
 
-// Replaces the file whole or not at all.
+// Replaces the file whole or not at all, in the frame's commit.
 bool Write(std::string_view name, const Json& content);
+// Whether the last content given to `Write` is on disk.
+bool Written(std::string_view name);
 
 }  // namespace tidemates::PlayerFile

@@ -21,7 +21,9 @@ void Attempt(const Action& step) {
   }
 }
 
+// Removes a folder or a file that is no player's state, with what the frame's commit holds for it.
 void Remove(const Path& path) {
+  FileCommit::Drop(path);
   Attempt([&] { std::filesystem::remove_all(path); });
 }
 
@@ -47,9 +49,11 @@ void DeleteLocalData() {
 
   Log::Info("--- DeleteLocalData: starting local data files deletion");
   const Path files = App::PersistentDataPath();
+  // The player's files go in one commit with the preferences, below.
   for (const std::string name : kPlayerFiles) {
-    Remove(files / "Data" / (name + ".json"));
-    Remove(files / "Data" / (name + ".dat"));
+    for (const Path& file : {files / "Data" / (name + ".json"), files / "Data" / (name + ".dat")}) {
+      if (FileCommit::Exists(file)) FileCommit::Remove(file);
+    }
   }
   Remove(files / "Events" / "raffle");
   RemoveFilesSetAside(Platform::Current().Folders().root);

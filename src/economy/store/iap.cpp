@@ -166,8 +166,9 @@ services::PurchaseHandling IAP::ProcessPurchase(const services::Purchase& purcha
     // What was paid for but not granted stays with the store, until a catalogue that knows it has arrived.
     if (!granted) return services::PurchaseHandling::Pending;
   }
-  // So does a grant that could not be written.
+  // So does a grant that could not be written: the order ends with the store only once the grant is on disk.
   App::Game()->Save();
+  FileCommit::Flush();
   return App::Game()->Dirty() ? services::PurchaseHandling::Pending : services::PurchaseHandling::Complete;
 }
 

@@ -1,7 +1,9 @@
 // Reading and writing whole files so that a player's data survives a kill or a full disk.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,12 +20,62 @@ enum class FileAccess { Everyone, OwnerOnly };
 // Writes beside `path`, syncs and renames, making folders as needed. On failure, which is logged, the old file stays.
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view content, FileAccess access = FileAccess::Everyone);
 
+// What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
+// at any instant finds each file as the last whole commit left it. Each new file is written beside its target and
+// synced; a record naming them all is synced; then they are renamed into place and the record is removed. A launch that
+// finds the record finishes its renames, and one that finds new files without it removes them.
+//
+// Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
+// when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
+// fails changes nothing on disk; its changes stay held, and join the next commit.
+class FileCommit {
+ public:
+  // Finishes or undoes what a kill left in `root`, and holds changes from now on, keeping the record there. Called
+  // once, before any of the files under `root` is read.
+  static void Hold(const Path& root);
+
+  // Without `Hold` these write at once, each file whole or not at all. They are false only for a change refused at
+  // once.
+  static bool Write(const Path& path, std::string content, FileAccess access = FileAccess::Everyone);
+  static bool Remove(const Path& path);
+  static std::optional<std::string> Read(const Path& path);
+  static bool Exists(const Path& path);
+
+  // Commits what is held. False, and logged, when it could not: then nothing changed on disk and the changes stay held.
+  static bool Flush();
+  // The frame loop's flush. After a failure, a frame that changed nothing new tries again only every `kRetryFrames`.
+  static void EndFrame();
+  static constexpr int kRetryFrames = 30;
+  // Whether the last change given for `path` is on disk.
+  static bool Written(const Path& path);
+  // Whether any change is held.
+  static bool Holding();
+  // Forgets the held changes of `path` and of the files under it, which is about to be removed whole.
+  static void Drop(const Path& path);
+
+  // Name of the record, in the folder given to `Hold`.
+  static constexpr std::string_view kRecordName = "commit.json";
+  // Ends the name of a new file that waits beside its target.
+  static constexpr std::string_view kNewMark = ".commit-new";
+};
+
+// Tests stop the process before a step of a write, or make it fail, through this hook. It sees each file about to be
+// written (its target and size), each commit record and each rename or removal; false fails that step as a full disk
+// would.
+enum class WriteStep { File, Record, Rename, Remove };
+using WriteHook = std::function<bool(WriteStep step, const Path& target, std::size_t bytes)>;
+void SetWriteHook(WriteHook hook);
+
 // A file of settings far larger than any that the game writes is damage, which every later write would carry along.
 inline constexpr std::uintmax_t kMaxSettingsBytes = 4 << 20;
 // Whether the file exists and is larger than that.
 bool TooLargeForSettings(const Path& path);
 
-// Renames a file that cannot be read to a free name holding `kSetAsideMark`, and gives that name.
+// Makes the folder and those it needs, each synced into its parent so that it outlives a power cut. False when one
+// cannot be made; `errno` tells why.
+bool CreateFolders(const Path& folder);
+
+// Renames a file that cannot be read to a free name holding `kSetAsideMark`, and gives that name. The rename is synced.
 std::optional<Path> SetAside(const Path& path);
 inline constexpr std::string_view kSetAsideMark = ".unreadable";
 

@@ -82,15 +82,20 @@ void Prefs::DeleteAll() {
 void Prefs::Save() { TheStore().save_asked = true; }
 
 void Prefs::FlushIfSaved() {
-  if (TheStore().save_asked) Flush();
+  // Values changed along with another file belong to the same commit.
+  if (TheStore().save_asked || FileCommit::Holding()) Hand();
 }
 
 bool Prefs::Flush() {
+  Hand();
+  return FileCommit::Flush();
+}
+
+void Prefs::Hand() {
   Store& store = TheStore();
   store.save_asked = false;
-  if (!store.changed || store.file.empty()) return true;
-  store.changed = !WriteFile(store.file, DumpJson(store.values, 1), FileAccess::OwnerOnly);
-  return !store.changed;
+  if (!store.changed || store.file.empty()) return;
+  store.changed = !FileCommit::Write(store.file, DumpJson(store.values, 1), FileAccess::OwnerOnly);
 }
 
 }  // namespace tidemates

@@ -27,10 +27,15 @@ class Prefs {
 
   // Asks for the values to be written when this frame ends. It costs nothing, however often it is called.
   static void Save();
-  // Writes the values if Save() asked for it. The frame loop calls it after every frame.
+  // Hands the values to the frame's commit if Save() asked for it, or if the frame changed other files. The frame loop
+  // calls it after every frame.
   static void FlushIfSaved();
-  // Writes the values now if any changed, as at a pause or the exit. After a failure they still count as changed.
+  // Commits the values now if any changed, with whatever else is held, as at a pause or the exit. False when the
+  // commit failed; then it is tried again with the next.
   static bool Flush();
+
+ private:
+  static void Hand();
 };
 
 }  // namespace tidemates

@@ -4,12 +4,20 @@
 
 namespace tidemates {
 
-std::string_view HttpRequest::Header(std::string_view name) const {
+namespace {
+
+std::string_view Find(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name) {
   for (const auto& [key, value] : headers) {
     if (EqualsIgnoreCase(key, name)) return value;
   }
   return {};
 }
+
+}  // namespace
+
+std::string_view HttpRequest::Header(std::string_view name) const { return Find(headers, name); }
+
+std::string_view HttpResponse::Header(std::string_view name) const { return Find(headers, name); }
 
 HttpResponse HttpResponse::Failed(HttpFailure failure, std::string detail) {
   return {.failure = failure, .failure_detail = std::move(detail)};

@@ -36,10 +36,14 @@ struct HttpResponse {
   std::string failure_detail;
   // A handler may name a file in place of a large body. The client never sees it.
   std::filesystem::path body_file;
+  // Beyond the content type; names as the server spelled them.
+  std::vector<std::pair<std::string, std::string>> headers;
 
   static HttpResponse Failed(HttpFailure failure, std::string detail);
 
   bool Ok() const { return status >= 200 && status < 300; }
+  // The value of a header, whatever its case; empty when absent.
+  std::string_view Header(std::string_view name) const;
   // A line for the log, empty on success. It never holds the address's query, which may carry a token.
   std::string Error() const;
 };

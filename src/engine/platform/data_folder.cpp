@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/base/files.h"
+
 namespace tidemates {
 
 DataFolder DataFolder::Default() {
@@ -21,8 +23,9 @@ DataFolder DataFolder::Default() {
 }
 
 DataFolderLock::DataFolderLock(const DataFolder& folder) {
-  std::filesystem::create_directories(folder.Files());
-  std::filesystem::create_directories(folder.Cache());
+  for (const std::filesystem::path& made : {folder.Files(), folder.Cache()}) {
+    if (!CreateFolders(made)) throw std::system_error(errno, std::generic_category(), "Cannot make " + made.string());
+  }
 
   descriptor_ = open(folder.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor_ < 0) throw std::system_error(errno, std::generic_category(), "Cannot open " + folder.root.string());

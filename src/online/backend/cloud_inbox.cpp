@@ -11,6 +11,8 @@ namespace {
 
 std::string InboxPath() { return "inbox/" + FirebaseManager::PlayerId(); }
 
+bool IsClaimed(const Json& message) { return AsInteger(Member(message, "status")) == Inbox::InboxItem::kClaimed; }
+
 }  // namespace
 
 void FirebaseManager::OnSceneLoaded(const std::string& scene) {
@@ -37,6 +39,7 @@ void FirebaseManager::OnInboxCheck(const Json& snapshot, bool /*ok*/) {
   const auto [taken, added] = inbox->AddItems(DumpJson({{"inbox", snapshot}}));
   const bool saved = taken && inbox->Save();
   if (taken && !saved) Log::Warning("--- Unable to save Local Inbox");
+  inbox->SendWaitingClaims();
   if (!saved || !added) return InvokeInboxRefreshed();
   Log::Info("Retrieved new items! - we should write to firebase so that we have retrieval timestamps");
   SaveInboxToServer(inbox, &InvokeInboxRefreshed);
@@ -47,7 +50,31 @@ void FirebaseManager::SaveInboxToServer(const Ref<Inbox>& inbox, Action on_save_
   const auto on_completed = [then = std::move(on_save_completed)](bool /*ok*/) {
     if (then) then();
   };
-  SaveOp({.path = InboxPath(), .dictData = ParseJson(inbox->GetJson()), .onSaveCompleted = on_completed});
+  // Only what this device adds: a claim is the backend's to decide, and a message that an operator withdrew stays so.
+  SaveOp({.path = InboxPath(), .dictData = inbox->NewRetrievals(), .onSaveCompleted = on_completed});
+}
+
+void FirebaseManager::ClaimInboxMessage(
+    const std::string& message_id, const std::string& token, std::int64_t claimed_ts,
+    std::function<void(std::optional<bool> taken, const Json& message)> on_decided) {
+  if (!IsRunningandConnected()) {
+    Log::Warning("Cannot claim a message - no authenticated user");
+    if (instance) CallNextFrame(instance, [on_decided] { on_decided(std::nullopt, Json()); });
+    return;
+  }
+  const auto change = [token, claimed_ts](const Json& message) -> std::optional<Json> {
+    if (!message.is_object() || IsClaimed(message)) return std::nullopt;
+    Json claimed = message;
+    claimed["status"] = Inbox::InboxItem::kClaimed;
+    claimed["claimedTS"] = claimed_ts;
+    claimed["claimToken"] = token;
+    return claimed;
+  };
+  const auto decided = [token, on_decided](bool ok, bool /*written*/, const Json& message) {
+    if (!ok) return on_decided(std::nullopt, Json());
+    on_decided(IsClaimed(message) && Member(message, "claimToken") == token, message);
+  };
+  TransactionOp({.path = InboxPath() + "/" + message_id, .change = change, .onCompleted = decided});
 }
 
 void FirebaseManager::InvokeInboxRefreshed() { Messenger::Broadcast(MessengerMessageType::InboxRefreshed, true); }

@@ -129,6 +129,10 @@ void FirebaseManager::SaveOp(Save save) {
   if (IsRunning()) instance->requestQueue_.ProcessRequest(std::move(save));
 }
 
+void FirebaseManager::TransactionOp(Transaction transaction) {
+  if (IsRunning()) instance->requestQueue_.ProcessRequest(std::move(transaction));
+}
+
 void FirebaseManager::DeleteOp(Delete removal) {
   if (IsRunning()) instance->requestQueue_.ProcessRequest(std::move(removal));
 }

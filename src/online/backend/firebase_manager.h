@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ class FirebaseManager : public Component {
   using Query = RequestQueue::Query;
   using Save = RequestQueue::Save;
   using Delete = RequestQueue::Delete;
+  using Transaction = RequestQueue::Transaction;
 
   static inline Ref<FirebaseManager> instance;
 
@@ -71,6 +73,7 @@ class FirebaseManager : public Component {
   static void QueryOp(Query query);
   static void SaveOp(Save save);
   static void DeleteOp(Delete removal);
+  static void TransactionOp(Transaction transaction);
 
   // The user's "status" node, null when there is none. Fails when it cannot be read.
   static Future<Json> FetchUserStatus();
@@ -79,6 +82,11 @@ class FirebaseManager : public Component {
   // Writes the messages held here and leaves any others. The callback runs whatever the outcome.
   static void SaveInboxToServer(const Ref<Inbox>& inbox, Action on_save_completed = {});
   static void InvokeInboxRefreshed();
+  // Claims a message for the claim that `token` names, unless another has been taken first, by a conditional write of
+  // its status. `on_decided` runs on a later frame with whether the backend holds this claim, the message as it stands,
+  // and nothing for whether when the answer is unknown.
+  static void ClaimInboxMessage(const std::string& message_id, const std::string& token, std::int64_t claimed_ts,
+                                std::function<void(std::optional<bool> taken, const Json& message)> on_decided);
   static void UpdatePushToken(const std::string& new_token);
 
   // The cloud save. Nothing is uploaded until a progress check has made the two copies one.

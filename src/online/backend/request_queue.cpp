@@ -9,6 +9,9 @@ namespace {
 
 services::TreeDatabase& Tree() { return services::Get<services::Backend>().Tree(); }
 
+// Each round is two requests; another device rarely changes a node that often.
+constexpr int kTransactionRounds = 3;
+
 void LogFailure(std::string_view what, const services::ServiceError& error) {
   Log::Error("--- {}", what);
   Log::Error("--- {}", error.what());
@@ -99,6 +102,28 @@ Routine RequestQueue::CR_Perform(Delete removal) {
   const services::Status status = co_await Tree().Remove(removal.path);
   if (!status.Ok()) LogFailure("Error deleting data from Firebase", status.Error());
   Complete(removal.onDeleteCompleted, status.Ok());
+}
+
+Routine RequestQueue::CR_Perform(Transaction transaction) {
+  services::Result<services::TaggedJson> node = co_await Tree().ReadTagged(transaction.path);
+  for (int round = 1; node.Ok(); ++round) {
+    const std::optional<Json> next = transaction.change(node.Value().value);
+    if (!next) co_return Complete(transaction.onCompleted, true, false, node.Value().value);
+    const services::Result<services::TaggedWrite> write =
+        co_await Tree().SetIf(transaction.path, *next, node.Value().tag);
+    if (!write.Ok()) {
+      LogFailure("Error saving in Firebase (Transaction)", write.Error());
+      co_return Complete(transaction.onCompleted, false, false, Json());
+    }
+    if (write.Value().written) co_return Complete(transaction.onCompleted, true, true, *next);
+    if (round == kTransactionRounds) {
+      Log::Warning("--- {} kept changing; nothing was written", transaction.path);
+      co_return Complete(transaction.onCompleted, false, false, Json());
+    }
+    node = write.Value().now;
+  }
+  LogFailure("Error retrieving data from Firebase", node.Error());
+  Complete(transaction.onCompleted, false, false, Json());
 }
 
 }  // namespace tidemates

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,7 +41,17 @@ class RequestQueue : public Tracked {
     std::function<void(bool ok)> onDeleteCompleted;
   };
 
-  using Request = std::variant<Query, Save, Delete>;
+  // Reads the node with its version tag and writes what `change` makes of it, only while nobody else has changed it;
+  // a node changed meanwhile is read again, a few times. When `change` gives nothing, nothing is written.
+  struct Transaction {
+    std::string path;
+    std::function<std::optional<Json>(const Json& current)> change;
+    // Not `ok`: the outcome is unknown. Otherwise whether it was written, and the node as it stands: the value written,
+    // or the one for which `change` gave nothing.
+    std::function<void(bool ok, bool written, const Json& node)> onCompleted;
+  };
+
+  using Request = std::variant<Query, Save, Delete, Transaction>;
 
   // Without a signed-in user the request is dropped, with all that wait, and no callback runs.
   void ProcessRequest(Request request);
@@ -59,6 +70,7 @@ class RequestQueue : public Tracked {
   static Routine CR_Perform(Query query);
   static Routine CR_Perform(Save save);
   static Routine CR_Perform(Delete removal);
+  static Routine CR_Perform(Transaction transaction);
 
   std::deque<Request> waiting_;
   bool working_ = false;

@@ -5,6 +5,8 @@
 #include "core/state/player_file.h"
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
+#include "engine/base/digest.h"
+#include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
@@ -14,11 +16,22 @@ namespace {
 
 constexpr std::string_view INBOX_ENCRYPTED_FILE = "inbox.dat";
 constexpr std::string_view kLogHeader = "<b><color=cyan>INBOX MANAGER</color></b> ";
+constexpr size_t kClaimTokenBytes = 12;
 
 std::string_view SourceOf(std::string_view category) {
   if (EqualsIgnoreCase(category, "gift")) return Analytics::ISOURCE_INBOX_GIFT;
   if (EqualsIgnoreCase(category, "sanlo")) return Analytics::ISOURCE_INBOX_SANLO;
   return Analytics::ISOURCE_INBOX;
+}
+
+bool IsClaimedIn(const Json& message) { return AsInteger(Member(message, "status")) == Inbox::InboxItem::kClaimed; }
+
+// As the backend holds it: nothing is granted.
+void TakeOthersClaim(Inbox::InboxItem& item, const Json& message) {
+  Log::Info("--- {} was collected on another device", item.uid);
+  item.status = Inbox::InboxItem::kClaimed;
+  item.claimedTS = AsInteger(Member(message, "claimedTS")).value_or(0);
+  item.claimToken = AsText(Member(message, "claimToken")).value_or("");
 }
 
 }  // namespace
@@ -34,6 +47,7 @@ void Inbox::InboxItem::Describe(Schema<InboxItem>& schema) {
   schema.Field("rewards", &InboxItem::rewards);
   schema.Field("status", &InboxItem::status);
   schema.Field("uid", &InboxItem::uid);
+  schema.Field("claimToken", &InboxItem::claimToken);
 }
 
 std::string Inbox::InboxItem::ToString() const {
@@ -79,15 +93,23 @@ std::pair<bool, bool> Inbox::AddItems(const std::optional<std::string>& json) {
     return {false, false};
   }
 
-  bool added = false;
-  for (const auto& [uid, message] : messages.items()) added |= Merge(uid, message);
+  added_.clear();
+  for (const auto& [uid, message] : messages.items()) {
+    if (Merge(uid, message)) added_.push_back(uid);
+  }
   Validator();
-  return {true, added};
+  return {true, !added_.empty()};
 }
 
 // A malformed message does not keep the others from the player.
 bool Inbox::Merge(const std::string& uid, const Json& message) {
-  if (message.is_null() || data_.inbox.contains(uid)) return false;
+  if (message.is_null()) return false;
+  if (const auto held = data_.inbox.find(uid); held != data_.inbox.end()) {
+    // Another device's claim. One of this device's own is settled when it is sent again.
+    InboxItem& item = held->second;
+    if (IsClaimedIn(message) && !item.IsClaimed() && !item.IsClaimWaiting()) TakeOthersClaim(item, message);
+    return false;
+  }
   try {
     auto item = FromJson<InboxItem>(message);
     item.retrievalTS = NetworkTime::NowMS();
@@ -118,17 +140,85 @@ std::vector<Inbox::InboxItem> Inbox::GetData() const {
   return items;
 }
 
-bool Inbox::DoClaim(const std::string& uid) {
+Json Inbox::NewRetrievals() const {
+  Json retrievals = Json::object();
+  for (const std::string& uid : added_) {
+    if (const auto item = data_.inbox.find(uid); item != data_.inbox.end()) {
+      retrievals[uid + "/retrievalTS"] = item->second.retrievalTS;
+    }
+  }
+  return retrievals;
+}
+
+bool Inbox::DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on_decided) {
+  const auto found = data_.inbox.find(uid);
+  if (found == data_.inbox.end()) {
+    Log::Error("! Error claiming item:{}:there is no such message", uid);
+    return false;
+  }
+  InboxItem& item = found->second;
+  if (item.IsClaimed()) return false;
+  Log::Info("{}<color=yellow>Claim Inbox Reward:{}", kLogHeader, uid);
+  if (item.claimToken.empty()) {
+    item.claimToken = ToHex(Random::SecureBytes(kClaimTokenBytes));
+    item.claimedTS = NetworkTime::NowMS();
+  }
+  // Kept before it is sent, so that an answer lost to a kill is asked for again.
+  if (!Save()) {
+    Log::Error("! Error claiming item:{}:the inbox could not be saved", uid);
+    return false;
+  }
+  Send(uid, std::move(on_decided));
+  return true;
+}
+
+void Inbox::SendWaitingClaims() {
+  for (const auto& [uid, item] : data_.inbox) {
+    if (item.IsClaimWaiting() && std::ranges::find(sending_, uid) == sending_.end()) Send(uid, {});
+  }
+}
+
+void Inbox::Send(const std::string& uid, std::function<void(ClaimOutcome)> on_decided) {
+  const InboxItem& item = data_.inbox.at(uid);
+  sending_.push_back(uid);
+  FirebaseManager::ClaimInboxMessage(
+      uid, item.claimToken, item.claimedTS,
+      Owned(this, [this, uid, token = item.claimToken, on_decided = std::move(on_decided)](std::optional<bool> taken,
+                                                                                           const Json& message) {
+        std::erase(sending_, uid);
+        const ClaimOutcome verdict = !taken   ? ClaimOutcome::Waiting
+                                     : *taken ? ClaimOutcome::Granted
+                                              : ClaimOutcome::Refused;
+        const ClaimOutcome outcome = Decide(uid, token, verdict, message);
+        if (on_decided) return on_decided(outcome);
+        // A claim sent again after a fetch, whose views have been drawn meanwhile.
+        if (outcome != ClaimOutcome::Waiting) FirebaseManager::InvokeInboxRefreshed();
+      }));
+}
+
+Inbox::ClaimOutcome Inbox::Decide(const std::string& uid, const std::string& token, ClaimOutcome verdict,
+                                  const Json& message) {
+  const auto found = data_.inbox.find(uid);
+  if (found == data_.inbox.end() || found->second.claimToken != token) return ClaimOutcome::Refused;
+  InboxItem& item = found->second;
+  if (item.IsClaimed()) return verdict == ClaimOutcome::Granted ? verdict : ClaimOutcome::Refused;
+  if (verdict == ClaimOutcome::Waiting) {
+    Log::Info("--- The claim of {} waits for the backend", uid);
+    return verdict;
+  }
+  if (verdict == ClaimOutcome::Granted) return Grant(item) ? verdict : ClaimOutcome::Waiting;
+
+  TakeOthersClaim(item, message);
+  if (!Save()) Log::Warning("--- Unable to save Local Inbox");
+  return verdict;
+}
+
+// The saved game before the inbox: a grant is never marked as done before it is kept.
+bool Inbox::Grant(InboxItem& item) {
   const auto fail = [&](std::string_view reason) {
-    Log::Error("! Error claiming item:{}:{}", uid, reason);
+    Log::Error("! Error claiming item:{}:{}", item.uid, reason);
     return false;
   };
-  const auto found = data_.inbox.find(uid);
-  if (found == data_.inbox.end()) return fail("there is no such message");
-  if (found->second.IsClaimed()) return false;
-  Log::Info("{}<color=yellow>Claim Inbox Reward:{}", kLogHeader, uid);
-
-  const InboxItem item = found->second;
   bool ok = true;
   int granted = 0;
   try {
@@ -137,18 +227,15 @@ bool Inbox::DoClaim(const std::string& uid) {
       ++granted;
     }
   } catch (const std::exception& error) {
+    // Nothing was granted: the claim, which the backend holds as this device's, is granted when sent again.
     ok = fail(error.what());
     if (granted == 0) return false;
   }
-
-  InboxItem& stored = data_.inbox.at(uid);
-  stored.status = InboxItem::kClaimed;
-  stored.claimedTS = NetworkTime::NowMS();
-  Log::Info("LocalTimeMS:{} ServerTimeMS:{}", stored.claimedTS, ServerTime::NowMS());
-  if (!Save()) ok = fail("the inbox could not be saved");
+  item.status = InboxItem::kClaimed;
+  Log::Info("LocalTimeMS:{} ServerTimeMS:{}", item.claimedTS, ServerTime::NowMS());
   App::Game()->Save(false, true);
-  FirebaseManager::SaveInboxToServer(this);
-  return ok;
+  if (!Save()) ok = fail("the inbox could not be saved");
+  return ok || granted > 0;
 }
 
 }  // namespace tidemates

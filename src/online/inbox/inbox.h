@@ -1,8 +1,10 @@
 // The player's reward messages, reached as `App::GetInbox()`. The store grows by merging what the backend has sent,
-// and a stored message changes only by being claimed.
+// and a stored message changes only by being claimed, here or, as the backend tells, on another device of the player.
+// The backend decides each claim, once: a device grants a message's rewards only when the backend has taken its claim.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +22,8 @@ class Inbox : public Component {
 
     static void Describe(Schema<InboxItem>& schema);
     bool IsClaimed() const { return status == kClaimed; }
+    // Claimed here, and the backend's answer not yet known.
+    bool IsClaimWaiting() const { return !IsClaimed() && !claimToken.empty(); }
     std::string ToString() const;
 
     // "gift", "sanlo", "xsolla" or empty.
@@ -34,6 +38,8 @@ class Inbox : public Component {
     std::optional<std::vector<GameItem>> rewards;
     int status = 0;
     std::string uid;
+    // Made by the claim of one device, which tells its own claim from another's on the backend.
+    std::string claimToken;
   };
 
   struct InboxData {
@@ -57,14 +63,31 @@ class Inbox : public Component {
   // The messages by id.
   std::string GetJson() const { return DumpJson(ToJson(data_.inbox)); }
 
-  // Grants a message's rewards, once. False for an unknown or claimed message, and when any step fails.
-  bool DoClaim(const std::string& uid);
+  enum class ClaimOutcome {
+    Granted,  // The rewards are the player's.
+    Refused,  // Another device had claimed the message: nothing was granted, and it shows as collected.
+    Waiting,  // No answer yet. The claim is sent again after each fetch, and granted once the backend takes it.
+  };
+
+  // Asks the backend for a message's rewards; `on_decided` runs when it has answered, or could not. False, and nothing
+  // asked, for an unknown or claimed message and when the claim cannot be kept on the device.
+  bool DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on_decided = {});
+  // Sends again each claim whose answer is not known.
+  void SendWaitingClaims();
+  // For the cloud: the retrieval time of each message that the last merge added, by path below the inbox's node.
+  Json NewRetrievals() const;
 
  private:
   void OnCreated() override { Load(); }
   bool Merge(const std::string& uid, const Json& message);
+  void Send(const std::string& uid, std::function<void(ClaimOutcome)> on_decided);
+  ClaimOutcome Decide(const std::string& uid, const std::string& token, ClaimOutcome verdict, const Json& message);
+  bool Grant(InboxItem& item);
 
   InboxData data_;
+  std::vector<std::string> added_;
+  // Claims sent and not yet answered.
+  std::vector<std::string> sending_;
 };
 
 }  // namespace tidemates

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/app/runner.h"
+#include "core/popups/popup_info.h"
 #include "economy/quests/quest_reward_item.h"
 #include "economy/rewards/reward_claim.h"
 #include "engine/anim/tween.h"
@@ -54,13 +55,22 @@ void InboxItemPanel::ShowClaimedMark() {
 }
 
 void InboxItemPanel::OnClickClaim() {
-  ShowClaimedMark();
   Log::Info("OnClickClaim:{}", itemData_.uid);
-  RewardClaim::Show(itemData_.rewards.value_or(std::vector<GameItem>()), [uid = itemData_.uid] { OnFinish(uid); });
+  bttCollect_->SetActive(false);
+  const auto decided = Owned(this, [this](Inbox::ClaimOutcome outcome) {
+    const std::string& uid = itemData_.uid;
+    if (outcome == Inbox::ClaimOutcome::Waiting) {
+      bttCollect_->SetActive(true);
+      return PopupInfo::Show("networkError", "inbox_claim_waiting");
+    }
+    ShowClaimedMark();
+    if (outcome == Inbox::ClaimOutcome::Refused) return OnFinish(uid);
+    RewardClaim::Show(itemData_.rewards.value_or(std::vector<GameItem>()), [uid] { OnFinish(uid); });
+  });
+  if (!App::GetInbox()->DoClaim(itemData_.uid, decided)) bttCollect_->SetActive(!itemData_.IsClaimed());
 }
 
 void InboxItemPanel::OnFinish(const std::string& uid) {
-  App::GetInbox()->DoClaim(uid);
   const Ref<Runner> runner = App::GetRunner();
   if (!runner) return;
   runner->OnEvent({"updateBadges", "none"});

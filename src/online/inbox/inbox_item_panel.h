@@ -23,8 +23,10 @@ class InboxItemPanel : public Component {
   // Once, on a fresh copy of the template.
   void Setup(const Inbox::InboxItem& item_data, Seconds spawn_delay, Seconds spawn_time, const std::string& tab_key);
   void ShowClaimedMark();
-  // Opens the reward reveal. The message is claimed when that closes, even if the row is gone by then.
+  // Asks the backend for the message's rewards and, once they are granted, shows them. A claim that another device
+  // made first shows the message as collected.
   void OnClickClaim();
+  // Tells the screen that the message is settled.
   static void OnFinish(const std::string& uid);
 
  private:

@@ -29,6 +29,8 @@ TEST_F(UnstartedAppTest, BuildsTheCoreObjectOnceAndAgainWhenItIsGone) {
 
 TEST_F(AppTest, TextFilesCarryAByteOrderMarkAndStayInTheDataFolder) {
   ASSERT_TRUE(App::SaveText("note.txt", {"Events", "", "raffle"}, "héllo"));
+  EXPECT_EQ(App::LoadText("note.txt", {"Events", "raffle"}), "héllo");
+  ASSERT_TRUE(FileCommit::Flush());
   EXPECT_EQ(ReadFile(App::PersistentDataPath() / "Events/raffle/note.txt"), "\xEF\xBB\xBFhéllo");
   EXPECT_EQ(App::LoadText("note.txt", {"Events", "raffle"}), "héllo");
   EXPECT_TRUE(App::DeleteFile("note.txt", {"Events", "raffle"}));
@@ -102,6 +104,7 @@ TEST(App, ClassifiesScreensByTheirShape) {
 
 TEST_F(AppTest, ANetworkResponseIsKeptInAsciiAndReachesTheRunner) {
   App::Network()->onNetworkResponse({.query = "profile", .raw = {{"name", "Zoë"}}});
+  game.Step();
   EXPECT_EQ(ReadFile(App::GetPersistentPath("netlog.json")), R"({"name":"Zo?"})");
   EXPECT_TRUE(Logged("RECEIVED RESPONSE FROM profile"));
 }

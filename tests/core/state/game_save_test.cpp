@@ -20,10 +20,17 @@ class SaveTest : public UnstartedAppTest {
     return App::GetPersistentPath(name, {"Data"});
   }
   static Json Stored() { return PlayerFile::Read(Game::SAVEGAME_ENCRYPTED_FILE).value_or(Json()); }
+  // The tree on disk, without what the frame's commit still holds.
+  static Json OnDisk() {
+    const std::string text = ReadFile(File()).value_or("");
+    return TryParseJson(Encrypter::TryDecrypt(WithoutByteOrderMark(text), Constants::PASS_PHRASE()).value_or(""))
+        .value_or(Json());
+  }
 
   void Launch() {
     StartApp();
     App::Game()->CheckForInitialValues();
+    FileCommit::Flush();
   }
 };
 
@@ -37,6 +44,9 @@ TEST_F(SaveTest, WritesTheEncryptedCompactTreeWithItsSummary) {
   store->TicketEpisodesSet("highward_1", 7);
   game.GetClock().Advance(1h);
   store->Save();
+  EXPECT_TRUE(store->Dirty());
+  game.Step();
+  EXPECT_FALSE(store->Dirty());
 
   EXPECT_EQ(store->Summary(), "35;4;12;highward_1;7");
   EXPECT_EQ(store->TimestampLong(), NetworkTime::NowTS());
@@ -99,6 +109,7 @@ TEST_F(SaveTest, KeepsADamagedFileAsideAndStartsFromTheDefault) {
     RestartApp();
     EXPECT_EQ(App::Game()->Version(), "1");
     App::Game()->CheckForInitialValues();
+    FileCommit::Flush();
 
     int copies = 0;
     for (const auto& entry : std::filesystem::directory_iterator(File().parent_path())) {
@@ -109,8 +120,9 @@ TEST_F(SaveTest, KeepsADamagedFileAsideAndStartsFromTheDefault) {
   }
 }
 
-TEST_F(SaveTest, AFullDiskLeavesTheOldTreeAndTheNextSaveTriesAgain) {
+TEST_F(SaveTest, AFullDiskLeavesTheOldTreeAndTheGameTriesAgain) {
   Launch();
+  game.Wait(2s);
   App::Game()->SetGems(99);
 
   rlimit unlimited{};
@@ -119,12 +131,15 @@ TEST_F(SaveTest, AFullDiskLeavesTheOldTreeAndTheNextSaveTriesAgain) {
   std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &tiny);
   App::Game()->Save();
+  game.Wait(3s);
+  EXPECT_TRUE(Logged("Could not write "));
+  EXPECT_EQ(OnDisk()["status"]["gems"], "20");
+  EXPECT_TRUE(App::Game()->Dirty());
   setrlimit(RLIMIT_FSIZE, &unlimited);
 
-  EXPECT_TRUE(Logged("Error saving at: "));
-  EXPECT_EQ(Stored()["status"]["gems"], "20");
-  App::Game()->Save();
-  EXPECT_EQ(Stored()["status"]["gems"], "99");
+  game.Wait(3s);
+  EXPECT_EQ(OnDisk()["status"]["gems"], "99");
+  EXPECT_FALSE(App::Game()->Dirty());
 }
 
 // The system kills a process that writes past its size limit, so each limit is a death at that byte of the save.
@@ -140,6 +155,7 @@ TEST_F(SaveTest, AKillInTheMiddleOfASaveLeavesAWholeTree) {
       setrlimit(RLIMIT_FSIZE, &cut);
       App::Game()->SetGems(99);
       App::Game()->Save();
+      FileCommit::Flush();
       raise(SIGKILL);
     }
     int status = 0;

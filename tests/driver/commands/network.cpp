@@ -2,6 +2,7 @@
 
 #include "app/outside_world.h"
 #include "driver/driver.h"
+#include "engine/assets/resources.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
 #include "engine/net/url.h"
@@ -45,9 +46,20 @@ void DropNetwork(Driver&, std::string_view arguments) {
   });
 }
 
+// That of --cloud, whose server may be running: the two take turns with the database.
+server::Backend& SharedBackend(const std::string& folder) {
+  static std::unique_ptr<server::Backend> backend;
+  if (!backend) {
+    backend = std::make_unique<server::Backend>(
+        server::BackendOptions{.data = folder, .content = Resources::ShareFolder() / "server"});
+  }
+  return *backend;
+}
+
 // The value, which comes last, may hold blanks.
-std::string RunAdmin(std::string_view command) {
-  if (!services::Has<EmbeddedBackend>()) throw ScriptError("With --server, use tidemates-server admin");
+std::string RunAdmin(const Driver& driver, std::string_view command) {
+  const std::string& cloud = driver.CloudFolder();
+  if (!services::Has<EmbeddedBackend>() && cloud.empty()) throw ScriptError("With --server, give --cloud too");
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
   if (!user && Contains(command, "$uid")) throw ScriptError("Nobody is signed in");
   const std::string line = ReplaceAll(command, "$uid", user ? user->id : "");
@@ -56,18 +68,19 @@ std::string RunAdmin(std::string_view command) {
   std::vector<std::string> words;
   while (!rest.empty() && words.size() < 3) words.emplace_back(TakeWord(rest));
   if (!rest.empty()) words.emplace_back(rest);
-  return services::Get<EmbeddedBackend>().Open().Admin(words);
+  return cloud.empty() ? services::Get<EmbeddedBackend>().Open().Admin(words) : SharedBackend(cloud).Admin(words);
 }
 
 void Admin(Driver& driver, std::string_view command) {
   const size_t arrow = command.find(" => ");
   if (arrow == command.npos) {
-    if (const std::string output = RunAdmin(command); !output.empty()) fmt::print("{}\n", output);
+    if (const std::string output = RunAdmin(driver, command); !output.empty()) fmt::print("{}\n", output);
     return;
   }
   const std::string expected = Trim(command.substr(arrow + 4));
   std::string output;
-  if (!driver.Game().WaitUntil([&] { return (output = RunAdmin(Trim(command.substr(0, arrow)))) == expected; }, 5s)) {
+  if (!driver.Game().WaitUntil([&] { return (output = RunAdmin(driver, Trim(command.substr(0, arrow)))) == expected; },
+                               5s)) {
     throw ScriptError("The backend holds " + output);
   }
 }

@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "core/app/signals.h"
+#include "core/state/player_file.h"
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
 #include "economy/gifts/seasonal_gift.h"
@@ -47,10 +48,16 @@ TEST_F(EconomyTest, BalancesNeitherOverflowNorGoBelowZero) {
   EXPECT_TRUE(store.InfiniteTickets());
 }
 
+// What the success does next joins the payment's commit.
 TEST_F(EconomyTest, PaysAndSavesBeforeItReportsSuccess) {
   bool paid = false;
-  store.TryConsumeGems(20, "X", "test", [&] { paid = store.Gems() == 0 && !store.Dirty(); });
+  store.TryConsumeGems(20, "X", "test", [&] {
+    paid = store.Gems() == 0 && PlayerFile::Read(Game::SAVEGAME_ENCRYPTED_FILE).value()["status"]["gems"] == "0";
+  });
   EXPECT_TRUE(paid);
+  EXPECT_TRUE(store.Dirty());
+  FileCommit::Flush();
+  EXPECT_FALSE(store.Dirty());
 }
 
 TEST_F(EconomyTest, TheRefillCountsFromLeavingTheFullState) {

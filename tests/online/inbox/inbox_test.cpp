@@ -1,6 +1,7 @@
 #include "online/inbox/inbox.h"
 
-#include "support/app_fixture.h"
+#include "online/backend/firebase_manager.h"
+#include "support/online_fixture.h"
 
 namespace tidemates {
 namespace {
@@ -17,43 +18,110 @@ TEST_F(InboxTest, MergesOnlyNewMessagesAndPassesOverAMalformedOne) {
   EXPECT_EQ(Fetch("7"), std::pair(false, false));
   EXPECT_EQ(Fetch(R"([null, {"creationTS": 5}])"), std::pair(true, true));
 
+  // Only a claim made elsewhere changes a message held here.
   std::string order;
   for (const Inbox::InboxItem& item : App::GetInbox()->GetData()) {
     order += item.uid;
     EXPECT_GT(item.retrievalTS, 0);
-    EXPECT_FALSE(item.IsClaimed());
+    EXPECT_EQ(item.IsClaimed(), item.uid == "a");
   }
   EXPECT_EQ(order, "c1a");
 }
 
-TEST_F(InboxTest, GrantsAMessageOnceEvenAcrossARestart) {
-  const std::string gift =
-      R"({"a": {"category": "GIFT", "rewards": [{"key": "none"}, {"key": "gems", "quantity": 7}]}})";
-  App::Game()->SetGems(0);
-  Fetch(gift);
+// Another device of the player is the backend's own copy of the message, written as that device would.
+class InboxClaimTest : public OnlineTest {
+ protected:
+  void SetUp() override {
+    Launch();
+    App::Game()->SetGems(0);
+    SetCloud("inbox/$uid/a", R"({"category": "GIFT", "rewards": [{"key": "none"}, {"key": "gems", "quantity": 7}]})");
+    FetchNow();
+  }
+
+  void FetchNow() {
+    FirebaseManager::FetchInbox();
+    game.Wait(2s);
+  }
+  std::optional<Inbox::ClaimOutcome> Claim(const std::string& uid) {
+    std::optional<Inbox::ClaimOutcome> outcome;
+    EXPECT_TRUE(App::GetInbox()->DoClaim(uid, [&](Inbox::ClaimOutcome decided) { outcome = decided; }));
+    game.Wait(2s);
+    return outcome;
+  }
+  static Inbox::InboxItem Held(const std::string& uid) {
+    for (const Inbox::InboxItem& item : App::GetInbox()->GetData()) {
+      if (item.uid == uid) return item;
+    }
+    throw std::out_of_range(uid);
+  }
+};
+
+TEST_F(InboxClaimTest, TheBackendGrantsAMessageOnceEvenAcrossARestart) {
   EXPECT_TRUE(Logged("Invalid Inbox Reward Key"));
   EXPECT_FALSE(App::GetInbox()->DoClaim("b"));
-  EXPECT_TRUE(App::GetInbox()->DoClaim("a"));
+  EXPECT_EQ(Claim("a"), Inbox::ClaimOutcome::Granted);
+  EXPECT_EQ(App::Game()->Gems(), 7);
+  EXPECT_EQ(Cloud("inbox/$uid/a/status"), 1);
+  EXPECT_EQ(Cloud("inbox/$uid/a/claimToken"), Held("a").claimToken);
   EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
 
-  RestartApp();
-  Fetch(gift);
+  Launch();
+  FetchNow();
   EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
   EXPECT_EQ(App::Game()->Gems(), 7);
 }
 
-TEST_F(InboxTest, AMessageWhoseGrantThrowsCanBeClaimedLater) {
+TEST_F(InboxClaimTest, AMessageCollectedOnAnotherDeviceGrantsNothingHere) {
+  SetCloud("inbox/$uid/b", R"({"rewards": [{"key": "gems", "quantity": 100}]})");
+  FetchNow();
+  SetCloud("inbox/$uid/a/status", "1");
+  SetCloud("inbox/$uid/a/claimToken", R"("tablet")");
+  EXPECT_EQ(Claim("a"), Inbox::ClaimOutcome::Refused);
+  EXPECT_TRUE(Held("a").IsClaimed());
+
+  // A fetch takes the other device's claim, and this device's write of the new message's retrieval keeps it.
+  SetCloud("inbox/$uid/b/status", "1");
+  SetCloud("inbox/$uid/c", R"({"rewards": [{"key": "gems", "quantity": 3}]})");
+  FetchNow();
+  EXPECT_TRUE(Held("b").IsClaimed());
+  EXPECT_FALSE(App::GetInbox()->DoClaim("b"));
+  EXPECT_EQ(Cloud("inbox/$uid/b/status"), 1);
+  EXPECT_GT(Cloud("inbox/$uid/c/retrievalTS"), 0);
+  EXPECT_EQ(App::Game()->Gems(), 0);
+}
+
+TEST_F(InboxClaimTest, AClaimWithoutAnAnswerIsGrantedOnceTheBackendHasTakenIt) {
+  FailRequests("inbox");
+  EXPECT_EQ(Claim("a"), Inbox::ClaimOutcome::Waiting);
+  EXPECT_TRUE(Held("a").IsClaimWaiting());
+  EXPECT_EQ(App::Game()->Gems(), 0);
+
+  // The claim kept across a restart; its write had landed, and only the answer was lost.
+  const std::string token = Held("a").claimToken;
+  FailRequests("");
+  SetCloud("inbox/$uid/a/claimToken", "\"" + token + "\"");
+  SetCloud("inbox/$uid/a/status", "1");
+  Launch();
   const int gems = App::Game()->Gems();
-  Fetch(R"({"a": {"rewards": [{"key": "gems", "quantity": 7}]}})");
-  ASSERT_TRUE(App::GetInbox()->Save());
+  FetchNow();
+  EXPECT_TRUE(Held("a").IsClaimed());
+  FetchNow();
+  EXPECT_EQ(App::Game()->Gems(), gems + 7);
+}
+
+TEST_F(InboxClaimTest, AMessageWhoseGrantThrowsIsGrantedWhenItsClaimIsSentAgain) {
   DestroyComponent(App::Game());
   game.Step();
-  EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
-  EXPECT_TRUE(Logged("! Error claiming item:a"));
-
-  RestartApp();
   EXPECT_TRUE(App::GetInbox()->DoClaim("a"));
+  game.Wait(2s);
+  EXPECT_TRUE(Logged("! Error claiming item:a"));
+  EXPECT_TRUE(Held("a").IsClaimWaiting());
+
+  Launch();
+  const int gems = App::Game()->Gems();
+  FetchNow();
   EXPECT_EQ(App::Game()->Gems(), gems + 7);
+  EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
 }
 
 }  // namespace

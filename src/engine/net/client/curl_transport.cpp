@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/base/strings.h"
+
 namespace tidemates {
 namespace {
 
@@ -13,6 +15,7 @@ constexpr size_t kMaxResponseBytes = 256 << 20;
 constexpr long kMaxRedirects = 5;
 // A server may answer faster than frames come; each round takes one buffer from every socket.
 constexpr long kBufferBytes = 512 << 10;
+constexpr size_t kMaxHeaders = 100;
 
 // Takes a body into memory, or into the file when that is open.
 struct Sink {
@@ -25,9 +28,22 @@ struct Sink {
     return bytes;
   }
 
+  // Those of the last answer: a redirect starts them again.
+  static size_t AddHeader(char* data, size_t size, size_t count, void* target) {
+    Sink& sink = *static_cast<Sink*>(target);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) sink.headers.clear();
+    const size_t colon = line.find(':');
+    if (colon != line.npos && sink.headers.size() < kMaxHeaders) {
+      sink.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    }
+    return size * count;
+  }
+
   std::string body;
   std::ofstream file;
   size_t received = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
 };
 
 HttpResponse Outcome(CURL* easy, CURLcode result, Sink& sink) {
@@ -41,7 +57,10 @@ HttpResponse Outcome(CURL* easy, CURLcode result, Sink& sink) {
   const char* type = nullptr;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
-  return {.status = static_cast<int>(status), .body = std::move(sink.body), .content_type = type ? type : ""};
+  return {.status = static_cast<int>(status),
+          .body = std::move(sink.body),
+          .content_type = type ? type : "",
+          .headers = std::move(sink.headers)};
 }
 
 }  // namespace
@@ -74,6 +93,8 @@ struct CurlTransport::Transfer {
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferBytes);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Sink::Append);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Sink::AddHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink);
     if (!request.save_to.empty()) sink.file.open(request.save_to, std::ios::binary);
 
     const long stall_seconds = static_cast<long>(kStallLimit.count());

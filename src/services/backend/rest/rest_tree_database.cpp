@@ -35,6 +35,18 @@ void SortKeys(Json& node) {
   node = std::move(sorted);
 }
 
+// The protocol's names for asking for a version tag, for naming one, and for the tag in an answer.
+constexpr std::string_view kAskForTag = "X-Firebase-ETag";
+constexpr std::string_view kCondition = "if-match";
+constexpr std::string_view kTag = "ETag";
+constexpr int kChanged = 412;
+
+std::string RequireTag(const HttpResponse& response) {
+  const std::string_view tag = response.Header(kTag);
+  if (tag.empty()) ThrowBadReply();
+  return std::string(tag);
+}
+
 }  // namespace
 
 Future<Result<Json>> RestTreeDatabase::Read(std::string path) { return StartOperation(this, CR_Read(std::move(path))); }
@@ -49,6 +61,14 @@ Future<Status> RestTreeDatabase::Update(std::string path, Json changes) {
 
 Future<Status> RestTreeDatabase::Remove(std::string path) {
   return StartOperation(this, CR_Write("DELETE", std::move(path), nullptr));
+}
+
+Future<Result<TaggedJson>> RestTreeDatabase::ReadTagged(std::string path) {
+  return StartOperation(this, CR_ReadTagged(std::move(path)));
+}
+
+Future<Result<TaggedWrite>> RestTreeDatabase::SetIf(std::string path, Json value, std::string tag) {
+  return StartOperation(this, CR_SetIf(std::move(path), std::move(value), std::move(tag)));
 }
 
 Task<Json> RestTreeDatabase::CR_Read(std::string path) {
@@ -74,6 +94,38 @@ Task<> RestTreeDatabase::CR_Update(std::string path, Json changes) {
   Json body = Json::object();
   for (auto& [key, value] : changes.items()) body[CleanPath(key)] = std::move(value);
   co_await CR_Write("PATCH", std::move(path), std::move(body));
+}
+
+Task<TaggedJson> RestTreeDatabase::CR_ReadTagged(std::string path) {
+  const std::string address = Address(path);
+  const HttpResponse response = co_await auth_.SendAsUser([&](const std::string& id_token) {
+    HttpRequest request = JsonRequest("GET", address + "&auth=" + UrlEncode(id_token), nullptr, settings_);
+    request.headers.emplace_back(kAskForTag, "true");
+    return request;
+  });
+  TaggedJson read{.value = ReadReply(response), .tag = RequireTag(response)};
+  SortKeys(read.value);
+  co_return read;
+}
+
+Task<TaggedWrite> RestTreeDatabase::CR_SetIf(std::string path, Json value, std::string tag) {
+  const std::string address = Address(path);
+  const std::string method = value.is_null() ? "DELETE" : "PUT";
+  const HttpResponse response = co_await auth_.SendAsUser([&](const std::string& id_token) {
+    HttpRequest request = JsonRequest(method, address + "&auth=" + UrlEncode(id_token), value, settings_);
+    request.headers.emplace_back(kCondition, tag);
+    return request;
+  });
+  if (response.failure == HttpFailure::None && response.status == kChanged) {
+    std::optional<Json> current = TryParseJson(response.body);
+    if (!current) ThrowBadReply();
+    TaggedWrite refused{.written = false, .now = {.value = *std::move(current), .tag = RequireTag(response)}};
+    SortKeys(refused.now.value);
+    co_return refused;
+  }
+  RequireSuccess(response);
+  // A captive portal's page is a 200 too, but without a tag.
+  co_return TaggedWrite{.written = true, .now = {.value = std::move(value), .tag = RequireTag(response)}};
 }
 
 std::string RestTreeDatabase::Address(const std::string& path) const {
