@@ -1,38 +1,109 @@
 #include "server/api.h"
 
+#include <unordered_map>
+
 #include "engine/base/strings.h"
 
 namespace tidemates::server {
 namespace {
 
-// Objects keep their order, so finding a key is linear and parsing a very wide one would hold up every caller.
+// Of one object: a document's fields and an update's paths are looked up one by one.
 constexpr int kMaxMembers = 10'000;
 
 // In the whole body, so that many wide objects cannot add up either.
 constexpr int kMaxTotalMembers = 100'000;
 
-// Builds nothing: a parser that both filters and builds takes quadratic time over a long list of objects.
-void RequireBounded(std::string_view body) {
-  std::vector<int> members(kMaxJsonDepth + 2);
-  int total = 0;
-  const auto bound = [&](int depth, Json::parse_event_t event, Json&) {
-    if (depth > kMaxJsonDepth) throw ApiError(400, "The JSON is nested too deeply");
-    if (event == Json::parse_event_t::object_start) members[depth + 1] = 0;
-    if (event == Json::parse_event_t::key && (++members[depth] > kMaxMembers || ++total > kMaxTotalMembers)) {
+// Builds the value as it reads, appending each member to its object. The library's own builder looks each key up
+// among those before it, which costs the square of an object's width. A repeated key keeps its first place and its
+// last value, as there.
+class Builder {
+ public:
+  Json Take() { return std::move(root_); }
+
+  bool null() { return Place(nullptr); }
+  bool boolean(bool value) { return Place(value); }
+  bool number_integer(Json::number_integer_t value) { return Place(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Place(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t&) { return Place(value); }
+  bool string(Json::string_t& value) { return Place(std::move(value)); }
+  bool binary(Json::binary_t& value) { return Place(Json::binary(std::move(value))); }
+  bool start_object(size_t) { return Open(Json::object()); }
+  bool start_array(size_t) { return Open(Json::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  bool key(Json::string_t& key) {
+    Container& open = open_.back();
+    if (++open.members > kMaxMembers || ++total_members_ > kMaxTotalMembers) {
       throw ApiError(400, "The JSON has too many members");
     }
-    return false;
+    auto& members = static_cast<Json::object_t::Container&>(open.value->get_ref<Json::object_t&>());
+    if (open.places.empty() && members.size() >= kIndexedFrom) {
+      for (size_t at = 0; at < members.size(); ++at) open.places.emplace(members[at].first, at);
+    }
+    size_t at = members.size();
+    if (open.places.empty()) {
+      at = std::ranges::find(members, key, [](const auto& member) -> const std::string& { return member.first; }) -
+           members.begin();
+    } else if (const auto found = open.places.find(key); found != open.places.end()) {
+      at = found->second;
+    }
+    if (at == members.size()) {
+      if (!open.places.empty()) open.places.emplace(key, at);
+      members.emplace_back(std::move(key), nullptr);
+    }
+    open.member = &members[at].second;
+    return true;
+  }
+
+ private:
+  // Below this many members a search is cheaper than an index.
+  static constexpr size_t kIndexedFrom = 16;
+
+  struct Container {
+    Json* value;
+    Json* member = nullptr;  // Of an object: where the value after the last key goes.
+    int members = 0;
+    std::unordered_map<std::string, size_t> places;
   };
-  std::ignore = Json::parse(body, bound, /*allow_exceptions=*/false);
-}
+
+  Json* Slot() {
+    if (open_.empty()) return &root_;
+    Container& open = open_.back();
+    if (open.value->is_array()) return &open.value->get_ref<Json::array_t&>().emplace_back();
+    return std::exchange(open.member, nullptr);
+  }
+
+  bool Place(Json value) {
+    *Slot() = std::move(value);
+    return true;
+  }
+
+  bool Open(Json container) {
+    if (open_.size() > kMaxJsonDepth) throw ApiError(400, "The JSON is nested too deeply");
+    Json* slot = Slot();
+    *slot = std::move(container);
+    open_.push_back({.value = slot});
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  Json root_;
+  std::vector<Container> open_;
+  int total_members_ = 0;
+};
 
 }  // namespace
 
 Json ParseBody(std::string_view body) {
-  RequireBounded(body);
-  Json value = Json::parse(body, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) throw ApiError(400, "The body is not valid JSON");
-  return value;
+  Builder builder;
+  if (!Json::sax_parse(body, &builder)) throw ApiError(400, "The body is not valid JSON");
+  return builder.Take();
 }
 
 HttpResponse JsonReply(const Json& value, int status) {

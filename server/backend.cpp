@@ -67,6 +67,8 @@ HttpResponse Backend::Handle(const HttpRequest& request) {
 HttpResponse Backend::Route(const HttpRequest& request) {
   if (request.body.size() > kMaxBodyBytes) throw ApiError(413, "The body is too large");
   Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now()};
+  // A key that no client can address, and that no reply can spell.
+  if (!IsValidUtf8(call.url.path)) throw ApiError(400, "The path is not UTF-8");
   const auto under = [&call](std::string_view prefix) {
     if (!call.url.path.starts_with(prefix)) return false;
     call.tail = call.url.path.substr(prefix.size());

@@ -24,7 +24,8 @@ std::string Backend::Admin(std::span<const std::string> words) {
   const auto json_value = [&words] { return ParseBody(ValueOrFile(words[3])); };
 
   if (words.size() == 1 && words[0] == "users") return fmt::to_string(fmt::join(accounts_.UserIds(), "\n"));
-  if (is("tree", "get", 1)) return tree_.Read(words[2]).dump();
+  // A key stored before keys had to be UTF-8 is spelled with replacement characters.
+  if (is("tree", "get", 1)) return DumpJson(tree_.Read(words[2]));
   if (is("document", "get", 1)) {
     const std::optional<Json> document = documents_.Get(words[2]);
     return document ? FromTypedFields(document->at("fields")).dump() : "null";

@@ -1,6 +1,7 @@
 // Puts a request handler on a TCP port.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,8 +17,13 @@ namespace tidemates::server {
 // Serves from construction to destruction, calling the handler on several threads.
 class HttpHost {
  public:
-  // Port 0 takes any free port. Throws when the address cannot be bound.
-  HttpHost(HttpHandler handler, const std::string& address, int port);
+  // The game's own requests give up after 15 s, so a client slower than this is none of its.
+  static constexpr std::chrono::seconds kRequestDeadline{20};
+
+  // Port 0 takes any free port. Throws when the address cannot be bound. A request that has not arrived whole by
+  // `request_deadline` after its first byte is dropped.
+  HttpHost(HttpHandler handler, const std::string& address, int port,
+           std::chrono::milliseconds request_deadline = kRequestDeadline);
   ~HttpHost();
 
   int Port() const { return port_; }

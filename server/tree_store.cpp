@@ -1,9 +1,13 @@
 #include "server/tree_store.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <span>
+
+#include "engine/base/strings.h"
 
 namespace tidemates::server {
 namespace {
@@ -12,13 +16,15 @@ constexpr size_t kMaxDepth = 32;
 constexpr size_t kMaxKeyBytes = 768;
 constexpr size_t kMaxPathBytes = 2048;         // Each leaf repeats its whole path.
 constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other callers wait meanwhile.
+// Of any node in a user's own part of the tree. The game's widest, the progress of its quests, has fewer than 200.
+constexpr int64_t kMaxChildren = 2'000;
 
 void CheckKey(std::string_view key, size_t depth) {
   const auto forbidden = [](unsigned char c) {
     return c < 0x20 || c == 0x7f || std::string_view(".$#[]/").find(static_cast<char>(c)) != std::string_view::npos;
   };
   if (depth > kMaxDepth) throw ApiError(400, "The path is too deep");
-  if (key.empty() || key.size() > kMaxKeyBytes || std::ranges::any_of(key, forbidden)) {
+  if (key.empty() || key.size() > kMaxKeyBytes || std::ranges::any_of(key, forbidden) || !IsValidUtf8(key)) {
     throw ApiError(400, "Invalid key: " + std::string(key.substr(0, 64)));
   }
 }
@@ -32,6 +38,20 @@ std::string Prefix(std::string_view path) {
     prefix += key + '/';
   }
   return prefix;
+}
+
+// The node that holds the node at `prefix`, which is not the root.
+std::string Parent(std::string_view prefix) {
+  return std::string(prefix.substr(0, prefix.rfind('/', prefix.size() - 2) + 1));
+}
+
+// The root holds the users and the inbox holds their inboxes: only the nodes below grow at a user's wish.
+bool HoldsUsers(std::string_view prefix) { return prefix == "/" || prefix == "/inbox/"; }
+
+void RequireWidth(std::string_view prefix, int64_t children) {
+  if (children > kMaxChildren && !HoldsUsers(prefix)) {
+    throw ApiError(400, fmt::format("Too many children: a node holds at most {}", kMaxChildren));
+  }
 }
 
 // The first text after all those that start with `prefix`.
@@ -61,11 +81,14 @@ Json Assemble(std::span<const Sqlite::Row> rows, size_t offset) {
   if (rows.empty()) return nullptr;
   if (rows.front()[0].size() == offset) return Json::parse(rows.front()[1]);
   Json object = Json::object();
+  // The children come in order and each once, so each is appended: finding its place would cost the square of the
+  // width.
+  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
   while (!rows.empty()) {
     const std::string& path = rows.front()[0];
     const std::string child = path.substr(0, path.find('/', offset) + 1);
     const auto end = std::ranges::find_if(rows, [&](const Sqlite::Row& row) { return !row[0].starts_with(child); });
-    object[child.substr(offset, child.size() - offset - 1)] = Assemble({rows.begin(), end}, child.size());
+    members.emplace_back(child.substr(offset, child.size() - offset - 1), Assemble({rows.begin(), end}, child.size()));
     rows = {end, rows.end()};
   }
   return ArrayIfDense(std::move(object));
@@ -89,6 +112,11 @@ void RequireOwner(std::string_view path, const std::string& user_id) {
 
 TreeStore::TreeStore(Sqlite& db) : db_(db) {
   db_.Run("CREATE TABLE IF NOT EXISTS leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+  db_.Atomically([&] {
+    const bool counted = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'nodes'").has_value();
+    db_.Run("CREATE TABLE IF NOT EXISTS nodes (path TEXT PRIMARY KEY, children INTEGER NOT NULL) WITHOUT ROWID");
+    if (!counted) CountChildren();
+  });
 }
 
 Json TreeStore::Read(std::string_view path) {
@@ -101,13 +129,13 @@ Json TreeStore::Read(std::string_view path) {
 void TreeStore::Set(std::string_view path, const Json& value) {
   const std::string prefix = Prefix(path);
   db_.Atomically([&] {
+    const bool existed =
+        db_.Value("SELECT 1 FROM leaves WHERE path >= ? AND path < ? LIMIT 1", {prefix, PrefixEnd(prefix)}).has_value();
     db_.Run("DELETE FROM leaves WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
-    if (value.empty()) return;
-    // A leaf that gains a child stops being a leaf.
-    for (size_t slash = 0; slash != prefix.npos; slash = prefix.find('/', slash + 1)) {
-      db_.Run("DELETE FROM leaves WHERE path = ?", {prefix.substr(0, slash + 1)});
-    }
-    Insert(prefix, std::ranges::count(prefix, '/') - 1, value);
+    db_.Run("DELETE FROM nodes WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
+    const bool stored = Insert(prefix, std::ranges::count(prefix, '/') - 1, value);
+    if (stored && !existed) Attach(prefix);
+    if (!stored && existed) Detach(prefix);
   });
 }
 
@@ -150,16 +178,84 @@ HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
   return call.url.Query("print") == "silent" ? HttpResponse{.status = 204} : JsonReply(body);
 }
 
-void TreeStore::Insert(const std::string& prefix, size_t depth, const Json& value) {
+bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& value) {
   if (prefix.size() > kMaxPathBytes) throw ApiError(400, "The path is too long");
-  if (value.is_structured()) {
-    for (const auto& [key, child] : value.items()) {
-      CheckKey(key, depth + 1);
-      Insert(prefix + key + '/', depth + 1, child);
-    }
-  } else if (!value.is_null()) {
+  if (!value.is_structured()) {
+    if (value.is_null()) return false;
     db_.Run("INSERT INTO leaves VALUES (?, ?)", {prefix, value.dump()});
+    return true;
   }
+  RequireWidth(prefix, std::ssize(value));
+  int64_t children = 0;
+  for (const auto& [key, child] : value.items()) {
+    CheckKey(key, depth + 1);
+    children += Insert(prefix + key + '/', depth + 1, child);
+  }
+  if (children > 0) db_.Run("INSERT INTO nodes VALUES (?, ?)", {prefix, std::to_string(children)});
+  return children > 0;
+}
+
+void TreeStore::Attach(std::string prefix) {
+  while (prefix != "/") {
+    const std::string parent = Parent(prefix);
+    if (const std::optional<std::string> children = db_.Value("SELECT children FROM nodes WHERE path = ?", {parent})) {
+      const int64_t now = std::stoll(*children) + 1;
+      RequireWidth(parent, now);
+      db_.Run("UPDATE nodes SET children = ? WHERE path = ?", {std::to_string(now), parent});
+      return;
+    }
+    db_.Run("INSERT INTO nodes VALUES (?, 1)", {parent});
+    // A leaf that gains a child stops being a leaf; it was its parent's child already.
+    if (db_.Value("SELECT 1 FROM leaves WHERE path = ?", {parent})) {
+      db_.Run("DELETE FROM leaves WHERE path = ?", {parent});
+      return;
+    }
+    prefix = parent;
+  }
+}
+
+void TreeStore::Detach(std::string prefix) {
+  while (prefix != "/") {
+    const std::string parent = Parent(prefix);
+    const int64_t children = std::stoll(db_.Value("SELECT children FROM nodes WHERE path = ?", {parent}).value_or("1"));
+    if (children > 1) {
+      db_.Run("UPDATE nodes SET children = ? WHERE path = ?", {std::to_string(children - 1), parent});
+      return;
+    }
+    db_.Run("DELETE FROM nodes WHERE path = ?", {parent});
+    prefix = parent;
+  }
+}
+
+// Leaves come in the order of their paths, so the nodes above the last one are all that is open at any time.
+void TreeStore::CountChildren() {
+  struct Open {
+    std::string prefix;
+    std::string child;  // The last one seen.
+    int64_t children = 0;
+  };
+  std::vector<Open> open;
+  const auto close_below = [&](size_t depth) {
+    for (; open.size() > depth; open.pop_back()) {
+      db_.Run("INSERT INTO nodes VALUES (?, ?)", {open.back().prefix, std::to_string(open.back().children)});
+    }
+  };
+  for (const Sqlite::Row& row : db_.Run("SELECT path FROM leaves ORDER BY path")) {
+    std::string prefix = "/";
+    const std::vector<std::string> keys = PathSegments(row[0]);
+    for (size_t depth = 0; depth < keys.size(); ++depth) {
+      if (depth == open.size()) {
+        open.push_back({.prefix = prefix, .child = keys[depth], .children = 1});
+      } else if (open[depth].child != keys[depth]) {
+        close_below(depth + 1);
+        open[depth].child = keys[depth];
+        ++open[depth].children;
+      }
+      prefix += keys[depth] + '/';
+    }
+    close_below(keys.size());
+  }
+  close_below(0);
 }
 
 }  // namespace tidemates::server

@@ -12,7 +12,8 @@
 namespace tidemates::server {
 
 // As in the hosted service, null and empty containers are not stored, a key holds none of ".$#[]/", and a node whose
-// keys are mostly 0, 1, 2... reads back as an array.
+// keys are mostly 0, 1, 2... reads back as an array. Each node below a user's own keeps a count of its children, so
+// that a write learns in a few steps whether it makes a node too wide.
 class TreeStore {
  public:
   explicit TreeStore(Sqlite& db);
@@ -32,7 +33,14 @@ class TreeStore {
  private:
   // A request that asks for a version tag or names one; nothing for the others.
   std::optional<HttpResponse> ServeTagged(const Call& call, const std::string& path, const Json& body);
-  void Insert(const std::string& prefix, size_t depth, const Json& value);
+  // Stores `value` below `prefix`, where nothing is; whether anything was stored.
+  bool Insert(const std::string& prefix, size_t depth, const Json& value);
+  // The node at `prefix` has just been made, or unmade: each ancestor that did not hold it gains it as a child, or
+  // loses it.
+  void Attach(std::string prefix);
+  void Detach(std::string prefix);
+  // For a database from before the counts.
+  void CountChildren();
 
   Sqlite& db_;
 };

@@ -3,6 +3,7 @@
 #include "server/backend.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include "server/functions.h"
 #include "server/tokens.h"
@@ -86,6 +87,9 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
       {"PUT", node, std::string(kMaxBodyBytes + 1, ' '), 413},
       {"PUT", "/" + id + "/../other.json", "1", 400},
       {"PUT", "/" + id + "/%00.json", "1", 400},
+      {"PUT", "/" + id + "/%FF%FE.json", "1", 400},
+      {"PUT", "/inbox/" + id + "/%C3%28.json", "1", 400},
+      {"PATCH", node, R"({"a\ud800":1})", 400},
       {"PATCH", node, "[1]", 400},
       {"PATCH", node, R"({"a":1,"a b":1,"a/b":2})", 400},
       {"TRACE", node, "", 405},
@@ -129,6 +133,101 @@ TEST_F(LocalBackendTest, AnOperatorWritesWhatPlayersRead) {
   EXPECT_EQ(Send("GET", check + "Android&v=1.9.5").body, R"({"Android":"market://x"})");
   EXPECT_EQ(Send("GET", check + "Android&v=1.10").body, "{}");
   EXPECT_EQ(Send("GET", check + "iOS&v=1.0").body, "{}");
+}
+
+TEST_F(LocalBackendTest, ANodeIsAtMostTwoThousandWideHoweverItIsBuilt) {
+  const std::string wide = "/" + id + "/wide.json";
+  const auto members = [](int from, int count) {
+    Json object = Json::object();
+    for (int key = from; key < from + count; ++key) object["k" + std::to_string(key)] = key;
+    return object.dump();
+  };
+  const auto width = [&] { return ParseJson(Send("GET", wide).body).size(); };
+  const std::tuple<const char*, std::string, std::string, int> kWrites[] = {
+      {"PUT", wide, Json(std::vector(40'000, 1)).dump(), 400},
+      {"PUT", wide, Json(std::vector(2'001, 1)).dump(), 400},
+      {"PUT", "/" + id + ".json", Json{{"wide", Json::parse(members(0, 2'001))}}.dump(), 400},
+      {"PATCH", wide, members(0, 1'500), 200},
+      {"PATCH", wide, members(1'500, 1'500), 400},
+      {"PATCH", wide, members(1'500, 500), 200},
+      {"PATCH", wide, members(0, 2'000), 200},
+      {"PUT", "/" + id + "/wide/more.json", "1", 400},
+      {"PATCH", "/" + id + ".json", R"({"wide/more/deeper":1})", 400},
+      {"PATCH", wide, R"({"k0":null,"more":{"a":1,"b":2}})", 200},
+      {"PATCH", wide, R"({"again":1})", 400},
+      {"DELETE", "/" + id + "/wide/more/a.json", "", 200},
+      {"PATCH", wide, R"({"more/c":1})", 200},
+  };
+  for (const auto& [method, url, body, status] : kWrites) {
+    SCOPED_TRACE(fmt::format("{} {} {:.60}", method, url, body));
+    const HttpResponse response = Send(method, url, body);
+    EXPECT_EQ(response.status, status);
+    if (status == 400)
+      EXPECT_EQ(ParseJson(response.body)["error"]["message"], "Too many children: a node holds at most 2000");
+    EXPECT_LE(width(), 2'000u);
+  }
+  EXPECT_EQ(width(), 2'000u);
+  EXPECT_EQ(Send("GET", "/" + id + "/wide/more.json").body, R"({"b":2,"c":1})");
+}
+
+// Counts what a thread has done, whatever else the machine runs.
+std::chrono::nanoseconds ThreadTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// A database from before the bound on width, with a node of `width` children under "/u/wide/".
+void FillOldTree(const Path& file, int width, std::initializer_list<std::string> more = {}) {
+  Sqlite db(file);
+  db.Run("CREATE TABLE leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+  db.Atomically([&] {
+    for (int child = 0; child < width; ++child)
+      db.Run("INSERT INTO leaves VALUES (?, '1')", {fmt::format("/u/wide/{}/", child)});
+    for (const std::string& path : more) db.Run("INSERT INTO leaves VALUES (?, '1')", {path});
+  });
+}
+
+TEST(TreeStoreTest, ReadingAWideNodeCostsInProportionToItsWidth) {
+  TempFolder folder;
+  std::map<int, std::chrono::nanoseconds> cost;
+  for (const int width : {10'000, 40'000}) {
+    FillOldTree(folder.Root() / fmt::format("{}.sqlite", width), width);
+    Sqlite db(folder.Root() / fmt::format("{}.sqlite", width));
+    TreeStore tree(db);
+    cost[width] = std::chrono::nanoseconds::max();
+    for (int run = 0; run < 3; ++run) {
+      const auto start = ThreadTime();
+      ASSERT_EQ(tree.Read("u/wide").size(), width);
+      cost[width] = std::min(cost[width], ThreadTime() - start);
+    }
+  }
+  EXPECT_LT(cost[40'000], 5 * cost[10'000]) << cost[40'000].count() << " ns against " << cost[10'000].count();
+}
+
+TEST(TreeStoreTest, ANodeStoredBeforeTheBoundIsCountedAndMayOnlyShrink) {
+  TempFolder folder;
+  FillOldTree(folder.Root() / "old.sqlite", 1'997, {"/u/wide/deep/a/", "/u/wide/deep/b/x/", "/u/wide/z/", "/u/other/"});
+  Sqlite db(folder.Root() / "old.sqlite");
+  TreeStore tree(db);
+  tree.Update("u/wide", {{"new", 1}});
+  EXPECT_THROW(tree.Update("u/wide", {{"newer", 1}}), ApiError);
+  tree.Update("u/wide", {{"deep/c", 1}, {"0", nullptr}, {"1", nullptr}});
+  tree.Update("u/wide", {{"newer", 1}, {"newest", 1}});
+  EXPECT_THROW(tree.Set("u/wide/again", 1), ApiError);
+  EXPECT_EQ(tree.Read("u/wide").size(), 2'000u);
+
+  FillOldTree(folder.Root() / "huge.sqlite", 3'000);
+  Sqlite huge_db(folder.Root() / "huge.sqlite");
+  TreeStore huge(huge_db);
+  EXPECT_THROW(huge.Set("u/wide/new", 1), ApiError);
+  huge.Set("u/wide/2999", nullptr);
+  EXPECT_EQ(huge.Read("u/wide").size(), 2'999u);
+}
+
+TEST_F(LocalBackendTest, AnOperatorReadsAKeyStoredBeforeKeysHadToBeUtf8) {
+  Sqlite(folder.Root() / "data/backend.sqlite").Run("INSERT INTO leaves VALUES (?, '1')", {"/" + id + "/\xff\xfe/"});
+  EXPECT_EQ(backend.Admin(std::vector<std::string>{"tree", "get", id}), "{\"\uFFFD\uFFFD\":1}");
 }
 
 TEST(NameFilterTest, MasksBarredWordsAndSparesInnocentNames) {

@@ -18,6 +18,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   const std::string& Address() const { return address_; }
+  pid_t Pid() const { return pid_; }
   // With no warning, as by kill -9.
   void Kill();
 

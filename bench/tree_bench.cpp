@@ -1,0 +1,39 @@
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include "server/tree_store.h"
+#include "support/temp_folder.h"
+
+namespace tidemates::server {
+namespace {
+
+// A node as wide as the backend allows, read and written whole, while every other caller waits.
+constexpr int kWidth = 2'000;
+
+Json WideNode() {
+  Json node = Json::object();
+  for (int child = 0; child < kWidth; ++child) node[fmt::format("quest_{}", child)] = {{"count", child}, {"tier", 1}};
+  return node;
+}
+
+void ReadWideNode(benchmark::State& state) {
+  const TempFolder folder;
+  Sqlite db(folder.Root() / "tree.sqlite");
+  TreeStore tree(db);
+  tree.Set("user/wide", WideNode());
+  for (auto _ : state) benchmark::DoNotOptimize(tree.Read("user/wide"));
+}
+BENCHMARK(ReadWideNode)->Unit(benchmark::kMillisecond);
+
+// Parsing the body included, as a request has it.
+void UpdateWideNode(benchmark::State& state) {
+  const TempFolder folder;
+  Sqlite db(folder.Root() / "tree.sqlite");
+  TreeStore tree(db);
+  const std::string body = WideNode().dump();
+  for (auto _ : state) tree.Update("user/wide", ParseBody(body));
+}
+BENCHMARK(UpdateWideNode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tidemates::server

@@ -1,0 +1,165 @@
+// The backend's socket against clients that send too much, or too slowly.
+
+#include "server/http_host.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "support/server_process.h"
+#include "support/temp_folder.h"
+
+namespace tidemates::server {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A raw TCP client on the loopback address, whose reads give up after two seconds.
+class Client {
+ public:
+  explicit Client(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const timeval timeout{.tv_sec = 2};
+    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error("cannot connect");
+    }
+  }
+  ~Client() { close(socket_); }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  bool Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t sent = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+    return true;
+  }
+
+  // Sends up to `bytes` of filler, as long as the server takes them; how many it took.
+  size_t Flood(size_t bytes) {
+    const std::string block(1 << 20, 'x');
+    size_t sent = 0;
+    while (sent < bytes && Send(block)) sent += block.size();
+    return sent;
+  }
+
+  // The status of the answer; 0 when none comes.
+  int Status() {
+    std::string head;
+    char c = 0;
+    while (head.size() < 64 && !head.ends_with("\r\n") && recv(socket_, &c, 1, 0) == 1) head += c;
+    return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
+  }
+
+  // Whether the server has closed the connection.
+  bool Closed() {
+    char c = 0;
+    return recv(socket_, &c, 1, 0) == 0 || errno == ECONNRESET;
+  }
+
+ private:
+  int socket_;
+};
+
+int PortOf(const std::string& address) { return std::stoi(address.substr(address.rfind(':') + 1)); }
+
+// The most memory that the process has held at once.
+size_t PeakBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6)) << 10;
+  }
+  throw std::runtime_error("no VmHWM");
+}
+
+class ServerSocketTest : public testing::Test {
+ protected:
+  TempFolder folder;
+  ServerProcess server{folder.Root()};
+  int port = PortOf(server.Address());
+};
+
+TEST_F(ServerSocketTest, AHugeBodyIsRefusedUnreadOnEveryMethod) {
+  constexpr size_t kFlood = 128 << 20;
+  const std::string head = " /ping HTTP/1.1\r\nHost: local\r\nContent-Length: 2000000000\r\n\r\n";
+  const size_t before = PeakBytes(server.Pid());
+  for (const char* method : {"GET", "HEAD", "OPTIONS", "DELETE", "POST", "PUT", "PATCH"}) {
+    SCOPED_TRACE(method);
+    Client client(port);
+    ASSERT_TRUE(client.Send(method + head));
+    EXPECT_EQ(client.Status(), 413);
+    client.Flood(kFlood);
+  }
+  {
+    SCOPED_TRACE("a request line without end");
+    Client client(port);
+    client.Send("GET /");
+    client.Flood(kFlood);
+  }
+  EXPECT_LT(PeakBytes(server.Pid()) - before, 16 << 20);
+
+  Client small(port);
+  ASSERT_TRUE(small.Send("GET /ping HTTP/1.1\r\nHost: local\r\nContent-Length: 5\r\n\r\nhello"));
+  EXPECT_EQ(small.Status(), 400);
+  Client ping(port);
+  ASSERT_TRUE(ping.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
+  EXPECT_EQ(ping.Status(), 204);
+}
+
+TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections) {
+  constexpr size_t kSlow = 80;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Client>> slow;
+  std::atomic<bool> done = false;
+  // Each sends a byte of its request line as it connects, and another every tenth of a second.
+  std::jthread dribbler([&] {
+    for (const auto until = SteadyClock::now() + 15s; !done && SteadyClock::now() < until;) {
+      const std::scoped_lock lock(mutex);
+      if (slow.size() < kSlow) {
+        slow.push_back(std::make_unique<Client>(port));
+      } else {
+        std::this_thread::sleep_for(100ms);
+      }
+      for (auto& client : slow) client->Send("G");
+    }
+  });
+  for (size_t connected = 0; connected < kSlow; std::this_thread::sleep_for(10ms)) {
+    const std::scoped_lock lock(mutex);
+    connected = slow.size();
+  }
+  std::this_thread::sleep_for(300ms);
+
+  const auto start = SteadyClock::now();
+  Client player(port);
+  ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
+  EXPECT_EQ(player.Status(), 204);
+  EXPECT_LT(SteadyClock::now() - start, 1s);
+  done = true;
+}
+
+TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
+  const HttpHost host([](const HttpRequest&) { return HttpResponse{.status = 204}; }, "127.0.0.1", 0, 500ms);
+  Client dribbler(host.Port());
+  const auto start = SteadyClock::now();
+  while (dribbler.Send("G") && SteadyClock::now() - start < 3s) std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(dribbler.Closed());
+  EXPECT_LT(SteadyClock::now() - start, 1500ms);
+
+  Client player(host.Port());
+  ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
+  EXPECT_EQ(player.Status(), 204);
+}
+
+}  // namespace
+}  // namespace tidemates::server
