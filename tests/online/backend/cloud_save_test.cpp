@@ -175,6 +175,57 @@ TEST_F(CloudSaveTest, AClosetItemKeptOverTheCloudSaveIsWrittenTogetherWithTheOth
   EXPECT_NE(AsText(Member(Member(*on_disk, "prefs"), "unsettledgrants")).value_or(""), "");
 }
 
+TEST_F(CloudSaveTest, AnUploadOverAnotherDevicesSaveStopsAndAsksAndTheGrantGoesWithTheCloudSave) {
+  PlayElsewhere();
+  App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "REWARDQUEST");
+  App::Game()->Save();
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
+  ASSERT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  EXPECT_EQ(App::Game()->Gems(), 70);
+
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 1290);
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1290");
+}
+
+TEST_F(CloudSaveTest, AGrantThatTheCloudHoldsIsNotGrantedAgainOverALaterSave) {
+  App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "REWARDQUEST");
+  App::Game()->Save();
+  game.Wait(2s);
+  ASSERT_EQ(Cloud("$uid/status/gems"), "70");
+  // Another device took that save and played on.
+  SetCloud("$uid/status/gems", R"("500")");
+  SetCloud("$uid/progress/timestamp", R"("1900000000")");
+  Launch();
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 500);
+}
+
+TEST_F(CloudSaveTest, AResumeAfterAnotherDeviceHasPlayedAsks) {
+  game.Pause();
+  PlayElsewhere();
+  game.Resume();
+  game.Wait(2s);
+  EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  Earn(31);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
+}
+
+TEST_F(CloudSaveTest, KeepingThisDevicesSaveDoesNotWriteOverASaveSentWhileThePlayerChose) {
+  PlayElsewhere();
+  Launch();
+  ASSERT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  SetCloud("$uid/status/gems", R"("1300")");
+  SetCloud("$uid/progress/timestamp", R"("1900000005")");
+  Choose("Keep this device's save");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1300");
+  EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  Choose("Keep this device's save");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "30");
+}
+
 TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
   FailRequests("PUT:");
   App::Game()->SetTickets(1);
