@@ -261,13 +261,14 @@ TEST_F(CloudSaveTest, NothingIsUploadedAfterAFailedCheck) {
 }
 
 TEST_F(CloudSaveTest, NoTimestampFollowsAWholeUploadThatFailed) {
-  App::Game()->SetGamesPlayed(5);
-  Earn(40);
-  SetCloud("$uid/progress/timestamp", R"("1")");
+  const Json before = Cloud("$uid/progress/timestamp");
   FailRequests("PUT:");
+  Earn(40);
+  ClearLog();
   Launch();
+  ASSERT_TRUE(Logged("--- ↑ Overwrite Remote"));
   Earn(41);
-  EXPECT_EQ(Cloud("$uid/progress/timestamp"), "1");
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), before);
 }
 
 TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTheCloud) {
