@@ -101,11 +101,29 @@ void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
 }
 
 void Close() {
-  open = false;
+  open = true;
   if (Text().empty()) return;
   Write({});
   // With a new timestamp: a check that found the two in step has yet to upload what was granted meanwhile.
   App::Game()->Save(true, true);
+}
+
+Json Noted() { return ToJson(Read()); }
+
+void Acknowledge(const Json& landed) {
+  if (!landed.is_array() || landed.empty()) return;
+  std::vector<UnsettledGrant> grants = Read();
+  std::vector<Json> arrived(landed.begin(), landed.end());
+  const auto erased = std::erase_if(grants, [&](const UnsettledGrant& grant) {
+    const auto found = std::ranges::find(arrived, ToJson(grant));
+    if (found == arrived.end()) return false;
+    arrived.erase(found);
+    return true;
+  });
+  if (erased == 0) return;
+  Write(grants);
+  // Now: notes left on the disk would grant again over a later cloud save that descends from this one.
+  App::Game()->Save(true, false);
 }
 
 }  // namespace UnsettledGrants

@@ -1,5 +1,6 @@
 // The grants made while the saved game on this device and its cloud copy are not known to be one: from the start of a
-// cloud check until it has settled, which may be a later launch. Whichever save the player then keeps holds each of
+// cloud check until it has settled, which may be a later launch, and after that until an upload that carries them has
+// landed (another device may have sent a save in the meantime). Whichever save the player then keeps holds each of
 // them once.
 //
 // Each grant is noted in the saved game itself, so that it reaches the file in the same write as what it granted.
@@ -48,8 +49,12 @@ void Withdraw(std::string_view order);
 std::vector<UnsettledGrant> Take();
 // Over the saved game that has just replaced the old one.
 void ApplyAgain(const std::vector<UnsettledGrant>& grants);
-// The two saves are one: drops the notes, and saves when there were any.
+// The two saves are one: drops the notes, and saves when there were any. Later grants are noted until `Acknowledge`.
 void Close();
+// The notes as they stand, as JSON: the grants that a save handed to the upload holds.
+Json Noted();
+// The cloud holds what these notes granted: they go, and the saved game is written without them.
+void Acknowledge(const Json& landed);
 
 }  // namespace UnsettledGrants
 

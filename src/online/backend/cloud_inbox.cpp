@@ -16,6 +16,10 @@ bool IsClaimed(const Json& message) { return AsInteger(Member(message, "status")
 }  // namespace
 
 void FirebaseManager::OnSceneLoaded(const std::string& scene) {
+  if (cloud_.check_owed && SceneAllowsProgressCheck()) {
+    cloud_.check_owed = false;
+    CheckProgress();
+  }
   if (scene != Constants::SCENE_LIBRARY || !IsRunningandConnected()) return;
   const std::int64_t now = ServerTime::CurrentServerTime();
   if ((now - lastInboxFetch_) / 60 < Config::MinutesBetweenInboxFetch()) return;

@@ -21,10 +21,12 @@ namespace tidemates {
 namespace {
 
 constexpr char kTimestampPath[] = "/progress/timestamp";
+constexpr char kSummaryPath[] = "/progress/summary";
 // The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 
-// Beyond this many uploads in a row without an answer, a later one is not recognised when it has arrived after all.
+// Beyond this many uploads in a row without an answer, the oldest of them is not recognised when it has arrived after
+// all.
 constexpr std::size_t kMostUploadsRemembered = 16;
 
 std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
@@ -45,10 +47,12 @@ void StoreUploads(const std::string& user, const std::vector<std::int64_t>& uplo
   Prefs::Save();
 }
 
-// Before it is sent: an upload whose answer is lost may have arrived all the same.
+// Before it is sent: an upload whose answer is lost may have arrived all the same. The first is the one known to be
+// there, and the newest are the likeliest to have arrived since.
 void RememberUpload(const std::string& user, std::int64_t timestamp) {
   std::vector<std::int64_t> uploads = Uploads(user);
-  if (uploads.size() >= kMostUploadsRemembered || std::ranges::find(uploads, timestamp) != uploads.end()) return;
+  if (std::ranges::find(uploads, timestamp) != uploads.end()) return;
+  if (uploads.size() >= kMostUploadsRemembered) uploads.erase(uploads.begin() + 1);
   uploads.push_back(timestamp);
   StoreUploads(user, uploads);
 }
@@ -81,6 +85,33 @@ Json WithoutLists(const Json& node) {
   return object;
 }
 
+// The cloud's copy continues the save that this device last sent or loaded, and no other device has written over it.
+bool HoldsSaveSeenHere(const std::string& user, const Json& progress) {
+  if (!progress.is_object()) return false;
+  const std::vector<std::int64_t> uploads = Uploads(user);
+  return std::ranges::find(uploads, CloudTimestamp(progress)) != uploads.end();
+}
+
+// What an update of `changes`, by path below `node`, makes of it; null or an empty value removes.
+Json Updated(Json node, const std::map<std::string, Json>& changes) {
+  for (const auto& [path, value] : changes) {
+    const std::vector<std::string> keys = Split(path, '/', EmptyParts::Drop);
+    if (keys.empty()) continue;
+    Json* parent = &node;
+    for (std::size_t i = 0;; ++i) {
+      if (!parent->is_object()) *parent = parent->is_array() ? WithoutLists(*parent) : Json::object();
+      if (i + 1 == keys.size()) break;
+      parent = &(*parent)[keys[i]];
+    }
+    if (value.is_null() || (value.is_structured() && value.empty())) {
+      parent->erase(keys.back());
+    } else {
+      (*parent)[keys.back()] = value;
+    }
+  }
+  return node;
+}
+
 void OverwriteStatus(Game& game, const Json& status) {
   if (const std::optional<std::string> book = AsText(Member(status, "lastbook"))) {
     Log::Info("OVERWRITING BOOK: PREVIOUS: {} / NEXT: {}", App::Book(), *book);
@@ -103,6 +134,7 @@ void FirebaseManager::RememberAccountSwitch() {
 void FirebaseManager::CheckProgress() {
   UnsettledGrants::Open();
   cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
+  cloud_.check_owed = false;
   Unsettle();
   const int check = ++cloud_.check;
   cloud_.check_user = PlayerId();
@@ -131,14 +163,15 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   if (!IsCurrentCheck(check)) co_return;
 
   const std::string& user = cloud_.check_user;
+  cloud_.check_progress = progress;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
-                            .games_played = App::Game()->GamesPlayed(),
                             .switched_account = Prefs::GetString(kSwitchedToKey) == user,
                             .uploaded = Uploads(user),
                             .owed_by_cloud = CloudDebt::Exists()};
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
+      ConfirmUpload(user, local.timestamp);
       Settle();
       co_return OnSynchronized();
     case ProgressVerdict::KeepLocal:
@@ -197,21 +230,27 @@ void FirebaseManager::KeepLocal() {
   Settle();
   cloud_.uploading = true;
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const auto on_completed = [this, check = cloud_.check, user = PlayerId(),
-                             timestamp = game->TimestampLong()](bool ok) {
-    if (ok) {
-      ConfirmUpload(user, timestamp);
-    } else if (IsCurrentCheck(check)) {
-      Unsettle();
-    }
-  };
-  RememberUpload(PlayerId(), game->TimestampLong());
+  const std::string user = PlayerId();
+  const std::int64_t timestamp = game->TimestampLong();
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
   const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
   tree["vars"] = vars;
-  SaveOp({.jsonData = std::move(tree), .onSaveCompleted = on_completed});
-  SaveFullNarrativeVars(vars);
+  // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
+  const auto change = [tree = std::move(tree), seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
+    if (Member(cloud, "progress") != seen) return std::nullopt;
+    return tree;
+  };
+  const auto on_completed = [this, check = cloud_.check, user, timestamp, vars](bool ok, bool written, const Json&) {
+    if (written) ConfirmUpload(user, timestamp);
+    if (!IsCurrentCheck(check)) return;
+    if (written) return SaveFullNarrativeVars(vars);
+    cloud_.uploading = false;
+    if (ok) return OnCloudMovedOn();
+    Unsettle();
+  };
+  RememberUpload(user, timestamp);
+  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
   OnSynchronized();
 }
 
@@ -275,6 +314,7 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
   Settle();
+  ConfirmUpload(PlayerId(), CloudTimestamp(Member(snapshot, "progress")));
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
@@ -295,6 +335,8 @@ bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) 
     Log::Info("--- {}: {}", path, value);
     instance->cloud_.unsent[path] = value;
   }
+  // The save's own values, with its summary, hold every grant noted so far.
+  if (data.contains(kSummaryPath)) instance->cloud_.unsent_grants = UnsettledGrants::Noted();
   instance->UploadUnsent();
   return true;
 }
@@ -321,22 +363,58 @@ void FirebaseManager::Unsettle() {
   cloud_.unsent.clear();
 }
 
-// One update is under way at a time, so that the next can carry the values of one that failed.
+// One update is under way at a time, so that the next can carry the values of one that failed. Each lands only over the
+// save that this device last sent or loaded. The database has no condition for an update of several paths, so the
+// update replaces the whole user node, on the condition that nobody has changed it since it was read.
 void FirebaseManager::UploadUnsent() {
   if (cloud_.uploading || cloud_.unsent.empty() || !MayUpload()) return;
   cloud_.uploading = true;
   const std::map<std::string, Json> sent = std::exchange(cloud_.unsent, {});
+  const Json grants = std::exchange(cloud_.unsent_grants, Json::array());
   std::optional<std::int64_t> timestamp;
   if (sent.contains(kTimestampPath)) timestamp = ParseInt64(AsText(sent.at(kTimestampPath)).value_or(""));
-  const auto on_completed = [this, sent, timestamp, user = PlayerId()](bool ok) {
+  const std::string user = PlayerId();
+  const auto change = [sent, user](const Json& cloud) -> std::optional<Json> {
+    if (!HoldsSaveSeenHere(user, Member(cloud, "progress"))) return std::nullopt;
+    return Updated(cloud, sent);
+  };
+  const auto on_completed = [this, sent, grants, timestamp, user](bool ok, bool written, const Json&) {
     cloud_.uploading = false;
+    const bool settled = cloud_.settled_user == user;
+    if (ok && !written) {
+      if (settled) OnCloudMovedOn();
+      return;
+    }
     const bool more_arrived = !cloud_.unsent.empty();
-    if (ok && timestamp) ConfirmUpload(user, *timestamp);
-    if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
+    if (written && timestamp) ConfirmUpload(user, *timestamp);
+    if (written && settled) UnsettledGrants::Acknowledge(grants);
+    if (!ok && settled) {
+      cloud_.unsent.insert(sent.begin(), sent.end());
+      if (cloud_.unsent_grants.empty()) cloud_.unsent_grants = grants;
+    }
     if (more_arrived) UploadUnsent();
   };
-  if (timestamp) RememberUpload(PlayerId(), *timestamp);
-  SaveOp({.dictData = Json(sent), .onSaveCompleted = on_completed});
+  if (timestamp) RememberUpload(user, *timestamp);
+  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
+}
+
+// The cloud holds a save that this device has not seen. Nothing more goes up, and the local changes stay, until the
+// player has chosen; a save is not swapped during an episode, so the choice may wait for the home screen.
+void FirebaseManager::OnCloudMovedOn() {
+  Log::Warning("--- The cloud holds a save from another device; nothing is uploaded until the progress check");
+  Unsettle();
+  UnsettledGrants::Open();
+  cloud_.check_owed = !SceneAllowsProgressCheck();
+  if (!cloud_.check_owed) CheckProgress();
+}
+
+// Another device may have played while this one was away.
+void FirebaseManager::CheckCloudOnResume() {
+  if (!MayUpload()) return;
+  const std::string user = PlayerId();
+  QueryOp({user + "/progress", [this, user](const Json& progress, bool ok) {
+             if (ok && MayUpload() && PlayerId() == user && !HoldsSaveSeenHere(user, progress)) OnCloudMovedOn();
+           }});
 }
 
 }  // namespace tidemates

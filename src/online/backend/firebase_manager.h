@@ -139,9 +139,14 @@ class FirebaseManager : public Component {
     Ref<Popup> check_popup;
     // The user whose cloud copy is known to continue this device's save.
     std::string settled_user;
-    // Changes by path that wait for their turn, or whose update failed.
+    // Changes by path that wait for their turn, or whose update failed, and the notes of the grants that they hold.
     std::map<std::string, Json> unsent;
+    Json unsent_grants = Json::array();
     bool uploading = false;
+    // The cloud's "progress" as the latest check read it: the whole upload that the check may make lands over that one.
+    Json check_progress;
+    // The cloud has moved on to another device's save during an episode: the check waits for the home screen.
+    bool check_owed = false;
   };
   struct RemoteConfigState {
     bool isRemoteConfigInitialized = false;
@@ -163,6 +168,8 @@ class FirebaseManager : public Component {
   Routine WaitForSignIn();
   void OnUserAuthenticated();
   Routine WaitForLink(SignProvider provider, services::Credential credential);
+  // Elsewhere a save must not be swapped under the player.
+  static bool SceneAllowsProgressCheck();
 
   // cloud_save.cpp
   static void RememberAccountSwitch();
@@ -181,6 +188,8 @@ class FirebaseManager : public Component {
   void Settle();
   void Unsettle();
   void UploadUnsent();
+  void OnCloudMovedOn();
+  void CheckCloudOnResume();
 
   // remote_records.cpp
   Routine RemoteConfigSetDefaulValues();

@@ -31,11 +31,11 @@ ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) 
   if (Member(progress, "adminoverwrite") == true) return ForceCloud;
   if (cloud == local.timestamp) return InStep;
   if (cloud > local.timestamp || local.owed_by_cloud) return AskPlayer;
-  // A game that has hardly been played may be a fresh installation, which must not wipe another's save unasked. But
-  // quitting leaves the last save without its upload, and that is no conflict. An older save that this device did not
-  // send may come from a device whose clock runs behind.
-  const bool sent_here = std::ranges::find(local.uploaded, cloud) != local.uploaded.end();
-  return local.games_played > 1 || sent_here ? KeepLocal : AskPlayer;
+  // Quitting leaves the last save without its upload, and that is no conflict. But a cloud save that this device did
+  // not send, nor load, comes from another device, whose purchases and play it holds: a later save here, by play
+  // offline or by a clock that runs ahead, is no reason to drop them unasked.
+  const bool seen_here = std::ranges::find(local.uploaded, cloud) != local.uploaded.end();
+  return seen_here ? KeepLocal : AskPlayer;
 }
 
 std::int64_t CloudTimestamp(const Json& progress) {

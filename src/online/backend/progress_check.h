@@ -19,10 +19,9 @@ enum class ProgressVerdict {
 
 struct LocalProgress {
   std::int64_t timestamp = 0;  // epoch seconds; 0 for a game that was never saved
-  int games_played = 0;
   bool switched_account = false;
-  // The timestamps that this device has sent to this user's cloud copy since the last one known to have arrived, and
-  // that one, oldest first. Unless another device has written since, the cloud holds one of them.
+  // The timestamps that this device has sent to this user's cloud copy since the last one known to be there (sent or
+  // loaded here), and that one, oldest first. Unless another device has written since, the cloud holds one of them.
   std::vector<std::int64_t> uploaded;
   // See `CloudDebt`.
   bool owed_by_cloud = false;

@@ -129,7 +129,9 @@ Routine FirebaseManager::RemoteConfigFetchDataAsync() {
 }
 
 void FirebaseManager::OnApplicationPause(bool paused) {
-  if (paused || !IsRunningRemoteConfig()) return;
+  if (paused) return;
+  CheckCloudOnResume();
+  if (!IsRunningRemoteConfig()) return;
   if (ServerTime::CurrentServerTime() - remote_.lastFetch < kMinSecondsBetweenFetches) return;
   StartRoutine(RemoteConfigFetchDataAsync());
 }

@@ -56,12 +56,11 @@ Routine CR_SignInWithGamesService() {
   if (result.Ok()) Log::Info("--- Signed with Google OK");
 }
 
-// Elsewhere a save must not be swapped under the player.
-bool SceneAllowsProgressCheck() {
+}  // namespace
+
+bool FirebaseManager::SceneAllowsProgressCheck() {
   return Scenes::ActiveName() == Constants::SCENE_LAUNCH || Scenes::ActiveName() == Constants::SCENE_LIBRARY;
 }
-
-}  // namespace
 
 bool FirebaseManager::IsLogged() { return SignInAppleManager::IsLogged() || GPGSManager::IsLogged(); }
 

@@ -21,32 +21,40 @@ namespace {
 
 TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
   using enum ProgressVerdict;
+  const auto sent = [](std::int64_t local, std::vector<std::int64_t> uploaded) {
+    return LocalProgress{.timestamp = local, .uploaded = std::move(uploaded)};
+  };
   const struct {
     LocalProgress local;
     const char* cloud;
     ProgressVerdict verdict;
   } cases[] = {
-      {{0, 0}, "null", KeepLocal},
-      {{0, 0}, R"({"timestamp": "5"})", TakeCloud},
-      {{5, 9}, R"({"timestamp": "5"})", InStep},
-      {{5, 9}, R"({"timestamp": "6"})", AskPlayer},
-      {{5, 2}, R"({"timestamp": "4"})", KeepLocal},
-      {{5, 2}, R"({"timestamp": "soon"})", KeepLocal},
-      {{5, 1}, R"({"timestamp": "4"})", AskPlayer},
-      {{5, 1, false, {4}}, R"({"timestamp": "4"})", KeepLocal},
-      {{5, 1, false, {3}}, R"({"timestamp": "4"})", AskPlayer},
-      // Written by a device whose clock runs behind.
-      {{5, 1, false, {5}}, R"({"timestamp": "4"})", AskPlayer},
-      {{5, 2, false, {5}}, R"({"timestamp": "4"})", KeepLocal},
+      {{}, "null", KeepLocal},
+      {{}, R"({"timestamp": "5"})", TakeCloud},
+      {{.timestamp = 5}, R"({"timestamp": "5"})", InStep},
+      {{.timestamp = 5}, R"({"timestamp": "6"})", AskPlayer},
+      // The local files were lost since this device sent its save.
+      {sent(5, {6}), R"({"timestamp": "6"})", AskPlayer},
+      // Its last save never went up, and the cloud holds the one before: sent here, or loaded here.
+      {sent(5, {4}), R"({"timestamp": "4"})", KeepLocal},
       // The answers of the last two uploads were lost.
-      {{5, 1, false, {3, 4, 5}}, R"({"timestamp": "4"})", KeepLocal},
-      {{5, 9}, R"({"timestamp": "5", "adminoverwrite": true})", ForceCloud},
-      {{5, 9}, R"({"timestamp": "5", "adminoverwrite": "true"})", InStep},
-      {{5, 9, true, {4}}, R"({"timestamp": "4", "adminoverwrite": true})", AskPlayer},
-      {{5, 9, true}, R"({"timestamp": "5"})", InStep},
+      {sent(5, {3, 4, 5}), R"({"timestamp": "4"})", KeepLocal},
+      // Another device's save, older by its clock or because this one has played offline since.
+      {{.timestamp = 5}, R"({"timestamp": "4"})", AskPlayer},
+      {sent(5, {3}), R"({"timestamp": "4"})", AskPlayer},
+      {sent(5, {5}), R"({"timestamp": "4"})", AskPlayer},
+      {sent(5, {5}), R"({"timestamp": "soon"})", AskPlayer},
+      {{.timestamp = 5, .uploaded = {4}, .owed_by_cloud = true}, R"({"timestamp": "4"})", AskPlayer},
+      {{.timestamp = 5}, R"({"timestamp": "5", "adminoverwrite": true})", ForceCloud},
+      {{.timestamp = 5}, R"({"timestamp": "5", "adminoverwrite": "true"})", InStep},
+      {{.timestamp = 5, .switched_account = true, .uploaded = {4}},
+       R"({"timestamp": "4", "adminoverwrite": true})",
+       AskPlayer},
+      {{.timestamp = 5, .switched_account = true}, R"({"timestamp": "5"})", InStep},
   };
   for (const auto& [local, cloud, verdict] : cases) {
-    EXPECT_EQ(JudgeProgress(local, ParseJson(cloud)), verdict) << cloud << " after " << local.games_played << " games";
+    EXPECT_EQ(JudgeProgress(local, ParseJson(cloud)), verdict)
+        << cloud << " against " << local.timestamp << ", sent " << local.uploaded.size();
   }
 }
 
@@ -167,8 +175,59 @@ TEST_F(CloudSaveTest, AClosetItemKeptOverTheCloudSaveIsWrittenTogetherWithTheOth
   EXPECT_NE(AsText(Member(Member(*on_disk, "prefs"), "unsettledgrants")).value_or(""), "");
 }
 
+TEST_F(CloudSaveTest, AnUploadOverAnotherDevicesSaveStopsAndAsksAndTheGrantGoesWithTheCloudSave) {
+  PlayElsewhere();
+  App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "REWARDQUEST");
+  App::Game()->Save();
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
+  ASSERT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  EXPECT_EQ(App::Game()->Gems(), 70);
+
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 1290);
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1290");
+}
+
+TEST_F(CloudSaveTest, AGrantThatTheCloudHoldsIsNotGrantedAgainOverALaterSave) {
+  App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "REWARDQUEST");
+  App::Game()->Save();
+  game.Wait(2s);
+  ASSERT_EQ(Cloud("$uid/status/gems"), "70");
+  // Another device took that save and played on.
+  SetCloud("$uid/status/gems", R"("500")");
+  SetCloud("$uid/progress/timestamp", R"("1900000000")");
+  Launch();
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 500);
+}
+
+TEST_F(CloudSaveTest, AResumeAfterAnotherDeviceHasPlayedAsks) {
+  game.Pause();
+  PlayElsewhere();
+  game.Resume();
+  game.Wait(2s);
+  EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  Earn(31);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
+}
+
+TEST_F(CloudSaveTest, KeepingThisDevicesSaveDoesNotWriteOverASaveSentWhileThePlayerChose) {
+  PlayElsewhere();
+  Launch();
+  ASSERT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  SetCloud("$uid/status/gems", R"("1300")");
+  SetCloud("$uid/progress/timestamp", R"("1900000005")");
+  Choose("Keep this device's save");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1300");
+  EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  Choose("Keep this device's save");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "30");
+}
+
 TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
-  FailRequests("PATCH:");
+  FailRequests("PUT:");
   App::Game()->SetTickets(1);
   FirebaseManager::SaveLevelNarrativeVars(4, 12, {{"*met", "yes"}});
   Earn(31);
@@ -202,13 +261,14 @@ TEST_F(CloudSaveTest, NothingIsUploadedAfterAFailedCheck) {
 }
 
 TEST_F(CloudSaveTest, NoTimestampFollowsAWholeUploadThatFailed) {
-  App::Game()->SetGamesPlayed(5);
-  Earn(40);
-  SetCloud("$uid/progress/timestamp", R"("1")");
+  const Json before = Cloud("$uid/progress/timestamp");
   FailRequests("PUT:");
+  Earn(40);
+  ClearLog();
   Launch();
+  ASSERT_TRUE(Logged("--- ↑ Overwrite Remote"));
   Earn(41);
-  EXPECT_EQ(Cloud("$uid/progress/timestamp"), "1");
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), before);
 }
 
 TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTheCloud) {
@@ -399,7 +459,7 @@ TEST_F(CloudSaveTest, ASaveBegunAfterTheOldOneWasLostDoesNotReplaceTheCloudsUnas
 
 TEST_F(CloudSaveTest, LostVariablesDoNotEraseTheCloudsUnasked) {
   SetCloud("$uid/vars/01/001", R"({"*met": "yes"})");
-  FailRequests("PATCH:");
+  FailRequests("PUT:");
   Earn(31);
   ASSERT_TRUE(App::SaveText("vars.dat", {"Data"}, "damaged"));
   Launch();
@@ -419,7 +479,7 @@ TEST_F(CloudSaveTest, AnOperatorsCopyOutlivesADownloadThatFailed) {
 }
 
 TEST_F(CloudSaveTest, AnUploadWhoseAnswerWasLostIsNoConflict) {
-  FailRequests("PATCH:");
+  FailRequests("PUT:");
   Earn(31);
   SetCloud("$uid/progress/timestamp", DumpJson(Json(App::Game()->Timestamp())));
   Earn(32);
