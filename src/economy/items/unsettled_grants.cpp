@@ -12,11 +12,12 @@
 namespace tidemates {
 namespace {
 
-// In the saved game's "prefs", as one text without an upload path: only a whole upload could carry it, and none is made
-// before the notes are dropped.
+// In the saved game's "prefs", as one text without an upload path; a whole upload leaves it out.
 constexpr char kKey[] = "unsettledgrants";
 
 bool open = false;
+// The player has chosen in this run, so notes left in the save only wait for the backend.
+bool settled = false;
 
 std::string Text() { return App::Game()->GetString(kKey, App::Game()->prefs()); }
 
@@ -62,10 +63,13 @@ void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
 
 namespace UnsettledGrants {
 
-void Open() { open = true; }
+void Open() {
+  open = true;
+  settled = false;
+}
 
 // A check that never settled in an earlier launch leaves its notes, and the noting goes on.
-bool IsOpen() { return open || !Text().empty(); }
+bool IsOpen() { return open || (!settled && Pending()); }
 
 void Note(UnsettledGrant grant) {
   if (!IsOpen()) return;
@@ -98,14 +102,26 @@ void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
       game.ClosetItem_Unlock(*section, grant.closet_item, grant.closet_season);
     }
   }
+  // Until the cloud holds this save, the game may ask again, and the cloud's copy lacks them as this one did.
+  Write(grants);
 }
 
-void Close() {
+void Settled() {
   open = false;
-  if (Text().empty()) return;
+  settled = true;
+}
+
+bool Pending() { return !Text().empty(); }
+
+void Drop() {
+  if (!Pending()) return;
   Write({});
-  // With a new timestamp: a check that found the two in step has yet to upload what was granted meanwhile.
-  App::Game()->Save(true, true);
+  // The notes never go to the cloud, so the cloud's copy stays the same save, timestamp and all.
+  App::Game()->Save(true, false);
+}
+
+void Strip(Json& tree) {
+  if (const auto prefs = tree.find("prefs"); prefs != tree.end() && prefs->is_object()) prefs->erase(kKey);
 }
 
 }  // namespace UnsettledGrants

@@ -1,10 +1,10 @@
 // The grants made while the saved game on this device and its cloud copy are not known to be one: from the start of a
-// cloud check until it has settled, which may be a later launch. Whichever save the player then keeps holds each of
-// them once.
+// cloud check or an account switch until the player's choice, which may come in a later launch. Whichever save the
+// player then keeps holds each of them once.
 //
 // Each grant is noted in the saved game itself, so that it reaches the file in the same write as what it granted.
-// Taking the cloud's copy applies the notes again over it, and that copy is written without them; keeping this device's
-// save drops them.
+// Taking the cloud's copy applies the notes again over it. The notes stay until the backend has acknowledged a save
+// that holds them: until then the game may ask again, and taking the cloud's copy then must grant them once more.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "economy/items/game_item.h"
+#include "engine/base/json.h"
 
 namespace tidemates {
 
@@ -36,9 +37,9 @@ struct UnsettledGrant {
 
 namespace UnsettledGrants {
 
-// A cloud check has begun.
+// A cloud check or an account switch has begun.
 void Open();
-// Whether grants are noted now.
+// Whether grants are noted now: since `Open`, or while an earlier launch's notes wait for a choice.
 bool IsOpen();
 // Adds the grant to the saved game while open; the caller saves, as for the grant itself.
 void Note(UnsettledGrant grant);
@@ -46,10 +47,16 @@ void Note(UnsettledGrant grant);
 void Withdraw(std::string_view order);
 // Ends the noting, and gives what was noted, for the cloud's copy that is about to replace the saved game.
 std::vector<UnsettledGrant> Take();
-// Over the saved game that has just replaced the old one.
+// Over the saved game that has just replaced the old one; the notes go into it, for the caller's save.
 void ApplyAgain(const std::vector<UnsettledGrant>& grants);
-// The two saves are one: drops the notes, and saves when there were any.
-void Close();
+// The player has chosen: the noting ends, and the notes wait for `Drop`.
+void Settled();
+// Whether the saved game holds notes.
+bool Pending();
+// The backend has acknowledged a save that holds every noted grant: drops the notes, and saves when there were any.
+void Drop();
+// Removes the notes from a copy of the saved game that goes to the cloud.
+void Strip(Json& tree);
 
 }  // namespace UnsettledGrants
 

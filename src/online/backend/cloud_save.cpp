@@ -23,6 +23,9 @@ namespace {
 constexpr char kTimestampPath[] = "/progress/timestamp";
 // The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
+// The user whom an account switch under way leaves. The sign-in stores the new user's session before the game hears of
+// it, so a launch after a kill there finds only this: another user signed in means the switch happened.
+constexpr char kSwitchingFromKey[] = "cloud/switching_from";
 
 // Beyond this many uploads in a row without an answer, a later one is not recognised when it has arrived after all.
 constexpr std::size_t kMostUploadsRemembered = 16;
@@ -94,9 +97,30 @@ void OverwriteStatus(Game& game, const Json& status) {
 
 }  // namespace
 
+void FirebaseManager::BeginAccountSwitch() {
+  // A payment or a gift while the sign-in runs belongs to whichever save the player keeps.
+  UnsettledGrants::Open();
+  Prefs::SetString(kSwitchingFromKey, PlayerId());
+  Prefs::Flush();
+}
+
+// Committed before the new user's first request, as the choice must outlive a kill from here on.
 void FirebaseManager::RememberAccountSwitch() {
   Prefs::SetString(kSwitchedToKey, PlayerId());
+  Prefs::DeleteKey(kSwitchingFromKey);
+  Prefs::Flush();
+}
+
+void FirebaseManager::ForgetAccountSwitch() {
+  Prefs::DeleteKey(kSwitchingFromKey);
   Prefs::Save();
+  // Still the same two saves: what the sign-in's wait noted reaches the cloud with the next upload.
+  if (cloud_.settled_user == PlayerId()) UnsettledGrants::Settled();
+}
+
+bool FirebaseManager::SwitchedTo(const std::string& user) {
+  const std::string left = Prefs::GetString(kSwitchingFromKey);
+  return Prefs::GetString(kSwitchedToKey) == user || (!left.empty() && left != user);
 }
 
 // Supersedes the check under way.
@@ -133,12 +157,14 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   const std::string& user = cloud_.check_user;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .games_played = App::Game()->GamesPlayed(),
-                            .switched_account = Prefs::GetString(kSwitchedToKey) == user,
+                            .switched_account = SwitchedTo(user),
                             .uploaded = Uploads(user),
                             .owed_by_cloud = CloudDebt::Exists()};
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
+      // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
+      if (UnsettledGrants::Pending()) co_return KeepLocal();
       Settle();
       co_return OnSynchronized();
     case ProgressVerdict::KeepLocal:
@@ -147,8 +173,8 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
     case ProgressVerdict::TakeCloud:
       co_return GetCloud(false);
     case ProgressVerdict::ForceCloud:
+      // The flag goes once the operator's copy is committed here (`RemoveOverwriteFlag`).
       Log::Info("--- adminoverwrite");
-      DeleteOp({PlayerId() + "/progress/adminoverwrite"});
       co_return GetCloud(true);
     case ProgressVerdict::AskPlayer:
       co_return AskUserSolveConflict(local.timestamp, CloudTimestamp(progress), progress);
@@ -199,9 +225,11 @@ void FirebaseManager::KeepLocal() {
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const auto on_completed = [this, check = cloud_.check, user = PlayerId(),
                              timestamp = game->TimestampLong()](bool ok) {
+    if (ok) ConfirmUpload(user, timestamp);
+    if (!IsCurrentCheck(check)) return;
     if (ok) {
-      ConfirmUpload(user, timestamp);
-    } else if (IsCurrentCheck(check)) {
+      UnsettledGrants::Drop();
+    } else {
       Unsettle();
     }
   };
@@ -209,6 +237,7 @@ void FirebaseManager::KeepLocal() {
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
   const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
+  UnsettledGrants::Strip(tree);
   tree["vars"] = vars;
   SaveOp({.jsonData = std::move(tree), .onSaveCompleted = on_completed});
   SaveFullNarrativeVars(vars);
@@ -258,6 +287,11 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   }
   Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
 
+  // Everything below reaches the disk as one commit at the end of this frame: the story variables, the save, the
+  // autosaves it drops and the marks that the choice clears. Nothing here commits earlier.
+  const Ref<Game> game = App::Game();
+  // What was granted since the check began goes with the device, and is noted again in the cloud's save.
+  const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
   std::map<std::string, int> incomplete_books;
   if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
     try {
@@ -269,20 +303,26 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   Json tree = WithoutLists(snapshot);
   // Kept in the save, the flag would return to the cloud with the next whole upload.
   tree["progress"].erase("adminoverwrite");
-  const Ref<Game> game = App::Game();
-  // What was granted since the check began goes with the device; the forced save below writes it with the cloud's.
-  const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
-  Settle();
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
   game->OnLoaded();
-  game->Save(true, true);
+  // The cloud's own timestamp: the device that sent this save is to find it in step, not be asked about it. Grants
+  // applied again make it another save, which needs a timestamp of its own.
+  game->Save(true, !granted.empty());
   game->RefreshGems();
   game->DeleteAutosaves();
+  Settle();
+  if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
   AnnounceCheckEnded();
+}
+
+// A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch.
+Routine FirebaseManager::RemoveOverwriteFlag(int check) {
+  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
+  if (IsCurrentCheck(check)) DeleteOp({PlayerId() + "/progress/adminoverwrite"});
 }
 
 bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) {
@@ -309,10 +349,12 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
 
 bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.settled_user == PlayerId(); }
 
+// The marks go with the frame's commit, which holds the save that the choice leaves.
 void FirebaseManager::Settle() {
-  UnsettledGrants::Close();
+  UnsettledGrants::Settled();
   cloud_.settled_user = PlayerId();
   Prefs::DeleteKey(kSwitchedToKey);
+  Prefs::DeleteKey(kSwitchingFromKey);
   CloudDebt::Set(false);
 }
 
@@ -328,10 +370,12 @@ void FirebaseManager::UploadUnsent() {
   const std::map<std::string, Json> sent = std::exchange(cloud_.unsent, {});
   std::optional<std::int64_t> timestamp;
   if (sent.contains(kTimestampPath)) timestamp = ParseInt64(AsText(sent.at(kTimestampPath)).value_or(""));
-  const auto on_completed = [this, sent, timestamp, user = PlayerId()](bool ok) {
+  const auto on_completed = [this, sent, timestamp, check = cloud_.check, user = PlayerId()](bool ok) {
     cloud_.uploading = false;
     const bool more_arrived = !cloud_.unsent.empty();
     if (ok && timestamp) ConfirmUpload(user, *timestamp);
+    // A timestamp travels with every change before it, and this check's uploads began after its choice.
+    if (ok && timestamp && IsCurrentCheck(check)) UnsettledGrants::Drop();
     if (!ok && cloud_.settled_user == user) cloud_.unsent.insert(sent.begin(), sent.end());
     if (more_arrived) UploadUnsent();
   };
