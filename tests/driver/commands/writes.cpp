@@ -12,6 +12,9 @@ constexpr std::string_view kStepNames[] = {"file", "record", "rename", "remove"}
 struct Writes {
   int steps = 0;
   int kill_at = 0;
+  // Or the kill comes at the first step on a file whose name begins so, or at the step after its rename.
+  std::string kill_before;
+  std::string kill_after;
   std::optional<std::size_t> fail_over;  // Writes larger than this many bytes fail.
 };
 
@@ -21,10 +24,16 @@ Writes& Watch(Driver& driver) {
   if (!std::exchange(installed, true)) {
     SetWriteHook([&driver](WriteStep step, const Path& target, std::size_t bytes) {
       ++writes.steps;
-      if (writes.steps == writes.kill_at) {
+      const std::string name = target.filename().string();
+      const bool named = !writes.kill_before.empty() && name.starts_with(writes.kill_before);
+      if (named || writes.steps == writes.kill_at) {
         fmt::print("killed before write {}: {} {}\n", writes.steps, kStepNames[static_cast<int>(step)],
                    target.filename().string());
         driver.Die();
+      }
+      if (!writes.kill_after.empty() && step == WriteStep::Rename && name.starts_with(writes.kill_after)) {
+        writes.kill_after.clear();
+        writes.kill_at = writes.steps + 1;
       }
       return !writes.fail_over || (step != WriteStep::File && step != WriteStep::Record) || bytes <= *writes.fail_over;
     });
@@ -38,10 +47,19 @@ void CountWrites(Driver& driver, std::string_view) {
 }
 
 void KillAtWrite(Driver& driver, std::string_view arguments) {
-  const double step = ParseNumber(arguments);
-  if (step < 1) throw ScriptError("Expected: kill-at-write N, from 1");
   Writes& writes = Watch(driver);
   writes.steps = 0;
+  writes.kill_at = 0;
+  writes.kill_before.clear();
+  writes.kill_after.clear();
+  const std::string_view how = TakeWord(arguments);
+  if (how == "before" || how == "after") {
+    if (arguments.empty()) throw ScriptError("Expected: kill-at-write before|after NAME");
+    (how == "before" ? writes.kill_before : writes.kill_after) = std::string(arguments);
+    return;
+  }
+  const double step = ParseNumber(how);
+  if (step < 1) throw ScriptError("Expected: kill-at-write N, from 1");
   writes.kill_at = static_cast<int>(step);
 }
 
@@ -60,9 +78,11 @@ void FailWrites(Driver& driver, std::string_view arguments) {
 }
 
 const Command kWrites("writes", "", "prints the steps of file writes made since the last count", &CountWrites);
-const Command kKillAtWrite("kill-at-write", "N",
+const Command kKillAtWrite("kill-at-write", "N | before NAME | after NAME",
                            "dies unwarned just before the N-th step of a file write from now (a file, a commit "
-                           "record, a rename or a removal), and goes on with the next line in a new process",
+                           "record, a rename or a removal), or before the first step on a file whose name begins "
+                           "with NAME, or just after that file's rename, and goes on with the next line in a new "
+                           "process",
                            &KillAtWrite);
 const Command kFailWrites("fail-writes", "off|all|over BYTES",
                           "makes every file written, or every one larger than that, fail as on a full disk",
