@@ -12,8 +12,7 @@
 namespace tidemates {
 namespace {
 
-// In the saved game's "prefs", as one text without an upload path: only a whole upload could carry it, and none is made
-// before the notes are dropped.
+// In the saved game's "prefs", as one text without an upload path; a whole upload leaves it out.
 constexpr char kKey[] = "unsettledgrants";
 
 bool open = false;
@@ -64,8 +63,8 @@ namespace UnsettledGrants {
 
 void Open() { open = true; }
 
-// A check that never settled in an earlier launch leaves its notes, and the noting goes on.
-bool IsOpen() { return open || !Text().empty(); }
+// Notes that an earlier launch left unacknowledged keep the noting on.
+bool IsOpen() { return open || Pending(); }
 
 void Note(UnsettledGrant grant) {
   if (!IsOpen()) return;
@@ -98,14 +97,16 @@ void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
       game.ClosetItem_Unlock(*section, grant.closet_item, grant.closet_season);
     }
   }
+  // Until the cloud holds this save, the game may ask again, and the cloud's copy lacks them as this one did.
+  Write(grants);
 }
 
-void Close() {
-  open = true;
-  if (Text().empty()) return;
-  Write({});
-  // With a new timestamp: a check that found the two in step has yet to upload what was granted meanwhile.
-  App::Game()->Save(true, true);
+void Settled() { open = true; }
+
+bool Pending() { return !Text().empty(); }
+
+void Strip(Json& tree) {
+  if (const auto prefs = tree.find("prefs"); prefs != tree.end() && prefs->is_object()) prefs->erase(kKey);
 }
 
 Json Noted() { return ToJson(Read()); }

@@ -1,11 +1,11 @@
 // The grants made while the saved game on this device and its cloud copy are not known to be one: from the start of a
-// cloud check until it has settled, which may be a later launch, and after that until an upload that carries them has
-// landed (another device may have sent a save in the meantime). Whichever save the player then keeps holds each of
-// them once.
+// cloud check or an account switch on, until an upload that carries them has landed: the player's choice may come in a
+// later launch, and another device may send a save meanwhile. Whichever save the player then keeps holds each of them
+// once.
 //
 // Each grant is noted in the saved game itself, so that it reaches the file in the same write as what it granted.
-// Taking the cloud's copy applies the notes again over it, and that copy is written without them; keeping this device's
-// save drops them.
+// Taking the cloud's copy applies the notes again over it. The notes stay until the backend has acknowledged a save
+// that holds them: until then the game may ask again, and taking the cloud's copy then must grant them once more.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "economy/items/game_item.h"
+#include "engine/base/json.h"
 
 namespace tidemates {
 
@@ -37,9 +38,9 @@ struct UnsettledGrant {
 
 namespace UnsettledGrants {
 
-// A cloud check has begun.
+// A cloud check or an account switch has begun.
 void Open();
-// Whether grants are noted now.
+// Whether grants are noted now: since `Open`, or while an earlier launch's notes wait for a choice.
 bool IsOpen();
 // Adds the grant to the saved game while open; the caller saves, as for the grant itself.
 void Note(UnsettledGrant grant);
@@ -47,14 +48,18 @@ void Note(UnsettledGrant grant);
 void Withdraw(std::string_view order);
 // Ends the noting, and gives what was noted, for the cloud's copy that is about to replace the saved game.
 std::vector<UnsettledGrant> Take();
-// Over the saved game that has just replaced the old one.
+// Over the saved game that has just replaced the old one; the notes go into it, for the caller's save.
 void ApplyAgain(const std::vector<UnsettledGrant>& grants);
-// The two saves are one: drops the notes, and saves when there were any. Later grants are noted until `Acknowledge`.
-void Close();
+// The player has chosen, or the two saves are one. The notes wait for `Acknowledge`, and later grants are noted too.
+void Settled();
+// Whether the saved game holds notes.
+bool Pending();
 // The notes as they stand, as JSON: the grants that a save handed to the upload holds.
 Json Noted();
 // The cloud holds what these notes granted: they go, and the saved game is written without them.
 void Acknowledge(const Json& landed);
+// Removes the notes from a copy of the saved game that goes to the cloud.
+void Strip(Json& tree);
 
 }  // namespace UnsettledGrants
 

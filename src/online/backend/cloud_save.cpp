@@ -24,6 +24,9 @@ constexpr char kTimestampPath[] = "/progress/timestamp";
 constexpr char kSummaryPath[] = "/progress/summary";
 // The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
+// The user whom an account switch under way leaves. The sign-in stores the new user's session before the game hears of
+// it, so a launch after a kill there finds only this: another user signed in means the switch happened.
+constexpr char kSwitchingFromKey[] = "cloud/switching_from";
 
 // Beyond this many uploads in a row without an answer, the oldest of them is not recognised when it has arrived after
 // all.
@@ -125,9 +128,30 @@ void OverwriteStatus(Game& game, const Json& status) {
 
 }  // namespace
 
+void FirebaseManager::BeginAccountSwitch() {
+  // A payment or a gift while the sign-in runs belongs to whichever save the player keeps.
+  UnsettledGrants::Open();
+  Prefs::SetString(kSwitchingFromKey, PlayerId());
+  Prefs::Flush();
+}
+
+// Committed before the new user's first request, as the choice must outlive a kill from here on.
 void FirebaseManager::RememberAccountSwitch() {
   Prefs::SetString(kSwitchedToKey, PlayerId());
+  Prefs::DeleteKey(kSwitchingFromKey);
+  Prefs::Flush();
+}
+
+void FirebaseManager::ForgetAccountSwitch() {
+  Prefs::DeleteKey(kSwitchingFromKey);
   Prefs::Save();
+  // Still the same two saves: what the sign-in's wait noted reaches the cloud with the next upload.
+  if (cloud_.settled_user == PlayerId()) UnsettledGrants::Settled();
+}
+
+bool FirebaseManager::SwitchedTo(const std::string& user) {
+  const std::string left = Prefs::GetString(kSwitchingFromKey);
+  return Prefs::GetString(kSwitchedToKey) == user || (!left.empty() && left != user);
 }
 
 // Supersedes the check under way.
@@ -165,13 +189,15 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   const std::string& user = cloud_.check_user;
   cloud_.check_progress = progress;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
-                            .switched_account = Prefs::GetString(kSwitchedToKey) == user,
+                            .switched_account = SwitchedTo(user),
                             .uploaded = Uploads(user),
                             .owed_by_cloud = CloudDebt::Exists()};
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
       ConfirmUpload(user, local.timestamp);
+      // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
+      if (UnsettledGrants::Pending()) co_return KeepLocal();
       Settle();
       co_return OnSynchronized();
     case ProgressVerdict::KeepLocal:
@@ -180,8 +206,8 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
     case ProgressVerdict::TakeCloud:
       co_return GetCloud(false);
     case ProgressVerdict::ForceCloud:
+      // The flag goes once the operator's copy is committed here (`RemoveOverwriteFlag`).
       Log::Info("--- adminoverwrite");
-      DeleteOp({PlayerId() + "/progress/adminoverwrite"});
       co_return GetCloud(true);
     case ProgressVerdict::AskPlayer:
       co_return AskUserSolveConflict(local.timestamp, CloudTimestamp(progress), progress);
@@ -232,17 +258,22 @@ void FirebaseManager::KeepLocal() {
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const std::string user = PlayerId();
   const std::int64_t timestamp = game->TimestampLong();
+  // The whole save holds every grant noted until now.
+  const Json grants = UnsettledGrants::Noted();
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
   const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
+  UnsettledGrants::Strip(tree);
   tree["vars"] = vars;
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
   const auto change = [tree = std::move(tree), seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
     return tree;
   };
-  const auto on_completed = [this, check = cloud_.check, user, timestamp, vars](bool ok, bool written, const Json&) {
+  const auto on_completed = [this, check = cloud_.check, user, timestamp, vars, grants](bool ok, bool written,
+                                                                                        const Json&) {
     if (written) ConfirmUpload(user, timestamp);
+    if (written && cloud_.settled_user == user) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
     if (written) return SaveFullNarrativeVars(vars);
     cloud_.uploading = false;
@@ -297,6 +328,11 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   }
   Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
 
+  // Everything below reaches the disk as one commit at the end of this frame: the story variables, the save, the
+  // autosaves it drops and the marks that the choice clears. Nothing here commits earlier.
+  const Ref<Game> game = App::Game();
+  // What was granted since the check began goes with the device, and is noted again in the cloud's save.
+  const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
   std::map<std::string, int> incomplete_books;
   if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
     try {
@@ -308,21 +344,27 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   Json tree = WithoutLists(snapshot);
   // Kept in the save, the flag would return to the cloud with the next whole upload.
   tree["progress"].erase("adminoverwrite");
-  const Ref<Game> game = App::Game();
-  // What was granted since the check began goes with the device; the forced save below writes it with the cloud's.
-  const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
-  Settle();
-  ConfirmUpload(PlayerId(), CloudTimestamp(Member(snapshot, "progress")));
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
   game->OnLoaded();
-  game->Save(true, true);
+  // The cloud's own timestamp: the device that sent this save is to find it in step, not be asked about it. Grants
+  // applied again make it another save, which needs a timestamp of its own.
+  game->Save(true, !granted.empty());
   game->RefreshGems();
   game->DeleteAutosaves();
+  Settle();
+  ConfirmUpload(PlayerId(), CloudTimestamp(Member(snapshot, "progress")));
+  if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
   AnnounceCheckEnded();
+}
+
+// A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch.
+Routine FirebaseManager::RemoveOverwriteFlag(int check) {
+  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
+  if (IsCurrentCheck(check)) DeleteOp({PlayerId() + "/progress/adminoverwrite"});
 }
 
 bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) {
@@ -351,10 +393,12 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
 
 bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.settled_user == PlayerId(); }
 
+// The marks go with the frame's commit, which holds the save that the choice leaves.
 void FirebaseManager::Settle() {
-  UnsettledGrants::Close();
+  UnsettledGrants::Settled();
   cloud_.settled_user = PlayerId();
   Prefs::DeleteKey(kSwitchedToKey);
+  Prefs::DeleteKey(kSwitchingFromKey);
   CloudDebt::Set(false);
 }
 

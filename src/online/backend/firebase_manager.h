@@ -172,7 +172,12 @@ class FirebaseManager : public Component {
   static bool SceneAllowsProgressCheck();
 
   // cloud_save.cpp
+  // Before the sign-in of an account switch, and once it has signed in; or when it ends without another user.
+  static void BeginAccountSwitch();
   static void RememberAccountSwitch();
+  void ForgetAccountSwitch();
+  // Whether the game has moved to this user, and the two saves have not been made one since.
+  static bool SwitchedTo(const std::string& user);
   void CheckProgress();
   bool IsCurrentCheck(int check) const;
   void WithdrawCheckPopup();
@@ -184,6 +189,7 @@ class FirebaseManager : public Component {
   void SaveFullNarrativeVars(const Json& data);
   void GetCloud(bool overwrite_status);
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
+  Routine RemoveOverwriteFlag(int check);
   static bool MayUpload();
   void Settle();
   void Unsettle();

@@ -17,8 +17,13 @@ bool CloudDebt::Exists() { return Prefs::GetInt(kDebtKey, 0) != 0; }
 
 void CloudDebt::Set(bool exists) {
   Prefs::SetInt(kDebtKey, exists ? 1 : 0);
-  // At once: a save written later in this frame must not be found without it.
-  Prefs::Flush();
+  // A debt at once: a save written later in this frame must not be found without it. Its end goes with the frame's
+  // commit, which holds the save that ends it.
+  if (exists) {
+    Prefs::Flush();
+  } else {
+    Prefs::Save();
+  }
 }
 
 ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) {

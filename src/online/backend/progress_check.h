@@ -29,7 +29,7 @@ struct LocalProgress {
 
 // Whether the cloud may hold what this device lacks: its files were lost, or a download of the cloud's copy never
 // ended. Until the two saves are one again, a newer timestamp here is no reason to overwrite that copy. Kept across
-// launches.
+// launches. A debt is committed at once; its end joins the commit of the frame, with the save that settles it.
 namespace CloudDebt {
 bool Exists();
 void Set(bool exists);

@@ -89,6 +89,7 @@ Routine FirebaseManager::WaitForSignIn() {
   if (IsRunningandConnected()) co_return OnUserAuthenticated();
 
   Log::Warning("--- NOT signed auth.CurrentUser is null");
+  if (signProvider_ != SignProvider::Firebase && PlayerId() == firebaseId_PreSign_) ForgetAccountSwitch();
   signProvider_ = SignProvider::Firebase;
   OnInitialized.Raise();
   CoreNetwork::OnSocialConnect.Raise();
@@ -110,6 +111,7 @@ void FirebaseManager::OnUserAuthenticated() {
   signProvider_ = SignProvider::Firebase;
   const bool check_due = anonymous ? !cloud_.startProgressCheckDone : playerId_PreSign_ != user;
   if (check_due && !anonymous) RememberAccountSwitch();
+  if (!check_due && !anonymous) ForgetAccountSwitch();
   if (check_due && SceneAllowsProgressCheck()) return CheckProgress();
   if (anonymous && !check_due) Log::Info("--- progress already Checked");
   CoreNetwork::OnSocialConnect.Raise();
@@ -141,7 +143,10 @@ Routine FirebaseManager::WaitForLink(SignProvider provider, Credential credentia
 
   const bool switch_account = games_service && !result.Ok() && !WasCancelled(result);
   signProvider_ = switch_account ? provider : SignProvider::Firebase;
-  if (switch_account) co_return SignIn();
+  if (switch_account) {
+    BeginAccountSwitch();
+    co_return SignIn();
+  }
   CoreNetwork::OnSocialConnect.Raise();
 }
 

@@ -18,11 +18,15 @@ struct Writes {
   int kill_at = 0;
   CommitEdge kill_at_commit = CommitEdge::None;
   bool record_seen = false;
+  // Or the kill comes at the first step on a file whose name begins so, or at the step after its rename.
+  std::string kill_before;
+  std::string kill_after;
   std::optional<std::size_t> fail_over;  // Writes larger than this many bytes fail.
 };
 
-bool KillsHere(Writes& writes, WriteStep step) {
+bool KillsHere(Writes& writes, WriteStep step, const std::string& name) {
   if (writes.steps == writes.kill_at) return true;
+  if (!writes.kill_before.empty() && name.starts_with(writes.kill_before)) return true;
   if (writes.kill_at_commit == CommitEdge::Before && step == WriteStep::Record) return true;
   if (writes.kill_at_commit == CommitEdge::After && std::exchange(writes.record_seen, step == WriteStep::Record)) {
     return true;
@@ -36,10 +40,14 @@ Writes& Watch(Driver& driver) {
   if (!std::exchange(installed, true)) {
     SetWriteHook([&driver](WriteStep step, const Path& target, std::size_t bytes) {
       ++writes.steps;
-      if (KillsHere(writes, step)) {
-        fmt::print("killed before write {}: {} {}\n", writes.steps, kStepNames[static_cast<int>(step)],
-                   target.filename().string());
+      const std::string name = target.filename().string();
+      if (KillsHere(writes, step, name)) {
+        fmt::print("killed before write {}: {} {}\n", writes.steps, kStepNames[static_cast<int>(step)], name);
         driver.Die();
+      }
+      if (!writes.kill_after.empty() && step == WriteStep::Rename && name.starts_with(writes.kill_after)) {
+        writes.kill_after.clear();
+        writes.kill_at = writes.steps + 1;
       }
       return !writes.fail_over || (step != WriteStep::File && step != WriteStep::Record) || bytes <= *writes.fail_over;
     });
@@ -58,14 +66,20 @@ void KillAtWrite(Driver& driver, std::string_view arguments) {
   writes.kill_at = 0;
   writes.kill_at_commit = CommitEdge::None;
   writes.record_seen = false;
-  if (arguments == "before-commit") {
+  writes.kill_before.clear();
+  writes.kill_after.clear();
+  const std::string_view how = TakeWord(arguments);
+  if (how == "before" || how == "after") {
+    if (arguments.empty()) throw ScriptError("Expected: kill-at-write before|after NAME");
+    (how == "before" ? writes.kill_before : writes.kill_after) = std::string(arguments);
+  } else if (how == "before-commit") {
     writes.kill_at_commit = CommitEdge::Before;
-  } else if (arguments == "after-commit") {
+  } else if (how == "after-commit") {
     writes.kill_at_commit = CommitEdge::After;
-  } else if (const double step = ParseNumber(arguments); step >= 1) {
+  } else if (const double step = ParseNumber(how); step >= 1) {
     writes.kill_at = static_cast<int>(step);
   } else {
-    throw ScriptError("Expected: kill-at-write N|before-commit|after-commit, N from 1");
+    throw ScriptError("Expected: kill-at-write N|before-commit|after-commit|before NAME|after NAME, N from 1");
   }
 }
 
@@ -84,10 +98,11 @@ void FailWrites(Driver& driver, std::string_view arguments) {
 }
 
 const Command kWrites("writes", "", "prints the steps of file writes made since the last count", &CountWrites);
-const Command kKillAtWrite("kill-at-write", "N|before-commit|after-commit",
+const Command kKillAtWrite("kill-at-write", "N | before-commit | after-commit | before NAME | after NAME",
                            "dies unwarned just before the N-th step of a file write from now (a file, a commit "
-                           "record, a rename or a removal), or just before or after the next commit's record, and "
-                           "goes on with the next line in a new process",
+                           "record, a rename or a removal), just before or after the next commit's record, before "
+                           "the first step on a file whose name begins with NAME, or just after that file's rename, "
+                           "and goes on with the next line in a new process",
                            &KillAtWrite);
 const Command kFailWrites("fail-writes", "off|all|over BYTES",
                           "makes every file written, or every one larger than that, fail as on a full disk",

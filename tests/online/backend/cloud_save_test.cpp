@@ -1,3 +1,4 @@
+#include "app/outside_world.h"
 #include "characters/wardrobe/wardrobe_keys.h"
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
@@ -119,6 +120,47 @@ INSTANTIATE_TEST_SUITE_P(EitherChoice, GrantWhileChoosingTest,
                          testing::Values(Answer{"Load cloud save", false, 1290}, Answer{"Load cloud save", true, 1290},
                                          Answer{"Keep this device's save", false, 70},
                                          Answer{"Keep this device's save", true, 70}));
+
+// The cloud's copy comes from a device whose clock runs ahead, so every launch asks until the choice has arrived.
+struct LostUpload {
+  const char* choice;
+  const char* request;  // "METHOD:" of the upload that the choice makes
+  bool arrives;         // only its answer is lost
+  bool asks_again;      // the next launch asks, and the player loads the cloud save
+  int gems;             // at the end, here and in the cloud
+};
+
+class GrantUnderAnUnansweredChoiceTest : public CloudSaveTest, public testing::WithParamInterface<LostUpload> {};
+
+TEST_P(GrantUnderAnUnansweredChoiceTest, IsKeptOnceWhenTheGameAsksAgain) {
+  const LostUpload lost = GetParam();
+  PlayElsewhere();
+  Launch();
+  services::Get<services::Push>().in_app_message_clicked.Raise("reward_gems_40");
+  game.Wait(1s);
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (!(request.method + ":").starts_with(lost.request)) return std::nullopt;
+    if (lost.arrives) services::Get<EmbeddedBackend>().Handle(request);
+    return HttpResponse::Failed(HttpFailure::Connection, "The connection dropped");
+  });
+  Choose(lost.choice);
+  Http::SetInterceptor({});
+
+  Launch();
+  if (lost.asks_again) Choose("Load cloud save");
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+  EXPECT_EQ(App::Game()->Gems(), lost.gems);
+  Launch();
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+  EXPECT_EQ(App::Game()->Gems(), lost.gems);
+  EXPECT_EQ(Cloud("$uid/status/gems"), std::to_string(lost.gems));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherChoice, GrantUnderAnUnansweredChoiceTest,
+                         testing::Values(LostUpload{"Load cloud save", "PUT:", false, true, 1290},
+                                         LostUpload{"Keep this device's save", "PUT:", false, true, 1290},
+                                         LostUpload{"Load cloud save", "PUT:", true, false, 1290},
+                                         LostUpload{"Keep this device's save", "PUT:", true, false, 70}));
 
 TEST_F(CloudSaveTest, AnOrderPaidWhileThePlayerChoosesIsGrantedOnceOverTheCloudSave) {
   PlayElsewhere();
@@ -426,6 +468,27 @@ TEST_F(AccountSwitchTest, ACheckEndingWhileTheSwitchSignsInLeavesTheSwitchItsOwn
   ExpectTheSwitchStillAsks();
 }
 
+TEST_F(AccountSwitchTest, APaymentWhileTheSwitchSignsInIsKeptOverTheCloudSave) {
+  Launch();
+  Earn(7);
+  FirebaseManager::LinkGP("test:robin");
+  ASSERT_TRUE(game.WaitUntil([] { return !Journalled("games.request_server_access").empty(); }));
+  Http::SetCondition(NetworkCondition::Hang);
+  const services::Purchase order{.product = {.id = "gems1", .currency = "USD"}, .transaction_id = "T-7"};
+  ASSERT_EQ(App::IAP()->ProcessPurchase(order), services::PurchaseHandling::Complete);
+  const int granted = App::Game()->Gems() - 7;
+  ASSERT_GT(granted, 0);
+  game.Tap("@PopupPurchaseConfirm/Ok");
+  Http::SetCondition(NetworkCondition::On);
+  game.Wait(3s);
+  ASSERT_EQ(FirebaseManager::PlayerId(), owner);
+
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 30 + granted);
+  Launch();
+  EXPECT_EQ(Cloud(owner + "/status/gems"), std::to_string(30 + granted));
+}
+
 TEST_F(AccountSwitchTest, TheSwitchWithdrawsThePopupsOfTheCheckBeforeIt) {
   Launch();
   PlayElsewhere();
@@ -472,10 +535,15 @@ TEST_F(CloudSaveTest, AnOperatorsCopyOutlivesADownloadThatFailed) {
   FailRequests(FirebaseManager::PlayerId() + ".json");
   Launch();
   Earn(7);
+  EXPECT_EQ(Cloud("$uid/progress/adminoverwrite"), true);
 
+  // The operator's replacement still happens, unasked, and only then does the flag go.
   FailRequests("");
   Launch();
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+  EXPECT_EQ(App::Game()->Gems(), 300);
   EXPECT_EQ(Cloud("$uid/status/gems"), "300");
+  EXPECT_TRUE(Cloud("$uid/progress/adminoverwrite").is_null());
 }
 
 TEST_F(CloudSaveTest, AnUploadWhoseAnswerWasLostIsNoConflict) {
