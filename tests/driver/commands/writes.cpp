@@ -2,6 +2,7 @@
 
 #include "driver/driver.h"
 #include "engine/base/files.h"
+#include "engine/base/strings.h"
 
 namespace tidemates::driver {
 namespace {
@@ -12,6 +13,9 @@ constexpr std::string_view kStepNames[] = {"file", "record", "rename", "remove"}
 struct Writes {
   int steps = 0;
   int kill_at = 0;
+  // When set, only the steps on a file of this name count towards `kill_at`.
+  std::string kill_file;
+  int file_steps = 0;
   std::optional<std::size_t> fail_over;  // Writes larger than this many bytes fail.
 };
 
@@ -21,7 +25,8 @@ Writes& Watch(Driver& driver) {
   if (!std::exchange(installed, true)) {
     SetWriteHook([&driver](WriteStep step, const Path& target, std::size_t bytes) {
       ++writes.steps;
-      if (writes.steps == writes.kill_at) {
+      const bool counted = writes.kill_file.empty() || target.filename() == writes.kill_file;
+      if (counted && ++writes.file_steps == writes.kill_at) {
         fmt::print("killed before write {}: {} {}\n", writes.steps, kStepNames[static_cast<int>(step)],
                    target.filename().string());
         driver.Die();
@@ -38,11 +43,13 @@ void CountWrites(Driver& driver, std::string_view) {
 }
 
 void KillAtWrite(Driver& driver, std::string_view arguments) {
-  const double step = ParseNumber(arguments);
-  if (step < 1) throw ScriptError("Expected: kill-at-write N, from 1");
+  const double step = ParseNumber(TakeWord(arguments));
+  if (step < 1) throw ScriptError("Expected: kill-at-write N [FILE], N from 1");
   Writes& writes = Watch(driver);
   writes.steps = 0;
+  writes.file_steps = 0;
   writes.kill_at = static_cast<int>(step);
+  writes.kill_file = Trim(arguments);
 }
 
 void FailWrites(Driver& driver, std::string_view arguments) {
@@ -60,9 +67,10 @@ void FailWrites(Driver& driver, std::string_view arguments) {
 }
 
 const Command kWrites("writes", "", "prints the steps of file writes made since the last count", &CountWrites);
-const Command kKillAtWrite("kill-at-write", "N",
+const Command kKillAtWrite("kill-at-write", "N [FILE]",
                            "dies unwarned just before the N-th step of a file write from now (a file, a commit "
-                           "record, a rename or a removal), and goes on with the next line in a new process",
+                           "record, a rename or a removal), or the N-th on a file of that name, and goes on with the "
+                           "next line in a new process",
                            &KillAtWrite);
 const Command kFailWrites("fail-writes", "off|all|over BYTES",
                           "makes every file written, or every one larger than that, fail as on a full disk",
