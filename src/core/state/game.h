@@ -343,6 +343,9 @@ class Game : public Component {
   void SetAdSpinNext(std::string_view seconds);
   int AdSpinCurrent();
   void SetAdSpinCurrent(int spins);
+  // The key of the wheel's prize that is drawn and not yet granted, saved with its turn; empty when none is owed.
+  std::string SpinPrizeOwed();
+  void SetSpinPrizeOwed(std::string_view prize);
   std::string Pref_RewardedAdNext();
   void SetPref_RewardedAdNext(std::string_view seconds);
   int Pref_AdDayOfYear();
