@@ -171,7 +171,7 @@ services::PurchaseHandling IAP::ProcessPurchase(const services::Purchase& purcha
   // commit with the preferences that mark an offer as bought.
   App::Game()->Save();
   Prefs::Flush();
-  return App::Game()->Dirty() ? services::PurchaseHandling::Pending : services::PurchaseHandling::Complete;
+  return GrantedOrders::Kept(purchase) ? services::PurchaseHandling::Complete : services::PurchaseHandling::Pending;
 }
 
 void IAP::OnPurchaseFailed(const services::Product& product, services::PurchaseFailure reason) {
