@@ -14,6 +14,7 @@
 #include "core/time/network_time.h"
 #include "economy/ads/ads_manager.h"
 #include "economy/daily/daily_prizes.h"
+#include "economy/items/early_grants.h"
 #include "economy/quests/quest.h"
 #include "economy/store/iap.h"
 #include "economy/store/shop_config.h"
@@ -79,6 +80,7 @@ void AddStateComponents(SceneObject& core) {
   app.shopConfig = core.AddComponent<ShopConfig>();
   app.quests = core.AddComponent<Quest>();
   app.inbox = core.AddComponent<Inbox>();
+  EarlyGrants::ApplyKept();
 }
 
 // One manager that fails does not keep the game from starting.

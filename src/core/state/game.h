@@ -100,6 +100,8 @@ class Game : public Component {
   bool IsDataReady() const { return isDataReady_; }
   // Whether the tree holds changes that are not yet on this device's disk.
   bool Dirty() const;
+  // Whether `Save` writes the tree: not before the remote initial values of this launch are known.
+  bool MayWrite() const;
   const Json& Savegame() const { return savegame_; }
   // Replaces the whole tree and drops the uploads that were queued for the old one; follow it with a forced `Save`.
   void SetSavegame(Json tree);
@@ -343,6 +345,9 @@ class Game : public Component {
   void SetAdSpinNext(std::string_view seconds);
   int AdSpinCurrent();
   void SetAdSpinCurrent(int spins);
+  // The key of the wheel's prize that is drawn and not yet granted, saved with its turn; empty when none is owed.
+  std::string SpinPrizeOwed();
+  void SetSpinPrizeOwed(std::string_view prize);
   std::string Pref_RewardedAdNext();
   void SetPref_RewardedAdNext(std::string_view seconds);
   int Pref_AdDayOfYear();

@@ -5,6 +5,7 @@
 #include "core/state/player_file.h"
 #include "core/time/network_time.h"
 #include "core/util/extensions.h"
+#include "economy/items/early_grants.h"
 #include "economy/items/initial_values.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
@@ -108,8 +109,10 @@ void Game::OnLoaded() {
 
 bool Game::Dirty() const { return dirty_ || !PlayerFile::Written(SAVEGAME_ENCRYPTED_FILE); }
 
+bool Game::MayWrite() const { return launched_ || InitialValues::Exists(); }
+
 void Game::Save(bool force, bool update_ts) {
-  if (!launched_ && !InitialValues::Exists()) return;
+  if (!MayWrite()) return;
   if (savegame_.empty()) {
     Log::Info("Savegame not saved, is empty.");
     return;
@@ -124,6 +127,8 @@ void Game::Save(bool force, bool update_ts) {
   Log::Info("Save game: {}, summary: {}", Timestamp(), Summary());
 
   dirty_ = !PlayerFile::Write(SAVEGAME_ENCRYPTED_FILE, savegame_);
+  // The tree now holds what they granted.
+  if (!dirty_) EarlyGrants::TreeWritten();
   SaveCloud();
 }
 

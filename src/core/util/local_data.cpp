@@ -11,7 +11,8 @@
 namespace tidemates::Core::Util {
 namespace {
 
-constexpr const char* kPlayerFiles[] = {"dailyPrizes", "savegame", "vars", "inbox", "pending", "backup_vars"};
+constexpr const char* kPlayerFiles[] = {"dailyPrizes", "savegame",    "vars",       "inbox",
+                                        "pending",     "backup_vars", "earlygrants"};
 
 void Attempt(const Action& step) {
   try {

@@ -137,9 +137,10 @@ std::int64_t CooldownLeft() {
 void ClaimReward(int ad_number, Ref<const Tracked> owner, Action on_rewards_close) {
   const GameItem gems(GameItemType::gems, GetGems(ad_number));
   if (on_rewards_close) RewardClaim::OnClose.Subscribe(std::move(owner), std::move(on_rewards_close));
+  // The ad is counted with its reward, in one save: a stop between the two would give an ad beyond the day's cap.
   RewardClaim::Show({gems}, [gems] {
     App::Game()->ItemAdd(gems, Analytics::SOURCE_HOME_REWARDED_AD);
-    App::Game()->Save();
+    SetAdsCounter(AdsCounter() + 1);
   });
 }
 

@@ -32,7 +32,8 @@ void StartCooldown();
 // 0 once an ad may be claimed.
 std::int64_t CooldownLeft();
 
-// Reveals the ad's gems and grants them. `on_rewards_close` runs at the very end, if `owner` is still there.
+// Reveals the ad's gems, grants them and counts the ad. `on_rewards_close` runs at the very end, if `owner` is still
+// there.
 void ClaimReward(int ad_number, Ref<const Tracked> owner = nullptr, Action on_rewards_close = {});
 
 }  // namespace tidemates::HomeRewardedAd

@@ -69,7 +69,6 @@ void PopupWatchAd::OnRewardedViewed() {
 }
 
 Task<> PopupWatchAd::OnRewardsClose() {
-  HomeRewardedAd::SetAdsCounter(HomeRewardedAd::AdsCounter() + 1);
   for (int poll = 0; poll < kMaxPolls && !App::Ads()->IsRewardedReady(); ++poll) co_await Wait(kPollInterval);
   App::ShowLoading(false);
   if (!HomeRewardedAd::AdEnabled() || !HomeRewardedAd::MoreAds(adNumber_)) co_return Close();

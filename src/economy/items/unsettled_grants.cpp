@@ -6,6 +6,7 @@
 #include "characters/wardrobe/closet_options.h"
 #include "core/app/app.h"
 #include "core/state/game.h"
+#include "economy/items/early_grants.h"
 #include "economy/store/granted_orders.h"
 #include "engine/base/log.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr char kKey[] = "unsettledgrants";
 
 bool open = false;
+// The grant under way is being applied again, and is noted already.
+bool applying = false;
+std::string granting_order;
 
 std::string Text() { return App::Game()->GetString(kKey, App::Game()->prefs()); }
 
@@ -67,16 +71,27 @@ void Open() { open = true; }
 bool IsOpen() { return open || Pending(); }
 
 void Note(UnsettledGrant grant) {
-  if (!IsOpen()) return;
+  if (applying) return;
+  if (grant.order.empty()) grant.order = granting_order;
+  EarlyGrants::Note(grant);
+  if (IsOpen()) Keep(std::move(grant));
+}
+
+void Keep(UnsettledGrant grant) {
   std::vector<UnsettledGrant> grants = Read();
   grants.push_back(std::move(grant));
   Write(grants);
 }
 
 void Withdraw(std::string_view order) {
+  EarlyGrants::Withdraw(order);
   std::vector<UnsettledGrant> grants = Read();
   if (std::erase_if(grants, [&](const UnsettledGrant& grant) { return grant.order == order; }) > 0) Write(grants);
 }
+
+void BeginOrder(std::string order) { granting_order = std::move(order); }
+
+void EndOrder() { granting_order.clear(); }
 
 std::vector<UnsettledGrant> Take() {
   open = false;
@@ -84,21 +99,33 @@ std::vector<UnsettledGrant> Take() {
 }
 
 void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
-  Game& game = *App::Game();
   // Another device's whole upload never carries notes, but a copy written by an older version might.
   Write({});
+  // Such a copy was saved after those grants, by this device or by one that the store told of the same order.
+  const std::vector<std::string> listed = GrantedOrders::Names();
   for (const UnsettledGrant& grant : grants) {
-    Log::Info("--- Granted again over the cloud's save: {}", DumpJson(ToJson(grant)));
-    for (const GameItem& item : grant.items) GrantAgain(game, item, grant.source);
-    if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
-    if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
-    if (grant.starter_offer) game.SetStarterOfferPurchased(true);
-    if (const auto section = ParseClosetSection(grant.closet_section); section && !grant.closet_item.empty()) {
-      game.ClosetItem_Unlock(*section, grant.closet_item, grant.closet_season);
+    if (!grant.order.empty() && std::ranges::count(listed, grant.order) > 0) {
+      Log::Info("--- The cloud's save holds the order already: {}", DumpJson(ToJson(grant)));
+      continue;
     }
+    Log::Info("--- Granted again over the cloud's save: {}", DumpJson(ToJson(grant)));
+    Apply(grant);
   }
   // Until the cloud holds this save, the game may ask again, and the cloud's copy lacks them as this one did.
   Write(grants);
+}
+
+void Apply(const UnsettledGrant& grant) {
+  Game& game = *App::Game();
+  const bool was_applying = std::exchange(applying, true);
+  for (const GameItem& item : grant.items) GrantAgain(game, item, grant.source);
+  if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
+  if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
+  if (grant.starter_offer) game.SetStarterOfferPurchased(true);
+  if (const auto section = ParseClosetSection(grant.closet_section); section && !grant.closet_item.empty()) {
+    game.ClosetItem_Unlock(*section, grant.closet_item, grant.closet_season);
+  }
+  applying = was_applying;
 }
 
 void Settled() { open = true; }

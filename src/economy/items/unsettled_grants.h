@@ -42,14 +42,25 @@ namespace UnsettledGrants {
 void Open();
 // Whether grants are noted now: since `Open`, or while an earlier launch's notes wait for a choice.
 bool IsOpen();
-// Adds the grant to the saved game while open; the caller saves, as for the grant itself.
+// Adds the grant to the saved game while open; the caller saves, as for the grant itself. Before the saved game may be
+// written at all, it also goes to `EarlyGrants`.
 void Note(UnsettledGrant grant);
-// Takes back the note of an order whose grant has failed.
+// Adds it whether or not a check is under way: for a grant that has reached no saved game yet, and so no cloud copy.
+void Keep(UnsettledGrant grant);
+// Takes back the notes of an order whose grant has failed.
 void Withdraw(std::string_view order);
+// Names the store's order whose grant is under way in every note made until the next `EndOrder`, so that a copy that
+// already lists the order does not get its contents again.
+void BeginOrder(std::string order);
+void EndOrder();
 // Ends the noting, and gives what was noted, for the cloud's copy that is about to replace the saved game.
 std::vector<UnsettledGrant> Take();
-// Over the saved game that has just replaced the old one; the notes go into it, for the caller's save.
+// Over the saved game that has just replaced the old one, but for the orders that it lists already; the notes go into
+// it, for the caller's save.
 void ApplyAgain(const std::vector<UnsettledGrant>& grants);
+// Grants it to the saved game as it stands, without noting it and without the earn events, which went out with the
+// first grant.
+void Apply(const UnsettledGrant& grant);
 // The player has chosen, or the two saves are one. The notes wait for `Acknowledge`, and later grants are noted too.
 void Settled();
 // Whether the saved game holds notes.

@@ -10,6 +10,7 @@
 #include "economy/spin/spin_wheel.h"
 #include "engine/anim/animator.h"
 #include "engine/base/random.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/effects.h"
 #include "engine/ui/image.h"
@@ -113,11 +114,13 @@ void PopupSpinWheel::OnRewardedViewed() {
 
 void PopupSpinWheel::Spin() {
   SetSpinButtonDisabled();
-  RecordTurn();
-
   const int roll = Random::Int(1, 101);
   const std::string_view prize = SpinWheel::PrizeForRoll(probabilities_, roll);
   Log::Info("<color=yellow>--- Prize: {} (randomNumber: {})</color>", prize, roll);
+  // Drawn first and saved with the turn: a stop during the seconds of the reveal must not take the turn and leave the
+  // prize unpaid.
+  RecordTurn(prize);
+
   spinner_->Play(PrizeToAnim(prize));
   // Not a routine: another popup coming to the front would stop that, and the prize would be lost.
   CallAfter(this, spins_.clips.at(animIndex_)->length * kRevealAt, [this, items = SpinWheel::GetGameItems(prize)] {
@@ -125,11 +128,25 @@ void PopupSpinWheel::Spin() {
   });
 }
 
-void PopupSpinWheel::RecordTurn() const {
+void PopupSpinWheel::RecordTurn(std::string_view prize) const {
   Game& game = *App::Game();
   if (freeSpin_ || game.AdSpinCurrent() == 0) SpinWheel::SetNextSpin(freeSpin_);
   if (!freeSpin_) game.SetAdSpinCurrent(game.AdSpinCurrent() + 1);
+  game.SetSpinPrizeOwed(prize);
   game.Save();
+}
+
+bool PopupSpinWheel::PayOwedPrize() {
+  const std::string prize = App::Game()->SpinPrizeOwed();
+  if (prize.empty() || Scenes::FindFirst<PopupSpinWheel>()) return false;
+  Log::Info("--- The wheel's prize of an earlier turn is paid now: {}", prize);
+  const std::vector<GameItem> items = SpinWheel::GetGameItems(prize);
+  if (items.empty()) {
+    GrantPrize(items);
+    return false;
+  }
+  RewardClaim::Show(items, [items] { GrantPrize(items); });
+  return true;
 }
 
 std::string PopupSpinWheel::PrizeToAnim(std::string_view prize) {
@@ -143,11 +160,18 @@ std::string PopupSpinWheel::PrizeToAnim(std::string_view prize) {
 }
 
 void PopupSpinWheel::Grant(const std::vector<GameItem>& items) {
-  for (const GameItem& item : items) App::Game()->ItemAdd(item, "REWARDSPINWHEEL");
+  GrantPrize(items);
   freeSpin_ = false;
-  App::Game()->Save();
   callingAd_ = false;
   SpinWheel::IsThereAdSpin() ? SetSpinButtonEnabled(true) : Close(false);
+}
+
+// With the end of the debt, in one save.
+void PopupSpinWheel::GrantPrize(const std::vector<GameItem>& items) {
+  Game& game = *App::Game();
+  for (const GameItem& item : items) game.ItemAdd(item, "REWARDSPINWHEEL");
+  game.SetSpinPrizeOwed("");
+  game.Save();
 }
 
 void PopupSpinWheel::Close(bool more_spins) {

@@ -24,6 +24,9 @@ class PopupSpinWheel : public Popup {
 
   // Needs the profile that `SpinWheel::IsAvailable` chooses.
   static void Show();
+  // Reveals and grants a prize whose turn was saved but whose reveal did not end, as after a kill; false when none is
+  // owed or a wheel is open.
+  static bool PayOwedPrize();
 
   void ShowPopup() override;
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
@@ -37,10 +40,11 @@ class PopupSpinWheel : public Popup {
   void OnRewardedViewed();
 
   void Spin();
-  void RecordTurn() const;
+  void RecordTurn(std::string_view prize) const;
   // The state that stops on a segment of that prize. Sets `animIndex_`.
   std::string PrizeToAnim(std::string_view prize);
   void Grant(const std::vector<GameItem>& items);
+  static void GrantPrize(const std::vector<GameItem>& items);
   void Close(bool more_spins);
 
   void SetSpinButtonEnabled(bool anim_bubble);

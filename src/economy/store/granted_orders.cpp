@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "core/time/network_time.h"
+#include "economy/items/early_grants.h"
 #include "economy/items/unsettled_grants.h"
 #include "economy/store/iap.h"
 #include "engine/base/clock.h"
@@ -22,25 +23,26 @@ std::string NameOf(const services::Purchase& purchase) {
   return fmt::format("{}@{}", purchase.transaction_id, EpochMilliseconds(purchase.receipt.purchase_date));
 }
 
-// Oldest first.
-std::vector<std::string> Read() {
-  std::vector<std::string> orders = Split(App::Game()->GetString(kKey, App::Game()->prefs()), ',');
-  std::erase(orders, "");
-  return orders;
-}
-
 void Write(const std::vector<std::string>& orders) {
   App::Game()->SetString(kKey, Join(orders, ","), App::Game()->prefs(), std::string("/prefs/") + kKey);
 }
 
 }  // namespace
 
-bool Has(const services::Purchase& purchase) {
-  return !purchase.transaction_id.empty() && std::ranges::count(Read(), NameOf(purchase)) > 0;
+std::vector<std::string> Names() {
+  std::vector<std::string> orders = Split(App::Game()->GetString(kKey, App::Game()->prefs()), ',');
+  std::erase(orders, "");
+  return orders;
 }
 
+bool Has(const services::Purchase& purchase) {
+  return !purchase.transaction_id.empty() && std::ranges::count(Names(), NameOf(purchase)) > 0;
+}
+
+bool Kept(const services::Purchase& purchase) { return !App::Game()->Dirty() || EarlyGrants::Keeps(NameOf(purchase)); }
+
 void Remember(const std::string& order) {
-  std::vector<std::string> orders = Read();
+  std::vector<std::string> orders = Names();
   if (std::ranges::count(orders, order) > 0) return;
   orders.push_back(order);
   if (orders.size() > kRemembered) orders.erase(orders.begin());
@@ -48,12 +50,21 @@ void Remember(const std::string& order) {
 }
 
 bool Grant(const services::Purchase& purchase) {
-  const std::vector<std::string> earlier = Read();
+  const std::vector<std::string> earlier = Names();
   const std::string order = NameOf(purchase);
   Remember(order);
   // Before the contents, which the grant saves with the order's record.
+  UnsettledGrants::BeginOrder(order);
   UnsettledGrants::Note({.order = order});
-  if (App::OnBuyIAP(purchase.product.id, purchase.product.currency)) return true;
+  bool granted = false;
+  try {
+    granted = App::OnBuyIAP(purchase.product.id, purchase.product.currency);
+  } catch (...) {
+    UnsettledGrants::EndOrder();
+    throw;
+  }
+  UnsettledGrants::EndOrder();
+  if (granted) return true;
   Write(earlier);
   UnsettledGrants::Withdraw(order);
   return false;

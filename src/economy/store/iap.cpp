@@ -12,6 +12,7 @@
 #include "economy/store/granted_orders.h"
 #include "economy/store/shop_config.h"
 #include "engine/base/format.h"
+#include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
@@ -166,10 +167,11 @@ services::PurchaseHandling IAP::ProcessPurchase(const services::Purchase& purcha
     // What was paid for but not granted stays with the store, until a catalogue that knows it has arrived.
     if (!granted) return services::PurchaseHandling::Pending;
   }
-  // So does a grant that could not be written: the order ends with the store only once the grant is on disk.
+  // So does a grant that could not be written: the order ends with the store only once the grant is on disk, in one
+  // commit with the preferences that mark an offer as bought.
   App::Game()->Save();
-  FileCommit::Flush();
-  return App::Game()->Dirty() ? services::PurchaseHandling::Pending : services::PurchaseHandling::Complete;
+  Prefs::Flush();
+  return GrantedOrders::Kept(purchase) ? services::PurchaseHandling::Complete : services::PurchaseHandling::Pending;
 }
 
 void IAP::OnPurchaseFailed(const services::Product& product, services::PurchaseFailure reason) {

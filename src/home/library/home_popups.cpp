@@ -12,6 +12,7 @@
 #include "economy/gifts/seasonal_gift.h"
 #include "economy/offers/popup_limited_time_offer.h"
 #include "economy/offers/special_offer.h"
+#include "economy/rewards/reward_claim.h"
 #include "economy/spin/popup_spin_wheel.h"
 #include "economy/spin/spin_wheel.h"
 #include "engine/net/http.h"
@@ -88,6 +89,9 @@ void RunnerLibrary::StartPopupsWhenTimeIsKnown() {
 }
 
 Routine RunnerLibrary::StartPopupsCo() {
+  if (PopupSpinWheel::PayOwedPrize()) {
+    while (RewardClaim::Showed()) co_await NextFrame();
+  }
   co_await GreetRaffle();
   if (ServerTime::IsValid() && App::DailyPrizes()->CanBeClaimed() && !PopupManager::ShowingPopup()) {
     PopupDailyPrize::Show(Owned(this, [this] { ShowOffers(); }));

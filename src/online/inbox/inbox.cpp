@@ -163,8 +163,8 @@ bool Inbox::DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on
     item.claimToken = ToHex(Random::SecureBytes(kClaimTokenBytes));
     item.claimedTS = NetworkTime::NowMS();
   }
-  // Kept before it is sent, so that an answer lost to a kill is asked for again.
-  if (!Save()) {
+  // On the disk before it is sent, so that an answer lost to a kill is asked for again.
+  if (!Save() || !FileCommit::Flush()) {
     Log::Error("! Error claiming item:{}:the inbox could not be saved", uid);
     return false;
   }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,8 +8,11 @@
 #include "core/state/encrypter.h"
 #include "core/state/player_file.h"
 #include "core/time/network_time.h"
+#include "economy/items/early_grants.h"
+#include "economy/items/game_item.h"
 #include "economy/items/initial_values.h"
 #include "engine/base/strings.h"
+#include "engine/platform/platform.h"
 #include "support/app_fixture.h"
 
 namespace tidemates {
@@ -164,6 +168,68 @@ TEST_F(SaveTest, AKillInTheMiddleOfASaveLeavesAWholeTree) {
     EXPECT_EQ(WTERMSIG(status), cut_short ? SIGXFSZ : SIGKILL);
     EXPECT_EQ(Stored()["status"]["gems"], cut_short ? "20" : "99");
   }
+}
+
+// A store order reported while the launch still waits for the remote initial values: its grant, and the pending
+// purchase that it consumes in the same frame.
+TEST_F(SaveTest, AGrantBeforeTheTreeMayBeWrittenIsKeptOnceAcrossAStopAtAnyWrite) {
+  StartApp();
+  FileCommit::Flush();
+  const auto grant = [] {
+    App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "IAP_gems1");
+    PlayerFile::Write("pending.dat", {{"pendingPurchases", Json::array()}});
+    App::Game()->Save();
+    FileCommit::Flush();
+  };
+  // The launch that follows a stop, and what it finds: the balance and whether the purchase was consumed.
+  const auto launch = [this] {
+    FileCommit::Hold(Platform::Current().Folders().root);
+    RestartApp();
+    FileCommit::Flush();
+    return std::pair(App::Game()->Gems(), PlayerFile::Exists("pending.dat"));
+  };
+  const auto steps_until_stop = [&](int stop_at) {
+    const pid_t child = fork();
+    if (child == 0) {
+      int step = 0;
+      SetWriteHook([&](WriteStep, const Path&, std::size_t) {
+        if (++step == stop_at) _exit(0);
+        return true;
+      });
+      grant();
+      _exit(step);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WEXITSTATUS(status);
+  };
+
+  const auto forget = [&] {
+    std::filesystem::remove(File(EarlyGrants::kFile));
+    std::filesystem::remove(File("pending.dat"));
+    launch();
+  };
+
+  const int steps = steps_until_stop(0);
+  forget();
+  // Two files, the record, two renames and the record's removal.
+  ASSERT_EQ(steps, 6);
+  for (int stop_at = 1; stop_at <= steps; ++stop_at) {
+    SCOPED_TRACE(stop_at);
+    steps_until_stop(stop_at);
+    EXPECT_THAT(launch(), testing::AnyOf(std::pair(20, false), std::pair(60, true)));
+    // Another stop, before anything could be written, applies it again over the same old tree.
+    EXPECT_EQ(launch(), launch());
+    forget();
+  }
+
+  steps_until_stop(steps + 1);
+  EXPECT_EQ(launch(), std::pair(60, true));
+  App::Game()->CheckForInitialValues();
+  FileCommit::Flush();
+  EXPECT_EQ(Stored()["status"]["gems"], "60");
+  EXPECT_FALSE(exists(File(EarlyGrants::kFile)));
+  EXPECT_EQ(launch().first, 60);
 }
 
 TEST_F(SaveTest, ARefusedUploadKeepsItsPaths) {

@@ -2,6 +2,7 @@
 
 #include "driver/driver.h"
 #include "engine/base/files.h"
+#include "engine/base/strings.h"
 
 namespace tidemates::driver {
 namespace {
@@ -16,6 +17,9 @@ enum class CommitEdge { None, Before, After };
 struct Writes {
   int steps = 0;
   int kill_at = 0;
+  // When set, only the steps on a file of this name count towards `kill_at`.
+  std::string kill_file;
+  int file_steps = 0;
   CommitEdge kill_at_commit = CommitEdge::None;
   bool record_seen = false;
   // Or the kill comes at the first step on a file whose name begins so, or at the step after its rename.
@@ -25,7 +29,7 @@ struct Writes {
 };
 
 bool KillsHere(Writes& writes, WriteStep step, const std::string& name) {
-  if (writes.steps == writes.kill_at) return true;
+  if ((writes.kill_file.empty() || name == writes.kill_file) && ++writes.file_steps == writes.kill_at) return true;
   if (!writes.kill_before.empty() && name.starts_with(writes.kill_before)) return true;
   if (writes.kill_at_commit == CommitEdge::Before && step == WriteStep::Record) return true;
   if (writes.kill_at_commit == CommitEdge::After && std::exchange(writes.record_seen, step == WriteStep::Record)) {
@@ -47,7 +51,9 @@ Writes& Watch(Driver& driver) {
       }
       if (!writes.kill_after.empty() && step == WriteStep::Rename && name.starts_with(writes.kill_after)) {
         writes.kill_after.clear();
-        writes.kill_at = writes.steps + 1;
+        writes.kill_file.clear();
+        writes.file_steps = 0;
+        writes.kill_at = 1;
       }
       return !writes.fail_over || (step != WriteStep::File && step != WriteStep::Record) || bytes <= *writes.fail_over;
     });
@@ -62,12 +68,7 @@ void CountWrites(Driver& driver, std::string_view) {
 
 void KillAtWrite(Driver& driver, std::string_view arguments) {
   Writes& writes = Watch(driver);
-  writes.steps = 0;
-  writes.kill_at = 0;
-  writes.kill_at_commit = CommitEdge::None;
-  writes.record_seen = false;
-  writes.kill_before.clear();
-  writes.kill_after.clear();
+  writes = {.fail_over = writes.fail_over};
   const std::string_view how = TakeWord(arguments);
   if (how == "before" || how == "after") {
     if (arguments.empty()) throw ScriptError("Expected: kill-at-write before|after NAME");
@@ -78,8 +79,9 @@ void KillAtWrite(Driver& driver, std::string_view arguments) {
     writes.kill_at_commit = CommitEdge::After;
   } else if (const double step = ParseNumber(how); step >= 1) {
     writes.kill_at = static_cast<int>(step);
+    if (TakeWord(arguments) == "on") writes.kill_file = Trim(arguments);
   } else {
-    throw ScriptError("Expected: kill-at-write N|before-commit|after-commit|before NAME|after NAME, N from 1");
+    throw ScriptError("Expected: kill-at-write N [on FILE]|before-commit|after-commit|before NAME|after NAME");
   }
 }
 
@@ -98,11 +100,11 @@ void FailWrites(Driver& driver, std::string_view arguments) {
 }
 
 const Command kWrites("writes", "", "prints the steps of file writes made since the last count", &CountWrites);
-const Command kKillAtWrite("kill-at-write", "N | before-commit | after-commit | before NAME | after NAME",
+const Command kKillAtWrite("kill-at-write", "N [on FILE] | before-commit | after-commit | before NAME | after NAME",
                            "dies unwarned just before the N-th step of a file write from now (a file, a commit "
-                           "record, a rename or a removal), just before or after the next commit's record, before "
-                           "the first step on a file whose name begins with NAME, or just after that file's rename, "
-                           "and goes on with the next line in a new process",
+                           "record, a rename or a removal) or the N-th on a file of that name, just before or after "
+                           "the next commit's record, before the first step on a file whose name begins with NAME, "
+                           "or just after that file's rename, and goes on with the next line in a new process",
                            &KillAtWrite);
 const Command kFailWrites("fail-writes", "off|all|over BYTES",
                           "makes every file written, or every one larger than that, fail as on a full disk",

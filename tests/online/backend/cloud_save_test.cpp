@@ -191,6 +191,33 @@ TEST_F(CloudSaveTest, AnOrderPaidWhileThePlayerChoosesIsGrantedOnceOverTheCloudS
   EXPECT_EQ(App::Game()->Gems(), 1250 + granted);
 }
 
+// As after a reinstall: this device's save lacks an order that the store reports again, and that the account's cloud
+// save, written after its grant, lists. Another order, which the cloud's save lacks, is kept over it.
+TEST_F(CloudSaveTest, AnOrderThatTheCloudSaveListsIsNotGrantedAgainOverIt) {
+  PlayElsewhere();
+  SetCloud("$uid/prefs/grantedorders", R"("T-1@0")");
+  SetCloud("$uid/status/purchasecount", R"("1")");
+  Launch();
+  const auto report = [](std::string transaction) {
+    return App::IAP()->ProcessPurchase({.product = {.id = "gems1", .currency = "USD"}, .transaction_id = transaction});
+  };
+  ASSERT_EQ(report("T-1"), services::PurchaseHandling::Complete);
+  ASSERT_EQ(report("T-2"), services::PurchaseHandling::Complete);
+  EXPECT_EQ(App::Game()->Gems(), 110);
+  for (int confirmation = 0; confirmation < 2; ++confirmation) {
+    game.Tap("@PopupPurchaseConfirm/Ok");
+    game.Wait(1s);
+  }
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->Gems(), 1290);
+  EXPECT_EQ(App::Game()->IAPPurchaseCount(), 2);
+
+  Launch();
+  EXPECT_EQ(report("T-1"), services::PurchaseHandling::Complete);
+  EXPECT_EQ(report("T-2"), services::PurchaseHandling::Complete);
+  EXPECT_EQ(App::Game()->Gems(), 1290);
+}
+
 TEST_F(CloudSaveTest, AClosetItemKeptOverTheCloudSaveIsWrittenTogetherWithTheOtherGrants) {
   PlayElsewhere();
   Launch();
