@@ -12,6 +12,7 @@ constexpr std::string_view kStepNames[] = {"file", "record", "rename", "remove"}
 struct Writes {
   int steps = 0;
   int kill_at = 0;
+  std::string go_on_past;                // The label after which the process that follows the kill goes on.
   std::optional<std::size_t> fail_over;  // Writes larger than this many bytes fail.
 };
 
@@ -24,7 +25,7 @@ Writes& Watch(Driver& driver) {
       if (writes.steps == writes.kill_at) {
         fmt::print("killed before write {}: {} {}\n", writes.steps, kStepNames[static_cast<int>(step)],
                    target.filename().string());
-        driver.Die();
+        driver.Die(writes.go_on_past.empty() ? "" : "go-past " + writes.go_on_past);
       }
       return !writes.fail_over || (step != WriteStep::File && step != WriteStep::Record) || bytes <= *writes.fail_over;
     });
@@ -38,11 +39,12 @@ void CountWrites(Driver& driver, std::string_view) {
 }
 
 void KillAtWrite(Driver& driver, std::string_view arguments) {
-  const double step = ParseNumber(arguments);
-  if (step < 1) throw ScriptError("Expected: kill-at-write N, from 1");
+  const double step = ParseNumber(TakeWord(arguments));
+  if (step < 1) throw ScriptError("Expected: kill-at-write N [LABEL], N from 1");
   Writes& writes = Watch(driver);
   writes.steps = 0;
   writes.kill_at = static_cast<int>(step);
+  writes.go_on_past = arguments;
 }
 
 void FailWrites(Driver& driver, std::string_view arguments) {
@@ -60,10 +62,15 @@ void FailWrites(Driver& driver, std::string_view arguments) {
 }
 
 const Command kWrites("writes", "", "prints the steps of file writes made since the last count", &CountWrites);
-const Command kKillAtWrite("kill-at-write", "N",
+const Command kKillAtWrite("kill-at-write", "N [LABEL]",
                            "dies unwarned just before the N-th step of a file write from now (a file, a commit "
-                           "record, a rename or a removal), and goes on with the next line in a new process",
+                           "record, a rename or a removal), and goes on in a new process with the next line, or the "
+                           "line after label LABEL",
                            &KillAtWrite);
+const Command kLabel("label", "NAME", "does nothing: marks a line for kill-at-write and go-past",
+                     [](Driver&, std::string_view) {});
+const Command kGoPast("go-past", "NAME", "passes over the lines of the script up to label NAME",
+                      [](Driver& driver, std::string_view name) { driver.SkipPast(name); });
 const Command kFailWrites("fail-writes", "off|all|over BYTES",
                           "makes every file written, or every one larger than that, fail as on a full disk",
                           &FailWrites);
