@@ -103,7 +103,9 @@ bool IsTime(double number) { return (number > 1.5e9 && number < 2.1e9) || (numbe
 // Two runs that are killed at different moments differ in their times, and two installations in the player's id, so
 // each time is "T" and the id is "$uid".
 std::string Steady(const std::string& text, const std::string& uid) {
-  static const std::regex time_in_text(R"(\b(1[5-9]|20)[0-9]{8}([0-9]{3})?\b)");
+  // Seconds or milliseconds since 1970, or a date and time as the autosave writes them, "3/4/2026 12:00:03 PM".
+  static const std::regex time_in_text(
+      R"(\b(1[5-9]|20)[0-9]{8}([0-9]{3})?\b|\b[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M\b)");
   return std::regex_replace(uid.empty() ? text : ReplaceAll(text, uid, "$uid"), time_in_text, "T");
 }
 
