@@ -2,11 +2,20 @@
 
 #include "driver/driver.h"
 #include "engine/base/files.h"
+#include "engine/platform/platform.h"
 
 namespace tidemates::driver {
 namespace {
 
 constexpr std::string_view kStepNames[] = {"file", "record", "rename", "remove"};
+
+// The stand-ins of the store, the backend and the other services keep their state in the data folder too, but stand
+// for what lies outside the device: a full disk does not stop them.
+bool OutsideTheGame(const Path& target) {
+  const Path services = Platform::Current().Folders().Services();
+  const Path relative = target.lexically_normal().lexically_relative(services);
+  return !relative.empty() && *relative.begin() != "..";
+}
 
 // Counts every step of every write from the first of these commands on, and acts on the one chosen.
 struct Writes {
@@ -27,7 +36,8 @@ Writes& Watch(Driver& driver) {
                    target.filename().string());
         driver.Die(writes.go_on_past.empty() ? "" : "go-past " + writes.go_on_past);
       }
-      return !writes.fail_over || (step != WriteStep::File && step != WriteStep::Record) || bytes <= *writes.fail_over;
+      return !writes.fail_over || (step != WriteStep::File && step != WriteStep::Record) ||
+             bytes <= *writes.fail_over || OutsideTheGame(target);
     });
   }
   return writes;
@@ -71,9 +81,11 @@ const Command kLabel("label", "NAME", "does nothing: marks a line for kill-at-wr
                      [](Driver&, std::string_view) {});
 const Command kGoPast("go-past", "NAME", "passes over the lines of the script up to label NAME",
                       [](Driver& driver, std::string_view name) { driver.SkipPast(name); });
-const Command kFailWrites("fail-writes", "off|all|over BYTES",
-                          "makes every file written, or every one larger than that, fail as on a full disk",
-                          &FailWrites);
+const Command kFailWrites(
+    "fail-writes", "off|all|over BYTES",
+    "makes every file of the game written, or every one larger than that, fail as on a full disk; the "
+    "stand-ins write on",
+    &FailWrites);
 
 }  // namespace
 }  // namespace tidemates::driver
