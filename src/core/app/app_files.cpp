@@ -1,6 +1,9 @@
 // `App`'s local files and built-in resources.
 #include <fmt/ranges.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/app/app.h"
 #include "engine/assets/resources.h"
 #include "engine/base/strings.h"
@@ -102,13 +105,11 @@ bool App::DeleteFile(std::string_view filename, const Subfolders& subfolders) {
 
 void App::CreateSubfolders(const Subfolders& subfolders) {
   const Path folder = GetPersistentPath("", subfolders);
-  std::error_code error;
   if (folder.empty()) {
     Log::Error("Cannot create {}: {}", subfolders, kOutsideRoot);
-  } else if (std::filesystem::create_directories(folder, error)) {
-    if (Constants::VERBOSE()) Log::Info("--- Directory created: {}", folder.string());
-  } else if (error) {
-    Log::Error("Cannot create {}: {}", folder.string(), error.message());
+  } else if (!MakeFolders(folder)) {
+    // Synced into its parent, so that a file committed into a new folder outlasts a power cut.
+    Log::Error("Cannot create {}: {}", folder.string(), std::strerror(errno));
   }
 }
 

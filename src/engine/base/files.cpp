@@ -52,16 +52,6 @@ bool SyncFolder(const Path& folder) {
   return entry && ::fsync(entry.Get()) == 0;
 }
 
-// Makes `folder` and what it needs, syncing each new one into its parent, so that a file renamed into it lasts.
-bool MakeFolders(const Path& folder) {
-  std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return true;
-  const Path parent = FolderOf(folder);
-  if (parent == folder || !MakeFolders(parent)) return false;
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  return SyncFolder(parent);
-}
-
 bool WriteAndSync(const Path& path, std::string_view content, FileAccess access) {
   const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, access == FileAccess::OwnerOnly ? 0600 : 0644);
   if (!file) return false;
@@ -167,7 +157,9 @@ bool Apply(const Path& root, const Record& record) {
   if (!Allowed(WriteStep::Remove, record_file, 0)) return false;
   ::unlink(record_file.c_str());
   // A removal that a record brought back after a power cut would take a file written later.
-  if (!record.remove.empty()) SyncFolder(root);
+  if (!record.remove.empty() && !SyncFolder(root)) {
+    Log::Error("Could not sync the removal of {}: {}", record_file.string(), std::strerror(errno));
+  }
   return true;
 }
 
@@ -304,6 +296,15 @@ void FileCommit::Drop(const Path& path) {
 }
 
 void SetWriteHook(WriteHook hook) { Hook() = std::move(hook); }
+
+bool MakeFolders(const Path& folder) {
+  std::error_code error;
+  if (std::filesystem::is_directory(folder, error)) return true;
+  const Path parent = FolderOf(folder);
+  if (parent == folder || !MakeFolders(parent)) return false;
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  return SyncFolder(parent);
+}
 
 std::optional<std::string> ReadFile(const Path& path) {
   const Descriptor file(path, O_RDONLY);

@@ -20,6 +20,10 @@ enum class FileAccess { Everyone, OwnerOnly };
 // Writes beside `path`, syncs and renames, making folders as needed. On failure, which is logged, the old file stays.
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view content, FileAccess access = FileAccess::Everyone);
 
+// Makes `folder` and the folders it needs, syncing each new one into its parent, so that a file renamed into it lasts.
+// False, with errno set, when one could not be made.
+[[nodiscard]] bool MakeFolders(const Path& folder);
+
 // What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
 // at any instant finds each file as the last whole commit left it. Each new file is written beside its target and
 // synced; a record naming them all is synced; then they are renamed into place and the record is removed. A launch that

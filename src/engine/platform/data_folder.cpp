@@ -1,5 +1,7 @@
 #include "engine/platform/data_folder.h"
 
+#include "engine/base/files.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -21,7 +23,10 @@ DataFolder DataFolder::Default() {
 }
 
 DataFolderLock::DataFolderLock(const DataFolder& folder) {
-  std::filesystem::create_directories(folder.Files());
+  // The player's files outlast a power cut only in folders that were synced into their parents.
+  if (!MakeFolders(folder.Files())) {
+    throw std::system_error(errno, std::generic_category(), "Cannot create " + folder.Files().string());
+  }
   std::filesystem::create_directories(folder.Cache());
 
   descriptor_ = open(folder.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
