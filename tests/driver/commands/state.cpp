@@ -146,7 +146,8 @@ std::vector<Path> PlayerFiles(const Path& root) {
 }
 
 // All that the player's files hold, but their times, one line for each file or each key of a file's object: two runs
-// that end with the same lines leave the player the same. An empty list or object reads as a missing one. "held" tells that changes still wait to be written.
+// that end with the same lines leave the player the same. An empty list or object reads as a missing one. "held" tells
+// that changes still wait to be written.
 void PrintSnapshot(Driver&, std::string_view) {
   const Path root = Platform::Current().Folders().root;
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
