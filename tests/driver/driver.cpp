@@ -113,7 +113,12 @@ void Driver::Restart(std::string first_line) {
   Die(std::move(first_line));
 }
 
-void Driver::Die() { Die({}); }
+void Driver::SkipPast(std::string_view name) {
+  while (const std::optional<ScriptLine> line = script_.Next()) {
+    if (line->command == "label" && line->arguments == name) return;
+  }
+  throw ScriptError(fmt::format("There is no line label {}", name));
+}
 
 void Driver::Die(std::string first_line) {
   Handover next = handover_;

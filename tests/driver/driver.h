@@ -60,12 +60,13 @@ class Driver : public Tracked {
   void KeepAcrossRestarts(std::string topic, std::string line);
   // Replaces this process, as it stands, by a new one that runs `first_line` and then the rest of the script.
   [[noreturn]] void Restart(std::string first_line = {});
-  // Dies unwarned in the middle of the current line, and goes on with the next one in a new process.
-  [[noreturn]] void Die();
+  // Dies unwarned in the middle of the current line, and goes on in a new process that runs `first_line` and then the
+  // next line.
+  [[noreturn]] void Die(std::string first_line = {});
+  // Passes over the lines of the script up to `label NAME`, and throws if there is none.
+  void SkipPast(std::string_view name);
 
  private:
-  [[noreturn]] void Die(std::string first_line);
-
   struct Handover {
     static void Describe(Schema<Handover>& schema);
 

@@ -1,5 +1,7 @@
 // Commands for the player's state tree.
 
+#include <re2/re2.h>
+
 #include "core/app/app.h"
 #include "core/state/encrypter.h"
 #include "core/state/game.h"
@@ -7,6 +9,7 @@
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
+#include "services/backend/backend.h"
 #include "story/variables/narrative_vars.h"
 
 namespace tidemates::driver {
@@ -106,6 +109,87 @@ void Pref(Driver& driver, std::string_view arguments) {
   }
 }
 
+// Values that follow the clock or the time spent playing, and identities drawn at random at the first launch, rather
+// than what the player did.
+constexpr std::string_view kVolatileKeys[] = {"playtimeSeconds", "analyticsinstanceid", "appsflyer_id"};
+
+// A moment between 2017 and 2036, in seconds or milliseconds.
+bool IsTime(double number) { return (number > 1.5e9 && number < 2.1e9) || (number > 1.5e12 && number < 2.1e12); }
+
+// Two runs that are killed at different moments differ in their times, and two installations in the player's id, so
+// each time is "T" and the id is "$uid".
+std::string Steady(const std::string& text, const std::string& uid) {
+  // Seconds or milliseconds since 1970, or a date and time as the autosave writes them, "3/4/2026 12:00:03 PM".
+  static const RE2 time_in_text(
+      R"(\b(1[5-9]|20)[0-9]{8}([0-9]{3})?\b|\b[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M\b)");
+  std::string steady = uid.empty() ? text : ReplaceAll(text, uid, "$uid");
+  RE2::GlobalReplace(&steady, time_in_text, "T");
+  return steady;
+}
+
+nlohmann::json Steady(const nlohmann::json& value, const std::string& uid) {
+  if (value.is_number() && IsTime(value.get<double>())) return "T";
+  if (value.is_string()) return Steady(value.get<std::string>(), uid);
+  if (value.is_array()) {
+    nlohmann::json result = nlohmann::json::array();
+    for (const nlohmann::json& item : value) result.push_back(Steady(item, uid));
+    return result;
+  }
+  if (!value.is_object()) return value;
+  nlohmann::json result = nlohmann::json::object();
+  for (const auto& [key, item] : value.items()) {
+    if (std::ranges::find(kVolatileKeys, key) == std::end(kVolatileKeys)) result[Steady(key, uid)] = Steady(item, uid);
+  }
+  return result;
+}
+
+// The files of the data folder that hold the player's state, by their names under it. What can be downloaded again
+// and what the tests keep are left out; so are the backend's client and the stand-ins, except the store's, whose
+// unfinished orders the next launch finishes.
+std::vector<Path> PlayerFiles(const Path& root) {
+  std::vector<Path> files = {"prefs.json", Path("services") / "store.json"};
+  std::error_code error;
+  for (auto entry = std::filesystem::recursive_directory_iterator(root / "files", error);
+       !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (entry->is_directory(error) && name == "ParcelInfo") entry.disable_recursion_pending();
+    // Files half written, which no launch reads, are left out too.
+    if (entry->is_regular_file(error) && !name.starts_with("ASSETS_") && name != "campaigns.json" &&
+        !name.ends_with(".tmp") && !name.ends_with(FileCommit::kNewMark)) {
+      files.push_back(entry->path().lexically_relative(root));
+    }
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+// All that the player's files hold, but their times, one line for each file or each key of a file's object: two runs
+// that end with the same lines leave the player the same. An empty list or object reads as a missing one. "held" tells
+// that changes still wait to be written.
+void PrintSnapshot(Driver&, std::string_view) {
+  const Path root = Platform::Current().Folders().root;
+  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+  const std::string uid = user ? user->id : "";
+  for (const Path& name : PlayerFiles(root)) {
+    const std::optional<std::string> text = ReadFile(root / name);
+    if (!text) continue;
+    std::string content = text->starts_with("\xEF\xBB\xBF") ? text->substr(3) : *text;
+    content = Encrypter::TryDecrypt(content, Constants::PASS_PHRASE()).value_or(content);
+    const nlohmann::json json = Steady(nlohmann::json::parse(content, nullptr, false), uid);
+    if (json.is_discarded()) {
+      fmt::print("Snapshot: {} is not JSON: {} bytes, hash {:x}\n", name.string(), content.size(),
+                 std::hash<std::string>()(content));
+    } else if (!json.is_object()) {
+      if (!json.empty()) fmt::print("Snapshot: {} {}\n", name.string(), json.dump());
+    } else {
+      for (const auto& [key, value] : json.items()) {
+        if (!value.empty()) fmt::print("Snapshot: {} {} {}\n", name.string(), key, value.dump());
+      }
+    }
+  }
+  if (FileCommit::Holding()) fmt::print("Snapshot: held\n");
+}
+
 const Command kState("state", "PATH [VALUE]",
                      "prints or expects a value of the saved game, such as /status/gems; null is a missing one",
                      &State);
@@ -115,6 +199,9 @@ const Command kHoldings("holdings", "[saves|FOLDER]",
                         "prints what a player would miss if it were lost, in one line: now, at each save from now on, "
                         "or in a data folder's files",
                         &PrintHoldings);
+const Command kSnapshot("snapshot", "",
+                        "prints all that the player's files hold, but their times, a line for each file or key",
+                        &PrintSnapshot);
 const Command kSave("save", "", "saves the game, as it does after a change",
                     [](Driver&, std::string_view) { Store()->Save(); });
 
