@@ -8,13 +8,22 @@
 #include "core/state/game.h"
 #include "economy/items/early_grants.h"
 #include "economy/store/granted_orders.h"
+#include "engine/base/digest.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/strings.h"
 
 namespace tidemates {
 namespace {
 
 // In the saved game's "prefs", as one text without an upload path; a whole upload leaves it out.
 constexpr char kKey[] = "unsettledgrants";
+// Also in "prefs", uploaded with the rest: the ids of the notes whose grants the saved game holds, oldest first. A note
+// goes from it once acknowledged; the ids of another device's notes, in a copy taken from the cloud, stay until they
+// are the oldest beyond the last few.
+constexpr char kHeldKey[] = "heldgrants";
+constexpr std::size_t kMostHeld = 64;
+constexpr std::size_t kIdBytes = 8;
 
 bool open = false;
 // The grant under way is being applied again, and is noted already.
@@ -36,6 +45,38 @@ std::vector<UnsettledGrant> Read() {
 
 void Write(const std::vector<UnsettledGrant>& grants) {
   App::Game()->SetString(kKey, grants.empty() ? "" : DumpJson(ToJson(grants)), App::Game()->prefs());
+}
+
+std::vector<std::string> Held() {
+  return Split(App::Game()->GetString(kHeldKey, App::Game()->prefs()), ',', EmptyParts::Drop);
+}
+
+bool IsHeld(const std::vector<std::string>& held, const UnsettledGrant& grant) {
+  return !grant.id.empty() && std::ranges::count(held, grant.id) > 0;
+}
+
+void WriteHeld(std::vector<std::string> held) {
+  if (held.size() > kMostHeld) held.erase(held.begin(), held.end() - kMostHeld);
+  App::Game()->SetString(kHeldKey, Join(held, ","), App::Game()->prefs(), std::string("/prefs/") + kHeldKey);
+}
+
+// The saved game holds these grants from now on.
+void Hold(const std::vector<UnsettledGrant>& grants) {
+  std::vector<std::string> held = Held();
+  const std::size_t before = held.size();
+  for (const UnsettledGrant& grant : grants) {
+    if (!grant.id.empty() && !IsHeld(held, grant)) held.push_back(grant.id);
+  }
+  if (held.size() != before) WriteHeld(std::move(held));
+}
+
+void Release(const std::vector<UnsettledGrant>& grants) {
+  std::vector<std::string> held = Held();
+  if (std::erase_if(held, [&](const std::string& id) {
+        return std::ranges::any_of(grants, [&](const UnsettledGrant& grant) { return grant.id == id; });
+      }) > 0) {
+    WriteHeld(std::move(held));
+  }
 }
 
 // As `Game::ItemAdd`, without the earn event, which went out with the first grant.
@@ -61,6 +102,7 @@ void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
   schema.Field("closet_section", &UnsettledGrant::closet_section);
   schema.Field("closet_item", &UnsettledGrant::closet_item);
   schema.Field("closet_season", &UnsettledGrant::closet_season);
+  schema.Field("id", &UnsettledGrant::id);
 }
 
 namespace UnsettledGrants {
@@ -73,11 +115,13 @@ bool IsOpen() { return open || Pending(); }
 void Note(UnsettledGrant grant) {
   if (applying) return;
   if (grant.order.empty()) grant.order = granting_order;
+  if (grant.id.empty()) grant.id = ToHex(Random::SecureBytes(kIdBytes));
   EarlyGrants::Note(grant);
   if (IsOpen()) Keep(std::move(grant));
 }
 
 void Keep(UnsettledGrant grant) {
+  Hold({grant});
   std::vector<UnsettledGrant> grants = Read();
   grants.push_back(std::move(grant));
   Write(grants);
@@ -86,7 +130,15 @@ void Keep(UnsettledGrant grant) {
 void Withdraw(std::string_view order) {
   EarlyGrants::Withdraw(order);
   std::vector<UnsettledGrant> grants = Read();
-  if (std::erase_if(grants, [&](const UnsettledGrant& grant) { return grant.order == order; }) > 0) Write(grants);
+  std::vector<UnsettledGrant> withdrawn;
+  std::erase_if(grants, [&](const UnsettledGrant& grant) {
+    if (grant.order != order) return false;
+    withdrawn.push_back(grant);
+    return true;
+  });
+  if (withdrawn.empty()) return;
+  Release(withdrawn);
+  Write(grants);
 }
 
 void BeginOrder(std::string order) { granting_order = std::move(order); }
@@ -103,15 +155,22 @@ void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
   Write({});
   // Such a copy was saved after those grants, by this device or by one that the store told of the same order.
   const std::vector<std::string> listed = GrantedOrders::Names();
+  // Such a copy descends from a save that this device sent with the grant, and whose answer was lost.
+  const std::vector<std::string> held = Held();
   for (const UnsettledGrant& grant : grants) {
     if (!grant.order.empty() && std::ranges::count(listed, grant.order) > 0) {
       Log::Info("--- The cloud's save holds the order already: {}", DumpJson(ToJson(grant)));
+      continue;
+    }
+    if (IsHeld(held, grant)) {
+      Log::Info("--- The cloud's save holds the grant already: {}", DumpJson(ToJson(grant)));
       continue;
     }
     Log::Info("--- Granted again over the cloud's save: {}", DumpJson(ToJson(grant)));
     Apply(grant);
   }
   // Until the cloud holds this save, the game may ask again, and the cloud's copy lacks them as this one did.
+  Hold(grants);
   Write(grants);
 }
 
@@ -142,13 +201,17 @@ void Acknowledge(const Json& landed) {
   if (!landed.is_array() || landed.empty()) return;
   std::vector<UnsettledGrant> grants = Read();
   std::vector<Json> arrived(landed.begin(), landed.end());
-  const auto erased = std::erase_if(grants, [&](const UnsettledGrant& grant) {
+  std::vector<UnsettledGrant> settled;
+  std::erase_if(grants, [&](const UnsettledGrant& grant) {
     const auto found = std::ranges::find(arrived, ToJson(grant));
     if (found == arrived.end()) return false;
     arrived.erase(found);
+    settled.push_back(grant);
     return true;
   });
-  if (erased == 0) return;
+  if (settled.empty()) return;
+  // No note of this device grants them again: no saved game needs to list them.
+  Release(settled);
   Write(grants);
   // Now: notes left on the disk would grant again over a later cloud save that descends from this one.
   App::Game()->Save(true, false);

@@ -34,6 +34,10 @@ struct UnsettledGrant {
   std::string closet_section;
   std::string closet_item;
   std::string closet_season;
+  // Given by `Note`. A saved game lists the ids of the notes whose grants it holds, and a copy of it that another
+  // device has taken and saved on lists them still: a note whose upload arrived without an answer is not granted again
+  // over it.
+  std::string id;
 };
 
 namespace UnsettledGrants {
@@ -55,8 +59,8 @@ void BeginOrder(std::string order);
 void EndOrder();
 // Ends the noting, and gives what was noted, for the cloud's copy that is about to replace the saved game.
 std::vector<UnsettledGrant> Take();
-// Over the saved game that has just replaced the old one, but for the orders that it lists already; the notes go into
-// it, for the caller's save.
+// Over the saved game that has just replaced the old one, but for the orders and the notes that it lists already; the
+// notes go into it, for the caller's save.
 void ApplyAgain(const std::vector<UnsettledGrant>& grants);
 // Grants it to the saved game as it stands, without noting it and without the earn events, which went out with the
 // first grant.

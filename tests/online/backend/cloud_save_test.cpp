@@ -259,10 +259,22 @@ TEST_F(CloudSaveTest, AnUploadOverAnotherDevicesSaveStopsAndAsksAndTheGrantGoesW
   EXPECT_EQ(Cloud("$uid/status/gems"), "1290");
 }
 
-TEST_F(CloudSaveTest, AGrantThatTheCloudHoldsIsNotGrantedAgainOverALaterSave) {
+// Whether the upload that holds the grant is answered, or arrives with its answer lost, which leaves its note here.
+class GrantThatTheCloudHoldsTest : public CloudSaveTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(GrantThatTheCloudHoldsTest, IsNotGrantedAgainOverALaterSave) {
+  const bool answered = GetParam();
+  if (!answered) {
+    Http::SetInterceptor([](const HttpRequest& request) -> std::optional<HttpResponse> {
+      if (request.method != "PUT") return std::nullopt;
+      services::Get<EmbeddedBackend>().Handle(request);
+      return HttpResponse::Failed(HttpFailure::Connection, "The connection dropped");
+    });
+  }
   App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "REWARDQUEST");
   App::Game()->Save();
   game.Wait(2s);
+  Http::SetInterceptor({});
   ASSERT_EQ(Cloud("$uid/status/gems"), "70");
   // Another device took that save and played on.
   SetCloud("$uid/status/gems", R"("500")");
@@ -271,6 +283,8 @@ TEST_F(CloudSaveTest, AGrantThatTheCloudHoldsIsNotGrantedAgainOverALaterSave) {
   Choose("Load cloud save");
   EXPECT_EQ(App::Game()->Gems(), 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, GrantThatTheCloudHoldsTest, testing::Bool());
 
 TEST_F(CloudSaveTest, AResumeAfterAnotherDeviceHasPlayedAsks) {
   game.Pause();
