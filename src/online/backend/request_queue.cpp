@@ -113,6 +113,8 @@ Routine RequestQueue::CR_Perform(Transaction transaction) {
         co_await Tree().SetIf(transaction.path, *next, node.Value().tag);
     if (!write.Ok()) {
       LogFailure("Error saving in Firebase (Transaction)", write.Error());
+      // As for an update: the partial upload of the saved game is a transaction.
+      Analytics::Send_ExceptionSavingCloud(write.Error().what());
       co_return Complete(transaction.onCompleted, false, false, Json());
     }
     if (write.Value().written) co_return Complete(transaction.onCompleted, true, true, *next);
