@@ -315,6 +315,7 @@ TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
   FirebaseManager::SaveLevelNarrativeVars(4, 12, {{"*met", "yes"}});
   Earn(31);
   ASSERT_EQ(Cloud("$uid/status/gems"), "30");
+  EXPECT_FALSE(AnalyticsEvents("exception_saving").empty());
 
   FailRequests("");
   Earn(32);
