@@ -281,8 +281,15 @@ void FirebaseManager::KeepLocal() {
     Unsettle();
   };
   RememberUpload(user, timestamp);
-  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
+  StartRoutine(UploadWhenWritten(cloud_.check, {.path = user, .change = change, .onCompleted = on_completed}));
   OnSynchronized();
+}
+
+// The cloud never holds a save that this device has not written: after a kill it would find the older one here, and
+// its notes, and be asked about its own save.
+Routine FirebaseManager::UploadWhenWritten(int check, Transaction upload) {
+  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
+  if (IsCurrentCheck(check)) TransactionOp(std::move(upload));
 }
 
 void FirebaseManager::SaveFullNarrativeVars(const Json& data) {

@@ -5,8 +5,10 @@
 #include "core/state/player_file.h"
 #include "economy/items/game_item.h"
 #include "economy/store/iap.h"
+#include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/net/http.h"
+#include "engine/platform/platform.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "services/backend/backend.h"
@@ -342,6 +344,25 @@ TEST_F(CloudSaveTest, NothingIsUploadedAfterAFailedCheck) {
   Launch();
   Earn(7);
   EXPECT_EQ(Cloud("$uid"), before);
+}
+
+// As on a full disk: a kill now would leave the older save here.
+TEST_F(CloudSaveTest, AWholeUploadWaitsUntilTheSaveIsOnTheDisk) {
+  PlayElsewhere();
+  Launch();
+  const Path services = Platform::Current().Folders().Services();
+  SetWriteHook([&](WriteStep step, const Path& target, std::size_t) {
+    const Path relative = target.lexically_normal().lexically_relative(services);
+    const bool outside_the_game = !relative.empty() && *relative.begin() != "..";
+    return outside_the_game || (step != WriteStep::File && step != WriteStep::Record);
+  });
+  Choose("Keep this device's save");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "1250");
+
+  SetWriteHook({});
+  game.Wait(3s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "30");
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), std::to_string(App::Game()->TimestampLong()));
 }
 
 TEST_F(CloudSaveTest, NoTimestampFollowsAWholeUploadThatFailed) {
