@@ -194,7 +194,11 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
                             .owed_by_cloud = CloudDebt::Exists()};
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
-      Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
+      if (local.switched_account) {
+        Log::Info("--- ↔ Local and Remote are synchronized");
+      } else {
+        Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
+      }
       ConfirmUpload(user, local.timestamp);
       // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
       if (UnsettledGrants::Pending()) co_return KeepLocal();
