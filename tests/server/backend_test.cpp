@@ -202,7 +202,9 @@ TEST(TreeStoreTest, ReadingAWideNodeCostsInProportionToItsWidth) {
       cost[width] = std::min(cost[width], ThreadTime() - start);
     }
   }
-  EXPECT_LT(cost[40'000], 5 * cost[10'000]) << cost[40'000].count() << " ns against " << cost[10'000].count();
+  // Four times the work, and a little more for each child of a node that outgrows the caches; the square of the width
+  // would be sixteen times.
+  EXPECT_LT(cost[40'000], 8 * cost[10'000]) << cost[40'000].count() << " ns against " << cost[10'000].count();
 }
 
 TEST(TreeStoreTest, ANodeStoredBeforeTheBoundIsCountedAndMayOnlyShrink) {

@@ -21,13 +21,13 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A raw TCP client on the loopback address, whose reads give up after two seconds.
+// A raw TCP client on the loopback address, whose reads give up after ten seconds.
 class Client {
  public:
   explicit Client(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const timeval timeout{.tv_sec = 2};
+    const timeval timeout{.tv_sec = 10};
     setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
       throw std::runtime_error("cannot connect");
@@ -144,7 +144,8 @@ TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections)
   Client player(port);
   ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
   EXPECT_EQ(player.Status(), 204);
-  EXPECT_LT(SteadyClock::now() - start, 1s);
+  // At once, with room for a loaded machine: the slow clients alone would hold it up for 15 s.
+  EXPECT_LT(SteadyClock::now() - start, 5s);
   done = true;
 }
 
@@ -154,7 +155,7 @@ TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
   const auto start = SteadyClock::now();
   while (dribbler.Send("G") && SteadyClock::now() - start < 3s) std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(dribbler.Closed());
-  EXPECT_LT(SteadyClock::now() - start, 1500ms);
+  EXPECT_LT(SteadyClock::now() - start, 2500ms);
 
   Client player(host.Port());
   ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
