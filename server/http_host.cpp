@@ -11,6 +11,8 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 #include "server/api.h"
 
@@ -21,6 +23,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Each open connection has a thread, so that a slow one holds up nobody else; beyond this many they wait in turn.
 constexpr size_t kMaxWorkers = 512;
+// Of those, from one address: a game keeps a few open, and one caller should not take them all. A connection past
+// this is closed unread.
+constexpr size_t kMaxPerAddress = 64;
 constexpr auto kIdleWorkerLife = std::chrono::seconds(10);
 constexpr size_t kMaxHeadBytes = 64 << 10;  // The request line and the headers.
 // After a refusal, what the client is still sending is read and dropped for a moment, so that it sees the answer
@@ -145,6 +150,43 @@ class Connection final : public httplib::Stream {
 // The connection that this thread serves: the handlers learn of a request only its head.
 thread_local Connection* serving = nullptr;
 
+// The address that a connection comes from, without its port, as bytes.
+std::string PeerOf(int socket) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+  if (address.ss_family == AF_INET) {
+    const auto& peer = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
+    return {reinterpret_cast<const char*>(&peer), sizeof peer};
+  }
+  if (address.ss_family == AF_INET6) {
+    const auto& peer = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+    return {reinterpret_cast<const char*>(&peer), sizeof peer};
+  }
+  return {};
+}
+
+// Counts the open connections of each address.
+class Peers {
+ public:
+  // Whether `peer` may open one more.
+  bool Admit(const std::string& peer) {
+    const std::scoped_lock lock(mutex_);
+    size_t& open = open_[peer];
+    if (open >= kMaxPerAddress) return false;
+    ++open;
+    return true;
+  }
+  void Release(const std::string& peer) {
+    const std::scoped_lock lock(mutex_);
+    if (--open_.at(peer) == 0) open_.erase(peer);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, size_t> open_;
+};
+
 // The library's server, reading each connection through a Connection.
 class GuardedServer final : public httplib::Server {
  public:
@@ -156,6 +198,17 @@ class GuardedServer final : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t socket) override {
+    const std::string peer = PeerOf(socket);
+    if (!peers_.Admit(peer)) {
+      close(socket);
+      return false;
+    }
+    const bool served = Serve(socket);
+    peers_.Release(peer);
+    return served;
+  }
+
+  bool Serve(socket_t socket) {
     Connection connection(socket, request_deadline_, std::chrono::seconds(read_timeout_sec_),
                           std::chrono::seconds(write_timeout_sec_));
     serving = &connection;
@@ -173,6 +226,7 @@ class GuardedServer final : public httplib::Server {
   }
 
   std::chrono::milliseconds request_deadline_;
+  Peers peers_;
 };
 
 // Starts a thread for a connection that finds none idle; a thread idle for a while ends.

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -21,15 +22,18 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A raw TCP client on the loopback address, whose reads give up after ten seconds.
+// A raw TCP client of the loopback address, from `from` (any of 127.0.0.0/8), whose reads give up after ten seconds.
 class Client {
  public:
-  explicit Client(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit Client(int port, const std::string& from = "127.0.0.1") : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in source{.sin_family = AF_INET};
+    inet_pton(AF_INET, from.c_str(), &source.sin_addr);
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const timeval timeout{.tv_sec = 10};
     setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
       throw std::runtime_error("cannot connect");
     }
   }
@@ -117,36 +121,56 @@ TEST_F(ServerSocketTest, AHugeBodyIsRefusedUnreadOnEveryMethod) {
   EXPECT_EQ(ping.Status(), 204);
 }
 
-TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections) {
-  constexpr size_t kSlow = 80;
-  std::mutex mutex;
-  std::vector<std::unique_ptr<Client>> slow;
-  std::atomic<bool> done = false;
-  // Each sends a byte of its request line as it connects, and another every tenth of a second.
-  std::jthread dribbler([&] {
-    for (const auto until = SteadyClock::now() + 15s; !done && SteadyClock::now() < until;) {
-      const std::scoped_lock lock(mutex);
-      if (slow.size() < kSlow) {
-        slow.push_back(std::make_unique<Client>(port));
-      } else {
-        std::this_thread::sleep_for(100ms);
+// Clients that each send a byte of a request line as they connect, and another every tenth of a second, for at most
+// 15 s; the constructor returns once all have connected.
+class SlowClients {
+ public:
+  SlowClients(int port, size_t count, const std::function<std::string(size_t)>& from) {
+    dribbler_ = std::jthread([this, port, count, from](const std::stop_token& stop) {
+      const auto until = SteadyClock::now() + 15s;
+      for (auto round = SteadyClock::now(); !stop.stop_requested() && SteadyClock::now() < until;) {
+        const std::scoped_lock lock(mutex_);
+        if (clients_.size() < count) {
+          clients_.push_back(std::make_unique<Client>(port, from(clients_.size())));
+          clients_.back()->Send("G");
+        } else {
+          std::this_thread::sleep_for(100ms);
+        }
+        if (SteadyClock::now() >= round) {
+          for (auto& client : clients_) client->Send("G");
+          round = SteadyClock::now() + 100ms;
+        }
       }
-      for (auto& client : slow) client->Send("G");
+    });
+    for (size_t connected = 0; connected < count; std::this_thread::sleep_for(10ms)) {
+      const std::scoped_lock lock(mutex_);
+      connected = clients_.size();
     }
-  });
-  for (size_t connected = 0; connected < kSlow; std::this_thread::sleep_for(10ms)) {
-    const std::scoped_lock lock(mutex);
-    connected = slow.size();
   }
-  std::this_thread::sleep_for(300ms);
 
-  const auto start = SteadyClock::now();
-  Client player(port);
-  ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
-  EXPECT_EQ(player.Status(), 204);
-  // At once, with room for a loaded machine: the slow clients alone would hold it up for 15 s.
-  EXPECT_LT(SteadyClock::now() - start, 5s);
-  done = true;
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Client>> clients_;
+  std::jthread dribbler_;
+};
+
+TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections) {
+  const std::tuple<const char*, size_t, std::function<std::string(size_t)>> kCrowds[] = {
+      {"80 players", 80, [](size_t client) { return fmt::format("127.0.1.{}", client + 1); }},
+      {"one caller with more connections than the backend has threads", 600, [](size_t) { return "127.0.0.2"; }},
+  };
+  for (const auto& [crowd, count, from] : kCrowds) {
+    SCOPED_TRACE(crowd);
+    const SlowClients slow(port, count, from);
+    std::this_thread::sleep_for(300ms);
+
+    const auto start = SteadyClock::now();
+    Client player(port);
+    ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
+    EXPECT_EQ(player.Status(), 204);
+    // At once, with room for a loaded machine: the slow clients alone would hold it up for 15 s.
+    EXPECT_LT(SteadyClock::now() - start, 5s);
+  }
 }
 
 TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
