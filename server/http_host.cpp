@@ -57,6 +57,7 @@ class Connection final : public httplib::Stream {
   }
   void StartRequest() {
     deadline_ = SteadyClock::now() + request_deadline_;
+    answer_deadline_ = SteadyClock::time_point::max();
     delivered_ = 0;
     allowed_ = kMaxHeadBytes;
   }
@@ -64,10 +65,15 @@ class Connection final : public httplib::Stream {
   void ExpectBody(size_t bytes) { allowed_ = delivered_ + bytes; }
   // The rest of the request will not be read, so the connection ends with the answer.
   void EndAfterAnswer() { keep_ = false; }
+  // The answer is held in memory until it is sent, so a client must take it within the deadline too. A file goes a
+  // block at a time, as slowly as the client reads.
+  void AnswerFromMemory() { answer_deadline_ = SteadyClock::now() + request_deadline_; }
   bool Continues() const { return keep_ && !cut_; }
 
   bool is_readable() const override { return begin_ < end_ || Ready(POLLIN, ReadLimit()); }
-  bool is_writable() const override { return Ready(POLLOUT, SteadyClock::now() + write_timeout_); }
+  bool is_writable() const override {
+    return Ready(POLLOUT, std::min(answer_deadline_, SteadyClock::now() + write_timeout_));
+  }
 
   ssize_t read(char* data, size_t size) override {
     if (delivered_ >= allowed_) return Cut();
@@ -85,8 +91,13 @@ class Connection final : public httplib::Stream {
     return static_cast<ssize_t>(count);
   }
 
+  // Sends what the socket takes at once, so that no send outlasts the deadline.
   ssize_t write(const char* data, size_t size) override {
-    return is_writable() ? send(socket_, data, size, MSG_NOSIGNAL) : -1;
+    while (is_writable()) {
+      const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return sent;
+    }
+    return -1;
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
@@ -138,6 +149,7 @@ class Connection final : public httplib::Stream {
   std::chrono::seconds read_timeout_;
   std::chrono::seconds write_timeout_;
   SteadyClock::time_point deadline_ = SteadyClock::time_point::max();
+  SteadyClock::time_point answer_deadline_ = SteadyClock::time_point::max();
   size_t delivered_ = 0;  // Of this request.
   size_t allowed_ = kMaxHeadBytes;
   bool keep_ = true;
@@ -303,12 +315,13 @@ void Answer(const HttpHandler& handler, const httplib::Request& in, std::string 
   out.status = response.status;
   out.body = std::move(response.body);
   for (const auto& [name, value] : response.headers) out.set_header(name, value);
+  out.set_header("X-Content-Type-Options", "nosniff");
   if (!response.body_file.empty()) {
     SendFile(response, out);
-  } else if (!response.content_type.empty()) {
-    out.set_header("Content-Type", response.content_type);
+    return;
   }
-  out.set_header("X-Content-Type-Options", "nosniff");
+  if (!response.content_type.empty()) out.set_header("Content-Type", response.content_type);
+  if (serving) serving->AnswerFromMemory();
 }
 
 void Refuse(httplib::Response& out, int status, const char* reason) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/base/files.h"
 #include "support/server_process.h"
 #include "support/temp_folder.h"
 
@@ -23,9 +24,12 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // A raw TCP client of the loopback address, from `from` (any of 127.0.0.0/8), whose reads give up after ten seconds.
+// A receive buffer of `window` bytes, when given, keeps the server from sending far ahead of what the client reads.
 class Client {
  public:
-  explicit Client(int port, const std::string& from = "127.0.0.1") : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit Client(int port, const std::string& from = "127.0.0.1", int window = 0)
+      : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (window > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
     sockaddr_in source{.sin_family = AF_INET};
     inet_pton(AF_INET, from.c_str(), &source.sin_addr);
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
@@ -64,6 +68,23 @@ class Client {
     char c = 0;
     while (head.size() < 64 && !head.ends_with("\r\n") && recv(socket_, &c, 1, 0) == 1) head += c;
     return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
+  }
+
+  // Reads 4 KiB a tenth of a second for `slowly`, then as fast as it can until the connection ends or `limit` bytes
+  // have come; how many came.
+  size_t Take(std::chrono::milliseconds slowly, size_t limit) {
+    std::string block(64 << 10, '\0');
+    size_t taken = 0;
+    for (const auto until = SteadyClock::now() + slowly; SteadyClock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+      const ssize_t received = recv(socket_, block.data(), 4 << 10, 0);
+      if (received <= 0) return taken;
+      taken += static_cast<size_t>(received);
+    }
+    for (ssize_t received = 0; taken < limit && (received = recv(socket_, block.data(), block.size(), 0)) > 0;) {
+      taken += static_cast<size_t>(received);
+    }
+    return taken;
   }
 
   // Whether the server has closed the connection.
@@ -184,6 +205,24 @@ TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
   Client player(host.Port());
   ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
   EXPECT_EQ(player.Status(), 204);
+}
+
+TEST(HttpHostTest, DropsAClientThatTakesAnAnswerTooSlowlyButLetsADownloadTakeItsTime) {
+  const TempFolder folder;
+  const std::string large(32 << 20, 'x');
+  ASSERT_TRUE(WriteFile(folder.Root() / "large.bin", large));
+  const HttpHost host(
+      [&](const HttpRequest& request) {
+        if (request.url == "/file") return HttpResponse{.status = 200, .body_file = folder.Root() / "large.bin"};
+        return HttpResponse{.status = 200, .body = large};
+      },
+      "127.0.0.1", 0, 500ms);
+  for (const auto& [target, whole] : {std::pair{"/memory", false}, std::pair{"/file", true}}) {
+    SCOPED_TRACE(target);
+    Client reader(host.Port(), "127.0.0.1", 16 << 10);
+    ASSERT_TRUE(reader.Send(fmt::format("GET {} HTTP/1.1\r\nHost: local\r\n\r\n", target)));
+    EXPECT_EQ(reader.Take(1500ms, large.size() + 1'000) > large.size(), whole);
+  }
 }
 
 }  // namespace
