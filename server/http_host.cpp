@@ -72,13 +72,14 @@ class Connection final : public httplib::Stream {
 
   bool is_readable() const override { return begin_ < end_ || Ready(POLLIN, ReadLimit()); }
   bool is_writable() const override {
-    return Ready(POLLOUT, std::min(answer_deadline_, SteadyClock::now() + write_timeout_));
+    const auto now = SteadyClock::now();
+    return now < answer_deadline_ && Ready(POLLOUT, std::min(answer_deadline_, now + write_timeout_));
   }
 
   ssize_t read(char* data, size_t size) override {
     if (delivered_ >= allowed_) return Cut();
     if (begin_ == end_) {
-      if (!Ready(POLLIN, ReadLimit())) return Cut();
+      if (SteadyClock::now() >= deadline_ || !Ready(POLLIN, ReadLimit())) return Cut();
       const ssize_t received = recv(socket_, buffer_.data(), buffer_.size(), 0);
       if (received <= 0) return received;
       begin_ = 0;
