@@ -11,6 +11,8 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 #include "server/api.h"
 
@@ -21,6 +23,9 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Each open connection has a thread, so that a slow one holds up nobody else; beyond this many they wait in turn.
 constexpr size_t kMaxWorkers = 512;
+// Of those, from one address: a game keeps a few open, and one caller should not take them all. A connection past
+// this is closed unread.
+constexpr size_t kMaxPerAddress = 64;
 constexpr auto kIdleWorkerLife = std::chrono::seconds(10);
 constexpr size_t kMaxHeadBytes = 64 << 10;  // The request line and the headers.
 // After a refusal, what the client is still sending is read and dropped for a moment, so that it sees the answer
@@ -52,6 +57,7 @@ class Connection final : public httplib::Stream {
   }
   void StartRequest() {
     deadline_ = SteadyClock::now() + request_deadline_;
+    answer_deadline_ = SteadyClock::time_point::max();
     delivered_ = 0;
     allowed_ = kMaxHeadBytes;
   }
@@ -59,15 +65,21 @@ class Connection final : public httplib::Stream {
   void ExpectBody(size_t bytes) { allowed_ = delivered_ + bytes; }
   // The rest of the request will not be read, so the connection ends with the answer.
   void EndAfterAnswer() { keep_ = false; }
+  // The answer is held in memory until it is sent, so a client must take it within the deadline too. A file goes a
+  // block at a time, as slowly as the client reads.
+  void AnswerFromMemory() { answer_deadline_ = SteadyClock::now() + request_deadline_; }
   bool Continues() const { return keep_ && !cut_; }
 
   bool is_readable() const override { return begin_ < end_ || Ready(POLLIN, ReadLimit()); }
-  bool is_writable() const override { return Ready(POLLOUT, SteadyClock::now() + write_timeout_); }
+  bool is_writable() const override {
+    const auto now = SteadyClock::now();
+    return now < answer_deadline_ && Ready(POLLOUT, std::min(answer_deadline_, now + write_timeout_));
+  }
 
   ssize_t read(char* data, size_t size) override {
     if (delivered_ >= allowed_) return Cut();
     if (begin_ == end_) {
-      if (!Ready(POLLIN, ReadLimit())) return Cut();
+      if (SteadyClock::now() >= deadline_ || !Ready(POLLIN, ReadLimit())) return Cut();
       const ssize_t received = recv(socket_, buffer_.data(), buffer_.size(), 0);
       if (received <= 0) return received;
       begin_ = 0;
@@ -80,8 +92,13 @@ class Connection final : public httplib::Stream {
     return static_cast<ssize_t>(count);
   }
 
+  // Sends what the socket takes at once, so that no send outlasts the deadline.
   ssize_t write(const char* data, size_t size) override {
-    return is_writable() ? send(socket_, data, size, MSG_NOSIGNAL) : -1;
+    while (is_writable()) {
+      const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return sent;
+    }
+    return -1;
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
@@ -133,6 +150,7 @@ class Connection final : public httplib::Stream {
   std::chrono::seconds read_timeout_;
   std::chrono::seconds write_timeout_;
   SteadyClock::time_point deadline_ = SteadyClock::time_point::max();
+  SteadyClock::time_point answer_deadline_ = SteadyClock::time_point::max();
   size_t delivered_ = 0;  // Of this request.
   size_t allowed_ = kMaxHeadBytes;
   bool keep_ = true;
@@ -145,6 +163,43 @@ class Connection final : public httplib::Stream {
 // The connection that this thread serves: the handlers learn of a request only its head.
 thread_local Connection* serving = nullptr;
 
+// The address that a connection comes from, without its port, as bytes.
+std::string PeerOf(int socket) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+  if (address.ss_family == AF_INET) {
+    const auto& peer = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
+    return {reinterpret_cast<const char*>(&peer), sizeof peer};
+  }
+  if (address.ss_family == AF_INET6) {
+    const auto& peer = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+    return {reinterpret_cast<const char*>(&peer), sizeof peer};
+  }
+  return {};
+}
+
+// Counts the open connections of each address.
+class Peers {
+ public:
+  // Whether `peer` may open one more.
+  bool Admit(const std::string& peer) {
+    const std::scoped_lock lock(mutex_);
+    size_t& open = open_[peer];
+    if (open >= kMaxPerAddress) return false;
+    ++open;
+    return true;
+  }
+  void Release(const std::string& peer) {
+    const std::scoped_lock lock(mutex_);
+    if (--open_.at(peer) == 0) open_.erase(peer);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, size_t> open_;
+};
+
 // The library's server, reading each connection through a Connection.
 class GuardedServer final : public httplib::Server {
  public:
@@ -156,6 +211,17 @@ class GuardedServer final : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t socket) override {
+    const std::string peer = PeerOf(socket);
+    if (!peers_.Admit(peer)) {
+      close(socket);
+      return false;
+    }
+    const bool served = Serve(socket);
+    peers_.Release(peer);
+    return served;
+  }
+
+  bool Serve(socket_t socket) {
     Connection connection(socket, request_deadline_, std::chrono::seconds(read_timeout_sec_),
                           std::chrono::seconds(write_timeout_sec_));
     serving = &connection;
@@ -173,6 +239,7 @@ class GuardedServer final : public httplib::Server {
   }
 
   std::chrono::milliseconds request_deadline_;
+  Peers peers_;
 };
 
 // Starts a thread for a connection that finds none idle; a thread idle for a while ends.
@@ -249,12 +316,13 @@ void Answer(const HttpHandler& handler, const httplib::Request& in, std::string 
   out.status = response.status;
   out.body = std::move(response.body);
   for (const auto& [name, value] : response.headers) out.set_header(name, value);
+  out.set_header("X-Content-Type-Options", "nosniff");
   if (!response.body_file.empty()) {
     SendFile(response, out);
-  } else if (!response.content_type.empty()) {
-    out.set_header("Content-Type", response.content_type);
+    return;
   }
-  out.set_header("X-Content-Type-Options", "nosniff");
+  if (!response.content_type.empty()) out.set_header("Content-Type", response.content_type);
+  if (serving) serving->AnswerFromMemory();
 }
 
 void Refuse(httplib::Response& out, int status, const char* reason) {

@@ -21,7 +21,8 @@ class HttpHost {
   static constexpr std::chrono::seconds kRequestDeadline{20};
 
   // Port 0 takes any free port. Throws when the address cannot be bound. A request that has not arrived whole by
-  // `request_deadline` after its first byte is dropped.
+  // `request_deadline` after its first byte is dropped, and so is an answer other than a file that has not been taken
+  // whole by that long after it began.
   HttpHost(HttpHandler handler, const std::string& address, int port,
            std::chrono::milliseconds request_deadline = kRequestDeadline);
   ~HttpHost();

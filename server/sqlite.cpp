@@ -35,6 +35,15 @@ Sqlite::Sqlite(const std::filesystem::path& file) : connection_(nullptr, sqlite3
 }
 
 std::vector<Sqlite::Row> Sqlite::Run(const char* sql, Parameters parameters) {
+  std::vector<Row> rows;
+  Each(sql, parameters, [&rows](Row&& row) {
+    rows.push_back(std::move(row));
+    return true;
+  });
+  return rows;
+}
+
+bool Sqlite::Each(const char* sql, Parameters parameters, const std::function<bool(Row&&)>& take) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(connection_.get(), sql, -1, &statement, nullptr) != SQLITE_OK) Fail(connection_.get());
   const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
@@ -47,17 +56,17 @@ std::vector<Sqlite::Row> Sqlite::Run(const char* sql, Parameters parameters) {
     }
   }
 
-  std::vector<Row> rows;
   int result = 0;
   while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-    Row& row = rows.emplace_back();
+    Row row;
     for (int column = 0; column < sqlite3_column_count(statement); ++column) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
       row.emplace_back(text ? text : "", sqlite3_column_bytes(statement, column));
     }
+    if (!take(std::move(row))) return false;
   }
   if (result != SQLITE_DONE) Fail(connection_.get());
-  return rows;
+  return true;
 }
 
 std::optional<std::string> Sqlite::Value(const char* sql, Parameters parameters) {

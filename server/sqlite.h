@@ -32,6 +32,8 @@ class Sqlite {
   explicit Sqlite(const std::filesystem::path& file);
 
   std::vector<Row> Run(const char* sql, Parameters parameters = {});
+  // Hands over the rows one by one until `take` declines one; whether it took them all.
+  bool Each(const char* sql, Parameters parameters, const std::function<bool(Row&&)>& take);
   // The first column of the first row.
   std::optional<std::string> Value(const char* sql, Parameters parameters = {});
   // Runs `work` so that all of its writes happen or, when it throws, none. Calls may nest.

@@ -18,6 +18,10 @@ constexpr size_t kMaxPathBytes = 2048;         // Each leaf repeats its whole pa
 constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other callers wait meanwhile.
 // Of any node in a user's own part of the tree. The game's widest, the progress of its quests, has fewer than 200.
 constexpr int64_t kMaxChildren = 2'000;
+// Of what a caller reads at once, so that a node grown by many writes holds up the others no longer than the largest
+// write does, and its answer stays small. The game reads its own node whole, and that is far smaller.
+constexpr size_t kMaxLeavesPerRead = 100'000;
+constexpr size_t kMaxBytesPerRead = 16 << 20;  // Of the keys below the node read, and the values.
 
 void CheckKey(std::string_view key, size_t depth) {
   const auto forbidden = [](unsigned char c) {
@@ -119,11 +123,24 @@ TreeStore::TreeStore(Sqlite& db) : db_(db) {
   });
 }
 
-Json TreeStore::Read(std::string_view path) {
+Json TreeStore::Read(std::string_view path) { return Read(path, /*bounded=*/false); }
+
+Json TreeStore::Read(std::string_view path, bool bounded) {
   const std::string prefix = Prefix(path);
-  return Assemble(
-      db_.Run("SELECT path, value FROM leaves WHERE path >= ? AND path < ? ORDER BY path", {prefix, PrefixEnd(prefix)}),
-      prefix.size());
+  std::vector<Sqlite::Row> rows;  // With their paths below `prefix`.
+  size_t bytes = 0;
+  const bool whole = db_.Each("SELECT path, value FROM leaves WHERE path >= ? AND path < ? ORDER BY path",
+                              {prefix, PrefixEnd(prefix)}, [&](Sqlite::Row&& row) {
+                                row[0].erase(0, prefix.size());
+                                bytes += row[0].size() + row[1].size();
+                                rows.push_back(std::move(row));
+                                return !bounded || (rows.size() <= kMaxLeavesPerRead && bytes <= kMaxBytesPerRead);
+                              });
+  if (!whole) {
+    throw ApiError(400, fmt::format("Too large to read at once: a read gives at most {} values and {} MiB",
+                                    kMaxLeavesPerRead, kMaxBytesPerRead >> 20));
+  }
+  return Assemble(rows, 0);
 }
 
 void TreeStore::Set(std::string_view path, const Json& value) {
@@ -167,7 +184,7 @@ HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
 
   if (CountLeaves(body) > kMaxLeavesPerWrite) throw ApiError(413, "The write has too many values");
   if (std::optional<HttpResponse> tagged = ServeTagged(call, path, body)) return *std::move(tagged);
-  if (method == "GET") return JsonReply(Read(path));
+  if (method == "GET") return JsonReply(Read(path, /*bounded=*/true));
   if (method == "PATCH") {
     Update(path, body);
   } else if (method == "PUT" || method == "DELETE") {

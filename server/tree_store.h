@@ -18,6 +18,7 @@ class TreeStore {
  public:
   explicit TreeStore(Sqlite& db);
 
+  // Whole, however large: for an operator.
   Json Read(std::string_view path);
   // Replaces the node; null removes it.
   void Set(std::string_view path, const Json& value);
@@ -31,6 +32,8 @@ class TreeStore {
   static std::string TagOf(const Json& value);
 
  private:
+  // A caller's read is bounded, and refused past its bound.
+  Json Read(std::string_view path, bool bounded);
   // A request that asks for a version tag or names one; nothing for the others.
   std::optional<HttpResponse> ServeTagged(const Call& call, const std::string& path, const Json& body);
   // Stores `value` below `prefix`, where nothing is; whether anything was stored.

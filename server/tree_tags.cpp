@@ -29,7 +29,7 @@ std::optional<HttpResponse> TreeStore::ServeTagged(const Call& call, const std::
     throw ApiError(400, "Only PUT and DELETE may name a version tag");
   }
   if (method == "GET") {
-    const Json value = Read(path);
+    const Json value = Read(path, /*bounded=*/true);
     return WithTag(JsonReply(value), value);
   }
   if (method != "PUT" && method != "DELETE") return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<HttpResponse> TreeStore::ServeTagged(const Call& call, const std::
   std::optional<HttpResponse> refusal;
   db_.Atomically([&] {
     if (!condition.empty()) {
-      if (Json current = Read(path); TagOf(current) != condition) {
+      if (Json current = Read(path, /*bounded=*/true); TagOf(current) != condition) {
         refusal = WithTag(JsonReply(current, 412), current);
         return;
       }
@@ -45,7 +45,7 @@ std::optional<HttpResponse> TreeStore::ServeTagged(const Call& call, const std::
     Set(path, method == "PUT" ? body : Json());
   });
   if (refusal) return refusal;
-  const Json stored = Read(path);
+  const Json stored = Read(path);  // No larger than the write.
   return WithTag(call.url.Query("print") == "silent" ? HttpResponse{.status = 204} : JsonReply(body), stored);
 }
 

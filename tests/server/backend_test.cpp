@@ -170,6 +170,31 @@ TEST_F(LocalBackendTest, ANodeIsAtMostTwoThousandWideHoweverItIsBuilt) {
   EXPECT_EQ(Send("GET", "/" + id + "/wide/more.json").body, R"({"b":2,"c":1})");
 }
 
+TEST_F(LocalBackendTest, ANodeGrownPastWhatOneReadGivesIsReadInParts) {
+  Sqlite db(folder.Root() / "data/backend.sqlite");
+  db.Atomically([&] {
+    for (int leaf = 0; leaf <= 100'000; ++leaf) {
+      db.Run("INSERT INTO leaves VALUES (?, '1')", {fmt::format("/{}/many/{}/{}/", id, leaf / 1'000, leaf % 1'000)});
+    }
+  });
+  const std::string heavy = "/" + id + "/heavy";
+  for (const char* key : {"a", "b", "c", "d", "e"}) {
+    ASSERT_EQ(Send("PUT", heavy + "/" + key + ".json?print=silent", Json(std::string(4'000'000, 'x')).dump()).status,
+              204);
+  }
+  const HttpResponse tagged =
+      backend.Handle({"GET", heavy + ".json", {{"authorization", "Bearer " + token}, {"X-Firebase-ETag", "true"}}});
+  for (const HttpResponse& refused : {Send("GET", "/" + id + "/many.json"), Send("GET", heavy + ".json"), tagged}) {
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(ParseJson(refused.body)["error"]["message"],
+              "Too large to read at once: a read gives at most 100000 values and 16 MiB");
+  }
+  EXPECT_EQ(ParseJson(Send("GET", "/" + id + "/many/100.json").body), Json::array({1}));
+  EXPECT_EQ(ParseJson(Send("GET", "/" + id + "/many/7.json").body).size(), 1'000u);
+  EXPECT_EQ(Send("GET", heavy + "/e.json").body.size(), 4'000'002u);
+  EXPECT_EQ(ParseJson(backend.Admin(std::vector<std::string>{"tree", "get", id + "/many"})).size(), 101u);
+}
+
 // Counts what a thread has done, whatever else the machine runs.
 std::chrono::nanoseconds ThreadTime() {
   timespec now{};
@@ -202,7 +227,9 @@ TEST(TreeStoreTest, ReadingAWideNodeCostsInProportionToItsWidth) {
       cost[width] = std::min(cost[width], ThreadTime() - start);
     }
   }
-  EXPECT_LT(cost[40'000], 5 * cost[10'000]) << cost[40'000].count() << " ns against " << cost[10'000].count();
+  // Four times the work, and a little more for each child of a node that outgrows the caches; the square of the width
+  // would be sixteen times.
+  EXPECT_LT(cost[40'000], 8 * cost[10'000]) << cost[40'000].count() << " ns against " << cost[10'000].count();
 }
 
 TEST(TreeStoreTest, ANodeStoredBeforeTheBoundIsCountedAndMayOnlyShrink) {

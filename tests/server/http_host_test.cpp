@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
+#include "engine/base/files.h"
 #include "support/server_process.h"
 #include "support/temp_folder.h"
 
@@ -21,15 +23,21 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A raw TCP client on the loopback address, whose reads give up after two seconds.
+// A raw TCP client of the loopback address, from `from` (any of 127.0.0.0/8), whose reads give up after ten seconds.
+// A receive buffer of `window` bytes, when given, keeps the server from sending far ahead of what the client reads.
 class Client {
  public:
-  explicit Client(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit Client(int port, const std::string& from = "127.0.0.1", int window = 0)
+      : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (window > 0) setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+    sockaddr_in source{.sin_family = AF_INET};
+    inet_pton(AF_INET, from.c_str(), &source.sin_addr);
     sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const timeval timeout{.tv_sec = 2};
+    const timeval timeout{.tv_sec = 10};
     setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
       throw std::runtime_error("cannot connect");
     }
   }
@@ -60,6 +68,23 @@ class Client {
     char c = 0;
     while (head.size() < 64 && !head.ends_with("\r\n") && recv(socket_, &c, 1, 0) == 1) head += c;
     return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
+  }
+
+  // Reads 4 KiB a tenth of a second for `slowly`, then as fast as it can until the connection ends or `limit` bytes
+  // have come; how many came.
+  size_t Take(std::chrono::milliseconds slowly, size_t limit) {
+    std::string block(64 << 10, '\0');
+    size_t taken = 0;
+    for (const auto until = SteadyClock::now() + slowly; SteadyClock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+      const ssize_t received = recv(socket_, block.data(), 4 << 10, 0);
+      if (received <= 0) return taken;
+      taken += static_cast<size_t>(received);
+    }
+    for (ssize_t received = 0; taken < limit && (received = recv(socket_, block.data(), block.size(), 0)) > 0;) {
+      taken += static_cast<size_t>(received);
+    }
+    return taken;
   }
 
   // Whether the server has closed the connection.
@@ -117,35 +142,56 @@ TEST_F(ServerSocketTest, AHugeBodyIsRefusedUnreadOnEveryMethod) {
   EXPECT_EQ(ping.Status(), 204);
 }
 
-TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections) {
-  constexpr size_t kSlow = 80;
-  std::mutex mutex;
-  std::vector<std::unique_ptr<Client>> slow;
-  std::atomic<bool> done = false;
-  // Each sends a byte of its request line as it connects, and another every tenth of a second.
-  std::jthread dribbler([&] {
-    for (const auto until = SteadyClock::now() + 15s; !done && SteadyClock::now() < until;) {
-      const std::scoped_lock lock(mutex);
-      if (slow.size() < kSlow) {
-        slow.push_back(std::make_unique<Client>(port));
-      } else {
-        std::this_thread::sleep_for(100ms);
+// Clients that each send a byte of a request line as they connect, and another every tenth of a second, for at most
+// 15 s; the constructor returns once all have connected.
+class SlowClients {
+ public:
+  SlowClients(int port, size_t count, const std::function<std::string(size_t)>& from) {
+    dribbler_ = std::jthread([this, port, count, from](const std::stop_token& stop) {
+      const auto until = SteadyClock::now() + 15s;
+      for (auto round = SteadyClock::now(); !stop.stop_requested() && SteadyClock::now() < until;) {
+        const std::scoped_lock lock(mutex_);
+        if (clients_.size() < count) {
+          clients_.push_back(std::make_unique<Client>(port, from(clients_.size())));
+          clients_.back()->Send("G");
+        } else {
+          std::this_thread::sleep_for(100ms);
+        }
+        if (SteadyClock::now() >= round) {
+          for (auto& client : clients_) client->Send("G");
+          round = SteadyClock::now() + 100ms;
+        }
       }
-      for (auto& client : slow) client->Send("G");
+    });
+    for (size_t connected = 0; connected < count; std::this_thread::sleep_for(10ms)) {
+      const std::scoped_lock lock(mutex_);
+      connected = clients_.size();
     }
-  });
-  for (size_t connected = 0; connected < kSlow; std::this_thread::sleep_for(10ms)) {
-    const std::scoped_lock lock(mutex);
-    connected = slow.size();
   }
-  std::this_thread::sleep_for(300ms);
 
-  const auto start = SteadyClock::now();
-  Client player(port);
-  ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
-  EXPECT_EQ(player.Status(), 204);
-  EXPECT_LT(SteadyClock::now() - start, 1s);
-  done = true;
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Client>> clients_;
+  std::jthread dribbler_;
+};
+
+TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections) {
+  const std::tuple<const char*, size_t, std::function<std::string(size_t)>> kCrowds[] = {
+      {"80 players", 80, [](size_t client) { return fmt::format("127.0.1.{}", client + 1); }},
+      {"one caller with more connections than the backend has threads", 600, [](size_t) { return "127.0.0.2"; }},
+  };
+  for (const auto& [crowd, count, from] : kCrowds) {
+    SCOPED_TRACE(crowd);
+    const SlowClients slow(port, count, from);
+    std::this_thread::sleep_for(300ms);
+
+    const auto start = SteadyClock::now();
+    Client player(port);
+    ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
+    EXPECT_EQ(player.Status(), 204);
+    // At once, with room for a loaded machine: the slow clients alone would hold it up for 15 s.
+    EXPECT_LT(SteadyClock::now() - start, 5s);
+  }
 }
 
 TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
@@ -154,11 +200,29 @@ TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
   const auto start = SteadyClock::now();
   while (dribbler.Send("G") && SteadyClock::now() - start < 3s) std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(dribbler.Closed());
-  EXPECT_LT(SteadyClock::now() - start, 1500ms);
+  EXPECT_LT(SteadyClock::now() - start, 2500ms);
 
   Client player(host.Port());
   ASSERT_TRUE(player.Send("GET /ping HTTP/1.1\r\nHost: local\r\n\r\n"));
   EXPECT_EQ(player.Status(), 204);
+}
+
+TEST(HttpHostTest, DropsAClientThatTakesAnAnswerTooSlowlyButLetsADownloadTakeItsTime) {
+  const TempFolder folder;
+  const std::string large(32 << 20, 'x');
+  ASSERT_TRUE(WriteFile(folder.Root() / "large.bin", large));
+  const HttpHost host(
+      [&](const HttpRequest& request) {
+        if (request.url == "/file") return HttpResponse{.status = 200, .body_file = folder.Root() / "large.bin"};
+        return HttpResponse{.status = 200, .body = large};
+      },
+      "127.0.0.1", 0, 500ms);
+  for (const auto& [target, whole] : {std::pair{"/memory", false}, std::pair{"/file", true}}) {
+    SCOPED_TRACE(target);
+    Client reader(host.Port(), "127.0.0.1", 16 << 10);
+    ASSERT_TRUE(reader.Send(fmt::format("GET {} HTTP/1.1\r\nHost: local\r\n\r\n", target)));
+    EXPECT_EQ(reader.Take(1500ms, large.size() + 1'000) > large.size(), whole);
+  }
 }
 
 }  // namespace

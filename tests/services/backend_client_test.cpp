@@ -104,6 +104,11 @@ TEST_P(BackendClientTest, TreeReadsBackWhatWasSetUpdatedAndRemoved) {
   EXPECT_EQ(read("/b/leaf?%"), R"("x")");
   EXPECT_EQ(read("/nothing"), "null");
 
+  // A value of nothing but nulls removes the node it is written to, and leaves a value above that node alone.
+  Await(tree.Set(a_id + "/B/under", ParseJson(R"({"x":null})"))).Value();
+  Await(tree.Set(a_id + "/b", ParseJson(R"({"leaf?%":null,"more":[null]})"))).Value();
+  EXPECT_EQ(read(""), R"({"9":1,"10":1,"B":"flat","a":{"h@1":2}})");
+
   EXPECT_EQ(ErrorOf(tree.Update(a_id, {{"B", "lost"}, {"c", {{"bad.key", 1}}}})), "Refused");
   EXPECT_EQ(read("/B"), R"("flat")");
 }
