@@ -1,6 +1,7 @@
 #include "economy/store/shop_config.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "core/app/app.h"
 #include "core/state/player_file.h"
@@ -97,9 +98,11 @@ ShopConfig::Entry ShopConfig::FindInPending(std::string_view id) {
   std::vector<Entry>& pending = LoadPending();
   for (const auto product : {&ShopConfigItem::newpriceid, &ShopConfigItem::uid}) {
     const auto matches = [&](const Entry& entry) { return (*entry).*product == id; };
-    const auto oldest = std::ranges::find_if(pending, matches);
-    if (oldest == pending.end()) continue;
-    Entry entry = *oldest;
+    // The store keeps one unfinished order of a product, for the last choice that reached it: an older entry is a
+    // choice that never did, such as one written just before a kill.
+    const auto newest = std::ranges::find_if(pending | std::views::reverse, matches);
+    if (newest == pending.rend()) continue;
+    Entry entry = *newest;
     std::erase_if(pending, matches);
     SavePending();
     return entry;

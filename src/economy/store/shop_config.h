@@ -88,7 +88,7 @@ class ShopConfig : public Component {
   void SetLastItemPurchased(Entry entry);
   // That entry, if `id` is one of its products; it is then forgotten and no longer pending.
   Entry TakeLastItemPurchased(std::string_view id);
-  // Removes every pending purchase of the product and gives the oldest. Sales come before regular prices.
+  // Removes every pending purchase of the product and gives the newest. Sales come before regular prices.
   Entry FindInPending(std::string_view id);
 
  private:

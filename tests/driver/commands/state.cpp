@@ -6,6 +6,8 @@
 #include "core/state/encrypter.h"
 #include "core/state/game.h"
 #include "driver/driver.h"
+#include "economy/store/iap.h"
+#include "economy/store/shop_config.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
@@ -111,19 +113,32 @@ void Pref(Driver& driver, std::string_view arguments) {
 
 // Values that follow the clock or the time spent playing, and identities drawn at random at the first launch, rather
 // than what the player did.
-constexpr std::string_view kVolatileKeys[] = {"playtimeSeconds", "analyticsinstanceid", "appsflyer_id"};
+constexpr std::string_view kVolatileKeys[] = {"playtimeSeconds", "analyticsinstanceid", "appsflyer_id",
+                                              // The version of the downloaded content, which is left out too.
+                                              "__pcm_manifest_version__"};
+
+// The count of launches, which a launch raises and the next save of any kind writes: a grant that a relaunch finishes
+// saves it with one launch more than a grant made at once. So the saved game's count, and its copy in the summary
+// "gems;tickets;launches;book;episode", read "L".
+constexpr std::string_view kLaunchCount = "gamesplayed";
+
+// Drawn at random by each claim of an inbox message: only whether a claim was made tells two runs apart.
+constexpr std::string_view kRandomTokens[] = {"claimToken"};
 
 // A moment between 2017 and 2036, in seconds or milliseconds.
 bool IsTime(double number) { return (number > 1.5e9 && number < 2.1e9) || (number > 1.5e12 && number < 2.1e12); }
 
 // Two runs that are killed at different moments differ in their times, and two installations in the player's id, so
-// each time is "T" and the id is "$uid".
+// each time is "T", the id is "$uid", and the id of another account of the device, such as the one left by a switch,
+// is "$other".
 std::string Steady(const std::string& text, const std::string& uid) {
+  static const RE2 other_id(R"(\b[A-Za-z0-9]{28}\b)");
   // Seconds or milliseconds since 1970, or a date and time as the autosave writes them, "3/4/2026 12:00:03 PM".
   static const RE2 time_in_text(
       R"(\b(1[5-9]|20)[0-9]{8}([0-9]{3})?\b|\b[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M\b)");
   std::string steady = uid.empty() ? text : ReplaceAll(text, uid, "$uid");
   RE2::GlobalReplace(&steady, time_in_text, "T");
+  RE2::GlobalReplace(&steady, other_id, "$other");
   return steady;
 }
 
@@ -138,9 +153,50 @@ nlohmann::json Steady(const nlohmann::json& value, const std::string& uid) {
   if (!value.is_object()) return value;
   nlohmann::json result = nlohmann::json::object();
   for (const auto& [key, item] : value.items()) {
-    if (std::ranges::find(kVolatileKeys, key) == std::end(kVolatileKeys)) result[Steady(key, uid)] = Steady(item, uid);
+    if (std::ranges::find(kVolatileKeys, key) != std::end(kVolatileKeys)) continue;
+    nlohmann::json& steady = result[Steady(key, uid)] = Steady(item, uid);
+    if (key == kLaunchCount && item.is_string()) {
+      steady = "L";
+    } else if (std::ranges::find(kRandomTokens, key) != std::end(kRandomTokens) && item.is_string() &&
+               !item.get<std::string>().empty()) {
+      steady = "K";
+    } else if (key == "summary" && steady.is_string()) {
+      std::vector<std::string> fields = Split(steady.get<std::string>(), ';', EmptyParts::Keep);
+      if (fields.size() > 2) fields[2] = "L";
+      steady = Join(fields, ";");
+    }
+  }
+  // An empty list or object reads as a missing one.
+  for (auto item = result.begin(); item != result.end();) {
+    item = item->is_structured() && item->empty() ? result.erase(item) : std::next(item);
   }
   return result;
+}
+
+// The store's unfinished orders, by product id without the game's prefix.
+std::vector<std::string> UnfinishedOrders(const Path& root) {
+  const Json state = TryParseJson(ReadFile(root / "services" / "store.json").value_or("")).value_or(Json());
+  std::vector<std::string> products;
+  if (const Json& orders = Member(state, "orders"); orders.is_object()) {
+    for (const auto& [product, order] : orders.items()) products.push_back(IAP::RemovePrefix(product));
+  }
+  return products;
+}
+
+// An entry of the pending purchases is written before the store is asked, so that an order finished at a later
+// launch grants what the player saw. One that no unfinished order of the store names is never granted: it is left out,
+// so that a kill between the entry and the store's order reads as the state before the purchase.
+nlohmann::json AskedOfTheStore(const nlohmann::json& pending, const std::vector<std::string>& orders) {
+  nlohmann::json asked = nlohmann::json::array();
+  for (const nlohmann::json& entry : pending) {
+    const auto named = [&](const char* key) {
+      const auto id = entry.is_object() ? entry.find(key) : entry.end();
+      return id != entry.end() && id->is_string() && !id->get<std::string>().empty() &&
+             std::ranges::find(orders, id->get<std::string>()) != orders.end();
+    };
+    if (named("uid") || named("newpriceid")) asked.push_back(entry);
+  }
+  return asked;
 }
 
 // The files of the data folder that hold the player's state, by their names under it. What can be downloaded again
@@ -170,12 +226,17 @@ void PrintSnapshot(Driver&, std::string_view) {
   const Path root = Platform::Current().Folders().root;
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
   const std::string uid = user ? user->id : "";
+  const std::vector<std::string> orders = UnfinishedOrders(root);
   for (const Path& name : PlayerFiles(root)) {
     const std::optional<std::string> text = ReadFile(root / name);
     if (!text) continue;
     std::string content = text->starts_with("\xEF\xBB\xBF") ? text->substr(3) : *text;
     content = Encrypter::TryDecrypt(content, Constants::PASS_PHRASE()).value_or(content);
-    const nlohmann::json json = Steady(nlohmann::json::parse(content, nullptr, false), uid);
+    nlohmann::json json = Steady(nlohmann::json::parse(content, nullptr, false), uid);
+    if (name.filename() == ShopConfig::PENDING_ENCRYPTED_FILE && json.is_object() &&
+        json.contains("pendingPurchases")) {
+      json["pendingPurchases"] = AskedOfTheStore(json["pendingPurchases"], orders);
+    }
     if (json.is_discarded()) {
       fmt::print("Snapshot: {} is not JSON: {} bytes, hash {:x}\n", name.string(), content.size(),
                  std::hash<std::string>()(content));

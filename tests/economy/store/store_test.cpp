@@ -88,6 +88,20 @@ TEST_F(StoreTest, PendingPurchasesOutlastARestartAndADamagedFileBlocksNothing) {
   EXPECT_FALSE(App::ShopConfig()->FindInPending("gems3"));
 }
 
+// Offers share a product: a choice that never reached the store is not granted for a later one's order.
+TEST_F(StoreTest, AnOrderFinishedAtALaunchGrantsTheLastChoiceOfItsProduct) {
+  Launch();
+  auto unasked = std::make_shared<ShopConfig::ShopConfigItem>(*App::ShopConfig()->Find("gems1"));
+  unasked->content = {GameItem(GameItemType::gems, 5)};
+  App::ShopConfig()->SetLastItemPurchased(unasked);
+  Choose("gems1");
+  Launch();
+  const int gems = Gems();
+  EXPECT_EQ(Report(IAP::prefix() + "gems1"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 40);
+  EXPECT_FALSE(App::ShopConfig()->FindInPending("gems1"));
+}
+
 TEST_F(StoreTest, ASaleIsGrantedWithoutItsPendingRecord) {
   Launch();
   const int gems = Gems();
