@@ -255,23 +255,32 @@ void FirebaseManager::KeepLocal() {
   // Changes wait behind the whole save, and are not sent at all if it does not arrive.
   Settle();
   cloud_.uploading = true;
-  Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const std::string user = PlayerId();
-  const std::int64_t timestamp = game->TimestampLong();
   // The whole save holds every grant noted until now.
-  const Json grants = UnsettledGrants::Noted();
+  Json grants = UnsettledGrants::Noted();
   // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
-  const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
+  Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
   Json tree = game->Savegame();
   UnsettledGrants::Strip(tree);
   tree["vars"] = vars;
+  StartRoutine(UploadWhole(cloud_.check, game->TimestampLong(), std::move(tree), std::move(vars), std::move(grants)));
+  OnSynchronized();
+}
+
+// Once the save is on the disk: a cloud that held a save this device could not write would be ahead of it after a
+// kill, with the grants of that save.
+Routine FirebaseManager::UploadWhole(int check, std::int64_t timestamp, Json tree, Json vars, Json grants) {
+  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) {
+    co_await NextFrame();
+    if (!IsCurrentCheck(check)) co_return;
+  }
+  Log::Info("--- ↑ Request to save FULL savegame in cloud.");
+  const std::string user = PlayerId();
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
   const auto change = [tree = std::move(tree), seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
     return tree;
   };
-  const auto on_completed = [this, check = cloud_.check, user, timestamp, vars, grants](bool ok, bool written,
-                                                                                        const Json&) {
+  const auto on_completed = [this, check, user, timestamp, vars, grants](bool ok, bool written, const Json&) {
     if (written) ConfirmUpload(user, timestamp);
     if (written && cloud_.settled_user == user) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
@@ -282,7 +291,6 @@ void FirebaseManager::KeepLocal() {
   };
   RememberUpload(user, timestamp);
   TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
-  OnSynchronized();
 }
 
 void FirebaseManager::SaveFullNarrativeVars(const Json& data) {

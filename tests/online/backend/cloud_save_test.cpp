@@ -5,8 +5,10 @@
 #include "core/state/player_file.h"
 #include "economy/items/game_item.h"
 #include "economy/store/iap.h"
+#include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/net/http.h"
+#include "engine/platform/platform.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "services/backend/backend.h"
@@ -338,6 +340,28 @@ TEST_F(CloudSaveTest, NoTimestampFollowsAWholeUploadThatFailed) {
   ASSERT_TRUE(Logged("--- ↑ Overwrite Remote"));
   Earn(41);
   EXPECT_EQ(Cloud("$uid/progress/timestamp"), before);
+}
+
+TEST_F(CloudSaveTest, AWholeUploadWaitsUntilTheSaveIsOnTheDisk) {
+  const Json before = Cloud("$uid/progress");
+  FailRequests("PUT:");
+  Earn(40);
+  FailRequests("");
+  // The disk takes no file of the game's own; the stand-ins, which are the world outside, write on.
+  SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
+    const Path relative = target.lexically_normal().lexically_relative(Platform::Current().Folders().Services());
+    return (step != WriteStep::File && step != WriteStep::Record) || (!relative.empty() && *relative.begin() != "..");
+  });
+  ClearLog();
+  Launch();
+  EXPECT_TRUE(Logged("--- ↑ Overwrite Remote"));
+  EXPECT_FALSE(PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE));
+  EXPECT_EQ(Cloud("$uid/progress"), before);
+  SetWriteHook({});
+  game.Wait(3s);
+  EXPECT_TRUE(PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE));
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), Json(App::Game()->Timestamp()));
+  EXPECT_EQ(Cloud("$uid/status/gems"), Json("40"));
 }
 
 TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTheCloud) {
