@@ -248,27 +248,32 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
 }
 
 void FirebaseManager::KeepLocal() {
-  const Ref<Game> game = App::Game();
-  game->CheckSanity(false);
-  game->Save(true, true);
-
   // Changes wait behind the whole save, and are not sent at all if it does not arrive.
-  Settle();
   cloud_.uploading = true;
-  // The whole save holds every grant noted until now.
-  Json grants = UnsettledGrants::Noted();
-  // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
-  Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
-  Json tree = game->Savegame();
-  UnsettledGrants::Strip(tree);
-  tree["vars"] = vars;
-  StartRoutine(UploadWhole(cloud_.check, game->TimestampLong(), std::move(tree), std::move(vars), std::move(grants)));
+  StartRoutine(UploadWhole(cloud_.check));
   OnSynchronized();
 }
 
-// Once the save is on the disk: a cloud that held a save this device could not write would be ahead of it after a
-// kill, with the grants of that save.
-Routine FirebaseManager::UploadWhole(int check, std::int64_t timestamp, Json tree, Json vars, Json grants) {
+// The cloud never holds a save that this device has not written: after a kill the device would read an older one, and
+// the grants that the cloud's holds would come again. Before the remote initial values no save may be written at all
+// (`Game::MayWrite`), and the tree then holds grants that the next launch applies again from a file of their own.
+Routine FirebaseManager::UploadWhole(int check) {
+  const Ref<Game> game = App::Game();
+  while (!game->MayWrite()) {
+    co_await NextFrame();
+    if (!IsCurrentCheck(check)) co_return;
+  }
+  game->CheckSanity(false);
+  game->Save(true, true);
+  Settle();
+  const std::int64_t timestamp = game->TimestampLong();
+  // The whole save holds every grant noted until now.
+  const Json grants = UnsettledGrants::Noted();
+  // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
+  const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
+  Json tree = game->Savegame();
+  UnsettledGrants::Strip(tree);
+  tree["vars"] = vars;
   while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) {
     co_await NextFrame();
     if (!IsCurrentCheck(check)) co_return;

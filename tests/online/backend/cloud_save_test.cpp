@@ -364,6 +364,23 @@ TEST_F(CloudSaveTest, AWholeUploadWaitsUntilTheSaveIsOnTheDisk) {
   EXPECT_EQ(Cloud("$uid/status/gems"), Json("40"));
 }
 
+// A first launch without the remote initial values, which may write no save.
+TEST_F(OnlineTest, NoWholeSaveIsUploadedBeforeTheSaveMayBeWritten) {
+  Admin({"parameter", "set", "initial_values", ""});
+  Launch();
+  EXPECT_TRUE(Logged("--- ↑ Overwrite Remote"));
+  ASSERT_FALSE(App::Game()->MayWrite());
+  App::Game()->SetGems(75);
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/progress"), Json());
+  // The launch's popups have gone.
+  App::Game()->CheckForInitialValues();
+  game.Wait(2s);
+  EXPECT_TRUE(PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE));
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), Json(App::Game()->Timestamp()));
+  EXPECT_EQ(Cloud("$uid/status/gems"), Json("75"));
+}
+
 TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTheCloud) {
   App::GetNarrativeVars()->SetEpisodeVar(1, 1, "$s01001_met", true);
   App::GetNarrativeVars()->Save();
