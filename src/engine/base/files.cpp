@@ -108,6 +108,8 @@ struct Held {
   int retry_in = 0;
   std::string launch;
   std::uint64_t commits = 0;
+  // The record was emptied after a commit that removed files, and that may not be on disk yet.
+  bool removals_unsynced = false;
 };
 
 Held& TheHeld() {
@@ -175,18 +177,27 @@ bool WriteRecord(const Path& root, const Record& record) {
          WriteAndSync(file, text, FileAccess::OwnerOnly) && (!made || SyncFolder(root));
 }
 
-// `durable`: a removal that a power cut brought back with its record would take a file written later.
-bool ClearRecord(const Path& root, bool durable) {
+bool ClearRecord(const Path& root) {
   const Path file = root / FileCommit::kRecordName;
   if (!Allowed(WriteStep::Remove, file, 0)) return false;
   const Descriptor record(file, O_WRONLY);
   if (!record) return errno == ENOENT;
-  return ::ftruncate(record.Get(), 0) == 0 && (!durable || ::fsync(record.Get()) == 0);
+  return ::ftruncate(record.Get(), 0) == 0;
+}
+
+// A removal that a power cut brought back with its record would take the file that a later write made. The next
+// commit's record is synced over it anyway; a write of one file, which has no record, syncs the emptied one first.
+bool SyncRemovals(Held& held) {
+  if (!held.removals_unsynced) return true;
+  const Descriptor record(held.root / FileCommit::kRecordName, O_WRONLY);
+  if ((!record && errno != ENOENT) || (record && ::fsync(record.Get()) != 0)) return false;
+  held.removals_unsynced = false;
+  return true;
 }
 
 // Renames the record's new files into place and removes what it removes, then empties the record. Each step may be
 // done again, so a launch finishes what a kill interrupted. False leaves the record for the next try.
-bool Apply(const Path& root, const Record& record) {
+bool Apply(Held& held, const Record& record) {
   std::set<Path> folders;
   bool done = true;
   for (const Path& target : record.remove) {
@@ -206,7 +217,10 @@ bool Apply(const Path& root, const Record& record) {
     }
   }
   for (const Path& folder : folders) done = SyncFolder(folder) && done;
-  if (done && ClearRecord(root, !record.remove.empty())) return true;
+  if (done && ClearRecord(held.root)) {
+    held.removals_unsynced |= !record.remove.empty();
+    return true;
+  }
   Log::Error("A commit of {} files waits for its renames: {}", record.replace.size() + record.remove.size(),
              std::strerror(errno));
   return false;
@@ -215,11 +229,12 @@ bool Apply(const Path& root, const Record& record) {
 // Writes the held changes as one, once a commit that stands is finished. False when they are not all in place.
 bool Commit(Held& held) {
   if (held.standing) {
-    if (!Apply(held.root, *held.standing)) return false;
+    if (!Apply(held, *held.standing)) return false;
     held.standing.reset();
   }
   if (held.changes.empty()) return true;
   if (held.changes.size() == 1) {
+    if (!SyncRemovals(held)) return false;
     const auto& [target, change] = *held.changes.begin();
     return change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target);
   }
@@ -245,13 +260,14 @@ bool Commit(Held& held) {
 
   if (!WriteRecord(held.root, record)) {
     Log::Error("Could not commit {} files: {}", held.changes.size(), std::strerror(errno));
-    ClearRecord(held.root, false);
+    ClearRecord(held.root);
     undo();
     return false;
   }
+  held.removals_unsynced = false;
   // From here the commit stands: what is not renamed now, the next commit or the next launch renames. Until then it is
   // not counted as written, and its changes stay held.
-  if (Apply(held.root, record)) return true;
+  if (Apply(held, record)) return true;
   held.standing = std::move(record);
   return false;
 }
@@ -295,10 +311,10 @@ void FileCommit::Hold(const Path& root) {
   if (std::optional<Record> record = ReadRecord(root)) {
     Log::Info("Finishing a commit of {} files that a stop interrupted", record->replace.size() + record->remove.size());
     // One that cannot be finished now stands until it can: its new files stay, and reads see them.
-    if (!Apply(root, *record)) held.standing = std::move(record);
+    if (!Apply(held, *record)) held.standing = std::move(record);
   } else if (std::error_code ignored; std::filesystem::file_size(root / kRecordName, ignored) > 0 && !ignored) {
     Log::Warning("A commit record that a stop tore is dropped, with its new files");
-    ClearRecord(root, false);
+    ClearRecord(root);
   }
   RemoveStrays(root, held.standing);
 }
