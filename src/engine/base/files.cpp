@@ -305,18 +305,18 @@ void RemoveStrays(const Path& root, const std::optional<Record>& standing) {
 
 void FileCommit::Hold(const Path& root) {
   Held& held = TheHeld();
-  held.root = root;
+  held.root = root.lexically_normal();
   held.holding = true;
   held.standing.reset();
-  if (std::optional<Record> record = ReadRecord(root)) {
+  if (std::optional<Record> record = ReadRecord(held.root)) {
     Log::Info("Finishing a commit of {} files that a stop interrupted", record->replace.size() + record->remove.size());
     // One that cannot be finished now stands until it can: its new files stay, and reads see them.
     if (!Apply(held, *record)) held.standing = std::move(record);
-  } else if (std::error_code ignored; std::filesystem::file_size(root / kRecordName, ignored) > 0 && !ignored) {
+  } else if (std::error_code ignored; std::filesystem::file_size(held.root / kRecordName, ignored) > 0 && !ignored) {
     Log::Warning("A commit record that a stop tore is dropped, with its new files");
-    ClearRecord(root);
+    ClearRecord(held.root);
   }
-  RemoveStrays(root, held.standing);
+  RemoveStrays(held.root, held.standing);
 }
 
 bool FileCommit::Write(const Path& path, std::string content, FileAccess access) {
