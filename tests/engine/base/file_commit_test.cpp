@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 
 #include "engine/base/files.h"
 #include "support/temp_folder.h"
@@ -52,6 +53,19 @@ class FileCommitTest : public testing::Test {
     return names;
   }
 
+  // Plays `game` in a process of its own, which is to end by `_exit(kStopped)`, as a kill ends it.
+  static void Stopped(const std::function<void()>& game) {
+    const pid_t child = fork();
+    if (child == 0) {
+      game();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), kStopped);
+  }
+  static constexpr int kStopped = 9;
+
   const TempFolder folder_;
 };
 
@@ -73,20 +87,15 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
     SCOPED_TRACE(kill_at);
     for (const std::string_view name : {"save", "inbox", "autosave"}) ASSERT_TRUE(WriteFile(File(name), "old"));
     std::filesystem::remove_all(folder_.Root() / "files" / "Books");
-    const pid_t child = fork();
-    if (child == 0) {
+    Stopped([&] {
       int step = 0;
       SetWriteHook([&](WriteStep, const Path&, std::size_t) {
-        if (++step == kill_at) _exit(9);
+        if (++step == kill_at) _exit(kStopped);
         return true;
       });
       Act();
       FileCommit::Flush();
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+    });
     const std::vector<std::string> found = Launch();
     EXPECT_THAT(found, testing::AnyOf(kBefore, kAfter));
     (found == kBefore ? before : after) += 1;
@@ -120,18 +129,14 @@ TEST_F(FileCommitTest, AFailedStepChangesNothingAndTheNextCommitTakesItAlong) {
 
 TEST_F(FileCommitTest, ACommitWhoseRenamesFailStandsUntilALaunchCanFinishIt) {
   // The game stops after a commit whose record was written but one of whose renames failed.
-  if (const pid_t child = fork(); child == 0) {
+  Stopped([&] {
     SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
       return step != WriteStep::Rename || target.filename() != "inbox";
     });
     Act();
     const bool flushed = FileCommit::Flush();
-    _exit(!flushed && !FileCommit::Written(File("inbox")) && FileCommit::Read(File("inbox")) == "new" ? 9 : 1);
-  } else {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 9);
-  }
+    if (!flushed && !FileCommit::Written(File("inbox")) && FileCommit::Read(File("inbox")) == "new") _exit(kStopped);
+  });
   EXPECT_EQ(ReadFile(File("inbox")), "old");
 
   // A launch whose renames fail too keeps the new files that the record names, and reads the whole commit.
@@ -155,20 +160,15 @@ TEST_F(FileCommitTest, ARecordThatAPowerCutBroughtBackTakesNoFilesOfALaterCommit
   Act();
   ASSERT_TRUE(FileCommit::Flush());
   // A later commit stops before its record is written, and the power cut loses the emptying of the first record.
-  if (const pid_t child = fork(); child == 0) {
+  Stopped([&] {
     SetWriteHook([](WriteStep step, const Path&, std::size_t) {
-      if (step == WriteStep::Record) _exit(9);
+      if (step == WriteStep::Record) _exit(kStopped);
       return true;
     });
     FileCommit::Write(File("save"), "later");
     FileCommit::Write(File("inbox"), "later");
     FileCommit::Flush();
-    _exit(0);
-  } else {
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 9);
-  }
+  });
   SetWriteHook({});
   ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName, record));
   EXPECT_EQ(Launch(), kAfter);
