@@ -10,8 +10,10 @@
 #include <map>
 #include <set>
 
+#include "engine/base/digest.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/base/strings.h"
 
 namespace tidemates {
@@ -82,20 +84,32 @@ bool RemoveNow(const Path& path) {
   return true;
 }
 
-Path NewFileOf(const Path& target) { return Path(target) += FileCommit::kNewMark; }
-
 // A held change: the file's new content, or nothing when it is to be removed.
 struct Change {
   std::optional<std::string> content;
   FileAccess access = FileAccess::Everyone;
 };
 
+// What the record names for the commit `id`: targets whose new files wait beside them, and targets to remove.
+struct Record {
+  std::string id;
+  std::vector<Path> replace;
+  std::vector<Path> remove;
+};
+
 struct Held {
   Path root;
   bool holding = false;
   std::map<Path, Change> changes;
+  // A commit whose record is on disk but whose renames did not all happen. It stands: reads see it, and the next commit
+  // finishes it before it begins.
+  std::optional<Record> standing;
   // Frames to go, after a failed commit, before one that changed nothing new tries again.
   int retry_in = 0;
+  std::string launch;
+  std::uint64_t commits = 0;
+  // The record was emptied after a commit that removed files, and that may not be on disk yet.
+  bool removals_unsynced = false;
 };
 
 Held& TheHeld() {
@@ -103,36 +117,48 @@ Held& TheHeld() {
   return held;
 }
 
-// What the record names: targets whose new files wait beside them, and targets to remove.
-struct Record {
-  std::vector<Path> replace;
-  std::vector<Path> remove;
-};
-
-std::string Relative(const Path& root, const Path& path) {
-  const Path relative = path.lexically_relative(root);
-  return relative.empty() || *relative.begin() == ".." ? path.string() : relative.string();
+// Each commit names its new files apart. A record that a power cut brings back after its renames were done names new
+// files that no longer exist, never those of a later commit that had not reached its record.
+std::string NextCommitId(Held& held) {
+  if (held.launch.empty()) held.launch = ToHex(Random::SecureBytes(4));
+  return fmt::format("{}{}", held.launch, ++held.commits);
 }
 
-Path Resolve(const Path& root, std::string_view name) {
-  const Path path(name);
-  return path.is_absolute() ? path : root / path;
+Path NewFileOf(const Path& target, std::string_view id) {
+  Path next(target);
+  if (!id.empty()) next += fmt::format(".{}", id);
+  return next += FileCommit::kNewMark;
+}
+
+// Whether `path` lies below `root`, so that a record can name it.
+bool Under(const Path& root, const Path& path) {
+  const Path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
+  return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
 Json RecordJson(const Path& root, const Record& record) {
-  Json json = {{"replace", Json::array()}, {"remove", Json::array()}};
-  for (const Path& path : record.replace) json["replace"].push_back(Relative(root, path));
-  for (const Path& path : record.remove) json["remove"].push_back(Relative(root, path));
+  Json json = {{"commit", record.id}, {"replace", Json::array()}, {"remove", Json::array()}};
+  for (const Path& path : record.replace) json["replace"].push_back(path.lexically_relative(root).string());
+  for (const Path& path : record.remove) json["remove"].push_back(path.lexically_relative(root).string());
   return json;
 }
 
+// The record, or nothing when there is none or a stop tore it as it was written, which is no commit. A name that
+// would leave `root` is damage and is left out.
 std::optional<Record> ReadRecord(const Path& root) {
   const std::optional<Json> json = TryParseJson(ReadFile(root / FileCommit::kRecordName).value_or(""));
-  if (!json || !json->is_object()) return std::nullopt;
-  Record record;
+  if (!json || !json->is_object() || !Member(*json, "replace").is_array()) return std::nullopt;
+  // Records written before commits had names of their own name new files by their target alone.
+  Record record{.id = AsText(Member(*json, "commit")).value_or("")};
   const auto read = [&](const char* key, std::vector<Path>& paths) {
     for (const Json& name : Member(*json, key).is_array() ? Member(*json, key) : Json::array()) {
-      if (name.is_string()) paths.push_back(Resolve(root, name.get<std::string>()));
+      const std::string text = name.is_string() ? name.get<std::string>() : std::string();
+      const std::optional<Path> path = text.empty() ? std::nullopt : PathUnder(root, text);
+      if (path && Under(root, *path)) {
+        paths.push_back(path->lexically_normal());
+      } else {
+        Log::Error("The commit record names {}, which is not a file of {}", DumpJson(name), root.string());
+      }
     }
   };
   read("replace", record.replace);
@@ -140,9 +166,38 @@ std::optional<Record> ReadRecord(const Path& root) {
   return record;
 }
 
-// Renames the record's new files into place and removes what it removes, then the record. Each step may be done
-// again, so a launch finishes what a kill interrupted. False leaves the record for the next try.
-bool Apply(const Path& root, const Record& record) {
+// The record stays in its place: a commit writes it over an empty one and empties it once done, so that neither
+// needs the folder synced, except when it is made.
+bool WriteRecord(const Path& root, const Record& record) {
+  const Path file = root / FileCommit::kRecordName;
+  const std::string text = DumpJson(RecordJson(root, record));
+  std::error_code ignored;
+  const bool made = !std::filesystem::exists(file, ignored);
+  return MakeFolders(root) && Allowed(WriteStep::Record, file, text.size()) &&
+         WriteAndSync(file, text, FileAccess::OwnerOnly) && (!made || SyncFolder(root));
+}
+
+bool ClearRecord(const Path& root) {
+  const Path file = root / FileCommit::kRecordName;
+  if (!Allowed(WriteStep::Remove, file, 0)) return false;
+  const Descriptor record(file, O_WRONLY);
+  if (!record) return errno == ENOENT;
+  return ::ftruncate(record.Get(), 0) == 0;
+}
+
+// A removal that a power cut brought back with its record would take the file that a later write made. The next
+// commit's record is synced over it anyway; a write of one file, which has no record, syncs the emptied one first.
+bool SyncRemovals(Held& held) {
+  if (!held.removals_unsynced) return true;
+  const Descriptor record(held.root / FileCommit::kRecordName, O_WRONLY);
+  if ((!record && errno != ENOENT) || (record && ::fsync(record.Get()) != 0)) return false;
+  held.removals_unsynced = false;
+  return true;
+}
+
+// Renames the record's new files into place and removes what it removes, then empties the record. Each step may be
+// done again, so a launch finishes what a kill interrupted. False leaves the record for the next try.
+bool Apply(Held& held, const Record& record) {
   std::set<Path> folders;
   bool done = true;
   for (const Path& target : record.remove) {
@@ -153,7 +208,7 @@ bool Apply(const Path& root, const Record& record) {
     }
   }
   for (const Path& target : record.replace) {
-    const Path next = NewFileOf(target);
+    const Path next = NewFileOf(target, record.id);
     if (std::error_code ignored; !std::filesystem::exists(next, ignored)) continue;
     folders.insert(FolderOf(target));
     if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next.c_str(), target.c_str()) != 0) {
@@ -162,62 +217,84 @@ bool Apply(const Path& root, const Record& record) {
     }
   }
   for (const Path& folder : folders) done = SyncFolder(folder) && done;
-  if (!done) return false;
-  const Path record_file = root / FileCommit::kRecordName;
-  if (!Allowed(WriteStep::Remove, record_file, 0)) return false;
-  ::unlink(record_file.c_str());
-  // A removal that a record brought back after a power cut would take a file written later.
-  if (!record.remove.empty()) SyncFolder(root);
-  return true;
+  if (done && ClearRecord(held.root)) {
+    held.removals_unsynced |= !record.remove.empty();
+    return true;
+  }
+  Log::Error("A commit of {} files waits for its renames: {}", record.replace.size() + record.remove.size(),
+             std::strerror(errno));
+  return false;
 }
 
-// Writes the changes as one; false when nothing of them reached their targets.
-bool Commit(const Path& root, const std::map<Path, Change>& changes) {
-  if (changes.size() == 1) {
-    const auto& [target, change] = *changes.begin();
+// Writes the held changes as one, once a commit that stands is finished. False when they are not all in place.
+bool Commit(Held& held) {
+  if (held.standing) {
+    if (!Apply(held, *held.standing)) return false;
+    held.standing.reset();
+  }
+  if (held.changes.empty()) return true;
+  if (held.changes.size() == 1) {
+    if (!SyncRemovals(held)) return false;
+    const auto& [target, change] = *held.changes.begin();
     return change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target);
   }
-  Record record;
+  Record record{.id = NextCommitId(held)};
   const auto undo = [&] {
-    for (const Path& target : record.replace) ::unlink(NewFileOf(target).c_str());
+    for (const Path& target : record.replace) ::unlink(NewFileOf(target, record.id).c_str());
   };
-  for (const auto& [target, change] : changes) {
+  for (const auto& [target, change] : held.changes) {
     if (!change.content) {
       record.remove.push_back(target);
       continue;
     }
+    const Path next = NewFileOf(target, record.id);
     if (!MakeFolders(FolderOf(target)) || !Allowed(WriteStep::File, target, change.content->size()) ||
-        !WriteAndSync(NewFileOf(target), *change.content, change.access)) {
+        !WriteAndSync(next, *change.content, change.access)) {
       Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
-      ::unlink(NewFileOf(target).c_str());
+      ::unlink(next.c_str());
       undo();
       return false;
     }
     record.replace.push_back(target);
   }
 
-  const Path record_file = root / FileCommit::kRecordName;
-  const Path temporary = Path(record_file) += ".tmp";
-  const std::string text = DumpJson(RecordJson(root, record));
-  if (!MakeFolders(root) || !Allowed(WriteStep::Record, record_file, text.size()) ||
-      !WriteAndSync(temporary, text, FileAccess::OwnerOnly) || ::rename(temporary.c_str(), record_file.c_str()) != 0 ||
-      !SyncFolder(root)) {
-    Log::Error("Could not commit {} files: {}", changes.size(), std::strerror(errno));
-    ::unlink(temporary.c_str());
-    ::unlink(record_file.c_str());
+  if (!WriteRecord(held.root, record)) {
+    Log::Error("Could not commit {} files: {}", held.changes.size(), std::strerror(errno));
+    ClearRecord(held.root);
     undo();
     return false;
   }
-  // From here the commit stands: what is not renamed now, the next try or the next launch renames.
-  return Apply(root, record);
+  held.removals_unsynced = false;
+  // From here the commit stands: what is not renamed now, the next commit or the next launch renames. Until then it is
+  // not counted as written, and its changes stay held.
+  if (Apply(held, record)) return true;
+  held.standing = std::move(record);
+  return false;
 }
 
-// Removes new files that no record names: their commit never reached its record.
-void RemoveStrays(const Path& root) {
+// Where the standing commit keeps `path`: its new file while it waits, else the target; nothing when it removes it.
+// Null when the commit does not name `path`.
+std::optional<std::optional<Path>> StandingCopy(const Path& path) {
+  const std::optional<Record>& standing = TheHeld().standing;
+  if (!standing) return std::nullopt;
+  if (std::ranges::find(standing->remove, path) != standing->remove.end()) return std::optional<Path>();
+  if (std::ranges::find(standing->replace, path) == standing->replace.end()) return std::nullopt;
+  const Path next = NewFileOf(path, standing->id);
+  std::error_code ignored;
+  return std::optional<Path>(std::filesystem::exists(next, ignored) ? next : path);
+}
+
+// Removes new files that the standing record does not name: their commit never reached its record.
+void RemoveStrays(const Path& root, const std::optional<Record>& standing) {
+  std::set<Path> named;
+  if (standing) {
+    for (const Path& target : standing->replace) named.insert(NewFileOf(target, standing->id));
+  }
   std::error_code error;
   for (auto entry = std::filesystem::recursive_directory_iterator(root, error);
        !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
-    if (entry->path().filename().string().ends_with(FileCommit::kNewMark) && entry->is_regular_file(error)) {
+    if (entry->path().filename().string().ends_with(FileCommit::kNewMark) && entry->is_regular_file(error) &&
+        !named.contains(entry->path().lexically_normal())) {
       Log::Warning("Removing {}, left by a commit that did not finish", entry->path().string());
       std::filesystem::remove(entry->path(), error);
     }
@@ -228,23 +305,23 @@ void RemoveStrays(const Path& root) {
 
 void FileCommit::Hold(const Path& root) {
   Held& held = TheHeld();
-  held.root = root;
+  held.root = root.lexically_normal();
   held.holding = true;
-  if (std::error_code ignored; std::filesystem::exists(root / kRecordName, ignored)) {
-    if (const std::optional<Record> record = ReadRecord(root)) {
-      Log::Info("Finishing a commit of {} files that a stop interrupted",
-                record->replace.size() + record->remove.size());
-      Apply(root, *record);
-    } else {
-      ::unlink((root / kRecordName).c_str());
-    }
+  held.standing.reset();
+  if (std::optional<Record> record = ReadRecord(held.root)) {
+    Log::Info("Finishing a commit of {} files that a stop interrupted", record->replace.size() + record->remove.size());
+    // One that cannot be finished now stands until it can: its new files stay, and reads see them.
+    if (!Apply(held, *record)) held.standing = std::move(record);
+  } else if (std::error_code ignored; std::filesystem::file_size(held.root / kRecordName, ignored) > 0 && !ignored) {
+    Log::Warning("A commit record that a stop tore is dropped, with its new files");
+    ClearRecord(held.root);
   }
-  RemoveStrays(root);
+  RemoveStrays(held.root, held.standing);
 }
 
 bool FileCommit::Write(const Path& path, std::string content, FileAccess access) {
   Held& held = TheHeld();
-  if (!held.holding) return WriteFile(path, content, access);
+  if (!held.holding || !Under(held.root, path)) return WriteFile(path, content, access);
   held.changes[path.lexically_normal()] = {.content = std::move(content), .access = access};
   held.retry_in = 0;
   return true;
@@ -252,7 +329,7 @@ bool FileCommit::Write(const Path& path, std::string content, FileAccess access)
 
 bool FileCommit::Remove(const Path& path) {
   Held& held = TheHeld();
-  if (!held.holding) return RemoveNow(path);
+  if (!held.holding || !Under(held.root, path)) return RemoveNow(path);
   held.changes[path.lexically_normal()] = {};
   held.retry_in = 0;
   return true;
@@ -260,25 +337,26 @@ bool FileCommit::Remove(const Path& path) {
 
 std::optional<std::string> FileCommit::Read(const Path& path) {
   const Held& held = TheHeld();
-  if (const auto found = held.changes.find(path.lexically_normal()); found != held.changes.end()) {
-    return found->second.content;
-  }
+  const Path key = path.lexically_normal();
+  if (const auto found = held.changes.find(key); found != held.changes.end()) return found->second.content;
+  if (const auto standing = StandingCopy(key)) return *standing ? ReadFile(**standing) : std::nullopt;
   return ReadFile(path);
 }
 
 bool FileCommit::Exists(const Path& path) {
   const Held& held = TheHeld();
-  if (const auto found = held.changes.find(path.lexically_normal()); found != held.changes.end()) {
-    return found->second.content.has_value();
-  }
+  const Path key = path.lexically_normal();
+  if (const auto found = held.changes.find(key); found != held.changes.end()) return found->second.content.has_value();
+  const std::optional<std::optional<Path>> standing = StandingCopy(key);
   std::error_code ignored;
-  return std::filesystem::is_regular_file(path, ignored);
+  return standing ? *standing && std::filesystem::is_regular_file(**standing, ignored)
+                  : std::filesystem::is_regular_file(path, ignored);
 }
 
 bool FileCommit::Flush() {
   Held& held = TheHeld();
-  if (held.changes.empty()) return true;
-  if (Commit(held.root, held.changes)) {
+  if (held.changes.empty() && !held.standing) return true;
+  if (Commit(held)) {
     held.changes.clear();
     held.retry_in = 0;
     return true;

@@ -21,17 +21,22 @@ enum class FileAccess { Everyone, OwnerOnly };
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view content, FileAccess access = FileAccess::Everyone);
 
 // What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
-// at any instant finds each file as the last whole commit left it. Each new file is written beside its target and
-// synced; a record naming them all is synced; then they are renamed into place and the record is removed. A launch that
-// finds the record finishes its renames, and one that finds new files without it removes them.
+// or a power cut at any instant finds each file as the last whole commit left it. Each new file is written beside its
+// target, under a name of its commit, and synced; the record naming them all is written over the empty record and
+// synced; then they are renamed into place, their folders synced, and the record emptied. A launch that finds the
+// record finishes its renames, and one that finds new files it does not name removes them. The new files' names are
+// made lasting by their own sync, as the journalling file systems of phones and of Linux do, not by one of their
+// folders.
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
-// fails changes nothing on disk; its changes stay held, and join the next commit.
+// fails changes nothing on disk; its changes stay held, and join the next commit. Only when renames fail after the
+// record is on disk does it stand there: a kill leaves it to the next launch, which finishes it, or else keeps it
+// standing and reads it, and the next commit finishes it first.
 class FileCommit {
  public:
-  // Finishes or undoes what a kill left in `root`, and holds changes from now on, keeping the record there. Called
-  // once, before any of the files under `root` is read.
+  // Finishes or undoes what a kill left in `root`, and holds changes to the files under it from now on, keeping the
+  // record there. Called once, before any of those files is read. A file outside `root` is written at once.
   static void Hold(const Path& root);
 
   // Without `Hold` these write at once, each file whole or not at all. They are false only for a change refused at
@@ -41,7 +46,7 @@ class FileCommit {
   static std::optional<std::string> Read(const Path& path);
   static bool Exists(const Path& path);
 
-  // Commits what is held. False, and logged, when it could not: then nothing changed on disk and the changes stay held.
+  // Commits what is held. False, and logged, when it could not: then the changes stay held.
   static bool Flush();
   // The frame loop's flush. After a failure, a frame that changed nothing new tries again only every `kRetryFrames`.
   static void EndFrame();

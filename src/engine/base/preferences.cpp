@@ -38,10 +38,11 @@ void Set(std::string_view key, Json value) {
 
 void Prefs::Open(const Path& file) {
   Store& store = TheStore() = {.file = file};
-  std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return;
+  // Read as the commits leave it: one that a stop left standing may hold the file's last values.
+  if (!FileCommit::Exists(file)) return;
+  const std::optional<std::string> text = TooLargeForSettings(file) ? std::nullopt : FileCommit::Read(file);
   const std::optional<Json> saved =
-      TooLargeForSettings(file) ? std::nullopt : TryParseJson(ReadFile(file).value_or(""));
+      text && text->size() <= kMaxSettingsBytes ? TryParseJson(*text) : std::optional<Json>();
   if (saved && saved->is_object()) {
     for (const auto& [key, value] : saved->items()) store.values.emplace(key, value);
     return;

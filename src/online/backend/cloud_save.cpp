@@ -252,15 +252,24 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
 }
 
 void FirebaseManager::KeepLocal() {
+  // Changes wait behind the whole save, and are not sent at all if it does not arrive.
+  cloud_.uploading = true;
+  StartRoutine(UploadWhole(cloud_.check));
+  OnSynchronized();
+}
+
+// The cloud never holds a save that this device has not written: after a kill the device would read an older one, and
+// the grants that the cloud's holds would come again. Before the remote initial values no save may be written at all
+// (`Game::MayWrite`), and the tree then holds grants that the next launch applies again from a file of their own.
+Routine FirebaseManager::UploadWhole(int check) {
   const Ref<Game> game = App::Game();
+  while (!game->MayWrite()) {
+    co_await NextFrame();
+    if (!IsCurrentCheck(check)) co_return;
+  }
   game->CheckSanity(false);
   game->Save(true, true);
-
-  // Changes wait behind the whole save, and are not sent at all if it does not arrive.
   Settle();
-  cloud_.uploading = true;
-  Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const std::string user = PlayerId();
   const std::int64_t timestamp = game->TimestampLong();
   // The whole save holds every grant noted until now.
   const Json grants = UnsettledGrants::Noted();
@@ -269,13 +278,18 @@ void FirebaseManager::KeepLocal() {
   Json tree = game->Savegame();
   UnsettledGrants::Strip(tree);
   tree["vars"] = vars;
+  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) {
+    co_await NextFrame();
+    if (!IsCurrentCheck(check)) co_return;
+  }
+  Log::Info("--- ↑ Request to save FULL savegame in cloud.");
+  const std::string user = PlayerId();
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
   const auto change = [tree = std::move(tree), seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
     return tree;
   };
-  const auto on_completed = [this, check = cloud_.check, user, timestamp, vars, grants](bool ok, bool written,
-                                                                                        const Json&) {
+  const auto on_completed = [this, check, user, timestamp, vars, grants](bool ok, bool written, const Json&) {
     if (written) ConfirmUpload(user, timestamp);
     if (written && cloud_.settled_user == user) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
@@ -285,15 +299,7 @@ void FirebaseManager::KeepLocal() {
     Unsettle();
   };
   RememberUpload(user, timestamp);
-  StartRoutine(UploadWhenWritten(cloud_.check, {.path = user, .change = change, .onCompleted = on_completed}));
-  OnSynchronized();
-}
-
-// The cloud never holds a save that this device has not written: after a kill it would find the older one here, and
-// its notes, and be asked about its own save.
-Routine FirebaseManager::UploadWhenWritten(int check, Transaction upload) {
-  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
-  if (IsCurrentCheck(check)) TransactionOp(std::move(upload));
+  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
 }
 
 void FirebaseManager::SaveFullNarrativeVars(const Json& data) {

@@ -186,7 +186,7 @@ class FirebaseManager : public Component {
   void OnSynchronized();
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
   void KeepLocal();
-  Routine UploadWhenWritten(int check, Transaction upload);
+  Routine UploadWhole(int check);
   void SaveFullNarrativeVars(const Json& data);
   void GetCloud(bool overwrite_status);
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 
 #include "engine/base/files.h"
 #include "support/temp_folder.h"
@@ -45,10 +46,25 @@ class FileCommitTest : public testing::Test {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.Root())) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && name.find('.') != std::string::npos) names.push_back(name);
+      if (entry.is_regular_file() && name.find('.') != std::string::npos && name != FileCommit::kRecordName) {
+        names.push_back(name);
+      }
     }
     return names;
   }
+
+  // Plays `game` in a process of its own, which is to end by `_exit(kStopped)`, as a kill ends it.
+  static void Stopped(const std::function<void()>& game) {
+    const pid_t child = fork();
+    if (child == 0) {
+      game();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), kStopped);
+  }
+  static constexpr int kStopped = 9;
 
   const TempFolder folder_;
 };
@@ -71,20 +87,15 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
     SCOPED_TRACE(kill_at);
     for (const std::string_view name : {"save", "inbox", "autosave"}) ASSERT_TRUE(WriteFile(File(name), "old"));
     std::filesystem::remove_all(folder_.Root() / "files" / "Books");
-    const pid_t child = fork();
-    if (child == 0) {
+    Stopped([&] {
       int step = 0;
       SetWriteHook([&](WriteStep, const Path&, std::size_t) {
-        if (++step == kill_at) _exit(9);
+        if (++step == kill_at) _exit(kStopped);
         return true;
       });
       Act();
       FileCommit::Flush();
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+    });
     const std::vector<std::string> found = Launch();
     EXPECT_THAT(found, testing::AnyOf(kBefore, kAfter));
     (found == kBefore ? before : after) += 1;
@@ -114,6 +125,66 @@ TEST_F(FileCommitTest, AFailedStepChangesNothingAndTheNextCommitTakesItAlong) {
     EXPECT_EQ(ReadFile(File("other")), "new");
     for (const std::string_view name : {"save", "inbox", "autosave"}) ASSERT_TRUE(WriteFile(File(name), "old"));
   }
+}
+
+TEST_F(FileCommitTest, ACommitWhoseRenamesFailStandsUntilALaunchCanFinishIt) {
+  // The game stops after a commit whose record was written but one of whose renames failed.
+  Stopped([&] {
+    SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
+      return step != WriteStep::Rename || target.filename() != "inbox";
+    });
+    Act();
+    const bool flushed = FileCommit::Flush();
+    if (!flushed && !FileCommit::Written(File("inbox")) && FileCommit::Read(File("inbox")) == "new") _exit(kStopped);
+  });
+  EXPECT_EQ(ReadFile(File("inbox")), "old");
+
+  // A launch whose renames fail too keeps the new files that the record names, and reads the whole commit.
+  SetWriteHook([](WriteStep step, const Path&, std::size_t) { return step != WriteStep::Rename; });
+  FileCommit::Hold(folder_.Root());
+  EXPECT_EQ(FileCommit::Read(File("inbox")), "new");
+  EXPECT_EQ(FileCommit::Read(File("save")), "new");
+  EXPECT_FALSE(FileCommit::Exists(File("autosave")));
+  EXPECT_FALSE(FileCommit::Flush());
+  SetWriteHook({});
+  EXPECT_EQ(Launch(), kAfter);
+  EXPECT_THAT(Leftovers(), testing::IsEmpty());
+}
+
+TEST_F(FileCommitTest, ARecordThatAPowerCutBroughtBackTakesNoFilesOfALaterCommit) {
+  std::string record;
+  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+    if (step == WriteStep::Rename && record.empty()) record = *ReadFile(folder_.Root() / FileCommit::kRecordName);
+    return true;
+  });
+  Act();
+  ASSERT_TRUE(FileCommit::Flush());
+  // A later commit stops before its record is written, and the power cut loses the emptying of the first record.
+  Stopped([&] {
+    SetWriteHook([](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Record) _exit(kStopped);
+      return true;
+    });
+    FileCommit::Write(File("save"), "later");
+    FileCommit::Write(File("inbox"), "later");
+    FileCommit::Flush();
+  });
+  SetWriteHook({});
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName, record));
+  EXPECT_EQ(Launch(), kAfter);
+  EXPECT_THAT(Leftovers(), testing::IsEmpty());
+}
+
+TEST_F(FileCommitTest, ARecordNamesNoFileOutsideItsFolder) {
+  const TempFolder outside;
+  const Path victim = outside.Root() / "victim";
+  ASSERT_TRUE(WriteFile(victim, "kept"));
+  ASSERT_TRUE(WriteFile(Path(victim) += FileCommit::kNewMark, "taken"));
+  const std::string far = victim.lexically_relative(folder_.Root()).string();
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName,
+                        fmt::format(R"({{"replace": ["{}"], "remove": ["{}", "{}"]}})", far, far, victim.string())));
+  EXPECT_EQ(Launch(), kBefore);
+  EXPECT_EQ(ReadFile(victim), "kept");
 }
 
 TEST_F(FileCommitTest, ALaunchRemovesNewFilesThatNoRecordNames) {

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/base/csv.h"
 #include "engine/base/files.h"
@@ -85,6 +87,28 @@ TEST_F(PrefsTest, ADamagedOrHugeFileIsSetAside) {
     EXPECT_THAT(contents, testing::AllOf(testing::SizeIs(2), testing::Contains(damaged)));
     EXPECT_EQ(ReadFile(file), "{\n \"count\": 1\n}");
   }
+}
+
+TEST_F(PrefsTest, ALaunchReadsTheValuesOfACommitThatCouldNotBeRenamed) {
+  ASSERT_TRUE(WriteFile(file_, R"({"count": 1})"));
+  SetWriteHook([](WriteStep step, const Path&, std::size_t) { return step != WriteStep::Rename; });
+  if (const pid_t child = fork(); child == 0) {
+    FileCommit::Hold(folder_.Root());
+    Prefs::Open(file_);
+    Prefs::SetInt("count", 2);
+    FileCommit::Write(folder_.Root() / "files" / "save", "new");
+    _exit(Prefs::Flush() ? 1 : 9);
+  } else {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+  }
+  FileCommit::Hold(folder_.Root());
+  Prefs::Open(file_);
+  SetWriteHook({});
+  EXPECT_EQ(ReadFile(file_), R"({"count": 1})");
+  EXPECT_EQ(Prefs::GetInt("count"), 2);
+  EXPECT_EQ(FileCommit::Read(folder_.Root() / "files" / "save"), "new");
 }
 
 }  // namespace

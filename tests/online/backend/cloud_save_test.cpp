@@ -347,7 +347,7 @@ TEST_F(CloudSaveTest, NothingIsUploadedAfterAFailedCheck) {
 }
 
 // As on a full disk: a kill now would leave the older save here.
-TEST_F(CloudSaveTest, AWholeUploadWaitsUntilTheSaveIsOnTheDisk) {
+TEST_F(CloudSaveTest, KeepingThisDevicesSaveUploadsItOnlyOnceItIsOnTheDisk) {
   PlayElsewhere();
   Launch();
   const Path services = Platform::Current().Folders().Services();
@@ -374,6 +374,45 @@ TEST_F(CloudSaveTest, NoTimestampFollowsAWholeUploadThatFailed) {
   ASSERT_TRUE(Logged("--- ↑ Overwrite Remote"));
   Earn(41);
   EXPECT_EQ(Cloud("$uid/progress/timestamp"), before);
+}
+
+TEST_F(CloudSaveTest, AWholeUploadAtLaunchWaitsUntilTheSaveIsOnTheDisk) {
+  const Json before = Cloud("$uid/progress");
+  FailRequests("PUT:");
+  Earn(40);
+  FailRequests("");
+  // The disk takes no file of the game's own; the stand-ins, which are the world outside, write on.
+  SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
+    const Path relative = target.lexically_normal().lexically_relative(Platform::Current().Folders().Services());
+    return (step != WriteStep::File && step != WriteStep::Record) || (!relative.empty() && *relative.begin() != "..");
+  });
+  ClearLog();
+  Launch();
+  EXPECT_TRUE(Logged("--- ↑ Overwrite Remote"));
+  EXPECT_FALSE(PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE));
+  EXPECT_EQ(Cloud("$uid/progress"), before);
+  SetWriteHook({});
+  game.Wait(3s);
+  EXPECT_TRUE(PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE));
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), Json(App::Game()->Timestamp()));
+  EXPECT_EQ(Cloud("$uid/status/gems"), Json("40"));
+}
+
+// A first launch without the remote initial values, which may write no save.
+TEST_F(OnlineTest, NoWholeSaveIsUploadedBeforeTheSaveMayBeWritten) {
+  Admin({"parameter", "set", "initial_values", ""});
+  Launch();
+  EXPECT_TRUE(Logged("--- ↑ Overwrite Remote"));
+  ASSERT_FALSE(App::Game()->MayWrite());
+  App::Game()->SetGems(75);
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/progress"), Json());
+  // The launch's popups have gone.
+  App::Game()->CheckForInitialValues();
+  game.Wait(2s);
+  EXPECT_TRUE(PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE));
+  EXPECT_EQ(Cloud("$uid/progress/timestamp"), Json(App::Game()->Timestamp()));
+  EXPECT_EQ(Cloud("$uid/status/gems"), Json("75"));
 }
 
 TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTheCloud) {
