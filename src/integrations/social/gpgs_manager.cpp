@@ -38,13 +38,16 @@ Routine GPGSManager::ProcessAuthentication() {
   const services::GamesSignInStatus status = co_await Sdk().Authenticate();
   Log::Info("--- GPGS login result: {}", EnumName(status));
   if (status != services::GamesSignInStatus::Success) co_return CoreNetwork::OnSocialConnect.Raise();
-  Prefs::SetInt(Constants::PREFS_GP_SIGNED, 1);
+  // The mark waits for the backend: `FirebaseManager` writes it once the link has ended, or with the session of the
+  // account it switches to, so that no kill leaves it beside a session that is still anonymous.
   RequestServerAuthCodeAsync(&FirebaseManager::LinkGP);
 }
 
 void GPGSManager::RequestServerAuthCodeAsync(std::function<void(const std::string&)> on_complete) {
   App::GPGS()->StartRoutine(CR_RequestCode(std::move(on_complete)));
 }
+
+void GPGSManager::RememberSignIn() { Prefs::SetInt(Constants::PREFS_GP_SIGNED, 1); }
 
 bool GPGSManager::IsLogged() { return Prefs::HasKey(Constants::PREFS_GP_SIGNED); }
 

@@ -19,6 +19,8 @@ class GPGSManager : public Component {
   // Forgets the sign-in; the platform itself stays signed in.
   static void Logout();
   static bool IsLogged();
+  // Marks the account signed in, for the backend's link or the session that it ended with; not saved here.
+  static void RememberSignIn();
   // The code proves the account to the backend, once. It is empty when nobody is authenticated.
   static void RequestServerAuthCodeAsync(std::function<void(const std::string& code)> on_complete);
 

@@ -1,4 +1,6 @@
 // Signing in to the backend, and linking the player's other accounts to its user.
+#include <algorithm>
+
 #include "core/app/app.h"
 #include "core/app/core_network.h"
 #include "engine/scene/scenes.h"
@@ -20,6 +22,11 @@ using UserResult = services::Result<services::User>;
 constexpr const char* kProviderNames[] = {"Firebase", "Facebook", "Apple", "Google"};
 
 services::Auth& Auth() { return services::Get<services::Backend>().Auth(); }
+
+bool HoldsGamesAccount() {
+  const std::optional<services::User> user = Auth().CurrentUser();
+  return user && std::ranges::count(user->providers, services::kGamesServiceProvider) > 0;
+}
 
 bool WasCancelled(const UserResult& result) {
   return !result.Ok() && result.Error().Code() == services::ErrorCode::Cancelled;
@@ -89,6 +96,7 @@ Routine FirebaseManager::WaitForSignIn() {
   if (IsRunningandConnected()) co_return OnUserAuthenticated();
 
   Log::Warning("--- NOT signed auth.CurrentUser is null");
+  if (signProvider_ == SignProvider::Google) GPGSManager::RememberSignIn();  // It stays when the switch fails.
   if (signProvider_ != SignProvider::Firebase && PlayerId() == firebaseId_PreSign_) ForgetAccountSwitch();
   signProvider_ = SignProvider::Firebase;
   OnInitialized.Raise();
@@ -110,6 +118,9 @@ void FirebaseManager::OnUserAuthenticated() {
   // Spent by this sign-in: a check that ends while the next one is under way must not turn it anonymous.
   signProvider_ = SignProvider::Firebase;
   const bool check_due = anonymous ? !cloud_.startProgressCheckDone : playerId_PreSign_ != user;
+  // The games account's mark goes with the switch's marks, after the session it names; a launch that finds the
+  // session of a switch that a kill cut short writes it then.
+  if (!anonymous || (SwitchedTo(user) && HoldsGamesAccount())) GPGSManager::RememberSignIn();
   if (check_due && !anonymous) RememberAccountSwitch();
   if (!check_due && !anonymous) ForgetAccountSwitch();
   if (check_due && SceneAllowsProgressCheck()) return CheckProgress();
@@ -126,6 +137,8 @@ void FirebaseManager::LinkFacebook() {
 }
 
 void FirebaseManager::LinkGP(const std::string& auth_code) {
+  // The platform's sign-in stands whatever the backend says; only a switch of account waits for its session.
+  if (!IsRunning() || auth_code.empty()) GPGSManager::RememberSignIn();
   if (!IsRunning()) return RefuseLink("Games Services", "it is not properly running");
   if (auth_code.empty()) return RefuseLink("Games Services", "auth code is null or empty");
   instance->StartRoutine(instance->WaitForLink(SignProvider::Google, Credential::GamesService(auth_code)));
@@ -143,6 +156,7 @@ Routine FirebaseManager::WaitForLink(SignProvider provider, Credential credentia
 
   const bool switch_account = games_service && !result.Ok() && !WasCancelled(result);
   signProvider_ = switch_account ? provider : SignProvider::Firebase;
+  if (games_service && !switch_account) GPGSManager::RememberSignIn();
   if (switch_account) {
     BeginAccountSwitch();
     co_return SignIn();

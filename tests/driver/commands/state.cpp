@@ -210,8 +210,10 @@ std::vector<Path> PlayerFiles(const Path& root) {
     const std::string name = entry->path().filename().string();
     if (entry->is_directory(error) && name == "ParcelInfo") entry.disable_recursion_pending();
     // Files half written, which no launch reads, are left out too.
-    if (entry->is_regular_file(error) && !name.starts_with("ASSETS_") && name != "campaigns.json" &&
-        !name.ends_with(".tmp") && !name.ends_with(FileCommit::kNewMark)) {
+    // The live event's copy of the backend's record is fetched again at every launch.
+    const bool fetched = name == "campaigns.json" || name == "remote_data.txt";
+    if (entry->is_regular_file(error) && !name.starts_with("ASSETS_") && !fetched && !name.ends_with(".tmp") &&
+        !name.ends_with(FileCommit::kNewMark)) {
       files.push_back(entry->path().lexically_relative(root));
     }
   }
