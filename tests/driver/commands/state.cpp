@@ -115,7 +115,9 @@ void Pref(Driver& driver, std::string_view arguments) {
 // than what the player did.
 constexpr std::string_view kVolatileKeys[] = {"playtimeSeconds", "analyticsinstanceid", "appsflyer_id",
                                               // The version of the downloaded content, which is left out too.
-                                              "__pcm_manifest_version__"};
+                                              "__pcm_manifest_version__",
+                                              // The live event's copy of the backend's wallet, fetched at a launch.
+                                              "wallet"};
 
 // The count of launches, which a launch raises and the next save of any kind writes: a grant that a relaunch finishes
 // saves it with one launch more than a grant made at once. So the saved game's count, and its copy in the summary
