@@ -5,6 +5,7 @@
 #include "core/app/app.h"
 #include "core/state/encrypter.h"
 #include "core/state/game.h"
+#include "core/state/player_file.h"
 #include "driver/driver.h"
 #include "economy/store/iap.h"
 #include "economy/store/shop_config.h"
@@ -68,10 +69,13 @@ Json ReadPlayerFile(const Path& data, std::string_view name) {
   return TryParseJson(Encrypter::TryDecrypt(text, Constants::PASS_PHRASE()).value_or(text)).value_or(Json());
 }
 
-// The story variables are written apart from the save, so they come from their file.
+// The story variables are written apart from the save, so they come from their file, as the frame's commit holds it.
 std::string HoldingsNow() {
+  const Path vars = Platform::Current().Folders().root / "files" / "Data" / NarrativeVars::VARS_ENCRYPTED_FILE;
+  std::string text = FileCommit::Read(vars).value_or("");
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return Holdings(Store()->Savegame(),
-                  ReadPlayerFile(Platform::Current().Folders().root, NarrativeVars::VARS_ENCRYPTED_FILE));
+                  TryParseJson(Encrypter::TryDecrypt(text, Constants::PASS_PHRASE()).value_or(text)).value_or(Json()));
 }
 
 std::string HoldingsIn(const Path& data) {
@@ -79,13 +83,22 @@ std::string HoldingsIn(const Path& data) {
                   ReadPlayerFile(data, NarrativeVars::VARS_ENCRYPTED_FILE));
 }
 
-// The game logs each save just before it writes it, so what is printed then is what the file is about to hold.
+// The game logs each save just before it hands it to the frame's commit, so what is printed then is what the file is
+// about to hold. "Saves written" follows, at a later line of the log, once no save is held any more: the last save
+// printed before it is on the disk.
 void PrintHoldings(Driver&, std::string_view arguments) {
   if (arguments == "saves") {
     static const bool watching = [] {
       Log::AddListener([](LogLevel, std::string_view message) {
-        if (!message.starts_with("Save game: ") || !App::Game()) return;
+        static bool held = false;
+        if (!App::Game()) return;
+        if (held && PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) {
+          held = false;
+          fmt::print("Saves written\n");
+        }
+        if (!message.starts_with("Save game: ")) return;
         fmt::print("Saved holdings: {}\n", HoldingsNow());
+        held = true;
         std::fflush(stdout);
       });
       return true;
