@@ -86,6 +86,14 @@ class CloudSaveTest : public OnlineTest {
     SetCloud("$uid/status/gems", R"("1250")");
     SetCloud("$uid/progress/timestamp", R"("1900000000")");
   }
+
+  // A launch that asks about another device's save, and a push gift of 40 gems while the question waits.
+  void GiftUnderTheQuestion() {
+    PlayElsewhere();
+    Launch();
+    services::Get<services::Push>().in_app_message_clicked.Raise("reward_gems_40");
+    game.Wait(1s);
+  }
 };
 
 struct Answer {
@@ -98,10 +106,7 @@ class GrantWhileChoosingTest : public CloudSaveTest, public testing::WithParamIn
 
 TEST_P(GrantWhileChoosingTest, IsKeptOnceByTheChoice) {
   const Answer answer = GetParam();
-  PlayElsewhere();
-  Launch();
-  services::Get<services::Push>().in_app_message_clicked.Raise("reward_gems_40");
-  game.Wait(1s);
+  GiftUnderTheQuestion();
   if (answer.killed_before) Launch();
   ASSERT_TRUE(IsVisible("70"));
   Choose(answer.choice);
@@ -136,10 +141,7 @@ class GrantUnderAnUnansweredChoiceTest : public CloudSaveTest, public testing::W
 
 TEST_P(GrantUnderAnUnansweredChoiceTest, IsKeptOnceWhenTheGameAsksAgain) {
   const LostUpload lost = GetParam();
-  PlayElsewhere();
-  Launch();
-  services::Get<services::Push>().in_app_message_clicked.Raise("reward_gems_40");
-  game.Wait(1s);
+  GiftUnderTheQuestion();
   Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
     if (!(request.method + ":").starts_with(lost.request)) return std::nullopt;
     if (lost.arrives) services::Get<EmbeddedBackend>().Handle(request);
