@@ -22,9 +22,10 @@ int LineOfKey(const std::string& text, const std::string& key) {
   return 1;
 }
 
-// What the game draws of every book wherever it stands: the logo (0), the tile of the reset and promotion popups (1)
-// and that of the home's resume card (3). Each shelf adds its own size.
-constexpr int kCoversDrawn[] = {0, 1, 3};
+// What the game draws of every book wherever it stands: the logo (0), the tile of the reset and promotion popups (1),
+// that of the home's resume card, which also stands in for a volume's cover (3), and the one that stands in for an
+// episode's (4). Each shelf adds its own size.
+constexpr int kCoversDrawn[] = {0, 1, 3, 4};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/base/error.h"
 #include "tools/check/content_check.h"
 
 namespace tidemates::check {
@@ -39,7 +40,11 @@ Faults CheckAll(const Path& content, const Path& bundles) {
     if (!fs::is_regular_file(book / (key + ".json"))) {
       faults.push_back(fmt::format("{}: there is no book information '{}.json'", book.string(), key));
     } else {
-      std::ranges::move(CheckStories(key, CompileScripts(book)), std::back_inserter(faults));
+      try {
+        std::ranges::move(CheckStories(key, CompileScripts(book)), std::back_inserter(faults));
+      } catch (const DataError& error) {
+        faults.push_back(fmt::format("{}: {}", book.string(), error.what()));
+      }
     }
   }
   return faults;

@@ -95,6 +95,7 @@ TEST_F(ContentCheckTest, NamesTheCatalogueLineOfABookThatLacksWhatIsDrawn) {
                   at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile0'",
                   at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile1'",
                   at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile3'",
+                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile4'",
                   at + ":7: the book 'ghost_9' has no information 'Books/BooksData/ghost_9/ghost_9'"));
 }
 
