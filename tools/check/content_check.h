@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/base/files.h"
 #include "tools/story/compiler.h"
 
 namespace tidemates::check {
@@ -18,6 +19,12 @@ Faults CheckStories(const std::string& book, std::span<const script::Unit> scrip
 
 // Loads each template, scene or clip file, then looks up the text keys and sounds in it.
 Faults CheckTemplates(std::span<const Resource> files);
+
+// Every SVG under `content` whose drawing includes a part that it cannot read.
+Faults CheckArt(const Path& content);
+
+// A catalogue file: every book on its shelves has its information, its player's avatar and the covers that are drawn.
+Faults CheckCatalogue(const Path& file);
 
 // Whether the name is that of a sound, or of an item of the built-in audio controller.
 bool HasSound(const std::string& name);

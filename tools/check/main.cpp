@@ -1,9 +1,10 @@
-// tidemates-check: fails when a story or template names something that the built content lacks.
+// tidemates-check: fails when a story, template, picture or catalogue names something that the built content lacks.
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <iostream>
 
+#include "engine/base/error.h"
 #include "tools/check/content_check.h"
 
 namespace tidemates::check {
@@ -29,9 +30,22 @@ std::vector<script::Unit> CompileScripts(const Path& folder) {
 
 Faults CheckAll(const Path& content, const Path& bundles) {
   MountBundles(bundles);
-  Faults faults = CheckTemplates(Resources::List("", ResourceKind::Xml));
+  Faults faults = CheckArt(content);
+  std::ranges::move(CheckTemplates(Resources::List("", ResourceKind::Xml)), std::back_inserter(faults));
+  for (const Path& catalogue : fs::directory_iterator(content / "server/bundles/game/library/books")) {
+    if (catalogue.extension() == ".json") std::ranges::move(CheckCatalogue(catalogue), std::back_inserter(faults));
+  }
   for (const Path& book : fs::directory_iterator(content / "books")) {
-    std::ranges::move(CheckStories(book.filename(), CompileScripts(book)), std::back_inserter(faults));
+    const std::string key = book.filename();
+    if (!fs::is_regular_file(book / (key + ".json"))) {
+      faults.push_back(fmt::format("{}: there is no book information '{}.json'", book.string(), key));
+    } else {
+      try {
+        std::ranges::move(CheckStories(key, CompileScripts(book)), std::back_inserter(faults));
+      } catch (const DataError& error) {
+        faults.push_back(fmt::format("{}: {}", book.string(), error.what()));
+      }
+    }
   }
   return faults;
 }

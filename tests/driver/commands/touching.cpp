@@ -1,5 +1,6 @@
 // Commands for the finger and the keys.
 
+#include "core/popups/popup_manager.h"
 #include "driver/driver.h"
 #include "engine/base/enums.h"
 #include "engine/ui/safe_area.h"
@@ -41,9 +42,20 @@ void Fling(Driver& driver, std::string_view arguments) {
   driver.Game().Drag(from, to, 0.15s);
 }
 
+// The back key reaches the front popup only once it is idle, and the screen only once the dimming has gone: before
+// that the game passes it over. As `tap` gives its target time to come to rest, the key waits for either.
+bool PopupsSettled() {
+  const Ref<PopupManager> popups = PopupManager::Instance();
+  if (!popups || !popups->IsShowingPopups()) return true;
+  const Ref<Popup> front = popups->FrontPopup();
+  return front && front->state == Popup::State::Idle;
+}
+
 void PressKey(Driver& driver, std::string_view name) {
+  constexpr Seconds kPatience = 5s;
   const std::optional<Key> key = ParseEnum<Key>(name, Case::Ignore);
   if (!key) throw ScriptError("The keys are back, space, enter, backspace, delete, left, right, home, end and paste");
+  if (*key == Key::Back) std::ignore = driver.Game().WaitUntil(&PopupsSettled, kPatience);
   driver.Game().PressKey(*key);
 }
 

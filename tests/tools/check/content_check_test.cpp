@@ -3,6 +3,7 @@
 #include "support/app_fixture.h"
 #include "support/books.h"
 #include "support/memory_resources.h"
+#include "support/temp_folder.h"
 
 namespace tidemates::check {
 namespace {
@@ -48,6 +49,54 @@ TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
   EXPECT_THAT(CheckTemplates(Resources::List("planted", ResourceKind::Xml)),
               ElementsAre("planted/a.xml: there is no text key 'no_such_key'", HasSubstr("no/such/picture"),
                           "planted/c.xml: there is no sound 'Sfx_Moo'"));
+}
+
+// The converter leaves out an include that it cannot read, so the picture would come out nearly blank.
+TEST(ArtCheckTest, NamesThePictureAndLineOfAPartThatIsMissing) {
+  const TempFolder content;
+  const auto write = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((content.Root() / file).parent_path());
+    ASSERT_TRUE(WriteFile(content.Root() / file, text));
+  };
+  const std::string kHead = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xi="http://www.w3.org/2001/XInclude">)";
+  write("books/a/Art/_kit.svg", R"(<g xmlns="http://www.w3.org/2000/svg"/>)");
+  write("books/a/Art/_sub/_day.svg", R"(<g xmlns="http://www.w3.org/2000/svg"/>)");
+  write("books/a/Art/whole.svg",
+        kHead + "\n<xi:include href=\"_kit.svg\"/><xi:include href=\"_sub/_day.svg#sky\"/></svg>");
+  write("books/a/Art/lacking.svg",
+        kHead + "\n<xi:include href=\"_kit.svg\"/>\n<xi:include href=\"_night.svg\"/></svg>");
+  write("books/a/Art/above.svg",
+        kHead + "<xi:include href=\"../Art/_kit.svg\"/><xi:include href=\"../_kit.svg\"/></svg>");
+  write("books/a/Art/empty.svg", kHead + "<xi:include/></svg>");
+  const std::string art = (content.Root() / "books/a/Art/").string();
+  EXPECT_THAT(CheckArt(content.Root()),
+              ElementsAre(art + "above.svg:1: there is no part '../_kit.svg' in its folder or below",
+                          art + "empty.svg:1: there is no part '' in its folder or below",
+                          art + "lacking.svg:3: there is no part '_night.svg'"));
+}
+
+TEST_F(ContentCheckTest, NamesTheCatalogueLineOfABookThatLacksWhatIsDrawn) {
+  test::MountBook("highward_1");
+  test::MountFiles({{"Books/BooksData/cove_7/cove_7.json", R"({"tag": "cove_7"})"},
+                    {"Books/BooksData/trials_8/trials_8.json", R"({"tag": "trials_8"})"}});
+  const TempFolder folder;
+  const Path catalogue = folder.Root() / "library.json";
+  ASSERT_TRUE(WriteFile(catalogue, R"({"groups": {
+  "featured": {"tileSize": 1, "books": {
+    "highward_1": {"order": 1},
+    "cove_7": {"order": 2},
+    "trials_8": {"order": -1}}},
+  "more": {"tileSize": 2, "books": {
+    "ghost_9": {"order": 1}}}}})"));
+  const std::string at = catalogue.string();
+  EXPECT_THAT(
+      CheckCatalogue(catalogue),
+      ElementsAre(at + ":4: the book 'cove_7' has no player avatar 'Books/BooksData/cove_7/Avatars/Avatar_Player'",
+                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile0'",
+                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile1'",
+                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile3'",
+                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile4'",
+                  at + ":7: the book 'ghost_9' has no information 'Books/BooksData/ghost_9/ghost_9'"));
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <pugixml.hpp>
+
+#include "engine/base/files.h"
+#include "tools/check/content_check.h"
+
+namespace tidemates::check {
+namespace {
+
+namespace fs = std::filesystem;
+
+int LineAt(const std::string& text, std::ptrdiff_t offset) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(offset, std::ssize(text)), '\n'));
+}
+
+// What the drawing of one picture pulls in. The converter draws nothing for an include that it cannot read, so a part
+// that is missing, or lies outside the picture's folder, would leave a blank where it belongs.
+void CheckIncludes(const Path& svg, Faults& faults) {
+  const std::string text = ReadFile(svg).value_or("");
+  pugi::xml_document document;
+  if (!document.load_buffer(text.data(), text.size())) {
+    return faults.push_back(fmt::format("{}: is not XML", svg.string()));
+  }
+  for (const pugi::xpath_node found : document.select_nodes("//*[local-name() = 'include']")) {
+    const pugi::xml_node include = found.node();
+    const std::string href = include.attribute("href").value();
+    const std::string file = href.substr(0, href.find('#'));
+    const Path part = (svg.parent_path() / file).lexically_normal();
+    const bool inside = !file.empty() && !part.lexically_relative(svg.parent_path()).string().starts_with("..");
+    if (inside && fs::is_regular_file(part)) continue;
+    faults.push_back(fmt::format("{}:{}: there is no part '{}'{}", svg.string(), LineAt(text, include.offset_debug()),
+                                 href, inside ? "" : " in its folder or below"));
+  }
+}
+
+}  // namespace
+
+Faults CheckArt(const Path& content) {
+  std::vector<Path> pictures;
+  for (const Path& file : fs::recursive_directory_iterator(content)) {
+    if (file.extension() == ".svg") pictures.push_back(file);
+  }
+  std::ranges::sort(pictures);
+  Faults faults;
+  for (const Path& svg : pictures) CheckIncludes(svg, faults);
+  return faults;
+}
+
+}  // namespace tidemates::check

@@ -1,0 +1,70 @@
+#include <fmt/format.h>
+
+#include <set>
+
+#include "engine/base/files.h"
+#include "engine/base/json.h"
+#include "home/catalogue/book_paths.h"
+#include "home/catalogue/library_data.h"
+#include "tools/check/content_check.h"
+
+namespace tidemates::check {
+namespace {
+
+// The line on which the record of `key` opens, or 1.
+int LineOfKey(const std::string& text, const std::string& key) {
+  const std::string quoted = '"' + key + '"';
+  for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+    const std::size_t next = text.find_first_not_of(" \t\r\n", at + quoted.size());
+    if (next != std::string::npos && text[next] == ':')
+      return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+  }
+  return 1;
+}
+
+// What the game draws of every book wherever it stands: the logo (0), the tile of the reset and promotion popups (1),
+// that of the home's resume card, which also stands in for a volume's cover (3), and the one that stands in for an
+// episode's (4). Each shelf adds its own size.
+constexpr int kCoversDrawn[] = {0, 1, 3, 4};
+
+}  // namespace
+
+Faults CheckCatalogue(const Path& file) {
+  const std::string text = ReadFile(file).value_or("");
+  const Json catalogue = ParseJson(text);
+  // By book: the tiles drawn of it, none when it stands on no shelf (a book with a negative order is hidden there).
+  std::map<std::string, std::set<int>> tiles_of;
+  const Json groups = catalogue.value("groups", Json::object());
+  for (const auto& [name, group] : groups.items()) {
+    const Json books = group.value("books", Json::object());
+    for (const auto& [key, book] : books.items()) {
+      std::set<int>& tiles = tiles_of[key];
+      if (book.value("order", 0) < 0) continue;
+      tiles.insert(std::begin(kCoversDrawn), std::end(kCoversDrawn));
+      tiles.insert(group.value("tileSize", 0));
+    }
+  }
+  Faults faults;
+  for (const auto& [key, tiles] : tiles_of) {
+    const auto lacks = [&](std::string_view what, const std::string& path) {
+      faults.push_back(
+          fmt::format("{}:{}: the book '{}' has no {} '{}'", file.string(), LineOfKey(text, key), key, what, path));
+    };
+    if (const std::string info = BookResource(key, key); !Resources::Find(info, ResourceKind::Text)) {
+      lacks("information", info);
+      continue;
+    }
+    if (tiles.empty()) continue;  // Only tests open it.
+    if (const std::string avatar = BookResource(key, "Avatars/Avatar_Player");
+        !Resources::Find(avatar, ResourceKind::Xml)) {
+      lacks("player avatar", avatar);
+    }
+    for (const int tile : tiles) {
+      const std::string cover = fmt::format("{}{}/tile{}", LibraryData::RESOURCES_ROOT_PATH_COVERS, key, tile);
+      if (!Resources::Find(cover, ResourceKind::Picture)) lacks("cover", cover);
+    }
+  }
+  return faults;
+}
+
+}  // namespace tidemates::check
