@@ -124,6 +124,7 @@ Everyone turns, very slowly, to look at Amy. Amy begins to hum.
 Marisol_sad: Mine you will never guess, so I shall simply announce it. I get stage fright.
 Theo_surprised: You? When?
 Marisol: Always, darling. Why do you think I go first?
+Jun_serious: Mine's next. I'll save you the trouble.
 Jun holds the sixth card up to the lamp. It is completely blank.
 Jun: Printing error. Or I'm very dull. Both are plausible.
 Dorian_sneaky: Which leaves one envelope, and one guest. Do tell us before we read it.
