@@ -18,7 +18,9 @@ constexpr Seconds kSlideIn = 0.25s;
 constexpr Seconds kReplaceSlideOut = 0.15s;
 constexpr Seconds kReplacePause = 0.5s;
 constexpr Seconds kShadeTime = 0.25s;
-constexpr Color kListenerShade{0.79f, 0.78f, 0.85f, 1};
+// Whoever is not speaking steps back a little. Grey, and light: a coloured or deep shade reads as a change of skin,
+// which the player sees on their own face whenever someone else talks.
+constexpr Color kListenerShade{0.9f, 0.9f, 0.9f, 1};
 
 AvatarExpresion ExpressionOf(const std::string& word) {
   using enum AvatarExpresion;

@@ -6,8 +6,9 @@
 @set $s01001_clue = false
 @set $s01001_mission = false
 @set $s01001_secret = "choir"
+@set $s01001_cake = false
 @cutscene Intro
-@scene PARTYWEAR garden_night
+@scene DAYWEAR garden_night
 @hwDay 1 evening
 Seven strangers. One house on a cliff. Four million people watching from their sofas.
 The last guest left in Highward keeps it: every turret, every teaspoon.
@@ -31,7 +32,7 @@ Me_thinking: Smile, be yourself, and don't be the first one sent home. How hard 
 @goto S01_E001_Hall
 
 == S01_E001_Hall
-@scene PARTYWEAR hall_night
+@scene DAYWEAR hall_night
 @quest welcome
 Amy_excited: Number seven! Oh, thank goodness. We're not allowed to touch the cake until you're here.
 @tidemateIntro amy;Here for the kitchen;Baker;Up at four every day. Feeds people instead of arguing with them.
@@ -67,7 +68,7 @@ Amy_happy: Come on, the other two are by the fire. Mind the suit of armour, it's
 @goto S01_E001_Lounge
 
 == S01_E001_Lounge
-@scene PARTYWEAR lounge_night
+@scene DAYWEAR lounge_night
 By the fire, a very large man is holding a very small teacup.
 Theo_happy: Hello. Have my chair, I've warmed it. I've checked the chimney, too. Habit.
 @tidemateIntro theo;A safe pair of hands;Firefighter;Carries spiders outside and apologises to them on the way.
@@ -96,7 +97,7 @@ SNText: <b>THE HOUSE</b>|Then let us get better acquainted. To the library, plea
 @goto S01_E001_Secrets
 
 == S01_E001_Secrets
-@scene PARTYWEAR library_night
+@scene DAYWEAR library_night
 @showtop amy theo marisol jun
 Seven sealed envelopes lie on the library desk.
 Priya_suspicious: One secret each. We match them all, or there's no hot water. Clause twelve. I did object.
@@ -108,9 +109,11 @@ Priya_angry: Five. The sixth was overturned on appeal.
 Marisol_excited: "I cry at adverts for sofas." Who is this beautiful soul?
 Dorian_serious: The families always look so comfortable. Next envelope, please.
 The fourth card says only, "I once bought a cake and said I made it."
+Amy_sneaky: Gosh. Who would do a thing like that?
 Everyone turns, very slowly, to look at Amy. Amy begins to hum.
 @choice S0101_Amy
 - Me_happy: Claim it yourself to spare her.
+    @set $s01001_cake = true
     Me: That's me. Terrible business. It still had the price on.
     @affinity amy 2 show
     Amy_embarrassed: No, it's mine. I was nineteen and the oven blew up. But that was ever so gallant.
@@ -121,6 +124,7 @@ Everyone turns, very slowly, to look at Amy. Amy begins to hum.
 Marisol_sad: Mine you will never guess, so I shall simply announce it. I get stage fright.
 Theo_surprised: You? When?
 Marisol: Always, darling. Why do you think I go first?
+Jun_serious: Mine's next. I'll save you the trouble.
 Jun holds the sixth card up to the lamp. It is completely blank.
 Jun: Printing error. Or I'm very dull. Both are plausible.
 Dorian_sneaky: Which leaves one envelope, and one guest. Do tell us before we read it.
@@ -139,7 +143,7 @@ SNText: <b>THE HOUSE</b>|{$playername}, the confessional is waiting. Come alone.
 @goto S01_E001_Diary
 
 == S01_E001_Diary
-@scene PARTYWEAR diary_room
+@scene DAYWEAR diary_room
 The chair is enormous, golden and slightly warm.
 SNText: <b>THE HOUSE</b>|The seventh key comes with a secret. One of your fellow guests works for me.
 SNText: <b>THE HOUSE</b>|I call them the Magpie. They will steal, spoil and stir. Name them by the third night.
@@ -165,12 +169,16 @@ SNText: <b>THE HOUSE</b>|Tell no one. Now go and look innocent.
 @goto S01_E001_Kitchen
 
 == S01_E001_Kitchen
-@scene PARTYWEAR kitchen_night
+@scene DAYWEAR kitchen_night
 @hwTime midnight
 The party has ended up in the kitchen, as all parties do.
 @hideDayTime
 @showtop theo priya marisol jun
-Amy_suspicious: You were ages. What did it want?
+@if $s01001_cake
+    Amy_happy: There's my shop-bought accomplice. I saved you the corner. Well, I saved you where the corner was.
+    Amy_suspicious: You were ages, though. What did it want?
+@else
+    Amy_suspicious: You were ages. What did it want? And for the record, I hum in D.
 @choice S0101_Cover
 - Me_sneaky: It says I'm a fire hazard. Too dazzling.
     @topExp theo HAPPY
@@ -213,7 +221,7 @@ Dorian_sneaky: A small proposal. You never say my name in that confessional, and
 @goto S01_E001_Feather
 
 == S01_E001_Feather
-@scene PARTYWEAR hall_night
+@scene DAYWEAR hall_night
 You are halfway up the stairs when the chandelier goes out.
 @lights off
 @playSound Sfx_Heartbeat

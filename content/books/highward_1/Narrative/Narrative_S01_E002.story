@@ -68,6 +68,7 @@ Me_thinking: Any one of them could have my key in their shoe. And I like them al
 == S01_E002_Garden
 @scene DAYWEAR garden_day
 Me_thinking: I can't search a whole house alone. The House said to tell no one. It didn't say please.
+@showtop amy theo priya
 Amy is picking mint. Theo is rescuing a bee from the fountain. Priya is reading the contract again, for fun.
 @choice S0102_Ally
 - Confide in Amy.

@@ -6,6 +6,7 @@
 @set $s04002_bell = false
 @set $s04002_romance = false
 @set $s04002_dressed = false
+@set $s04002_pell = "warned"
 @scene SWIMWEAR cove_day
 You find the boat at the cove. Most of it is in one place.
 Nia_serious: No sail, no bell, and a hole the size of a dinner plate. Also, Gerald the octopus lives in it.
@@ -125,10 +126,12 @@ Callum_serious: Isla, no. I'd only have to go in after him.
     @affinity isla 1
     Isla_happy: Ooh, that was cold. I've got goosebumps.
 - Me_happy: Come to our party tonight.
+    @set $s04002_pell = "invited"
     He looks at you as though nobody has ever asked him to anything. He says he has a lot of measuring on.
     @affinity mateo 1 show
     Mateo_happy: That's exactly what Odile would have done. It's very annoying to be on the end of.
 - Me_sneaky: Ring the bell right beside his ear.
+    @set $s04002_pell = "soaked"
     @playSound Sfx_Chime
     The clipboard describes a graceful arc into the sea.
     @affinity callum 1
@@ -160,6 +163,13 @@ Yuki_flirty: Oh, the camera is going to be unbearable about you.
     Yuki_happy: Also a strong look. I'll shoot you from the left.
 @dressUsed
 By nine the terrace is full. Both shopkeepers have come, and are not speaking to each other by the crisps.
+@if $s04002_pell == "invited"
+    And Mr Pell has come, in the grey suit. He stands by the lemonade, not dancing, and measures the terrace twice.
+    Mateo_sneaky: He's asked for a second sausage. That's how it starts with Odile, too.
+@elif $s04002_pell == "soaked"
+    Mr Pell's clipboard hangs on the gate to dry. Someone has drawn a moustache on the plan of the car park.
+@else
+    Out on the pier, a grey suit paces forty spaces in the dark. Nobody offers it a sausage.
 Mateo_happy: Four people have asked me if you have rooms free. I said you'd have to check.
 Me_happy: We have eleven rooms free.
 Mateo_sneaky: Yes, but check slowly.

@@ -134,7 +134,10 @@ Then the leading boat clips a rock. Its lantern hisses out, and a voice you know
 @else
     You finish first by the length of a bell, ankle deep in water, lantern blazing.
     @quest winsunmere
-Mr Pell lets his tape measure snap shut, and goes to buy a sardine.
+@if $s04002_pell == "invited"
+    Mr Pell lets his tape measure snap shut. He buys two sardines, and hands you one without a word.
+@else
+    Mr Pell lets his tape measure snap shut, and goes to buy a sardine.
 @if $s04002_helper == "mateo"
     Mateo_happy: My bar went round Gull Rock! I'm putting it on the menu.
 @elif $s04002_helper == "callum"

@@ -4,6 +4,7 @@
 @set $s04001_crew = "callum"
 @set $s04001_wish = "home"
 @set $s04001_song = false
+@set $s04001_socks = false
 @quest welcome
 @tidemateIntro callum;On duty, allegedly;Lifeguard;Has saved nineteen swimmers and one goat. Jokes most when he is scared.
 Callum: Callum. Lifeguard. You must be Odile's {$playername}. She said you'd arrive with a splash.
@@ -15,6 +16,7 @@ Callum: Callum. Lifeguard. You must be Odile's {$playername}. She said you'd arr
     @affinity callum 1
     Callum_happy: I never kiss luggage on the first day. Too much baggage.
 - Me_sad: All my socks were in there.
+    @set $s04001_socks = true
     Callum_serious: Nobody has worn a sock here since 1987. You're free now.
 @goto FirstDay_Steps
 
@@ -184,6 +186,9 @@ Mateo_happy: To Driftwood House! May she float.
 Yuki_suspicious: Has anyone actually seen the boat this year?
 There is a short silence, of the kind you will later remember.
 Callum_happy: Who wants pudding?
+@if $s04001_socks
+    Callum_embarrassed: Oh, and these were on the rocks by the pier. I think the sea has given back your socks.
+    Callum_happy: One each of two pairs. Very 1987.
 @goto FirstDay_Bottle
 
 == FirstDay_Bottle
