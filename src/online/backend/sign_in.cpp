@@ -8,6 +8,7 @@
 #include "integrations/social/facebook_manager.h"
 #include "integrations/social/gpgs_manager.h"
 #include "integrations/social/sign_in_apple_manager.h"
+#include "online/account/deletion_mark.h"
 #include "online/backend/firebase_manager.h"
 #include "services/analytics/analytics.h"
 #include "services/backend/backend.h"
@@ -81,6 +82,10 @@ void FirebaseManager::SignIn() {
   if (!self.dependenciesChecked_)
     return GiveUp(LogLevel::Warning, "--- FirebaseManager dependencies not available yet");
   if (!self.dependenciesOK_) return GiveUp(LogLevel::Error, "--- FirebaseManager dependencies not present");
+  // A new user would get the save of the account that is gone.
+  if (self.account_gone_ || AccountDeletion::Pending()) {
+    return GiveUp(LogLevel::Warning, "--- FirebaseManager: the account is deleted, nobody signs in");
+  }
 
   Log::Info("--- Firebase SignIn signProvider: {}", kProviderNames[static_cast<int>(self.signProvider_)]);
   const bool anonymous = self.signProvider_ == SignProvider::Firebase;
