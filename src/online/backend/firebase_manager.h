@@ -172,6 +172,7 @@ class FirebaseManager : public Component {
   Routine WaitForLink(SignProvider provider, services::Credential credential);
   // Elsewhere a save must not be swapped under the player.
   static bool SceneAllowsProgressCheck();
+  static bool MayLink();
 
   // cloud_save.cpp
   // Before the sign-in of an account switch, and once it has signed in; or when it ends without another user.

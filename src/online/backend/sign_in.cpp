@@ -133,8 +133,11 @@ void FirebaseManager::OnUserAuthenticated() {
   CoreNetwork::OnSocialConnect.Raise();
 }
 
+// Nothing links another account to one that is being deleted, or is gone.
+bool FirebaseManager::MayLink() { return IsRunning() && !instance->account_gone_ && !AccountDeletion::Pending(); }
+
 void FirebaseManager::LinkFacebook() {
-  if (!IsRunning()) return RefuseLink("Facebook", "it is not properly running");
+  if (!MayLink()) return RefuseLink("Facebook", "it is not properly running");
   if (FacebookManager::UserId().empty()) return RefuseLink("Facebook", "Facebook's id is null or empty");
   const auto token = FacebookManager::GetAccessToken();
   if (!token || token->text.empty()) return RefuseLink("Facebook", "Facebook's access token is not valid");
@@ -143,8 +146,8 @@ void FirebaseManager::LinkFacebook() {
 
 void FirebaseManager::LinkGP(const std::string& auth_code) {
   // The platform's sign-in stands whatever the backend says; only a switch of account waits for its session.
-  if (!IsRunning() || auth_code.empty()) GPGSManager::RememberSignIn();
-  if (!IsRunning()) return RefuseLink("Games Services", "it is not properly running");
+  if (!MayLink() || auth_code.empty()) GPGSManager::RememberSignIn();
+  if (!MayLink()) return RefuseLink("Games Services", "it is not properly running");
   if (auth_code.empty()) return RefuseLink("Games Services", "auth code is null or empty");
   instance->StartRoutine(instance->WaitForLink(SignProvider::Google, Credential::GamesService(auth_code)));
 }
