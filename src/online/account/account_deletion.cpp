@@ -27,16 +27,6 @@ std::string UserToDelete() {
   return user && (!marked || *marked == user->id) ? user->id : std::string();
 }
 
-// Starts a step of the deletion and waits for its report.
-Task<bool> Outcome(Ref<const Tracked> owner, Event<bool>* report, void (*start)()) {
-  const Promise<bool> promise;
-  report->Subscribe(owner, [promise](bool ok) { promise.Resolve(ok); });
-  start();
-  const bool ok = co_await promise.GetFuture();
-  report->Unsubscribe(owner.Get());
-  co_return ok;
-}
-
 Routine CR_Reauthenticate(services::Credential credential) {
   const services::Status status = co_await Backend().Auth().Reauthenticate(credential);
   if (status.Ok()) {
@@ -78,6 +68,15 @@ void FirebaseManager::ReauthenticateApple(const std::string& identity_token, con
   }
   instance->StartRoutine(
       CR_Reauthenticate(services::Credential::DeviceAccount(identity_token, raw_nonce, authorization_code)));
+}
+
+Task<bool> FirebaseManager::AwaitStep(Ref<const Tracked> owner, Event<bool>* report, Action start) {
+  const Promise<bool> promise;
+  report->Subscribe(owner, [promise](bool ok) { promise.Resolve(ok); });
+  start();
+  const bool ok = co_await promise.GetFuture();
+  report->Unsubscribe(owner.Get());
+  co_return ok;
 }
 
 void FirebaseManager::DeleteUserData() {
@@ -149,8 +148,8 @@ Routine FirebaseManager::CR_CarryOnDeletion() {
   const std::string user = UserToDelete();
   Log::Info("--- Carrying on the deletion of the account {}", AccountDeletion::Pending().value_or(""));
   // Without the session of that user, the account is gone or out of reach for good.
-  const bool deleted = user.empty() || (co_await Outcome(this, &OnUserDataDeleted, &DeleteUserData) &&
-                                        co_await Outcome(this, &OnUserDeleted, &DeleteUser));
+  const bool deleted = user.empty() || (co_await AwaitStep(this, &OnUserDataDeleted, &DeleteUserData) &&
+                                        co_await AwaitStep(this, &OnUserDeleted, &DeleteUser));
   if (deleted) co_return AccountDeletion::Finish(false);
   // The mark stays for the next launch, and nobody signs in meanwhile.
   Log::Warning("--- The deletion of the account cannot go on now");

@@ -79,8 +79,10 @@ Task<bool> PopupDeleteAccount::DeleteFromBackend() {
   Log::Info("--- DeleteUserData: starting deletion process");
   // From here a stop leaves the deletion to the next launch.
   if (!AccountDeletion::Begin(FirebaseManager::PlayerId())) co_return false;
-  const bool deleted = co_await Outcome(&FirebaseManager::OnUserDataDeleted, &FirebaseManager::DeleteUserData) &&
-                       co_await Outcome(&FirebaseManager::OnUserDeleted, &FirebaseManager::DeleteUser);
+  const bool deleted =
+      co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDataDeleted,
+                                          &FirebaseManager::DeleteUserData) &&
+      co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDeleted, &FirebaseManager::DeleteUser);
   if (!deleted) AccountDeletion::Abandon();
   co_return deleted;
 }
@@ -103,19 +105,10 @@ Task<bool> PopupDeleteAccount::Reauthenticate() {
     Log::Info("--- OnAppleSignIn: Apple sign in has failed");
     co_return false;
   }
-  co_return co_await Outcome(&FirebaseManager::OnReauthentication, [answer] {
+  co_return co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnReauthentication, [answer] {
     FirebaseManager::ReauthenticateApple(answer.credential.identityToken, answer.credential.authorizationCode,
                                          answer.raw_nonce);
   });
-}
-
-Task<bool> PopupDeleteAccount::Outcome(Event<bool>* report, Action start) {
-  const Promise<bool> promise;
-  report->Subscribe(this, [promise](bool ok) { promise.Resolve(ok); });
-  start();
-  const bool ok = co_await promise.GetFuture();
-  report->Unsubscribe(this);
-  co_return ok;
 }
 
 }  // namespace tidemates

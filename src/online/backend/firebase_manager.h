@@ -126,6 +126,8 @@ class FirebaseManager : public Component {
   // that is gone already as deleted.
   static void DeleteUserData();
   static void DeleteUser();
+  // Runs a step above and waits for its event, heard for `owner`.
+  static Task<bool> AwaitStep(Ref<const Tracked> owner, Event<bool>* report, Action start);
 
   // Of the last authenticated user.
   std::string firebaseUserId;
