@@ -101,14 +101,16 @@ TEST_P(BackendClientTest, ADeletedAccountIsToldFromALostSessionOnEveryDevice) {
   EXPECT_FALSE(a.Auth().CurrentUser());
   EXPECT_EQ(ErrorOf(a.Auth().DeleteUser()), "NotSignedIn");
 
-  // The account's other device hears it, and keeps the stored session until it wipes its data.
-  EXPECT_EQ(ErrorOf(b.Tree().Read(a_id)), "UserDeleted");
+  // The account's other device hears it, with a token that is still good or with a renewal, and keeps the stored
+  // session until it wipes its data.
+  EXPECT_EQ(ErrorOf(b.Auth().Link(Credential::SocialNetwork("test:sam"))), "UserDeleted");
   EXPECT_THAT(heard, ElementsAre(a_id));
   EXPECT_FALSE(b.Auth().CurrentUser());
+  EXPECT_EQ(ErrorOf(b.Tree().Read(a_id)), "NotSignedIn");
   game.Step();
   Backend& b_again = Launch("b");
   EXPECT_EQ(b_again.Auth().CurrentUser()->id, a_id);
-  EXPECT_EQ(ErrorOf(b_again.Auth().DeleteUser()), "UserDeleted");
+  EXPECT_EQ(ErrorOf(b_again.Tree().Read(a_id)), "UserDeleted");
   EXPECT_NE(Await(b_again.Auth().SignIn(games)).Value().id, a_id);
 
   // A session that is lost ends with a sign-out, and is no deletion.
