@@ -47,9 +47,8 @@ Accounts::Accounts(Sqlite& db) : db_(db) {
 }
 
 std::optional<std::string> Accounts::Authenticate(std::string_view id_token, TimePoint now) {
-  const std::optional<Json> claims = ReadToken(id_token, signing_key_);
-  if (!claims || claims->at("exp").get<int64_t>() <= EpochSeconds(now)) return std::nullopt;
-  return db_.Value("SELECT id FROM users WHERE id = ?", {claims->at("sub").get<std::string>()});
+  const std::optional<std::string> holder = TokenHolder(id_token, now);
+  return holder && Exists(*holder) ? holder : std::nullopt;
 }
 
 std::vector<std::string> Accounts::UserIds() {
@@ -84,6 +83,7 @@ HttpResponse Accounts::ServeRefresh(const Call& call) {
   if (refresh_token.empty()) throw ApiError(400, "MISSING_REFRESH_TOKEN");
   const auto user_id = db_.Value("SELECT user_id FROM sessions WHERE fingerprint = ?", {Fingerprint(refresh_token)});
   if (!user_id) throw ApiError(400, "INVALID_REFRESH_TOKEN");
+  if (!Exists(*user_id)) throw ApiError(400, "USER_NOT_FOUND");
 
   const std::string id_token = IdToken(*user_id, call.now);
   return JsonReply({{"id_token", id_token},
@@ -130,18 +130,30 @@ Json Accounts::Lookup(const Json& body, TimePoint now) {
   return {{"users", Json::array({user})}};
 }
 
+// The sessions stay, so that each of the user's devices hears that the account is gone rather than that its session
+// is lost.
 Json Accounts::Delete(const Json& body, TimePoint now) {
   const std::string user_id = Caller(body, now);
-  db_.Run("DELETE FROM sessions WHERE user_id = ?", {user_id});
   db_.Run("DELETE FROM identities WHERE user_id = ?", {user_id});
   db_.Run("DELETE FROM users WHERE id = ?", {user_id});
   return Json::object();
 }
 
 std::string Accounts::Caller(const Json& body, TimePoint now) {
-  std::optional<std::string> user_id = Authenticate(body.value("idToken", ""), now);
+  std::optional<std::string> user_id = TokenHolder(body.value("idToken", ""), now);
   if (!user_id) throw ApiError(400, "INVALID_ID_TOKEN");
+  if (!Exists(*user_id)) throw ApiError(400, "USER_NOT_FOUND");
   return *std::move(user_id);
+}
+
+std::optional<std::string> Accounts::TokenHolder(std::string_view id_token, TimePoint now) const {
+  const std::optional<Json> claims = ReadToken(id_token, signing_key_);
+  if (!claims || claims->at("exp").get<int64_t>() <= EpochSeconds(now)) return std::nullopt;
+  return claims->at("sub").get<std::string>();
+}
+
+bool Accounts::Exists(const std::string& user_id) {
+  return db_.Value("SELECT 1 FROM users WHERE id = ?", {user_id}).has_value();
 }
 
 std::string Accounts::CreateUser() {

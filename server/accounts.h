@@ -31,7 +31,11 @@ class Accounts {
   Json Lookup(const Json& body, TimePoint now);
   Json Delete(const Json& body, TimePoint now);
 
+  // The user of a valid ID token, or `USER_NOT_FOUND` once that user is deleted.
   std::string Caller(const Json& body, TimePoint now);
+  // Whose token it is, when it is neither forged nor expired, whether or not that user still exists.
+  std::optional<std::string> TokenHolder(std::string_view id_token, TimePoint now) const;
+  bool Exists(const std::string& user_id);
   std::string CreateUser();
   Json OpenSession(const std::string& user_id, TimePoint now);
   std::string IdToken(const std::string& user_id, TimePoint now) const;

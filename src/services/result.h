@@ -16,13 +16,14 @@ enum class ErrorCode {
   Unavailable,
   Throttled,
   NotSignedIn,
+  UserDeleted,  // The backend no longer knows the signed-in user: their account was deleted, here or elsewhere.
   PermissionDenied,
   CredentialInUse,  // Another user owns it.
   Cancelled,
   Refused,  // For the reason in the message.
 };
-ENUM_NAMES(ErrorCode, Network, BadReply, Unavailable, Throttled, NotSignedIn, PermissionDenied, CredentialInUse,
-           Cancelled, Refused)
+ENUM_NAMES(ErrorCode, Network, BadReply, Unavailable, Throttled, NotSignedIn, UserDeleted, PermissionDenied,
+           CredentialInUse, Cancelled, Refused)
 
 // The message holds no secret and may be logged.
 class ServiceError : public std::runtime_error {

@@ -55,7 +55,8 @@ int Driver::Play() {
 void Driver::Play(const ScriptLine& line) {
   if (TakeTurns(line)) return;
   current_line_ = line.command + " " + line.arguments;
-  const bool about_quitting = line.command == "restart" || line.command == "exited";
+  // What the writes were can be told after the game has quit, too.
+  const bool about_quitting = line.command == "restart" || line.command == "exited" || line.command == "writes";
   if (game_.GetApplication().HasQuit() && !about_quitting) throw ScriptError("The game has quit");
   Command::Run(*this, line.command, line.arguments);
   CheckForErrors();

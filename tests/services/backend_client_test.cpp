@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/base/strings.h"
 #include "services/backend/rest/rest_backend.h"
 #include "services/connectivity/connectivity.h"
 #include "services/service_fixture.h"
@@ -78,17 +79,45 @@ TEST_P(BackendClientTest, ALinkedAccountBelongsToOneUserAndLeadsToThem) {
   EXPECT_THAT(Launch("b").Auth().CurrentUser()->providers, ElementsAre(kGamesServiceProvider, kSocialNetworkProvider));
 }
 
-TEST_P(BackendClientTest, DeletingAUserEndsEverySessionAndFreesTheAccount) {
+TEST_P(BackendClientTest, ADeletedAccountIsToldFromALostSessionOnEveryDevice) {
   const Credential games = Credential::GamesService("test:sam");
   Await(a.Auth().Link(games)).Value();
   Backend& b = Launch("b");
   Await(b.Auth().SignIn(games)).Value();
+  // Another player, whose stored session the backend no longer knows.
+  const std::string c_id = SignIn(Launch("c"));
+  for (const auto& file : std::filesystem::directory_iterator(folder.Root() / "c")) {
+    ASSERT_TRUE(
+        WriteFile(file.path(), ReplaceAll(*ReadFile(file.path()), R"("refreshToken":")", R"("refreshToken":"x)")));
+  }
+  Backend& c = Launch("c");
+  std::vector<std::string> heard;
+  const Tracked listener;
+  for (Backend* device : {&a, &b, &c}) {
+    device->Auth().user_deleted.Subscribe(&listener, [&heard](const std::string& id) { heard.push_back(id); });
+  }
 
   Await(a.Auth().DeleteUser()).Value();
   EXPECT_FALSE(a.Auth().CurrentUser());
-  EXPECT_EQ(ErrorOf(b.Tree().Read(a_id)), "NotSignedIn");
+  EXPECT_EQ(ErrorOf(a.Auth().DeleteUser()), "NotSignedIn");
+
+  // The account's other device hears it, with a token that is still good or with a renewal, and keeps the stored
+  // session until it wipes its data.
+  EXPECT_EQ(ErrorOf(b.Auth().Link(Credential::SocialNetwork("test:sam"))), "UserDeleted");
+  EXPECT_THAT(heard, ElementsAre(a_id));
   EXPECT_FALSE(b.Auth().CurrentUser());
-  EXPECT_NE(Await(b.Auth().SignIn(games)).Value().id, a_id);
+  EXPECT_EQ(ErrorOf(b.Tree().Read(a_id)), "NotSignedIn");
+  game.Step();
+  Backend& b_again = Launch("b");
+  EXPECT_EQ(b_again.Auth().CurrentUser()->id, a_id);
+  EXPECT_EQ(ErrorOf(b_again.Tree().Read(a_id)), "UserDeleted");
+  EXPECT_NE(Await(b_again.Auth().SignIn(games)).Value().id, a_id);
+
+  // A session that is lost ends with a sign-out, and is no deletion.
+  EXPECT_EQ(ErrorOf(c.Tree().Read(c_id)), "NotSignedIn");
+  EXPECT_THAT(heard, ElementsAre(a_id));
+  game.Step();
+  EXPECT_FALSE(Launch("c").Auth().CurrentUser());
 }
 
 TEST_P(BackendClientTest, TreeReadsBackWhatWasSetUpdatedAndRemoved) {

@@ -11,8 +11,8 @@
 namespace tidemates::Core::Util {
 namespace {
 
-constexpr const char* kPlayerFiles[] = {"dailyPrizes", "savegame",    "vars",       "inbox",
-                                        "pending",     "backup_vars", "earlygrants"};
+constexpr const char* kPlayerFiles[] = {"dailyPrizes", "savegame",    "vars",        "inbox",
+                                        "pending",     "backup_vars", "earlygrants", "deletion"};
 
 void Attempt(const Action& step) {
   try {
@@ -22,50 +22,53 @@ void Attempt(const Action& step) {
   }
 }
 
-// Removes a folder or a file that is no player's state, with what the frame's commit holds for it.
-void Remove(const Path& path) {
-  FileCommit::Drop(path);
-  Attempt([&] { std::filesystem::remove_all(path); });
-}
-
-void RemoveFilesSetAside(const Path& root) {
+// Each file under `folder`, or that holds `mark` in its name when one is given.
+std::vector<Path> FilesUnder(const Path& folder, std::string_view mark = {}) {
   std::vector<Path> found;
   Attempt([&] {
-    using std::filesystem::directory_options;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(root, directory_options::skip_permission_denied)) {
-      if (Contains(entry.path().filename().string(), kSetAsideMark)) found.push_back(entry.path());
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(
+             folder, std::filesystem::directory_options::skip_permission_denied, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+      if (entry->is_regular_file(error) && Contains(entry->path().filename().string(), mark)) {
+        found.push_back(entry->path());
+      }
     }
   });
-  for (const Path& path : found) Remove(path);
+  return found;
 }
 
 }  // namespace
 
-void DeleteLocalData() {
+void DeleteLocalData(const Action& before_commit) {
   Log::Info("--- DeleteLocalData: starting sign out from social networks");
   Attempt([] { App::Facebook()->LogOutDeveloper(); });
+  // The session file goes with the frame's commit too.
   Attempt([] { FirebaseManager::SignOutDeveloper(); });
   Attempt([] { App::Game()->DeleteAutosaves(); });
 
   Log::Info("--- DeleteLocalData: starting local data files deletion");
   const Path files = App::PersistentDataPath();
-  // The player's files go in one commit with the preferences, below.
   for (const std::string name : kPlayerFiles) {
     for (const Path& file : {files / "Data" / (name + ".json"), files / "Data" / (name + ".dat")}) {
       if (FileCommit::Exists(file)) FileCommit::Remove(file);
     }
   }
-  Remove(files / "Events" / "raffle");
-  RemoveFilesSetAside(Platform::Current().Folders().root);
+  std::vector<Path> folders = {files / "Events" / "raffle"};
+  std::vector<Path> removed = FilesUnder(Platform::Current().Folders().root, kSetAsideMark);
 
   Log::Info("--- DeleteLocalData: starting ParcelInfo and ParcelCache deletion");
-  Remove(files / "ParcelInfo");
-  Remove(App::TemporaryCachePath() / "ParcelCache");
+  folders.push_back(files / "ParcelInfo");
+  folders.push_back(App::TemporaryCachePath() / "ParcelCache");
+  for (const Path& folder : folders) std::ranges::move(FilesUnder(folder), std::back_inserter(removed));
+  for (const Path& file : removed) FileCommit::Remove(file);
 
   Log::Info("--- DeleteLocalData: starting PlayerPrefs deletion");
   Prefs::DeleteAll();
-  Prefs::Flush();
+  if (before_commit) Attempt(before_commit);
+  if (!Prefs::Flush()) return;
+  // Only empty folders are left of them.
+  for (const Path& folder : folders) Attempt([&] { std::filesystem::remove_all(folder); });
 }
 
 }  // namespace tidemates::Core::Util

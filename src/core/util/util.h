@@ -58,8 +58,9 @@ void DeleteChilds(const Ref<SceneObject>& parent, const Ref<SceneObject>& keep_t
 // Anchors, position, rotation, scale and size, but not the pivot.
 void CopyRect(const Ref<SceneObject>& dest, const Ref<SceneObject>& src);
 
-// Signs out, and removes the player's files, downloads and preferences from the device.
-void DeleteLocalData();
+// Signs out, and removes the player's files, downloads and preferences from the device, all in one commit: a stop
+// leaves either all of them or none. What `before_commit` writes joins that commit.
+void DeleteLocalData(const Action& before_commit = {});
 
 inline glm::vec3 NewVector3(float x, float y, float z) { return {x, y, z}; }
 

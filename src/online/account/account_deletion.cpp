@@ -1,5 +1,9 @@
 // The backend's steps of an account deletion.
+#include "core/app/app.h"
+#include "core/app/core_network.h"
+#include "core/popups/popup_info.h"
 #include "integrations/analytics/analytics.h"
+#include "online/account/deletion_mark.h"
 #include "online/backend/firebase_manager.h"
 #include "services/backend/backend.h"
 
@@ -9,6 +13,19 @@ namespace {
 services::Backend& Backend() { return services::Get<services::Backend>(); }
 
 bool WasCancelled(const services::Status& status) { return status.Error().Code() == services::ErrorCode::Cancelled; }
+
+// An account or a node that is gone already counts as deleted.
+bool IsGone(const services::Status& status) {
+  return !status.Ok() && status.Error().Code() == services::ErrorCode::UserDeleted;
+}
+
+// The signed-in user, unless a deletion's mark names another.
+std::string UserToDelete() {
+  if (!FirebaseManager::IsRunning()) return {};
+  const std::optional<services::User> user = Backend().Auth().CurrentUser();
+  const std::optional<std::string> marked = AccountDeletion::Pending();
+  return user && (!marked || *marked == user->id) ? user->id : std::string();
+}
 
 Routine CR_Reauthenticate(services::Credential credential) {
   const services::Status status = co_await Backend().Auth().Reauthenticate(credential);
@@ -53,24 +70,35 @@ void FirebaseManager::ReauthenticateApple(const std::string& identity_token, con
       CR_Reauthenticate(services::Credential::DeviceAccount(identity_token, raw_nonce, authorization_code)));
 }
 
+Task<bool> FirebaseManager::AwaitStep(Ref<const Tracked> owner, Event<bool>* report, Action start) {
+  const Promise<bool> promise;
+  report->Subscribe(owner, [promise](bool ok) { promise.Resolve(ok); });
+  start();
+  const bool ok = co_await promise.GetFuture();
+  report->Unsubscribe(owner.Get());
+  co_return ok;
+}
+
 void FirebaseManager::DeleteUserData() {
   Log::Info("--- DeleteUserData 1");
   const auto refuse = [](std::string_view reason) {
     Log::Warning("--- Firebase Delete User Data Failed: {}.", reason);
     OnUserDataDeleted.Raise(false);
   };
-  if (!IsRunningandConnected()) return refuse("not valid session");
+  const std::string user = UserToDelete();
+  if (user.empty()) return refuse("not valid session");
   if (Backend().Settings().database_url.empty()) return refuse("database not ready");
   if (instance->requestQueue_.Working()) return refuse("manager is busy due to pending operations");
 
-  Log::Info("--- DeleteUserData 5 running and connected, user id: {}", PlayerId());
-  instance->StartRoutine(instance->CR_DeleteUserData());
+  Log::Info("--- DeleteUserData 5 running and connected, user id: {}", user);
+  instance->StartRoutine(instance->CR_DeleteUserData(user));
 }
 
-Routine FirebaseManager::CR_DeleteUserData() {
+Routine FirebaseManager::CR_DeleteUserData(std::string user) {
   requestQueue_.Hold();
-  const services::Status status = co_await Backend().Tree().Remove(PlayerId());
-  if (status.Ok()) {
+  const services::Status status = co_await Backend().Tree().Remove(user);
+  const bool removed = status.Ok() || IsGone(status);
+  if (removed) {
     Log::Info("--- DeleteUserData Firebase User DATA Deleted Successfully.");
     // Any later write would bring the node back, and a part of a save would pass for a whole one.
     requestQueue_.Close();
@@ -80,33 +108,67 @@ Routine FirebaseManager::CR_DeleteUserData() {
     Log::Error(status.Error().what());
     requestQueue_.Resume();
   }
-  OnUserDataDeleted.Raise(status.Ok());
+  OnUserDataDeleted.Raise(removed);
 }
 
 void FirebaseManager::DeleteUser() {
   Log::Info("--- DeleteUser 1");
-  if (IsRunningandConnected()) {
-    instance->StartRoutine(instance->CR_DeleteUser());
+  if (const std::string user = UserToDelete(); !user.empty()) {
+    instance->StartRoutine(instance->CR_DeleteUser(user));
     return;
+  }
+  // The backend has ended the session of the account that the mark names: it is gone, or out of reach for good.
+  if (IsRunning() && AccountDeletion::Pending() && !Backend().Auth().CurrentUser()) {
+    Log::Info("--- Firebase USER was deleted already.");
+    return OnUserDeleted.Raise(true);
   }
   Log::Warning("--- Firebase Delete User Failed: not valid session.");
   if (instance) instance->requestQueue_.Resume();
   OnUserDeleted.Raise(false);
 }
 
-Routine FirebaseManager::CR_DeleteUser() {
-  const std::string user = PlayerId();
+Routine FirebaseManager::CR_DeleteUser(std::string user) {
   const services::Status status = co_await Backend().Auth().DeleteUser();
+  const bool deleted = status.Ok() || IsGone(status);
   if (status.Ok()) {
     Log::Info("--- Firebase USER Deleted Successfully.");
     Analytics::Send_UserReset(user);
+  } else if (deleted) {
+    Log::Info("--- Firebase USER was deleted already.");
   } else if (WasCancelled(status)) {
     Log::Error("--- Firebase DeleteUserAsync was canceled.");
   } else {
     Log::Error("--- Firebase DeleteUserAsync encountered an error: {}", status.Error().what());
   }
-  if (!status.Ok()) requestQueue_.Resume();
-  OnUserDeleted.Raise(status.Ok());
+  if (!deleted) requestQueue_.Resume();
+  OnUserDeleted.Raise(deleted);
+}
+
+Routine FirebaseManager::CR_CarryOnDeletion() {
+  const std::string user = UserToDelete();
+  Log::Info("--- Carrying on the deletion of the account {}", AccountDeletion::Pending().value_or(""));
+  // Without the session of that user, the account is gone or out of reach for good.
+  const bool deleted = user.empty() || (co_await AwaitStep(this, &OnUserDataDeleted, &DeleteUserData) &&
+                                        co_await AwaitStep(this, &OnUserDeleted, &DeleteUser));
+  if (deleted) co_return AccountDeletion::Finish(false);
+  // The mark stays for the next launch, and nobody signs in meanwhile.
+  Log::Warning("--- The deletion of the account cannot go on now");
+  OnInitialized.Raise();
+  CoreNetwork::OnSocialConnect.Raise();
+}
+
+void FirebaseManager::OnAccountDeletedElsewhere(const std::string& user) {
+  // This device's own deletion hears it too.
+  if (AccountDeletion::Pending() || std::exchange(account_gone_, true)) return;
+  Log::Warning("--- The account {} was deleted on another device", user);
+  requestQueue_.Close();
+  Unsettle();
+  WithdrawCheckPopup();
+  App::ShowLoading(false);
+  // Its local copy goes as on the deleting device, and the next launch starts a new player.
+  PopupInfo::Show(
+      "account_deleted_title", "account_deleted_elsewhere", [] { AccountDeletion::Finish(true); }, {},
+      "account_deleted_close");
 }
 
 }  // namespace tidemates

@@ -3,12 +3,11 @@
 #include "core/app/app.h"
 #include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
-#include "core/util/util.h"
 #include "engine/anim/tween.h"
-#include "engine/platform/platform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "integrations/social/sign_in_apple_manager.h"
+#include "online/account/deletion_mark.h"
 #include "online/backend/firebase_manager.h"
 #include "services/backend/auth.h"
 
@@ -64,11 +63,7 @@ Task<> PopupDeleteAccount::DeleteAccount() {
   if (!App::HasInternet()) co_return PopupInfo::Show("networkError", "unableToConnect");
   step_ = Step::Deleting;
   App::ShowLoading(true);
-  if (co_await DeleteFromBackend()) {
-    Core::Util::DeleteLocalData();
-    // Not `App::ExitGame`, which would save the game again.
-    co_return Platform::Current().RequestQuit();
-  }
+  if (co_await DeleteFromBackend()) co_return AccountDeletion::Finish(false);
   // The overlay would lie over the message.
   App::ShowLoading(false);
   PopupInfo::Show("error", "process_error", Owned(this, [this] { Close(); }));
@@ -82,8 +77,14 @@ Task<bool> PopupDeleteAccount::DeleteFromBackend() {
   if (needs_fresh_sign_in && !co_await Reauthenticate()) co_return false;
 
   Log::Info("--- DeleteUserData: starting deletion process");
-  if (!co_await Outcome(&FirebaseManager::OnUserDataDeleted, &FirebaseManager::DeleteUserData)) co_return false;
-  co_return co_await Outcome(&FirebaseManager::OnUserDeleted, &FirebaseManager::DeleteUser);
+  // From here a stop leaves the deletion to the next launch.
+  if (!AccountDeletion::Begin(FirebaseManager::PlayerId())) co_return false;
+  const bool deleted =
+      co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDataDeleted,
+                                          &FirebaseManager::DeleteUserData) &&
+      co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDeleted, &FirebaseManager::DeleteUser);
+  if (!deleted) AccountDeletion::Abandon();
+  co_return deleted;
 }
 
 Task<bool> PopupDeleteAccount::Reauthenticate() {
@@ -104,19 +105,10 @@ Task<bool> PopupDeleteAccount::Reauthenticate() {
     Log::Info("--- OnAppleSignIn: Apple sign in has failed");
     co_return false;
   }
-  co_return co_await Outcome(&FirebaseManager::OnReauthentication, [answer] {
+  co_return co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnReauthentication, [answer] {
     FirebaseManager::ReauthenticateApple(answer.credential.identityToken, answer.credential.authorizationCode,
                                          answer.raw_nonce);
   });
-}
-
-Task<bool> PopupDeleteAccount::Outcome(Event<bool>* report, Action start) {
-  const Promise<bool> promise;
-  report->Subscribe(this, [promise](bool ok) { promise.Resolve(ok); });
-  start();
-  const bool ok = co_await promise.GetFuture();
-  report->Unsubscribe(this);
-  co_return ok;
 }
 
 }  // namespace tidemates

@@ -25,8 +25,6 @@ class PopupDeleteAccount : public Popup {
   Task<> DeleteAccount();
   Task<bool> DeleteFromBackend();
   Task<bool> Reauthenticate();
-  // Runs `start` and waits for `report`.
-  Task<bool> Outcome(Event<bool>* report, Action start);
 
   Ref<CanvasGroup> container_;
   Ref<Label> body_;

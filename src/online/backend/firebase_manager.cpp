@@ -12,6 +12,7 @@
 #include "engine/scene/scenes.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/consent/user_consent.h"
+#include "online/account/deletion_mark.h"
 #include "services/analytics/analytics.h"
 #include "services/analytics/crash_reports.h"
 #include "services/backend/backend.h"
@@ -52,6 +53,7 @@ REGISTER_COMPONENT(FirebaseManager);
 void FirebaseManager::Init() {
   instance = this;
   RunnerLaunch::OnTransparencyChecked.Subscribe(this, &FirebaseManager::OnTransparencyChecked);
+  services::Get<services::Backend>().Auth().user_deleted.Subscribe(this, &FirebaseManager::OnAccountDeletedElsewhere);
 }
 
 void FirebaseManager::OnDestroyed() {
@@ -85,7 +87,12 @@ Routine FirebaseManager::InitializeRoutine() {
   remote_.first_fetch = StartRoutine(RemoteConfigSetDefaulValues());
   StartAnalyticsCollection();
   Scenes::OnLoaded().Subscribe(this, &FirebaseManager::OnSceneLoaded);
-  SignIn();
+  // Nothing signs in with the save of an account that may be gone.
+  if (AccountDeletion::Pending()) {
+    StartRoutine(CR_CarryOnDeletion());
+  } else {
+    SignIn();
+  }
 }
 
 Task<bool> FirebaseManager::CheckAndFixDependencies() {
@@ -114,7 +121,7 @@ Routine FirebaseManager::FetchingInstanceIdCo() {
 bool FirebaseManager::IsRunning() { return instance && instance->dependenciesOK_; }
 
 std::string FirebaseManager::PlayerId() {
-  if (!IsRunning()) return {};
+  if (!IsRunning() || AccountDeletion::Pending()) return {};
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
   return user ? user->id : std::string();
 }

@@ -54,7 +54,7 @@ class FirebaseManager : public Component {
 
   static bool IsRunning();
   static bool IsRunningandConnected() { return !PlayerId().empty(); }
-  // Empty while nobody is signed in.
+  // Empty while nobody is signed in, and while the account is being deleted.
   static std::string PlayerId();
   static std::string GetDatabaseEnv();
 
@@ -122,8 +122,12 @@ class FirebaseManager : public Component {
   static void ReauthenticateApple(const std::string& identity_token, const std::string& authorization_code,
                                   const std::string& raw_nonce);
   // Refused while a request is under way. Once it has succeeded, requests are dropped unless `DeleteUser` fails.
+  // Both delete the account of the signed-in user, that of a deletion's mark while one stands, and count an account
+  // that is gone already as deleted.
   static void DeleteUserData();
   static void DeleteUser();
+  // Runs a step above and waits for its event, heard for `owner`.
+  static Task<bool> AwaitStep(Ref<const Tracked> owner, Event<bool>* report, Action start);
 
   // Of the last authenticated user.
   std::string firebaseUserId;
@@ -170,6 +174,7 @@ class FirebaseManager : public Component {
   Routine WaitForLink(SignProvider provider, services::Credential credential);
   // Elsewhere a save must not be swapped under the player.
   static bool SceneAllowsProgressCheck();
+  static bool MayLink();
 
   // cloud_save.cpp
   // Before the sign-in of an account switch, and once it has signed in; or when it ends without another user.
@@ -207,8 +212,11 @@ class FirebaseManager : public Component {
   static void OnInboxCheck(const Json& snapshot, bool ok);
 
   // online/account/account_deletion.cpp
-  Routine CR_DeleteUserData();
-  Routine CR_DeleteUser();
+  Routine CR_DeleteUserData(std::string user);
+  Routine CR_DeleteUser(std::string user);
+  // A launch that finds the mark of a deletion finishes it, and then closes the game.
+  Routine CR_CarryOnDeletion();
+  void OnAccountDeletedElsewhere(const std::string& user);
 
   bool dependenciesChecked_ = false;
   bool dependenciesOK_ = false;
@@ -218,6 +226,8 @@ class FirebaseManager : public Component {
   std::string firebaseId_PreSign_;
   std::string playerId_PreSign_;
   std::int64_t lastInboxFetch_ = 0;  // server seconds
+  // The backend has said that the signed-in account was deleted on another device: nobody signs in in this run.
+  bool account_gone_ = false;
   RequestQueue requestQueue_;
   CloudSaveState cloud_;
   RemoteConfigState remote_;

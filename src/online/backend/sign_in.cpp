@@ -8,6 +8,7 @@
 #include "integrations/social/facebook_manager.h"
 #include "integrations/social/gpgs_manager.h"
 #include "integrations/social/sign_in_apple_manager.h"
+#include "online/account/deletion_mark.h"
 #include "online/backend/firebase_manager.h"
 #include "services/analytics/analytics.h"
 #include "services/backend/backend.h"
@@ -81,6 +82,10 @@ void FirebaseManager::SignIn() {
   if (!self.dependenciesChecked_)
     return GiveUp(LogLevel::Warning, "--- FirebaseManager dependencies not available yet");
   if (!self.dependenciesOK_) return GiveUp(LogLevel::Error, "--- FirebaseManager dependencies not present");
+  // A new user would get the save of the account that is gone.
+  if (self.account_gone_ || AccountDeletion::Pending()) {
+    return GiveUp(LogLevel::Warning, "--- FirebaseManager: the account is deleted, nobody signs in");
+  }
 
   Log::Info("--- Firebase SignIn signProvider: {}", kProviderNames[static_cast<int>(self.signProvider_)]);
   const bool anonymous = self.signProvider_ == SignProvider::Firebase;
@@ -128,8 +133,11 @@ void FirebaseManager::OnUserAuthenticated() {
   CoreNetwork::OnSocialConnect.Raise();
 }
 
+// Nothing links another account to one that is being deleted, or is gone.
+bool FirebaseManager::MayLink() { return IsRunning() && !instance->account_gone_ && !AccountDeletion::Pending(); }
+
 void FirebaseManager::LinkFacebook() {
-  if (!IsRunning()) return RefuseLink("Facebook", "it is not properly running");
+  if (!MayLink()) return RefuseLink("Facebook", "it is not properly running");
   if (FacebookManager::UserId().empty()) return RefuseLink("Facebook", "Facebook's id is null or empty");
   const auto token = FacebookManager::GetAccessToken();
   if (!token || token->text.empty()) return RefuseLink("Facebook", "Facebook's access token is not valid");
@@ -138,8 +146,8 @@ void FirebaseManager::LinkFacebook() {
 
 void FirebaseManager::LinkGP(const std::string& auth_code) {
   // The platform's sign-in stands whatever the backend says; only a switch of account waits for its session.
-  if (!IsRunning() || auth_code.empty()) GPGSManager::RememberSignIn();
-  if (!IsRunning()) return RefuseLink("Games Services", "it is not properly running");
+  if (!MayLink() || auth_code.empty()) GPGSManager::RememberSignIn();
+  if (!MayLink()) return RefuseLink("Games Services", "it is not properly running");
   if (auth_code.empty()) return RefuseLink("Games Services", "auth code is null or empty");
   instance->StartRoutine(instance->WaitForLink(SignProvider::Google, Credential::GamesService(auth_code)));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/async/future.h"
+#include "engine/base/event.h"
 #include "services/result.h"
 
 namespace tidemates::services {
@@ -46,6 +47,12 @@ struct User {
 class Auth {
  public:
   virtual ~Auth() = default;
+
+  // With the id of the signed-in user once the backend has said that it no longer knows them: their account was
+  // deleted, on this device or another. They are signed out then, but what the device stored of their session stays
+  // until the next sign-in or sign-out, so that a launch before either learns it again. A session that is merely lost
+  // ends with a sign-out.
+  Event<const std::string&> user_deleted;
 
   virtual std::optional<User> CurrentUser() const = 0;
 

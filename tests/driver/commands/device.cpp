@@ -18,8 +18,11 @@ void JumpClock(Driver& driver, std::string_view seconds) {
   driver.Game().Step();
 }
 
+// "if-exited" goes on in a new process only after the game has quit by itself, as a launch that finishes what an
+// earlier one began may do.
 void Restart(Driver& driver, std::string_view how) {
-  if (!how.empty() && how != "kill") throw ScriptError("Expected: restart [kill]");
+  if (!how.empty() && how != "kill" && how != "if-exited") throw ScriptError("Expected: restart [kill|if-exited]");
+  if (how == "if-exited" && !driver.Game().GetApplication().HasQuit()) return;
   if (how.empty()) driver.Game().GetApplication().Quit();
   driver.Restart();
 }
@@ -47,7 +50,9 @@ const Command kPause("pause", "", "leaves the game for another app",
                      [](Driver& driver, std::string_view) { driver.Game().Pause(); });
 const Command kResume("resume", "", "comes back to the game",
                       [](Driver& driver, std::string_view) { driver.Game().Resume(); });
-const Command kRestart("restart", "[kill]", "quits, or dies unwarned, and goes on in a new process", &Restart);
+const Command kRestart("restart", "[kill|if-exited]",
+                       "quits, or dies unwarned, and goes on in a new process; or only once the game has quit itself",
+                       &Restart);
 const Command kExited("exited", "", "waits until the game has quit by itself", &ExpectExit);
 const Command kNotch("notch", "TOP BOTTOM", "takes that many pixels out of the safe area", &SetNotch);
 const Command kStrict("strict", "on|off", "whether a logged error fails the script", &SetStrict);

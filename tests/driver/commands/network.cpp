@@ -1,7 +1,10 @@
 // Commands for the network and the backend.
 
+#include <fmt/ranges.h>
 #include "app/outside_world.h"
+
 #include "driver/driver.h"
+#include "driver/steady.h"
 #include "engine/assets/resources.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
@@ -85,6 +88,20 @@ void Admin(Driver& driver, std::string_view command) {
   }
 }
 
+// The backend's accounts, and the nodes at the top of its tree, one line each and as steady as the snapshot: two runs
+// whose players are left alike there print the same.
+void PrintCloudSnapshot(Driver& driver, std::string_view) {
+  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+  const std::string uid = user ? user->id : "";
+  std::vector<std::string> users = Split(RunAdmin(driver, "users"), '\n', EmptyParts::Drop);
+  for (std::string& id : users) id = Steady(id, uid);
+  std::ranges::sort(users);
+  fmt::print("Cloud: users {}\n", fmt::join(users, " "));
+  const nlohmann::json tree = nlohmann::json::parse(RunAdmin(driver, "tree get /"), nullptr, false);
+  if (!tree.is_object()) return;
+  for (const auto& [key, node] : tree.items()) fmt::print("Cloud: {} {}\n", Steady(key, uid), Steady(node, uid).dump());
+}
+
 const Command kNetwork("network", "on|off|hang", "switches the network; while it hangs, nothing is answered",
                        &SetNetwork);
 const Command kIntercept("intercept", "TEXT STATUS [BODY] | off",
@@ -95,6 +112,9 @@ const Command kDrop("drop", "N request|answer",
 const Command kAdmin("admin", "COMMAND [=> OUTPUT]",
                      "runs a command of tidemates-server admin, or waits for it to print that; $uid is the player",
                      &Admin);
+const Command kCloudSnapshot("cloud-snapshot", "",
+                             "prints the backend's accounts and the top nodes of its tree, as steady as snapshot",
+                             &PrintCloudSnapshot);
 
 }  // namespace
 }  // namespace tidemates::driver

@@ -1,3 +1,6 @@
+#include "core/state/player_file.h"
+#include "engine/platform/platform.h"
+#include "online/account/deletion_mark.h"
 #include "online/backend/firebase_manager.h"
 #include "support/analytics_events.h"
 #include "support/online_fixture.h"
@@ -53,6 +56,30 @@ TEST_F(AccountDeletionTest, ARefusedOrFailedRemovalLeavesTheRequestsRunning) {
   WriteAndWait(1);
   EXPECT_EQ(reports, (std::vector{false, false}));
   EXPECT_EQ(Cloud("$uid/n"), 1);
+}
+
+TEST_F(AccountDeletionTest, ALaunchThatFindsTheMarkCarriesTheDeletionOnAndDoesNothingElse) {
+  const std::string user = FirebaseManager::PlayerId();
+  WriteAndWait(1);
+  ASSERT_TRUE(AccountDeletion::Begin(user));
+  EXPECT_EQ(FirebaseManager::PlayerId(), "");
+
+  // Refused, the deletion waits for the next launch, and nobody signs in meanwhile.
+  FailRequests("DELETE:");
+  Launch();
+  EXPECT_EQ(FirebaseManager::PlayerId(), "");
+  EXPECT_EQ(Admin({"users"}), user);
+  EXPECT_EQ(Cloud(user + "/n"), 1);
+  EXPECT_TRUE(PlayerFile::Exists("savegame.dat"));
+  EXPECT_FALSE(Platform::Current().QuitRequested());
+
+  FailRequests("");
+  Launch();
+  EXPECT_TRUE(Platform::Current().QuitRequested());
+  EXPECT_EQ(Admin({"users"}), "");
+  EXPECT_TRUE(Cloud(user).is_null());
+  EXPECT_FALSE(PlayerFile::Exists("savegame.dat"));
+  EXPECT_EQ(AnalyticsEvents("user_reset").size(), 1);
 }
 
 }  // namespace

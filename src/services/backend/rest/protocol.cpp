@@ -23,7 +23,7 @@ ErrorCode CodeOf(int status, const std::string& reason) {
       {"INVALID_ID_TOKEN", ErrorCode::NotSignedIn},
       {"INVALID_REFRESH_TOKEN", ErrorCode::NotSignedIn},
       {"TOKEN_EXPIRED", ErrorCode::NotSignedIn},
-      {"USER_NOT_FOUND", ErrorCode::NotSignedIn},
+      {"USER_NOT_FOUND", ErrorCode::UserDeleted},
       {"USER_DISABLED", ErrorCode::NotSignedIn},
   };
   for (const auto& [text, code] : kReasons) {

@@ -34,6 +34,15 @@ bool TokenRefused(const HttpResponse& response) {
   return response.status == 401 || (response.status == 400 && Contains(response.body, "INVALID_ID_TOKEN"));
 }
 
+bool TellsUserDeleted(const HttpResponse& response) {
+  try {
+    RequireSuccess(response);
+  } catch (const ServiceError& error) {
+    return error.Code() == ErrorCode::UserDeleted;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RestAuth::Session::TakeTokens(const Json& id, const Json& refresh, const Json& life) {
@@ -133,12 +142,17 @@ Task<> RestAuth::CR_DeleteUser() {
 }
 
 Task<HttpResponse> RestAuth::CR_Send(SessionPtr session, RequestMaker make) {
+  std::optional<HttpResponse> response;
   if (!session->id_token.empty() && DeviceClock().Uptime() < session->renew_at) {
-    HttpResponse response = co_await Http::Send(make(session->id_token));
-    if (!TokenRefused(response)) co_return response;
+    response = co_await Http::Send(make(session->id_token));
+    if (TokenRefused(*response)) response.reset();
   }
-  co_await CR_Renew(session);
-  co_return co_await Http::Send(make(session->id_token));
+  if (!response) {
+    co_await CR_Renew(session);
+    response = co_await Http::Send(make(session->id_token));
+  }
+  if (TellsUserDeleted(*response)) Forget(session);
+  co_return *std::move(response);
 }
 
 Task<> RestAuth::CR_Renew(SessionPtr session) {
@@ -151,11 +165,18 @@ Task<> RestAuth::CR_Renew(SessionPtr session) {
                                           .timeout = settings_.timeout});
     session->TakeTokens(Member(reply, "id_token"), Member(reply, "refresh_token"), Member(reply, "expires_in"));
   } catch (const ServiceError& error) {
-    // Only the backend's word that the account is gone ends a session; a bad connection never does.
+    // Only the backend's word that the session or the account is gone ends a session; a bad connection never does.
     if (error.Code() == ErrorCode::NotSignedIn && session_ == session) SignOut();
+    if (error.Code() == ErrorCode::UserDeleted) Forget(session);
     throw;
   }
   if (session->refresh_token != refresh_token) Store();
+}
+
+void RestAuth::Forget(const SessionPtr& session) {
+  if (session_ != session) return;
+  session_ = nullptr;
+  user_deleted.Raise(session->user.id);
 }
 
 HttpRequest RestAuth::IdentityRequest(std::string_view operation, const Json& body) const {
@@ -179,11 +200,13 @@ RestAuth::SessionPtr RestAuth::ReadSession(const Json& reply) {
 
 void RestAuth::Store() const {
   if (file_.empty()) return;
-  SaveState(file_, session_ ? Json{{"userId", session_->user.id},
-                                   {"displayName", session_->user.display_name},
-                                   {"providers", Join(session_->user.providers, " ")},
-                                   {"refreshToken", session_->refresh_token}}
-                            : Json::object());
+  const Json state = session_ ? Json{{"userId", session_->user.id},
+                                     {"displayName", session_->user.display_name},
+                                     {"providers", Join(session_->user.providers, " ")},
+                                     {"refreshToken", session_->refresh_token}}
+                              : Json::object();
+  // With what the frame changes: the wipe of a player's data takes their session along.
+  FileCommit::Write(file_, DumpJson(state), FileAccess::OwnerOnly);
 }
 
 }  // namespace tidemates::services

@@ -20,7 +20,7 @@ class RestAuth final : public Auth, public Tracked {
 
   explicit RestAuth(const BackendSettings& settings) : settings_(settings) {}
 
-  // Takes up the user stored in `file`, and stores later ones there.
+  // Takes up the user stored in `file`, and stores later ones there, in the frame's commit.
   void Restore(Path file);
   // Sends a request as the user who is signed in now, renewing the token when it is old or gets refused.
   Task<HttpResponse> SendAsUser(RequestMaker make);
@@ -52,6 +52,8 @@ class RestAuth final : public Auth, public Tracked {
   Task<> CR_DeleteUser();
   Task<HttpResponse> CR_Send(SessionPtr session, RequestMaker make);
   Task<> CR_Renew(SessionPtr session);
+  // The backend has answered that the session's user is gone.
+  void Forget(const SessionPtr& session);
 
   HttpRequest IdentityRequest(std::string_view operation, const Json& body) const;
   SessionPtr RequireSession() const;
