@@ -18,10 +18,10 @@ constexpr size_t kMaxPathBytes = 2048;         // Each leaf repeats its whole pa
 constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other callers wait meanwhile.
 // Of the rows that one write may store, leaves and the nodes above them up to the root, and of their bytes: a path
 // 30 keys deep is 30 rows, and each repeats its whole path.
-constexpr size_t kMaxRowsPerWrite = 100'000;
+constexpr size_t kMaxRowsPerWrite = 60'000;
 constexpr size_t kMaxBytesPerWrite = 16 << 20;
 // What a row costs the quota beyond its path and value: the database's own keeping.
-constexpr int64_t kRowBytes = 64;
+constexpr int64_t kRowBytes = 128;
 // Of what a user's node and inbox take, so that one caller can neither fill the disk nor make a removal of their node
 // hold up the others for long. A player of many books stores a few hundred kB.
 constexpr int64_t kMaxUserBytes = 32 << 20;
@@ -351,13 +351,13 @@ bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& valu
 void TreeStore::Attach(std::string prefix) {
   while (prefix != "/") {
     const std::string parent = Parent(prefix);
-    if (const std::optional<std::string> children = db_.Value("SELECT children FROM nodes WHERE path = ?", {parent})) {
-      const int64_t now = std::stoll(*children) + 1;
-      RequireWidth(parent, now);
-      db_.Run("UPDATE nodes SET children = ? WHERE path = ?", {std::to_string(now), parent});
+    const int64_t children = std::stoll(*db_.Value(
+        "INSERT INTO nodes VALUES (?, 1) ON CONFLICT DO UPDATE SET children = children + 1 RETURNING children",
+        {parent}));
+    if (children > 1) {
+      RequireWidth(parent, children);
       return;
     }
-    db_.Run("INSERT INTO nodes VALUES (?, 1)", {parent});
     Charge(parent, std::ssize(parent) + kRowBytes);
     // A leaf that gains a child stops being a leaf; it was its parent's child already.
     if (const std::optional<std::string> leaf = db_.Value(

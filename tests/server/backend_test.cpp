@@ -182,7 +182,7 @@ TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQu
   const std::string long_keys = "/" + std::string(700, 'a') + "/" + std::string(700, 'b');
   Json wide = Json::array();
   for (int part = 0; part < 25; ++part) wide.push_back(Json(std::vector(2'000, 1)));
-  const std::string too_large = "The write is too large: a write stores at most 100000 rows and 16 MiB";
+  const std::string too_large = "The write is too large: a write stores at most 60000 rows and 16 MiB";
   const std::tuple<const char*, std::string, Json, std::string> kWrites[] = {
       {"PATCH", "/" + id + ".json", deep, too_large},
       {"PUT", "/" + id + long_keys + ".json", wide, too_large},
@@ -194,7 +194,7 @@ TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQu
     EXPECT_EQ(ParseJson(response.body)["error"]["message"], message);
   }
 
-  // Each write stores about 3 MB: 2,000 values, each with a path of 1.4 kB.
+  // Each write stores about 3 MiB: 2,000 values, each with a path of 1.4 kB.
   Sqlite db(folder.Root() / "data/backend.sqlite");
   TreeStore tree(db);
   const std::string node = Json(std::vector(2'000, 1)).dump();
@@ -203,12 +203,12 @@ TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQu
   while ((full = Send("PUT", fmt::format("/{}/{}{}.json", id, stored, long_keys), node)).status == 200) {
     ASSERT_LT(++stored, 20);
   }
-  EXPECT_EQ(stored, 11);
-  EXPECT_GT(tree.Usage(id), 30 << 20);
+  EXPECT_EQ(stored, 10);
+  EXPECT_GT(tree.Usage(id), 28 << 20);
   EXPECT_LE(tree.Usage(id), 32 << 20);
   EXPECT_EQ(full.status, 413);
   EXPECT_EQ(ParseJson(full.body)["error"]["message"],
-            "The user's storage is full: a user stores at most 32 MiB, with 64 bytes for each value and node besides "
+            "The user's storage is full: a user stores at most 32 MiB, with 128 bytes for each value and node besides "
             "its path and value");
   EXPECT_EQ(Send("DELETE", fmt::format("/{}/0.json", id)).status, 200);
   EXPECT_EQ(Send("PATCH", "/" + id + ".json", R"({"more":1})").status, 200);
