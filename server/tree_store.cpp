@@ -20,11 +20,15 @@ constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other calle
 // 30 keys deep is 30 rows, and each repeats its whole path.
 constexpr size_t kMaxRowsPerWrite = 60'000;
 constexpr size_t kMaxBytesPerWrite = 16 << 20;
-// What a row costs the quota beyond its path and value: the database's own keeping.
+// What a row costs the quota beyond its path and value: the database's own keeping. A row whose path and value pass
+// what fits in a page beside others takes the rest in pages of its own, and so does the quota.
 constexpr int64_t kRowBytes = 128;
+constexpr int64_t kInPageBytes = 1'000;
+constexpr int64_t kPageBytes = 4'096;
 // Of what a user's node and inbox take, so that one caller can neither fill the disk nor make a removal of their node
-// hold up the others for long. A player of many books stores a few hundred kB.
-constexpr int64_t kMaxUserBytes = 32 << 20;
+// hold up the others for long: removing it costs in proportion to what it takes. A player of many books stores a few
+// hundred kB.
+constexpr int64_t kMaxUserBytes = 24 << 20;
 // Of any node in a user's own part of the tree. The game's widest, the progress of its quests, has fewer than 200.
 constexpr int64_t kMaxChildren = 2'000;
 // Of what a caller reads at once, so that a node grown by many writes holds up the others no longer than the largest
@@ -122,6 +126,13 @@ std::string_view OwnerOf(std::string_view prefix) {
   return end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
 }
 
+// What a row of a path and a value of `bytes` together costs the quota.
+int64_t Cost(int64_t bytes) {
+  const int64_t spilled = std::max<int64_t>(bytes - kInPageBytes, 0);
+  return std::min(bytes, kInPageBytes) + kRowBytes + (spilled + kPageBytes - 1) / kPageBytes * kPageBytes;
+}
+int64_t Cost(const std::string& bytes) { return Cost(std::stoll(bytes)); }
+
 struct Footprint {
   size_t rows = 0;
   size_t bytes = 0;
@@ -131,7 +142,8 @@ struct Footprint {
 void Measure(const Json& value, size_t path_bytes, Footprint& footprint) {
   if (value.is_null()) return;
   ++footprint.rows;
-  footprint.bytes += path_bytes + kRowBytes + (value.is_string() ? value.get_ref<const std::string&>().size() : 1);
+  const size_t value_bytes = value.is_string() ? value.get_ref<const std::string&>().size() : 1;
+  footprint.bytes += Cost(static_cast<int64_t>(path_bytes + value_bytes));
   if (value.is_object()) {
     for (const auto& [key, child] : value.items()) Measure(child, path_bytes + key.size() + 1, footprint);
   } else if (value.is_array()) {
@@ -149,7 +161,7 @@ void RequireFootprint(std::string_view path, const Json& value, bool update) {
     const std::string prefix = Prefix(target);
     for (size_t slash = prefix.find('/', 1); slash + 1 < prefix.size(); slash = prefix.find('/', slash + 1)) {
       ++footprint.rows;
-      footprint.bytes += slash + 1 + kRowBytes;
+      footprint.bytes += Cost(static_cast<int64_t>(slash + 1));
     }
     Measure(stored, prefix.size(), footprint);
   };
@@ -163,8 +175,6 @@ void RequireFootprint(std::string_view path, const Json& value, bool update) {
                                     kMaxRowsPerWrite, kMaxBytesPerWrite >> 20));
   }
 }
-
-int64_t Bytes(const std::string& count) { return std::stoll(count) + kRowBytes; }
 
 void RequireOwner(std::string_view path, const std::string& user_id) {
   const std::string prefix = Prefix(path);
@@ -252,8 +262,8 @@ void TreeStore::Write(const std::function<void()>& work, bool bounded) {
                     {user, std::to_string(bytes)})
               .value());
       if (bounded && bytes > 0 && now > kMaxUserBytes) {
-        throw ApiError(413, fmt::format("The user's storage is full: a user stores at most {} MiB, with {} bytes for "
-                                        "each value and node besides its path and value",
+        throw ApiError(413, fmt::format("The user's storage is full: a user stores at most {} MiB, counting {} bytes "
+                                        "for each value and node besides its path and value",
                                         kMaxUserBytes >> 20, kRowBytes));
       }
     }
@@ -277,7 +287,7 @@ void TreeStore::SetNode(std::string_view path, const Json& value) {
                               " RETURNING length(CAST(path AS BLOB)) + length(CAST(value AS BLOB))",
                               "DELETE FROM nodes WHERE path >= ? AND path < ? RETURNING length(CAST(path AS BLOB))"}) {
     db_.Each(removal, {prefix, PrefixEnd(prefix)}, [&](Sqlite::Row&& row) {
-      freed += Bytes(row[0]);
+      freed += Cost(row[0]);
       return true;
     });
     if (freed > 0) existed = true;
@@ -333,7 +343,7 @@ bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& valu
     if (value.is_null()) return false;
     const std::string text = value.dump();
     db_.Run("INSERT INTO leaves VALUES (?, ?)", {prefix, text});
-    Charge(prefix, std::ssize(prefix) + std::ssize(text) + kRowBytes);
+    Charge(prefix, Cost(std::ssize(prefix) + std::ssize(text)));
     return true;
   }
   RequireWidth(prefix, std::ssize(value));
@@ -344,7 +354,7 @@ bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& valu
   }
   if (children == 0) return false;
   db_.Run("INSERT INTO nodes VALUES (?, ?)", {prefix, std::to_string(children)});
-  Charge(prefix, std::ssize(prefix) + kRowBytes);
+  Charge(prefix, Cost(std::ssize(prefix)));
   return true;
 }
 
@@ -358,12 +368,12 @@ void TreeStore::Attach(std::string prefix) {
       RequireWidth(parent, children);
       return;
     }
-    Charge(parent, std::ssize(parent) + kRowBytes);
+    Charge(parent, Cost(std::ssize(parent)));
     // A leaf that gains a child stops being a leaf; it was its parent's child already.
     if (const std::optional<std::string> leaf = db_.Value(
             "DELETE FROM leaves WHERE path = ? RETURNING length(CAST(path AS BLOB)) + length(CAST(value AS BLOB))",
             {parent})) {
-      Charge(parent, -Bytes(*leaf));
+      Charge(parent, -Cost(*leaf));
       return;
     }
     prefix = parent;
@@ -379,7 +389,7 @@ void TreeStore::Detach(std::string prefix) {
       return;
     }
     db_.Run("DELETE FROM nodes WHERE path = ?", {parent});
-    Charge(parent, -(std::ssize(parent) + kRowBytes));
+    Charge(parent, -Cost(std::ssize(parent)));
     prefix = parent;
   }
 }
@@ -420,7 +430,7 @@ void TreeStore::CountUsage() {
   for (const char* sql : {"SELECT path, length(CAST(path AS BLOB)) + length(CAST(value AS BLOB)) FROM leaves",
                           "SELECT path, length(CAST(path AS BLOB)) FROM nodes"}) {
     db_.Each(sql, {}, [&usage](Sqlite::Row&& row) {
-      if (const std::string_view owner = OwnerOf(row[0]); !owner.empty()) usage[std::string(owner)] += Bytes(row[1]);
+      if (const std::string_view owner = OwnerOf(row[0]); !owner.empty()) usage[std::string(owner)] += Cost(row[1]);
       return true;
     });
   }

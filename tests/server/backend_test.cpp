@@ -194,7 +194,7 @@ TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQu
     EXPECT_EQ(ParseJson(response.body)["error"]["message"], message);
   }
 
-  // Each write stores about 3 MiB: 2,000 values, each with a path of 1.4 kB.
+  // Each write stores 2,000 values, each with a path of 1.4 kB, the rest of which takes a page of its own: 10 MiB.
   Sqlite db(folder.Root() / "data/backend.sqlite");
   TreeStore tree(db);
   const std::string node = Json(std::vector(2'000, 1)).dump();
@@ -203,13 +203,13 @@ TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQu
   while ((full = Send("PUT", fmt::format("/{}/{}{}.json", id, stored, long_keys), node)).status == 200) {
     ASSERT_LT(++stored, 20);
   }
-  EXPECT_EQ(stored, 10);
-  EXPECT_GT(tree.Usage(id), 28 << 20);
-  EXPECT_LE(tree.Usage(id), 32 << 20);
+  EXPECT_EQ(stored, 2);
+  EXPECT_GT(tree.Usage(id), 18 << 20);
+  EXPECT_LE(tree.Usage(id), 24 << 20);
   EXPECT_EQ(full.status, 413);
   EXPECT_EQ(ParseJson(full.body)["error"]["message"],
-            "The user's storage is full: a user stores at most 32 MiB, with 128 bytes for each value and node besides "
-            "its path and value");
+            "The user's storage is full: a user stores at most 24 MiB, counting 128 bytes for each value and node "
+            "besides its path and value");
   EXPECT_EQ(Send("DELETE", fmt::format("/{}/0.json", id)).status, 200);
   EXPECT_EQ(Send("PATCH", "/" + id + ".json", R"({"more":1})").status, 200);
   EXPECT_EQ(Send("DELETE", "/" + id + ".json").status, 200);
