@@ -281,18 +281,22 @@ void TreeStore::Charge(std::string_view prefix, int64_t bytes) {
 
 void TreeStore::SetNode(std::string_view path, const Json& value) {
   const std::string prefix = Prefix(path);
-  bool existed = false;
+  // Measured apart from the removal: a removal that gives its rows back builds a table of them each time.
   int64_t freed = 0;
-  for (const char* removal : {"DELETE FROM leaves WHERE path >= ? AND path < ?"
-                              " RETURNING length(CAST(path AS BLOB)) + length(CAST(value AS BLOB))",
-                              "DELETE FROM nodes WHERE path >= ? AND path < ? RETURNING length(CAST(path AS BLOB))"}) {
-    db_.Each(removal, {prefix, PrefixEnd(prefix)}, [&](Sqlite::Row&& row) {
-      freed += Cost(row[0]);
-      return true;
-    });
-    if (freed > 0) existed = true;
+  const auto measure = [&freed](Sqlite::Row&& row) {
+    freed += Cost(row[0]);
+    return true;
+  };
+  db_.Each("SELECT length(CAST(path AS BLOB)) + length(CAST(value AS BLOB)) FROM leaves WHERE path >= ? AND path < ?",
+           {prefix, PrefixEnd(prefix)}, measure);
+  const bool existed = freed > 0;
+  if (existed) {
+    db_.Each("SELECT length(CAST(path AS BLOB)) FROM nodes WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)},
+             measure);
+    db_.Run("DELETE FROM leaves WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
+    db_.Run("DELETE FROM nodes WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
+    Charge(prefix, -freed);
   }
-  Charge(prefix, -freed);
   const bool stored = Insert(prefix, std::ranges::count(prefix, '/') - 1, value);
   if (stored && !existed) Attach(prefix);
   if (!stored && existed) Detach(prefix);
@@ -361,18 +365,18 @@ bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& valu
 void TreeStore::Attach(std::string prefix) {
   while (prefix != "/") {
     const std::string parent = Parent(prefix);
-    const int64_t children = std::stoll(*db_.Value(
-        "INSERT INTO nodes VALUES (?, 1) ON CONFLICT DO UPDATE SET children = children + 1 RETURNING children",
-        {parent}));
-    if (children > 1) {
-      RequireWidth(parent, children);
+    if (const std::optional<std::string> children = db_.Value("SELECT children FROM nodes WHERE path = ?", {parent})) {
+      const int64_t now = std::stoll(*children) + 1;
+      RequireWidth(parent, now);
+      db_.Run("UPDATE nodes SET children = ? WHERE path = ?", {std::to_string(now), parent});
       return;
     }
+    db_.Run("INSERT INTO nodes VALUES (?, 1)", {parent});
     Charge(parent, Cost(std::ssize(parent)));
     // A leaf that gains a child stops being a leaf; it was its parent's child already.
     if (const std::optional<std::string> leaf = db_.Value(
-            "DELETE FROM leaves WHERE path = ? RETURNING length(CAST(path AS BLOB)) + length(CAST(value AS BLOB))",
-            {parent})) {
+            "SELECT length(CAST(path AS BLOB)) + length(CAST(value AS BLOB)) FROM leaves WHERE path = ?", {parent})) {
+      db_.Run("DELETE FROM leaves WHERE path = ?", {parent});
       Charge(parent, -Cost(*leaf));
       return;
     }
