@@ -229,7 +229,7 @@ std::optional<Json> DocumentStore::Get(std::string_view path) {
       db_.Run("SELECT fields, created, updated FROM documents WHERE collection = ? AND id = ?", {collection, id});
   if (rows.empty()) return std::nullopt;
   return std::make_optional<Json>({{"name", kRoot + collection + "/" + id},
-                                   {"fields", Json::parse(rows[0][0])},
+                                   {"fields", ParseStored(rows[0][0])},
                                    {"createTime", rows[0][1]},
                                    {"updateTime", rows[0][2]}});
 }
