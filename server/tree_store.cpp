@@ -138,7 +138,7 @@ struct Footprint {
   size_t bytes = 0;
 };
 
-// About what storing `value` below a path of `path_bytes` takes, never less: a row for each value and each node.
+// About what storing `value` below a path of `path_bytes` takes: a row for each value and each node, and their cost.
 void Measure(const Json& value, size_t path_bytes, Footprint& footprint) {
   if (value.is_null()) return;
   ++footprint.rows;
