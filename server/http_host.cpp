@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <charconv>
@@ -30,7 +31,8 @@ constexpr size_t kMaxWorkers = 512;
 // connection past this is closed unread.
 constexpr size_t kMaxPerAddress = 64;
 // Of the connections whose next request has not come whole, from all addresses, and of what they have sent: past
-// either, the one that has waited longest is dropped. A player's request comes at once, so it is never the one.
+// either, the one that has waited longest is dropped. A player's request comes at once, so it is never the one. Half
+// the files that the process may open, when that is fewer, so that a new connection can always be accepted.
 constexpr size_t kMaxWaiting = 8'192;
 constexpr size_t kMaxWaitingBytes = 256 << 20;
 constexpr auto kIdleWorkerLife = std::chrono::seconds(10);
@@ -350,7 +352,10 @@ class Workers {
 class Waiting {
  public:
   explicit Waiting(std::function<void(std::unique_ptr<Connection>)> ready)
-      : ready_(std::move(ready)), poller_(epoll_create1(EPOLL_CLOEXEC)), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+      : ready_(std::move(ready)),
+        most_(MostWaiting()),
+        poller_(epoll_create1(EPOLL_CLOEXEC)),
+        wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (poller_ < 0 || wake_ < 0) throw std::runtime_error("cannot watch connections");
     epoll_event event{.events = EPOLLIN, .data = {.fd = wake_}};
     epoll_ctl(poller_, EPOLL_CTL_ADD, wake_, &event);
@@ -436,7 +441,7 @@ class Waiting {
         ready_(std::move(entry.connection));
         continue;
       }
-      while (waiting_.size() >= kMaxWaiting) DropOldest();
+      while (waiting_.size() >= most_) DropOldest();
       epoll_event event{.events = EPOLLIN, .data = {.fd = connection.Socket()}};
       if (epoll_ctl(poller_, EPOLL_CTL_ADD, connection.Socket(), &event) != 0) continue;
       entry.bytes = connection.Waiting();
@@ -468,7 +473,18 @@ class Waiting {
     waiting_.erase(oldest);
   }
 
+  // Raises the number of files that the process may open as far as it may.
+  static size_t MostWaiting() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return kMaxWaiting;
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    return std::clamp<size_t>(files.rlim_cur / 2, 1, kMaxWaiting);
+  }
+
   std::function<void(std::unique_ptr<Connection>)> ready_;
+  size_t most_;
   int poller_;
   int wake_;
   std::mutex mutex_;  // Guards the two that follow.
