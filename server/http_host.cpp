@@ -134,6 +134,7 @@ class Connection final : public httplib::Stream {
   void StartRequest() {
     deadline_ = RequestDeadline();
     answer_deadline_ = SteadyClock::time_point::max();
+    deferring_ = false;
     delivered_ = 0;
     allowed_ = kMaxHeadBytes;
   }
@@ -141,13 +142,32 @@ class Connection final : public httplib::Stream {
   void ExpectBody(size_t bytes) { allowed_ = delivered_ + bytes; }
   // The rest of the request will not be read, so the connection ends with the answer.
   void EndAfterAnswer() { keep_ = false; }
-  // The answer is held in memory until it is sent, so a client must take it within the deadline too. A file goes a
-  // block at a time, as slowly as the client reads.
-  void AnswerFromMemory() { answer_deadline_ = SteadyClock::now() + request_deadline_; }
+  // The answer is held in memory until it is sent, so a client must take it within the deadline too; what the socket
+  // does not take at once waits with the connection, not on a thread. A file goes a block at a time, as slowly as the
+  // client reads.
+  void AnswerFromMemory() {
+    answer_deadline_ = SteadyClock::now() + request_deadline_;
+    deferring_ = true;
+  }
   bool Continues() const { return keep_ && !cut_; }
+  // Of the answer, what the socket has not taken yet.
+  size_t Unsent() const { return outgoing_.size() - sent_; }
+  SteadyClock::time_point AnswerDeadline() const { return answer_deadline_; }
+  // Sends what the socket takes of the rest of the answer without waiting; false once the client has gone.
+  bool Flush() {
+    while (Unsent() > 0) {
+      const ssize_t sent = send(socket_, outgoing_.data() + sent_, Unsent(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+      sent_ += static_cast<size_t>(sent);
+    }
+    std::string().swap(outgoing_);
+    sent_ = 0;
+    return true;
+  }
 
   bool is_readable() const override { return Waiting() > 0 || Ready(POLLIN, ReadLimit()); }
   bool is_writable() const override {
+    if (deferring_) return SteadyClock::now() < answer_deadline_;
     const auto now = SteadyClock::now();
     return now < answer_deadline_ && Ready(POLLOUT, std::min(answer_deadline_, now + write_timeout_));
   }
@@ -168,6 +188,16 @@ class Connection final : public httplib::Stream {
 
   // Sends what the socket takes at once, so that no send outlasts the deadline.
   ssize_t write(const char* data, size_t size) override {
+    if (deferring_) {
+      std::string_view rest(data, size);
+      if (Unsent() == 0) {
+        const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return sent;
+        rest.remove_prefix(static_cast<size_t>(std::max<ssize_t>(sent, 0)));
+      }
+      outgoing_.append(rest);
+      return static_cast<ssize_t>(size);
+    }
     while (is_writable()) {
       const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return sent;
@@ -252,7 +282,10 @@ class Connection final : public httplib::Stream {
   bool keep_ = true;
   bool cut_ = false;
   std::string buffer_;
-  size_t begin_ = 0;  // Of what is yet to be read.
+  size_t begin_ = 0;        // Of what is yet to be read.
+  bool deferring_ = false;  // Of the answer under way.
+  std::string outgoing_;
+  size_t sent_ = 0;  // Of `outgoing_`.
 };
 
 // The connection that this thread serves: the handlers learn of a request only its head.
@@ -369,13 +402,14 @@ class Waiting {
   Waiting(const Waiting&) = delete;
   Waiting& operator=(const Waiting&) = delete;
 
-  // The connection waits for its next request, idle for at most `idle` before its first byte. Safe from any thread.
-  void Add(std::unique_ptr<Connection> connection, std::chrono::seconds idle) {
+  // The connection sends the rest of its answer, if any, and then waits for its next request, idle for at most `idle`
+  // before its first byte, or ends. Safe from any thread.
+  void Add(std::unique_ptr<Connection> connection, std::chrono::seconds idle, bool ends = false) {
     connection->AwaitRequest();
     {
       const std::scoped_lock lock(mutex_);
       if (stopped_) return;
-      arriving_.push_back({std::move(connection), SteadyClock::now() + idle});
+      arriving_.push_back({.connection = std::move(connection), .idle = idle, .ends = ends});
     }
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
@@ -398,10 +432,14 @@ class Waiting {
  private:
   struct Entry {
     std::unique_ptr<Connection> connection;
-    SteadyClock::time_point idle_until;  // Until its first byte.
+    std::chrono::seconds idle{};
+    bool ends = false;                                               // Once its answer is sent.
+    SteadyClock::time_point idle_until = SteadyClock::now() + idle;  // Until its first byte, once its answer is sent.
     SteadyClock::time_point since = SteadyClock::now();
     size_t bytes = 0;  // Counted against kMaxWaitingBytes.
   };
+
+  size_t Held(const Connection& connection) { return connection.Waiting() + connection.Unsent(); }
 
   void Watch(const std::stop_token& stop) {
     std::array<epoll_event, 256> events{};
@@ -412,12 +450,17 @@ class Waiting {
         if (events[at].data.fd == wake_) {
           TakeArrivals();
         } else if (const auto found = waiting_.find(events[at].data.fd); found != waiting_.end()) {
-          Receive(found);
+          if (found->second.connection->Unsent() > 0) {
+            Send(found);
+          } else {
+            Receive(found);
+          }
         }
       }
       if (const auto now = SteadyClock::now(); now >= sweep) {
         std::erase_if(waiting_, [&](auto& entry) {
-          const auto deadline = entry.second.connection->RequestDeadline();
+          const Connection& connection = *entry.second.connection;
+          const auto deadline = connection.Unsent() > 0 ? connection.AnswerDeadline() : connection.RequestDeadline();
           const bool late = now >= (deadline == SteadyClock::time_point::max() ? entry.second.idle_until : deadline);
           if (late) bytes_ -= entry.second.bytes;
           return late;
@@ -435,27 +478,53 @@ class Waiting {
       const std::scoped_lock lock(mutex_);
       arrived.swap(arriving_);
     }
-    for (Entry& entry : arrived) {
-      Connection& connection = *entry.connection;
+    for (Entry& entry : arrived) Place(std::move(entry));
+  }
+
+  // Watches a connection that is not watched yet, for the room to send the rest of its answer or for its next request.
+  void Place(Entry entry) {
+    Connection& connection = *entry.connection;
+    if (!connection.Flush()) return;
+    const bool sending = connection.Unsent() > 0;
+    if (!sending) {
+      if (entry.ends) return;
       if (connection.Arrived() == Arrival::kWhole) {  // It came with the last one.
         ready_(std::move(entry.connection));
-        continue;
+        return;
       }
-      while (waiting_.size() >= most_) DropOldest();
-      epoll_event event{.events = EPOLLIN, .data = {.fd = connection.Socket()}};
-      if (epoll_ctl(poller_, EPOLL_CTL_ADD, connection.Socket(), &event) != 0) continue;
-      entry.bytes = connection.Waiting();
-      bytes_ += entry.bytes;
-      waiting_.emplace(connection.Socket(), std::move(entry));
     }
+    while (waiting_.size() >= most_) DropOldest();
+    epoll_event event{.events = sending ? EPOLLOUT : EPOLLIN, .data = {.fd = connection.Socket()}};
+    if (epoll_ctl(poller_, EPOLL_CTL_ADD, connection.Socket(), &event) != 0) return;
+    entry.bytes = Held(connection);
+    bytes_ += entry.bytes;
+    waiting_.emplace(connection.Socket(), std::move(entry));
+    while (bytes_ > kMaxWaitingBytes) DropOldest();
+  }
+
+  void Send(std::unordered_map<int, Entry>::iterator found) {
+    Entry& entry = found->second;
+    const bool open = entry.connection->Flush();
+    bytes_ -= entry.bytes;
+    entry.bytes = Held(*entry.connection);
+    bytes_ += entry.bytes;
+    if (open && entry.connection->Unsent() > 0) return;
+    epoll_ctl(poller_, EPOLL_CTL_DEL, found->first, nullptr);
+    bytes_ -= entry.bytes;
+    Entry sent = std::move(entry);
+    waiting_.erase(found);
+    if (!open) return;
+    sent.idle_until = SteadyClock::now() + sent.idle;
+    Place(std::move(sent));
   }
 
   void Receive(std::unordered_map<int, Entry>::iterator found) {
     Entry& entry = found->second;
     const bool open = entry.connection->Gather();
     const Arrival arrival = entry.connection->Arrived();
-    bytes_ += entry.connection->Waiting() - entry.bytes;
-    entry.bytes = entry.connection->Waiting();
+    bytes_ -= entry.bytes;
+    entry.bytes = Held(*entry.connection);
+    bytes_ += entry.bytes;
     if (!open || arrival != Arrival::kPartial) {
       epoll_ctl(poller_, EPOLL_CTL_DEL, found->first, nullptr);
       bytes_ -= entry.bytes;
@@ -539,7 +608,8 @@ class GuardedServer final : public httplib::Server {
     bool closed = false;
     const bool served = process_request(*connection, /*close_connection=*/svr_sock_ == INVALID_SOCKET, closed, nullptr);
     serving = nullptr;
-    if (served && !closed && connection->Continues()) waiting_.Add(std::move(connection), Idle());
+    const bool continues = served && !closed && connection->Continues();
+    if (continues || (served && connection->Unsent() > 0)) waiting_.Add(std::move(connection), Idle(), !continues);
   }
 
   std::chrono::seconds Idle() const { return std::chrono::seconds(keep_alive_timeout_sec_); }
