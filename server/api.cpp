@@ -18,6 +18,8 @@ constexpr int kMaxTotalMembers = 100'000;
 // last value, as there.
 class Builder {
  public:
+  explicit Builder(bool bounded) : bounded_(bounded) {}
+
   Json Take() { return std::move(root_); }
 
   bool null() { return Place(nullptr); }
@@ -35,7 +37,7 @@ class Builder {
 
   bool key(Json::string_t& key) {
     Container& open = open_.back();
-    if (++open.members > kMaxMembers || ++total_members_ > kMaxTotalMembers) {
+    if (bounded_ && (++open.members > kMaxMembers || ++total_members_ > kMaxTotalMembers)) {
       throw ApiError(400, "The JSON has too many members");
     }
     auto& members = static_cast<Json::object_t::Container&>(open.value->get_ref<Json::object_t&>());
@@ -81,7 +83,7 @@ class Builder {
   }
 
   bool Open(Json container) {
-    if (open_.size() > kMaxJsonDepth) throw ApiError(400, "The JSON is nested too deeply");
+    if (bounded_ && open_.size() > kMaxJsonDepth) throw ApiError(400, "The JSON is nested too deeply");
     Json* slot = Slot();
     *slot = std::move(container);
     open_.push_back({.value = slot});
@@ -93,6 +95,7 @@ class Builder {
     return true;
   }
 
+  bool bounded_;
   Json root_;
   std::vector<Container> open_;
   int total_members_ = 0;
@@ -101,8 +104,14 @@ class Builder {
 }  // namespace
 
 Json ParseBody(std::string_view body) {
-  Builder builder;
+  Builder builder(/*bounded=*/true);
   if (!Json::sax_parse(body, &builder)) throw ApiError(400, "The body is not valid JSON");
+  return builder.Take();
+}
+
+Json ParseStored(std::string_view text) {
+  Builder builder(/*bounded=*/false);
+  if (!Json::sax_parse(text, &builder)) throw std::runtime_error("A stored value is not valid JSON");
   return builder.Take();
 }
 

@@ -37,6 +37,9 @@ class ApiError : public std::runtime_error {
 
 // Strict JSON of bounded depth and width, or a 400.
 Json ParseBody(std::string_view body);
+// JSON that the backend stored itself, bounded by what it took in; built, as a body is, in time proportional to its
+// size.
+Json ParseStored(std::string_view text);
 HttpResponse JsonReply(const Json& value, int status = 200);
 // The non-empty pieces of a '/'-separated path.
 std::vector<std::string> PathSegments(std::string_view path);

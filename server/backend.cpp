@@ -78,7 +78,9 @@ HttpResponse Backend::Route(const HttpRequest& request) {
   if (call.url.path == "/ping") return {.status = 204};
   if (under("/storage/")) return ServeFile(call);
 
-  const std::scoped_lock lock(mutex_);
+  // A caller is told by their token; those without one share a turn.
+  const std::string_view bearer = request.Header("Authorization");
+  const Turns::Turn turn(turns_, bearer.empty() ? call.url.Query("auth") : std::string(bearer));
   if (under("/tidemates/us-central1/")) return ServeFunction(call);
   if (under("/v1/projects/tidemates/databases/(default)/documents")) return documents_.Serve(call, RequireUser(call));
   if (under("/identitytoolkit.googleapis.com/v1/accounts:")) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "server/parameter_store.h"
 #include "server/sqlite.h"
 #include "server/tree_store.h"
+#include "server/turns.h"
 
 namespace tidemates::server {
 
@@ -50,7 +50,7 @@ class Backend {
 
   BackendOptions options_;
   std::vector<std::string> barred_words_;
-  std::mutex mutex_;  // Guards all that follows.
+  Turns turns_;  // Guards all that follows.
   Sqlite db_;
   Accounts accounts_;
   TreeStore tree_;

@@ -3,7 +3,10 @@
 #include <fmt/chrono.h>
 #include <fmt/ranges.h>
 
+#include <map>
+#include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/typed_fields.h"
@@ -16,6 +19,10 @@ constexpr size_t kMaxDocumentBytes = 1 << 20;
 constexpr size_t kMaxPathBytes = 1500;
 constexpr size_t kMaxFieldDepth = 20;
 constexpr size_t kMaxBatch = 500;
+// Of the field paths in all the masks of a commit: each is a few steps, but a body may name thousands.
+constexpr size_t kMaxMaskPaths = 10'000;
+// Of the documents that one commit reads and rewrites, each counted once however many of its writes touch it.
+constexpr size_t kMaxCommitBytes = 8 << 20;
 
 struct Place {
   std::string collection;
@@ -78,19 +85,128 @@ std::optional<Json> FindField(const Json& fields, std::span<const std::string> n
   return FindField(found->value("/mapValue/fields"_json_pointer, Json::object()), names.subspan(1));
 }
 
-// Sets a nested field, or removes it when there is no value.
-void PutField(Json& fields, std::span<const std::string> names, const std::optional<Json>& value) {
-  if (!value && !FindField(fields, names)) return;
-  if (names.size() > 1) {
-    Json& parent = fields[names.front()];
-    if (!parent.contains("mapValue")) parent = ToTypedValue(Json::object());
-    PutField(parent["mapValue"]["fields"], names.subspan(1), value);
-  } else if (value) {
-    fields[names.front()] = *value;
-  } else {
-    fields.erase(names.front());
-  }
+// The fields of a map value, or none.
+const Json* MapFields(const Json& typed) {
+  if (!typed.is_object()) return nullptr;
+  const auto map = typed.find("mapValue");
+  if (map == typed.end() || !map->is_object()) return nullptr;
+  const auto fields = map->find("fields");
+  return fields == map->end() ? nullptr : &*fields;
 }
+
+// Finds the typed values of a write's fields, which stay as they are meanwhile, a name at a time in constant time.
+class FieldIndex {
+ public:
+  explicit FieldIndex(const Json& fields) : fields_(fields) {}
+
+  const Json* Find(std::span<const std::string> names) {
+    const Json* map = &fields_;
+    for (size_t at = 0; map && map->is_object(); ++at) {
+      auto& places = places_[map];
+      if (places.empty()) {
+        for (auto member = map->begin(); member != map->end(); ++member) places.emplace(member.key(), &*member);
+      }
+      const auto found = places.find(names[at]);
+      if (found == places.end()) return nullptr;
+      if (at + 1 == names.size()) return found->second;
+      map = MapFields(*found->second);
+    }
+    return nullptr;
+  }
+
+ private:
+  const Json& fields_;
+  std::unordered_map<const Json*, std::unordered_map<std::string_view, const Json*>> places_;
+};
+
+// The fields of a stored document as a commit changes them. A map is opened, and its members indexed, only when a
+// field path reaches into it, so that a write costs what its paths touch rather than what the document holds.
+class Fields {
+ public:
+  explicit Fields(Json typed) : typed_(std::move(typed)) {}
+
+  // Sets a nested field, or removes it when there is no value. A field on the way that is not a map becomes one.
+  void Put(std::span<const std::string> names, const Json* value) {
+    Open();
+    const auto place = places_.find(names.front());
+    Member* member = place == places_.end() ? nullptr : &members_[place->second].second;
+    if (member && !member->present) member = nullptr;
+    if (!value && !member) return;
+    if (names.size() == 1) {
+      if (!value) {
+        *member = {};
+        return;
+      }
+      if (!member) member = &Add(names.front());
+      *member = {.value = *value, .present = true};
+      return;
+    }
+    if (!member) {
+      member = &Add(names.front());
+      *member = {.present = true};
+    }
+    if (!member->map) {
+      const Json* fields = MapFields(member->value);
+      if (!value && !fields) return;
+      member->map = std::make_unique<Fields>(fields ? *fields : Json::object());
+      member->value = nullptr;
+    }
+    member->map->Put(names.subspan(1), value);
+  }
+
+  Json Take() && {
+    if (!opened_) return std::move(typed_);
+    Json fields = Json::object();
+    auto& out = static_cast<Json::object_t::Container&>(fields.get_ref<Json::object_t&>());
+    for (auto& [name, member] : members_) {
+      if (!member.present) continue;
+      if (member.map) {
+        out.emplace_back(std::move(name), Json{{"mapValue", {{"fields", std::move(*member.map).Take()}}}});
+      } else {
+        out.emplace_back(std::move(name), std::move(member.value));
+      }
+    }
+    return fields;
+  }
+
+ private:
+  struct Member {
+    Json value;
+    std::unique_ptr<Fields> map;  // In place of the value, once opened.
+    bool present = false;         // A removed member keeps its place until the fields are taken.
+  };
+
+  void Open() {
+    if (opened_) return;
+    opened_ = true;
+    for (auto& [name, value] : static_cast<Json::object_t::Container&>(typed_.get_ref<Json::object_t&>())) {
+      places_.emplace(name, members_.size());
+      members_.emplace_back(name, Member{.value = std::move(value), .present = true});
+    }
+    typed_ = nullptr;
+  }
+
+  Member& Add(const std::string& name) {
+    const auto [place, added] = places_.emplace(name, members_.size());
+    if (added) members_.emplace_back(name, Member{});
+    return members_[place->second].second;
+  }
+
+  Json typed_;
+  bool opened_ = false;
+  std::vector<std::pair<std::string, Member>> members_;
+  std::unordered_map<std::string, size_t> places_;
+};
+
+// A document that a commit has touched: read once, then changed by each of its writes, and stored once at the end.
+struct Touched {
+  std::optional<Fields> fields;  // None while there is no document.
+  bool changed = false;
+  bool removed = false;  // At some point: a document made again afterwards is new.
+};
+
+// Applies one of a commit's writes to the document as the commit's earlier writes left it.
+void Apply(const Json& write, Touched& document);
 
 const Json& Batch(const Json& body, const char* name) {
   const Json& list = body.at(name);
@@ -113,14 +229,17 @@ std::optional<Json> DocumentStore::Get(std::string_view path) {
       db_.Run("SELECT fields, created, updated FROM documents WHERE collection = ? AND id = ?", {collection, id});
   if (rows.empty()) return std::nullopt;
   return std::make_optional<Json>({{"name", kRoot + collection + "/" + id},
-                                   {"fields", Json::parse(rows[0][0])},
+                                   {"fields", ParseStored(rows[0][0])},
                                    {"createTime", rows[0][1]},
                                    {"updateTime", rows[0][2]}});
 }
 
 void DocumentStore::Set(std::string_view path, const Json& typed_fields, TimePoint now) {
+  Store(path, typed_fields.dump(), now);
+}
+
+void DocumentStore::Store(std::string_view path, const std::string& text, TimePoint now) {
   const auto [collection, id] = Locate(path);
-  const std::string text = typed_fields.dump();
   if (text.size() > kMaxDocumentBytes) throw ApiError(400, "The document is too large");
   db_.Run("INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?4) ON CONFLICT DO UPDATE SET fields = ?3, updated = ?4",
           {collection, id, text, TimeText(now)});
@@ -146,37 +265,82 @@ HttpResponse DocumentStore::Serve(const Call& call, const std::string& user_id) 
 }
 
 Json DocumentStore::Commit(const Json& body, const std::string& user_id, TimePoint now) {
+  const Json& writes = Batch(body, "writes");
+  size_t mask_paths = 0;
+  for (const Json& write : writes) {
+    if (write.contains("updateMask")) mask_paths += write.at("updateMask").value("fieldPaths", Json::array()).size();
+  }
+  if (mask_paths > kMaxMaskPaths) {
+    throw ApiError(400, fmt::format("The masks are too long: a commit names at most {} field paths", kMaxMaskPaths));
+  }
+
   Json results = Json::array();
   db_.Atomically([&] {
-    for (const Json& write : Batch(body, "writes")) {
-      Apply(write, user_id, now);
+    std::map<std::string, Touched> touched;  // By path.
+    size_t bytes = 0;
+    const auto count = [&bytes](size_t more) {
+      if ((bytes += more) > kMaxCommitBytes) {
+        throw ApiError(400, fmt::format("The commit is too large: it may read and rewrite at most {} MiB of documents",
+                                        kMaxCommitBytes >> 20));
+      }
+    };
+    for (const Json& write : writes) {
+      const bool deleting = write.contains("delete");
+      const std::string path = OwnPath(deleting ? write.at("delete") : write.at("update").at("name"), user_id);
+      auto [document, first] = touched.try_emplace(path);
+      if (first) {
+        const auto [collection, id] = Locate(path);
+        if (const std::optional<std::string> stored =
+                db_.Value("SELECT fields FROM documents WHERE collection = ? AND id = ?", {collection, id})) {
+          count(stored->size());
+          document->second.fields.emplace(ParseStored(*stored));
+        }
+      }
+      Apply(write, document->second);
       results.push_back({{"updateTime", TimeText(now)}});
+    }
+    for (auto& [path, document] : touched) {
+      if (!document.changed) continue;
+      if (document.removed) Delete(path);
+      if (!document.fields) continue;
+      const std::string text = std::move(*document.fields).Take().dump();
+      count(text.size());
+      Store(path, text, now);
     }
   });
   return {{"writeResults", results}, {"commitTime", TimeText(now)}};
 }
 
-void DocumentStore::Apply(const Json& write, const std::string& user_id, TimePoint now) {
-  const bool deleting = write.contains("delete");
-  const std::string path = OwnPath(deleting ? write.at("delete") : write.at("update").at("name"), user_id);
+namespace {
+
+void Apply(const Json& write, Touched& document) {
   if (write.contains("updateTransforms")) throw ApiError(400, "Field transforms are not supported");
-  const std::optional<Json> stored = Get(path);
-  if (write.contains("currentDocument") && write.at("currentDocument").at("exists") != stored.has_value()) {
-    throw stored ? ApiError(409, "The document already exists") : ApiError(404, "No such document");
+  if (write.contains("currentDocument") && write.at("currentDocument").at("exists") != document.fields.has_value()) {
+    throw document.fields ? ApiError(409, "The document already exists") : ApiError(404, "No such document");
   }
-  if (deleting) return Delete(path);
+  document.changed = true;
+  if (write.contains("delete")) {
+    document.fields.reset();
+    document.removed = true;
+    return;
+  }
 
-  const Json given = write.at("update").value("fields", Json::object());
+  const Json& update = write.at("update");
+  const Json given = update.value("fields", Json::object());
   FromTypedFields(given);  // Throws for a malformed value.
-  if (!write.contains("updateMask")) return Set(path, given, now);
-
-  Json merged = stored ? stored->at("fields") : Json::object();
+  if (!write.contains("updateMask")) {
+    document.fields.emplace(given);
+    return;
+  }
+  if (!document.fields) document.fields.emplace(Json::object());
+  FieldIndex index(given);
   for (const Json& field_path : write.at("updateMask").value("fieldPaths", Json::array())) {
     const std::vector<std::string> names = FieldNames(field_path.get<std::string>());
-    PutField(merged, names, FindField(given, names));
+    document.fields->Put(names, index.Find(names));
   }
-  Set(path, merged, now);
 }
+
+}  // namespace
 
 Json DocumentStore::BatchGet(const Json& body, const std::string& user_id, TimePoint now) {
   Json results = Json::array();

@@ -24,7 +24,7 @@ class DocumentStore {
 
  private:
   Json Commit(const Json& body, const std::string& user_id, TimePoint now);
-  void Apply(const Json& write, const std::string& user_id, TimePoint now);
+  void Store(std::string_view path, const std::string& typed_fields, TimePoint now);
   Json BatchGet(const Json& body, const std::string& user_id, TimePoint now);
   Json RunQuery(const std::string& parent, const Json& query, const std::string& user_id, TimePoint now);
 

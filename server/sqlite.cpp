@@ -44,9 +44,25 @@ std::vector<Sqlite::Row> Sqlite::Run(const char* sql, Parameters parameters) {
 }
 
 bool Sqlite::Each(const char* sql, Parameters parameters, const std::function<bool(Row&&)>& take) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(connection_.get(), sql, -1, &statement, nullptr) != SQLITE_OK) Fail(connection_.get());
-  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+  const auto prepare = [this, sql] {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(connection_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+      Fail(connection_.get());
+    }
+    return Prepared{.statement = {statement, sqlite3_finalize}};
+  };
+  auto kept = prepared_.find(sql);
+  if (kept == prepared_.end()) kept = prepared_.emplace(sql, prepare()).first;
+  Prepared fresh{.statement = {nullptr, sqlite3_finalize}};
+  Prepared& use = kept->second.running ? (fresh = prepare()) : kept->second;
+  sqlite3_stmt* statement = use.statement.get();
+  use.running = true;
+  // Reset however the run ends, so that the statement lets go of its parameters and of the rows it read.
+  const std::unique_ptr<Prepared, void (*)(Prepared*)> done(&use, [](Prepared* used) {
+    sqlite3_reset(used->statement.get());
+    sqlite3_clear_bindings(used->statement.get());
+    used->running = false;
+  });
 
   int index = 0;
   for (const std::string_view parameter : parameters) {

@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tidemates::server {
 
@@ -22,7 +24,8 @@ class DamagedDatabase : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Every failure throws std::runtime_error.
+// Every failure throws std::runtime_error. Each statement is prepared once and kept, since a write of many rows runs
+// the same few statements again and again.
 class Sqlite {
  public:
   using Row = std::vector<std::string>;
@@ -40,7 +43,13 @@ class Sqlite {
   void Atomically(const std::function<void()>& work);
 
  private:
+  struct Prepared {
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement;
+    bool running = false;  // A statement run again from its own rows' handler is prepared afresh.
+  };
+
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_;
+  std::unordered_map<std::string, Prepared> prepared_;  // Finalised before the connection closes.
 };
 
 }  // namespace tidemates::server

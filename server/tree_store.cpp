@@ -16,6 +16,19 @@ constexpr size_t kMaxDepth = 32;
 constexpr size_t kMaxKeyBytes = 768;
 constexpr size_t kMaxPathBytes = 2048;         // Each leaf repeats its whole path.
 constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other callers wait meanwhile.
+// Of the rows that one write may store, leaves and the nodes above them up to the root, and of their bytes: a path
+// 30 keys deep is 30 rows, and each repeats its whole path.
+constexpr size_t kMaxRowsPerWrite = 60'000;
+constexpr size_t kMaxBytesPerWrite = 16 << 20;
+// What a row costs the quota beyond its path and value: the database's own keeping. A row whose path and value pass
+// what fits in a page beside others takes the rest in pages of its own, and so does the quota.
+constexpr int64_t kRowBytes = 128;
+constexpr int64_t kInPageBytes = 1'000;
+constexpr int64_t kPageBytes = 4'096;
+// Of what a user's node and inbox take, so that one caller can neither fill the disk nor make a removal of their node
+// hold up the others for long: removing it costs in proportion to what it takes. A player of many books stores a few
+// hundred kB.
+constexpr int64_t kMaxUserBytes = 24 << 20;
 // Of any node in a user's own part of the tree. The game's widest, the progress of its quests, has fewer than 200.
 constexpr int64_t kMaxChildren = 2'000;
 // Of what a caller reads at once, so that a node grown by many writes holds up the others no longer than the largest
@@ -105,6 +118,64 @@ size_t CountLeaves(const Json& value) {
   return count;
 }
 
+// The user whose quota the node at `prefix` counts against; none for the root and the inbox itself.
+std::string_view OwnerOf(std::string_view prefix) {
+  std::string_view rest = prefix.substr(1);
+  if (rest.starts_with("inbox/")) rest.remove_prefix(6);
+  const size_t end = rest.find('/');
+  return end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
+}
+
+// What a row of a path and a value of `bytes` together costs the quota.
+int64_t Cost(int64_t bytes) {
+  const int64_t spilled = std::max<int64_t>(bytes - kInPageBytes, 0);
+  return std::min(bytes, kInPageBytes) + kRowBytes + (spilled + kPageBytes - 1) / kPageBytes * kPageBytes;
+}
+int64_t Cost(const std::string& bytes) { return Cost(std::stoll(bytes)); }
+
+struct Footprint {
+  size_t rows = 0;
+  size_t bytes = 0;
+};
+
+// About what storing `value` below a path of `path_bytes` takes: a row for each value and each node, and their cost.
+void Measure(const Json& value, size_t path_bytes, Footprint& footprint) {
+  if (value.is_null()) return;
+  ++footprint.rows;
+  const size_t value_bytes = value.is_string() ? value.get_ref<const std::string&>().size() : 1;
+  footprint.bytes += Cost(static_cast<int64_t>(path_bytes + value_bytes));
+  if (value.is_object()) {
+    for (const auto& [key, child] : value.items()) Measure(child, path_bytes + key.size() + 1, footprint);
+  } else if (value.is_array()) {
+    for (size_t index = 0; index < value.size(); ++index) {
+      Measure(value[index], path_bytes + std::to_string(index).size() + 1, footprint);
+    }
+  }
+}
+
+// Refuses, before anything is written, a write that might store more than one write may: its values, and every node
+// above each of its paths, as though none of them were there yet.
+void RequireFootprint(std::string_view path, const Json& value, bool update) {
+  Footprint footprint;
+  const auto add = [&footprint](std::string_view target, const Json& stored) {
+    const std::string prefix = Prefix(target);
+    for (size_t slash = prefix.find('/', 1); slash + 1 < prefix.size(); slash = prefix.find('/', slash + 1)) {
+      ++footprint.rows;
+      footprint.bytes += Cost(static_cast<int64_t>(slash + 1));
+    }
+    Measure(stored, prefix.size(), footprint);
+  };
+  if (update && value.is_object()) {
+    for (const auto& [key, stored] : value.items()) add(std::string(path) + "/" + key, stored);
+  } else {
+    add(path, value);
+  }
+  if (footprint.rows > kMaxRowsPerWrite || footprint.bytes > kMaxBytesPerWrite) {
+    throw ApiError(413, fmt::format("The write is too large: a write stores at most {} rows and {} MiB",
+                                    kMaxRowsPerWrite, kMaxBytesPerWrite >> 20));
+  }
+}
+
 void RequireOwner(std::string_view path, const std::string& user_id) {
   const std::string prefix = Prefix(path);
   if (!prefix.starts_with("/" + user_id + "/") && !prefix.starts_with("/inbox/" + user_id + "/")) {
@@ -120,6 +191,9 @@ TreeStore::TreeStore(Sqlite& db) : db_(db) {
     const bool counted = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'nodes'").has_value();
     db_.Run("CREATE TABLE IF NOT EXISTS nodes (path TEXT PRIMARY KEY, children INTEGER NOT NULL) WITHOUT ROWID");
     if (!counted) CountChildren();
+    const bool measured = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'usage'").has_value();
+    db_.Run("CREATE TABLE IF NOT EXISTS usage (user TEXT PRIMARY KEY, bytes INTEGER NOT NULL) WITHOUT ROWID");
+    if (!measured) CountUsage();
   });
 }
 
@@ -143,20 +217,92 @@ Json TreeStore::Read(std::string_view path, bool bounded) {
   return Assemble(rows, 0);
 }
 
-void TreeStore::Set(std::string_view path, const Json& value) {
+Json TreeStore::ReadKeys(std::string_view path) {
   const std::string prefix = Prefix(path);
-  db_.Atomically([&] {
-    const bool existed =
-        db_.Value("SELECT 1 FROM leaves WHERE path >= ? AND path < ? LIMIT 1", {prefix, PrefixEnd(prefix)}).has_value();
-    db_.Run("DELETE FROM leaves WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
-    db_.Run("DELETE FROM nodes WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
-    const bool stored = Insert(prefix, std::ranges::count(prefix, '/') - 1, value);
-    if (stored && !existed) Attach(prefix);
-    if (!stored && existed) Detach(prefix);
-  });
+  if (std::optional<std::string> value = db_.Value("SELECT value FROM leaves WHERE path = ?", {prefix})) {
+    return Json::parse(*value);
+  }
+  // One step for each child, from the first path past the one before: what lies below them is never read.
+  Json keys = Json::object();
+  auto& members = static_cast<Json::object_t::Container&>(keys.get_ref<Json::object_t&>());
+  for (std::string from = prefix;;) {
+    const std::optional<std::string> next = db_.Value(
+        "SELECT path FROM leaves WHERE path >= ? AND path < ? ORDER BY path LIMIT 1", {from, PrefixEnd(prefix)});
+    if (!next) break;
+    std::string key = next->substr(prefix.size(), next->find('/', prefix.size()) - prefix.size());
+    from = PrefixEnd(prefix + key + '/');
+    members.emplace_back(std::move(key), true);
+    if (members.size() > kMaxLeavesPerRead) {
+      throw ApiError(400, fmt::format("Too large to read at once: a read gives at most {} values", kMaxLeavesPerRead));
+    }
+  }
+  return members.empty() ? Json() : keys;
+}
+
+void TreeStore::Set(std::string_view path, const Json& value) {
+  Write([&] { SetNode(path, value); }, /*bounded=*/false);
 }
 
 void TreeStore::Update(std::string_view path, const Json& changes) {
+  Write([&] { UpdateNodes(path, changes); }, /*bounded=*/false);
+}
+
+int64_t TreeStore::Usage(std::string_view user_id) {
+  return std::stoll(db_.Value("SELECT bytes FROM usage WHERE user = ?", {user_id}).value_or("0"));
+}
+
+void TreeStore::Write(const std::function<void()>& work, bool bounded) {
+  db_.Atomically([&] {
+    charges_.clear();
+    work();
+    for (const auto& [user, bytes] : charges_) {
+      if (bytes == 0) continue;
+      const int64_t now = std::stoll(
+          db_.Value("INSERT INTO usage VALUES (?1, ?2) ON CONFLICT DO UPDATE SET bytes = bytes + ?2 RETURNING bytes",
+                    {user, std::to_string(bytes)})
+              .value());
+      if (bounded && bytes > 0 && now > kMaxUserBytes) {
+        throw ApiError(413, fmt::format("The user's storage is full: a user stores at most {} MiB, counting {} bytes "
+                                        "for each value and node besides its path and value",
+                                        kMaxUserBytes >> 20, kRowBytes));
+      }
+    }
+  });
+  charges_.clear();
+}
+
+void TreeStore::Charge(std::string_view prefix, int64_t bytes) {
+  const std::string_view owner = OwnerOf(prefix);
+  if (owner.empty()) return;
+  auto charged = charges_.find(owner);
+  if (charged == charges_.end()) charged = charges_.emplace(owner, 0).first;
+  charged->second += bytes;
+}
+
+void TreeStore::SetNode(std::string_view path, const Json& value) {
+  const std::string prefix = Prefix(path);
+  // Measured apart from the removal: a removal that gives its rows back builds a table of them each time.
+  int64_t freed = 0;
+  const auto measure = [&freed](Sqlite::Row&& row) {
+    freed += Cost(row[0]);
+    return true;
+  };
+  db_.Each("SELECT length(CAST(path AS BLOB)) + length(CAST(value AS BLOB)) FROM leaves WHERE path >= ? AND path < ?",
+           {prefix, PrefixEnd(prefix)}, measure);
+  const bool existed = freed > 0;
+  if (existed) {
+    db_.Each("SELECT length(CAST(path AS BLOB)) FROM nodes WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)},
+             measure);
+    db_.Run("DELETE FROM leaves WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
+    db_.Run("DELETE FROM nodes WHERE path >= ? AND path < ?", {prefix, PrefixEnd(prefix)});
+    Charge(prefix, -freed);
+  }
+  const bool stored = Insert(prefix, std::ranges::count(prefix, '/') - 1, value);
+  if (stored && !existed) Attach(prefix);
+  if (!stored && existed) Detach(prefix);
+}
+
+void TreeStore::UpdateNodes(std::string_view path, const Json& changes) {
   if (!changes.is_object()) throw ApiError(400, "An update must be a JSON object");
   std::vector<std::string> targets;
   for (const auto& [key, value] : changes.items()) {
@@ -167,9 +313,7 @@ void TreeStore::Update(std::string_view path, const Json& changes) {
   const auto overlap = std::ranges::adjacent_find(targets, [](auto& a, auto& b) { return b.starts_with(a); });
   if (overlap != targets.end()) throw ApiError(400, "The paths of an update overlap at " + *overlap);
 
-  db_.Atomically([&] {
-    for (const auto& [key, value] : changes.items()) Set(std::string(path) + "/" + key, value);
-  });
+  for (const auto& [key, value] : changes.items()) SetNode(std::string(path) + "/" + key, value);
 }
 
 HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
@@ -183,12 +327,14 @@ HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
   }
 
   if (CountLeaves(body) > kMaxLeavesPerWrite) throw ApiError(413, "The write has too many values");
+  RequireFootprint(path, body, method == "PATCH");
+  if (method == "GET" && call.url.Query("shallow") == "true") return JsonReply(ReadKeys(path));
   if (std::optional<HttpResponse> tagged = ServeTagged(call, path, body)) return *std::move(tagged);
   if (method == "GET") return JsonReply(Read(path, /*bounded=*/true));
   if (method == "PATCH") {
-    Update(path, body);
+    Write([&] { UpdateNodes(path, body); }, /*bounded=*/true);
   } else if (method == "PUT" || method == "DELETE") {
-    Set(path, body);
+    Write([&] { SetNode(path, body); }, /*bounded=*/true);
   } else {
     throw ApiError(405, "Method not allowed");
   }
@@ -199,7 +345,9 @@ bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& valu
   if (prefix.size() > kMaxPathBytes) throw ApiError(400, "The path is too long");
   if (!value.is_structured()) {
     if (value.is_null()) return false;
-    db_.Run("INSERT INTO leaves VALUES (?, ?)", {prefix, value.dump()});
+    const std::string text = value.dump();
+    db_.Run("INSERT INTO leaves VALUES (?, ?)", {prefix, text});
+    Charge(prefix, Cost(std::ssize(prefix) + std::ssize(text)));
     return true;
   }
   RequireWidth(prefix, std::ssize(value));
@@ -208,8 +356,10 @@ bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& valu
     CheckKey(key, depth + 1);
     children += Insert(prefix + key + '/', depth + 1, child);
   }
-  if (children > 0) db_.Run("INSERT INTO nodes VALUES (?, ?)", {prefix, std::to_string(children)});
-  return children > 0;
+  if (children == 0) return false;
+  db_.Run("INSERT INTO nodes VALUES (?, ?)", {prefix, std::to_string(children)});
+  Charge(prefix, Cost(std::ssize(prefix)));
+  return true;
 }
 
 void TreeStore::Attach(std::string prefix) {
@@ -222,9 +372,12 @@ void TreeStore::Attach(std::string prefix) {
       return;
     }
     db_.Run("INSERT INTO nodes VALUES (?, 1)", {parent});
+    Charge(parent, Cost(std::ssize(parent)));
     // A leaf that gains a child stops being a leaf; it was its parent's child already.
-    if (db_.Value("SELECT 1 FROM leaves WHERE path = ?", {parent})) {
+    if (const std::optional<std::string> leaf = db_.Value(
+            "SELECT length(CAST(path AS BLOB)) + length(CAST(value AS BLOB)) FROM leaves WHERE path = ?", {parent})) {
       db_.Run("DELETE FROM leaves WHERE path = ?", {parent});
+      Charge(parent, -Cost(*leaf));
       return;
     }
     prefix = parent;
@@ -240,6 +393,7 @@ void TreeStore::Detach(std::string prefix) {
       return;
     }
     db_.Run("DELETE FROM nodes WHERE path = ?", {parent});
+    Charge(parent, -Cost(std::ssize(parent)));
     prefix = parent;
   }
 }
@@ -273,6 +427,18 @@ void TreeStore::CountChildren() {
     close_below(keys.size());
   }
   close_below(0);
+}
+
+void TreeStore::CountUsage() {
+  std::map<std::string, int64_t, std::less<>> usage;
+  for (const char* sql : {"SELECT path, length(CAST(path AS BLOB)) + length(CAST(value AS BLOB)) FROM leaves",
+                          "SELECT path, length(CAST(path AS BLOB)) FROM nodes"}) {
+    db_.Each(sql, {}, [&usage](Sqlite::Row&& row) {
+      if (const std::string_view owner = OwnerOf(row[0]); !owner.empty()) usage[std::string(owner)] += Cost(row[1]);
+      return true;
+    });
+  }
+  for (const auto& [user, bytes] : usage) db_.Run("INSERT INTO usage VALUES (?, ?)", {user, std::to_string(bytes)});
 }
 
 }  // namespace tidemates::server

@@ -35,15 +35,17 @@ std::optional<HttpResponse> TreeStore::ServeTagged(const Call& call, const std::
   if (method != "PUT" && method != "DELETE") return std::nullopt;
 
   std::optional<HttpResponse> refusal;
-  db_.Atomically([&] {
-    if (!condition.empty()) {
-      if (Json current = Read(path, /*bounded=*/true); TagOf(current) != condition) {
-        refusal = WithTag(JsonReply(current, 412), current);
-        return;
-      }
-    }
-    Set(path, method == "PUT" ? body : Json());
-  });
+  Write(
+      [&] {
+        if (!condition.empty()) {
+          if (Json current = Read(path, /*bounded=*/true); TagOf(current) != condition) {
+            refusal = WithTag(JsonReply(current, 412), current);
+            return;
+          }
+        }
+        SetNode(path, method == "PUT" ? body : Json());
+      },
+      /*bounded=*/true);
   if (refusal) return refusal;
   const Json stored = Read(path);  // No larger than the write.
   return WithTag(call.url.Query("print") == "silent" ? HttpResponse{.status = 204} : JsonReply(body), stored);

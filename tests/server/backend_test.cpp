@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include "engine/net/typed_fields.h"
 #include "server/functions.h"
 #include "server/tokens.h"
 #include "support/temp_folder.h"
@@ -168,6 +169,148 @@ TEST_F(LocalBackendTest, ANodeIsAtMostTwoThousandWideHoweverItIsBuilt) {
   }
   EXPECT_EQ(width(), 2'000u);
   EXPECT_EQ(Send("GET", "/" + id + "/wide/more.json").body, R"({"b":2,"c":1})");
+}
+
+TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQuota) {
+  const auto chain = [](int depth, int leaf) {
+    std::string key = std::to_string(leaf);
+    for (int level = 1; level < depth; ++level) key += fmt::format("/{}", level);
+    return key;
+  };
+  Json deep = Json::object();
+  for (int leaf = 0; leaf < 3'500; ++leaf) deep[chain(30, leaf)] = 1;
+  const std::string long_keys = "/" + std::string(700, 'a') + "/" + std::string(700, 'b');
+  Json wide = Json::array();
+  for (int part = 0; part < 25; ++part) wide.push_back(Json(std::vector(2'000, 1)));
+  const std::string too_large = "The write is too large: a write stores at most 60000 rows and 16 MiB";
+  const std::tuple<const char*, std::string, Json, std::string> kWrites[] = {
+      {"PATCH", "/" + id + ".json", deep, too_large},
+      {"PUT", "/" + id + long_keys + ".json", wide, too_large},
+  };
+  for (const auto& [method, url, body, message] : kWrites) {
+    SCOPED_TRACE(fmt::format("{} {:.60}", method, url));
+    const HttpResponse response = Send(method, url, body.dump());
+    EXPECT_EQ(response.status, 413);
+    EXPECT_EQ(ParseJson(response.body)["error"]["message"], message);
+  }
+
+  // Each write stores 2,000 values, each with a path of 1.4 kB, the rest of which takes a page of its own: 10 MiB.
+  Sqlite db(folder.Root() / "data/backend.sqlite");
+  TreeStore tree(db);
+  const std::string node = Json(std::vector(2'000, 1)).dump();
+  int stored = 0;
+  HttpResponse full;
+  while ((full = Send("PUT", fmt::format("/{}/{}{}.json", id, stored, long_keys), node)).status == 200) {
+    ASSERT_LT(++stored, 20);
+  }
+  EXPECT_EQ(stored, 2);
+  EXPECT_GT(tree.Usage(id), 18 << 20);
+  EXPECT_LE(tree.Usage(id), 24 << 20);
+  EXPECT_EQ(full.status, 413);
+  EXPECT_EQ(ParseJson(full.body)["error"]["message"],
+            "The user's storage is full: a user stores at most 24 MiB, counting 128 bytes for each value and node "
+            "besides its path and value");
+  EXPECT_EQ(Send("DELETE", fmt::format("/{}/0.json", id)).status, 200);
+  EXPECT_EQ(Send("PATCH", "/" + id + ".json", R"({"more":1})").status, 200);
+  EXPECT_EQ(Send("DELETE", "/" + id + ".json").status, 200);
+  EXPECT_EQ(tree.Usage(id), 0);
+}
+
+TEST_F(LocalBackendTest, WhatAUserStoresIsCountedAsEachWriteChangesIt) {
+  const std::string node = "/" + id;
+  const std::string inbox = "/inbox/" + id;
+  const std::tuple<const char*, std::string, std::string> kWrites[] = {
+      {"PUT", node + ".json", R"({"a":{"b":[1,2,3],"c":"text"},"d":true})"},
+      {"PATCH", node + ".json", R"({"a/b/1":null,"a/e/f/g":5,"d":{"x":1}})"},
+      {"PUT", node + "/a/c/deeper.json", R"({"still":"deeper"})"},
+      {"PATCH", inbox + ".json", R"({"m1":{"claimed":0},"m2":{"claimed":1}})"},
+      {"DELETE", node + "/a/e.json", ""},
+      {"PUT", inbox + "/m1/claimed.json", "1"},
+      {"PUT", node + "/d.json", "null"},
+  };
+  Sqlite db(folder.Root() / "data/backend.sqlite");
+  for (const auto& [method, url, body] : kWrites) {
+    SCOPED_TRACE(fmt::format("{} {} {}", method, url, body));
+    ASSERT_EQ(Send(method, url, body).status, 200);
+    const int64_t counted = TreeStore(db).Usage(id);
+    db.Run("DROP TABLE usage");
+    EXPECT_EQ(TreeStore(db).Usage(id), counted);  // As a database from before the count would count it.
+    EXPECT_GT(counted, 0);
+  }
+}
+
+TEST_F(LocalBackendTest, AShallowReadListsTheKeysOfANode) {
+  ASSERT_EQ(Send("PUT", "/" + id + ".json", R"({"a":{"x":{"y":1}},"a b":2,"list":[1,2],"text":"t"})").status, 200);
+  const std::pair<std::string, std::string> kReads[] = {
+      {"", R"({"a b":true,"a":true,"list":true,"text":true})"},
+      {"/a", R"({"x":true})"},
+      {"/list", R"({"0":true,"1":true})"},
+      {"/text", R"("t")"},
+      {"/nothing", "null"},
+  };
+  for (const auto& [path, keys] : kReads) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Send("GET", "/" + id + path + ".json?shallow=true").body, keys);
+  }
+  EXPECT_EQ(Send("GET", "/" + id + "/a.json?shallow=false").body, R"({"x":{"y":1}})");
+}
+
+TEST_F(LocalBackendTest, ACommitAppliesItsWritesInTurnAndStoresEachDocumentOnce) {
+  const std::string name = kDocuments.substr(4) + "/users/" + id;
+  const auto masked = [&](Json fields, std::vector<std::string> paths) {
+    return Json{{"update", {{"name", name}, {"fields", ToTypedFields(fields)}}},
+                {"updateMask", {{"fieldPaths", paths}}}};
+  };
+  const Json whole = {{"update", {{"name", name}, {"fields", ToTypedFields({{"a", 1}, {"b", {{"c", 2}, {"d", 3}}}})}}}};
+  const std::tuple<const char*, Json, Json> kCommits[] = {
+      {"a whole document, then masked writes",
+       Json::array({whole, masked({{"a", 5}}, {"a"}), masked({{"b", {{"e", 4}}}}, {"b.e", "b.d"}),
+                    masked({}, {"missing.deeper"})}),
+       {{"a", 5}, {"b", {{"c", 2}, {"e", 4}}}}},
+      {"a field that is no map becomes one",
+       Json::array({masked({{"a", {{"x", 1}}}}, {"a.x", "a.x", "`b`.c"})}),
+       {{"a", {{"x", 1}}}, {"b", {{"e", 4}}}}},
+      {"removed and made again", Json::array({Json{{"delete", name}}, masked({{"n", 1}}, {"n"})}), {{"n", 1}}},
+  };
+  for (const auto& [commit, writes, fields] : kCommits) {
+    SCOPED_TRACE(commit);
+    ASSERT_EQ(Send("POST", kDocuments + ":commit", Json{{"writes", writes}}.dump()).status, 200);
+    EXPECT_EQ(FromTypedFields(ParseJson(Send("GET", kDocuments + "/users/" + id).body)["fields"]), fields);
+  }
+
+  const Json exists = {{"currentDocument", {{"exists", true}}}, {"delete", name}};
+  const Json create = {{"currentDocument", {{"exists", false}}},
+                       {"update", {{"name", name}, {"fields", Json::object()}}}};
+  const std::tuple<const char*, Json, int> kRefused[] = {
+      {"a condition on what an earlier write removed", Json::array({Json{{"delete", name}}, exists}), 404},
+      {"a condition on what an earlier write made", Json::array({Json{{"delete", name}}, whole, create}), 409},
+      {"too many field paths", Json::array({masked({}, std::vector<std::string>(10'001, "a"))}), 400},
+  };
+  for (const auto& [commit, writes, status] : kRefused) {
+    SCOPED_TRACE(commit);
+    EXPECT_EQ(Send("POST", kDocuments + ":commit", Json{{"writes", writes}}.dump()).status, status);
+    EXPECT_EQ(FromTypedFields(ParseJson(Send("GET", kDocuments + "/users/" + id).body)["fields"]), Json({{"n", 1}}));
+  }
+}
+
+TEST_F(LocalBackendTest, ACommitRewritesAtMostEightMegabytesOfDocuments) {
+  const auto entrant = [&](int event) {
+    return fmt::format("{}/ENVS/dev/EVENTS/e{}/USERS/{}", kDocuments.substr(4), event, id);
+  };
+  const Json large = ToTypedFields({{"filler", std::string(900'000, 'x')}});
+  Json touch_all = Json::array();
+  for (int event = 0; event < 9; ++event) {
+    const Json write = {{"update", {{"name", entrant(event)}, {"fields", large}}}};
+    ASSERT_EQ(Send("POST", kDocuments + ":commit", Json{{"writes", {write}}}.dump()).status, 200);
+    touch_all.push_back({{"update", {{"name", entrant(event)}, {"fields", ToTypedFields({{"n", 1}})}}},
+                         {"updateMask", {{"fieldPaths", {"n"}}}}});
+  }
+  const HttpResponse refused = Send("POST", kDocuments + ":commit", Json{{"writes", touch_all}}.dump());
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(ParseJson(refused.body)["error"]["message"],
+            "The commit is too large: it may read and rewrite at most 8 MiB of documents");
+  touch_all.erase(touch_all.begin() + 4, touch_all.end());
+  EXPECT_EQ(Send("POST", kDocuments + ":commit", Json{{"writes", touch_all}}.dump()).status, 200);
 }
 
 TEST_F(LocalBackendTest, ANodeGrownPastWhatOneReadGivesIsReadInParts) {

@@ -70,6 +70,19 @@ class Client {
     return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
   }
 
+  // The statuses of the next `count` answers, which have no body; fewer when the connection ends.
+  std::vector<int> BodilessStatuses(size_t count) {
+    std::vector<int> statuses;
+    std::string head;
+    for (char c = 0; statuses.size() < count && recv(socket_, &c, 1, 0) == 1;) {
+      head += c;
+      if (!head.ends_with("\r\n\r\n")) continue;
+      statuses.push_back(head.starts_with("HTTP/1.1 ") ? std::stoi(head.substr(9, 3)) : 0);
+      head.clear();
+    }
+    return statuses;
+  }
+
   // Reads 4 KiB a tenth of a second for `slowly`, then as fast as it can until the connection ends or `limit` bytes
   // have come; how many came.
   size_t Take(std::chrono::milliseconds slowly, size_t limit) {
@@ -142,18 +155,18 @@ TEST_F(ServerSocketTest, AHugeBodyIsRefusedUnreadOnEveryMethod) {
   EXPECT_EQ(ping.Status(), 204);
 }
 
-// Clients that each send a byte of a request line as they connect, and another every tenth of a second, for at most
-// 15 s; the constructor returns once all have connected.
+// Clients that each send `first` as they connect, and then a byte every tenth of a second, for at most 15 s; the
+// constructor returns once all have connected.
 class SlowClients {
  public:
-  SlowClients(int port, size_t count, const std::function<std::string(size_t)>& from) {
-    dribbler_ = std::jthread([this, port, count, from](const std::stop_token& stop) {
+  SlowClients(int port, size_t count, const std::function<std::string(size_t)>& from, const std::string& first) {
+    dribbler_ = std::jthread([this, port, count, from, first](const std::stop_token& stop) {
       const auto until = SteadyClock::now() + 15s;
       for (auto round = SteadyClock::now(); !stop.stop_requested() && SteadyClock::now() < until;) {
         const std::scoped_lock lock(mutex_);
         if (clients_.size() < count) {
           clients_.push_back(std::make_unique<Client>(port, from(clients_.size())));
-          clients_.back()->Send("G");
+          clients_.back()->Send(first);
         } else {
           std::this_thread::sleep_for(100ms);
         }
@@ -176,13 +189,18 @@ class SlowClients {
 };
 
 TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections) {
-  const std::tuple<const char*, size_t, std::function<std::string(size_t)>> kCrowds[] = {
-      {"80 players", 80, [](size_t client) { return fmt::format("127.0.1.{}", client + 1); }},
-      {"one caller with more connections than the backend has threads", 600, [](size_t) { return "127.0.0.2"; }},
+  const std::string body_head = "PUT /ping HTTP/1.1\r\nHost: local\r\nContent-Length: 100000\r\n\r\n";
+  const std::tuple<const char*, size_t, std::function<std::string(size_t)>, std::string> kCrowds[] = {
+      {"80 players", 80, [](size_t client) { return fmt::format("127.0.1.{}", client + 1); }, "G"},
+      {"one caller with more connections than the backend has threads", 600, [](size_t) { return "127.0.0.2"; }, "G"},
+      {"a caller with as many connections as the backend has threads, from eight addresses", 512,
+       [](size_t client) { return fmt::format("127.0.2.{}", client % 8 + 1); }, "G"},
+      {"the same, sending their bodies slowly", 512,
+       [](size_t client) { return fmt::format("127.0.3.{}", client % 8 + 1); }, body_head},
   };
-  for (const auto& [crowd, count, from] : kCrowds) {
+  for (const auto& [crowd, count, from, first] : kCrowds) {
     SCOPED_TRACE(crowd);
-    const SlowClients slow(port, count, from);
+    const SlowClients slow(port, count, from, first);
     std::this_thread::sleep_for(300ms);
 
     const auto start = SteadyClock::now();
@@ -192,6 +210,17 @@ TEST_F(ServerSocketTest, APlayerIsAnsweredAtOnceWhileSlowClientsHoldConnections)
     // At once, with room for a loaded machine: the slow clients alone would hold it up for 15 s.
     EXPECT_LT(SteadyClock::now() - start, 5s);
   }
+}
+
+TEST_F(ServerSocketTest, AConnectionServesRequestsOneAfterAnotherAndPipelined) {
+  Client client(port);
+  const std::string ping = "GET /ping HTTP/1.1\r\nHost: local\r\n\r\n";
+  for (int request = 0; request < 20; ++request) {
+    ASSERT_TRUE(client.Send(ping));
+    EXPECT_EQ(client.BodilessStatuses(1), std::vector{204}) << request;
+  }
+  ASSERT_TRUE(client.Send(ping + ping + ping));
+  EXPECT_EQ(client.BodilessStatuses(3), std::vector(3, 204));
 }
 
 TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
