@@ -18,9 +18,9 @@ namespace {
 
 // In the saved game's "prefs", as one text without an upload path; a whole upload leaves it out.
 constexpr char kKey[] = "unsettledgrants";
-// Also in "prefs", uploaded with the rest: the ids of the notes whose grants the saved game holds, oldest first. A note
-// goes from it once acknowledged; the ids of another device's notes, in a copy taken from the cloud, stay until they
-// are the oldest beyond the last few.
+// Also in "prefs", uploaded with the rest: the ids of the notes whose grants the saved game holds, oldest first. An id
+// stays once its note is acknowledged, as do the ids of another device's notes in a copy taken from the cloud, until
+// they are the oldest beyond the last few.
 constexpr char kHeldKey[] = "heldgrants";
 constexpr std::size_t kMostHeld = 64;
 constexpr std::size_t kIdBytes = 8;
@@ -210,11 +210,21 @@ void Acknowledge(const Json& landed) {
     return true;
   });
   if (settled.empty()) return;
-  // No note of this device grants them again: no saved game needs to list them.
-  Release(settled);
   Write(grants);
-  // Now: notes left on the disk would grant again over a later cloud save that descends from this one.
-  App::Game()->Save(true, false);
+  // Now: notes left on the disk would grant again over a later cloud save that descends from this one. The notes never
+  // go to the cloud, so the save stays the one that the cloud holds. Their ids stay listed: no note of this device
+  // grants them again, and the list keeps only its last few.
+  App::Game()->SaveKeepingIdentity();
+}
+
+Json Noted(const Json& tree) {
+  const std::optional<std::string> text = AsText(Member(Member(tree, "prefs"), kKey));
+  if (!text || text->empty()) return Json::array();
+  try {
+    return ToJson(FromJson<std::vector<UnsettledGrant>>(ParseJson(*text)));
+  } catch (const DataError&) {
+    return Json::array();
+  }
 }
 
 }  // namespace UnsettledGrants

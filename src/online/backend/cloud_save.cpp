@@ -1,7 +1,9 @@
 // Keeps the saved game and the story variables in step with their copy under the user's node.
 //
-// Equal timestamps are taken to mean equal saves. So a timestamp is only ever uploaded together with, or after, every
-// change that came before it.
+// A save is known by its mark (progress_check.h), never by its clock: each written save has an identity of its own, and
+// the cloud is in step when it holds the one this device holds. Every upload is the save as it stands on this device's
+// disk, written over the node on the version tag of the copy that this device last wrote or read there, so that it
+// lands only over a save that this device sent or loaded.
 #include "core/app/app.h"
 #include "core/app/core_network.h"
 #include "core/popups/popup_info.h"
@@ -20,8 +22,6 @@
 namespace tidemates {
 namespace {
 
-constexpr char kTimestampPath[] = "/progress/timestamp";
-constexpr char kSummaryPath[] = "/progress/summary";
 // The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 // The user whom an account switch under way leaves. The sign-in stores the new user's session before the game hears of
@@ -33,43 +33,48 @@ constexpr char kSwitchingFromKey[] = "cloud/switching_from";
 constexpr std::size_t kMostUploadsRemembered = 16;
 
 std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
+// The version tag of the node as this device last wrote or read it.
+std::string TagKey(const std::string& user) { return "cloud/tag/" + user; }
 
-// See `LocalProgress::uploaded`.
-std::vector<std::int64_t> Uploads(const std::string& user) {
-  std::vector<std::int64_t> uploads;
-  for (const std::string& text : Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop)) {
-    if (const std::optional<std::int64_t> timestamp = ParseInt64(text)) uploads.push_back(*timestamp);
-  }
-  return uploads;
+// See `LocalProgress::uploaded`. A list from before identities holds timestamps, which are the marks of such saves.
+std::vector<std::string> Uploads(const std::string& user) {
+  return Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop);
 }
 
-void StoreUploads(const std::string& user, const std::vector<std::int64_t>& uploads) {
-  std::vector<std::string> texts;
-  for (const std::int64_t timestamp : uploads) texts.push_back(std::to_string(timestamp));
-  Prefs::SetString(UploadsKey(user), Join(texts, " "));
+void StoreUploads(const std::string& user, const std::vector<std::string>& uploads) {
+  Prefs::SetString(UploadsKey(user), Join(uploads, " "));
   Prefs::Save();
 }
 
 // Before it is sent: an upload whose answer is lost may have arrived all the same. The first is the one known to be
 // there, and the newest are the likeliest to have arrived since.
-void RememberUpload(const std::string& user, std::int64_t timestamp) {
-  std::vector<std::int64_t> uploads = Uploads(user);
-  if (std::ranges::find(uploads, timestamp) != uploads.end()) return;
+void RememberUpload(const std::string& user, const std::string& mark) {
+  std::vector<std::string> uploads = Uploads(user);
+  if (std::ranges::find(uploads, mark) != uploads.end()) return;
   if (uploads.size() >= kMostUploadsRemembered) uploads.erase(uploads.begin() + 1);
-  uploads.push_back(timestamp);
+  uploads.push_back(mark);
   StoreUploads(user, uploads);
 }
 
 // Those sent before it can be there no more.
-void ConfirmUpload(const std::string& user, std::int64_t timestamp) {
-  std::vector<std::int64_t> uploads = Uploads(user);
-  const auto arrived = std::ranges::find(uploads, timestamp);
+void ConfirmUpload(const std::string& user, const std::string& mark) {
+  std::vector<std::string> uploads = Uploads(user);
+  const auto arrived = std::ranges::find(uploads, mark);
   if (arrived == uploads.end()) {
-    uploads = {timestamp};
+    uploads = {mark};
   } else {
     uploads.erase(uploads.begin(), arrived);
   }
   StoreUploads(user, uploads);
+}
+
+// Values that stay with the device that holds them: the grants' notes (`UnsettledGrants`), and the wheel's prize owed
+// here, which another device taking this save would pay a second time.
+void RemoveDeviceValues(Json& tree) {
+  UnsettledGrants::Strip(tree);
+  if (const auto status = tree.find("status"); status != tree.end() && status->is_object()) {
+    status->erase(Game::kSpinPrizeKey);
+  }
 }
 
 void AnnounceCheckEnded() {
@@ -91,8 +96,8 @@ Json WithoutLists(const Json& node) {
 // The cloud's copy continues the save that this device last sent or loaded, and no other device has written over it.
 bool HoldsSaveSeenHere(const std::string& user, const Json& progress) {
   if (!progress.is_object()) return false;
-  const std::vector<std::int64_t> uploads = Uploads(user);
-  return std::ranges::find(uploads, CloudTimestamp(progress)) != uploads.end();
+  const std::vector<std::string> uploads = Uploads(user);
+  return std::ranges::find(uploads, CloudMark(progress)) != uploads.end();
 }
 
 // What an update of `changes`, by path below `node`, makes of it; null or an empty value removes.
@@ -189,6 +194,7 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   const std::string& user = cloud_.check_user;
   cloud_.check_progress = progress;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
+                            .save_id = App::Game()->SaveId(),
                             .switched_account = SwitchedTo(user),
                             .uploaded = Uploads(user),
                             .owed_by_cloud = CloudDebt::Exists()};
@@ -199,7 +205,9 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
       } else {
         Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
       }
-      ConfirmUpload(user, local.timestamp);
+      ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
+      KnowNode(user, progress, Prefs::GetString(TagKey(user)));
+      cloud_.last_sent = SaveMark(local.save_id, local.timestamp);
       // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
       if (UnsettledGrants::Pending()) co_return KeepLocal();
       Settle();
@@ -270,46 +278,70 @@ Routine FirebaseManager::UploadWhole(int check) {
   game->CheckSanity(false);
   game->Save(true, true);
   Settle();
-  const std::int64_t timestamp = game->TimestampLong();
-  // The whole save holds every grant noted until now.
-  const Json grants = UnsettledGrants::Noted();
-  // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
-  const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
-  Json tree = game->Savegame();
-  UnsettledGrants::Strip(tree);
-  tree["vars"] = vars;
-  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) {
+  while (!SaveOnDisk()) {
     co_await NextFrame();
     if (!IsCurrentCheck(check)) co_return;
   }
+  Json tree = CloudCopy();
+  const std::string mark = CloudMark(Member(tree, "progress"));
+  // The whole save holds every grant noted until now.
+  const Json grants = UnsettledGrants::Noted(game->WrittenSavegame());
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const std::string user = PlayerId();
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
-  const auto change = [tree = std::move(tree), seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
+  const auto change = [tree, seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
     return tree;
   };
-  const auto on_completed = [this, check, user, timestamp, vars, grants](bool ok, bool written, const Json&) {
-    if (written) ConfirmUpload(user, timestamp);
+  const auto on_completed = [this, check, user, mark, tree, grants](bool ok, bool written, const Json&,
+                                                                    const std::string& tag) {
+    if (written) {
+      ConfirmUpload(user, mark);
+      KnowNode(user, Member(tree, "progress"), tag);
+    }
     if (written && cloud_.settled_user == user) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
-    if (written) return SaveFullNarrativeVars(vars);
     cloud_.uploading = false;
+    if (written) {
+      cloud_.last_sent = mark;
+      return UploadUnsent();
+    }
     if (ok) return OnCloudMovedOn();
     Unsettle();
   };
-  RememberUpload(user, timestamp);
+  RememberUpload(user, mark);
   TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
 }
 
-void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
+// The variables travel inside the whole upload, so that a kill or another device between two writes cannot leave the
+// cloud's save without them, and nothing writes them apart over a save that another device has sent since.
+void FirebaseManager::SaveFullNarrativeVars(Json& tree, const Json& data) {
   Log::Info("--- ↑ Request to save FULL Narrative in cloud");
-  SaveOp({.childs = {"vars"}, .jsonString = DumpJson(data), .onSaveCompleted = [this, check = cloud_.check](bool ok) {
-            if (!IsCurrentCheck(check)) return;
-            if (!ok) Unsettle();
-            cloud_.uploading = false;
-            UploadUnsent();
-          }});
+  tree["vars"] = data;
+}
+
+// What this device's disk holds, as the cloud's copy of it.
+Json FirebaseManager::CloudCopy() {
+  Json tree = App::Game()->WrittenSavegame();
+  RemoveDeviceValues(tree);
+  SaveFullNarrativeVars(tree, App::GetNarrativeVars()->GetFullCloudDictionary());
+  return Updated(std::move(tree), cloud_.extra);
+}
+
+bool FirebaseManager::SaveOnDisk() {
+  return !App::Game()->WrittenSavegame().is_null() && PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE) &&
+         PlayerFile::Written(NarrativeVars::VARS_ENCRYPTED_FILE);
+}
+
+void FirebaseManager::KnowNode(const std::string& user, const Json& progress, const std::string& tag) {
+  cloud_.known_progress = progress;
+  cloud_.tag = tag;
+  if (tag.empty()) {
+    Prefs::DeleteKey(TagKey(user));
+  } else {
+    Prefs::SetString(TagKey(user), tag);
+  }
+  Prefs::Save();
 }
 
 void FirebaseManager::GetCloud(bool overwrite_status) {
@@ -361,19 +393,29 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   Json tree = WithoutLists(snapshot);
   // Kept in the save, the flag would return to the cloud with the next whole upload.
   tree["progress"].erase("adminoverwrite");
+  // A prize owed here stays owed here, and one owed on another device is not paid here.
+  RemoveDeviceValues(tree);
+  if (const std::string prize = game->SpinPrizeOwed(); !prize.empty()) tree["status"][Game::kSpinPrizeKey] = prize;
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
   game->OnLoaded();
-  // The cloud's own timestamp: the device that sent this save is to find it in step, not be asked about it. Grants
-  // applied again make it another save, which needs a timestamp of its own.
-  game->Save(true, !granted.empty());
+  // The cloud's own identity: the device that sent this save is to find it in step, not be asked about it. Grants
+  // applied again make it another save, which needs an identity and a timestamp of its own.
+  if (granted.empty()) {
+    game->SaveKeepingIdentity();
+  } else {
+    game->Save(true, true);
+  }
   game->RefreshGems();
   game->DeleteAutosaves();
   Settle();
-  ConfirmUpload(PlayerId(), CloudTimestamp(Member(snapshot, "progress")));
+  ConfirmUpload(PlayerId(), CloudMark(Member(snapshot, "progress")));
+  // Read without its tag: the next upload reads it.
+  KnowNode(PlayerId(), Member(snapshot, "progress"), "");
+  cloud_.last_sent = CloudMark(Member(snapshot, "progress"));
   if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
   AnnounceCheckEnded();
 }
@@ -390,21 +432,26 @@ bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) 
     return false;
   }
   Log::Info("--- ↑ Request to save in cloud. Keys saved:{}", data.size());
+  CloudSaveState& cloud = instance->cloud_;
+  const Json& tree = App::Game()->WrittenSavegame();
   for (const auto& [path, value] : data) {
     Log::Info("--- {}: {}", path, value);
-    instance->cloud_.unsent[path] = value;
+    // The save's own values go up with it; a path outside it, such as a developer's upload, rides along.
+    const std::vector<std::string> keys = Split(path, '/', EmptyParts::Drop);
+    if (!keys.empty() && !tree.contains(keys.front())) cloud.extra[path] = value;
   }
-  // The save's own values, with its summary, hold every grant noted so far.
-  if (data.contains(kSummaryPath)) instance->cloud_.unsent_grants = UnsettledGrants::Noted();
+  cloud.upload_wanted = true;
   instance->UploadUnsent();
   return true;
 }
 
-void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, const Json& data) {
+// The variables are on the disk, and in the store, with the commit of this frame; the upload takes them from there.
+void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, const Json& /*data*/) {
   if (!MayUpload()) return;
   const std::vector<std::string> names{"vars", fmt::format("{:02}", season_id), fmt::format("{:03}", episode_id)};
   Log::Info("--- ↑ Request to cloud-Save Narrative VARS at:{}", DumpJson(Json(names)));
-  instance->cloud_.unsent['/' + Join(names, "/")] = data;
+  instance->cloud_.upload_wanted = true;
+  instance->cloud_.vars_changed = true;
   instance->UploadUnsent();
 }
 
@@ -421,42 +468,74 @@ void FirebaseManager::Settle() {
 
 void FirebaseManager::Unsettle() {
   cloud_.settled_user.clear();
-  cloud_.unsent.clear();
+  cloud_.upload_wanted = false;
+  cloud_.last_sent.clear();
 }
 
-// One update is under way at a time, so that the next can carry the values of one that failed. Each lands only over the
-// save that this device last sent or loaded. The database has no condition for an update of several paths, so the
-// update replaces the whole user node, on the condition that nobody has changed it since it was read.
+// One upload is under way at a time, and the next carries whatever one that failed did not. Each is the save on the
+// disk, written whole over the user's node on the tag of the copy that this device last wrote or read there: the
+// database has no condition for an update of several paths. While that tag holds, nothing is read first and nothing
+// comes back but the new tag; a node changed since is read and written again only if it still holds a save seen here.
 void FirebaseManager::UploadUnsent() {
-  if (cloud_.uploading || cloud_.unsent.empty() || !MayUpload()) return;
+  if (cloud_.uploading || !cloud_.upload_wanted || !MayUpload()) return;
+  if (!SaveOnDisk()) {
+    if (!cloud_.waiting_for_disk) StartRoutine(CR_UploadOnceOnDisk());
+    return;
+  }
+  Json body = CloudCopy();
+  const std::string mark = CloudMark(Member(body, "progress"));
+  const bool extra_changed = body != cloud_.sent_extra_body && !cloud_.extra.empty();
+  cloud_.upload_wanted = false;
+  // A save written under the identity that the cloud holds already changes nothing there but, after a download, the
+  // summary that this device makes of it.
+  const bool summary_changed = Member(Member(body, "progress"), "summary") != Member(cloud_.known_progress, "summary");
+  if (mark == cloud_.last_sent && !summary_changed && !cloud_.vars_changed && !extra_changed) return;
   cloud_.uploading = true;
-  const std::map<std::string, Json> sent = std::exchange(cloud_.unsent, {});
-  const Json grants = std::exchange(cloud_.unsent_grants, Json::array());
-  std::optional<std::int64_t> timestamp;
-  if (sent.contains(kTimestampPath)) timestamp = ParseInt64(AsText(sent.at(kTimestampPath)).value_or(""));
+  cloud_.vars_changed = false;
+  if (!cloud_.extra.empty()) cloud_.sent_extra_body = body;
+  const Json grants = UnsettledGrants::Noted(App::Game()->WrittenSavegame());
   const std::string user = PlayerId();
-  const auto change = [sent, user](const Json& cloud) -> std::optional<Json> {
+  const auto change = [body, user](const Json& cloud) -> std::optional<Json> {
     if (!HoldsSaveSeenHere(user, Member(cloud, "progress"))) return std::nullopt;
-    return Updated(cloud, sent);
+    return body;
   };
-  const auto on_completed = [this, sent, grants, timestamp, user](bool ok, bool written, const Json&) {
+  const auto on_completed = [this, grants, mark, user, progress = Member(body, "progress")](
+                                bool ok, bool written, const Json&, const std::string& tag) {
     cloud_.uploading = false;
     const bool settled = cloud_.settled_user == user;
     if (ok && !written) {
       if (settled) OnCloudMovedOn();
       return;
     }
-    const bool more_arrived = !cloud_.unsent.empty();
-    if (written && timestamp) ConfirmUpload(user, *timestamp);
-    if (written && settled) UnsettledGrants::Acknowledge(grants);
-    if (!ok && settled) {
-      cloud_.unsent.insert(sent.begin(), sent.end());
-      if (cloud_.unsent_grants.empty()) cloud_.unsent_grants = grants;
+    if (written) {
+      ConfirmUpload(user, mark);
+      KnowNode(user, progress, tag);
+      if (settled) {
+        cloud_.last_sent = mark;
+        UnsettledGrants::Acknowledge(grants);
+      }
     }
-    if (more_arrived) UploadUnsent();
+    // The next save sends it again.
+    if (!ok && settled) cloud_.last_sent.clear();
+    UploadUnsent();
   };
-  if (timestamp) RememberUpload(user, *timestamp);
-  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
+  std::optional<services::TaggedJson> known;
+  if (!cloud_.tag.empty())
+    known = services::TaggedJson{.value = {{"progress", cloud_.known_progress}}, .tag = cloud_.tag};
+  RememberUpload(user, mark);
+  TransactionOp({.path = user,
+                 .change = change,
+                 .onCompleted = on_completed,
+                 .known = std::move(known),
+                 .form = "Dictionary",
+                 .reported = true});
+}
+
+Routine FirebaseManager::CR_UploadOnceOnDisk() {
+  cloud_.waiting_for_disk = true;
+  while (!SaveOnDisk()) co_await NextFrame();
+  cloud_.waiting_for_disk = false;
+  UploadUnsent();
 }
 
 // The cloud holds a save that this device has not seen. Nothing more goes up, and the local changes stay, until the

@@ -139,10 +139,19 @@ class FirebaseManager : public Component {
     Ref<Popup> check_popup;
     // The user whose cloud copy is known to continue this device's save.
     std::string settled_user;
-    // Changes by path that wait for their turn, or whose update failed, and the notes of the grants that they hold.
-    std::map<std::string, Json> unsent;
-    Json unsent_grants = Json::array();
+    // A save has been written that the cloud may lack; the story variables of an episode have changed.
+    bool upload_wanted = false;
+    bool vars_changed = false;
     bool uploading = false;
+    bool waiting_for_disk = false;
+    // The mark of the save last handed to the cloud, or found there in step.
+    std::string last_sent;
+    // The node as this device last wrote or read it: its "progress" and its version tag, empty when unknown.
+    Json known_progress;
+    std::string tag;
+    // Paths outside the saved game that were handed to an upload, such as a developer's, and the last body with them.
+    std::map<std::string, Json> extra;
+    Json sent_extra_body;
     // The cloud's "progress" as the latest check read it: the whole upload that the check may make lands over that one.
     Json check_progress;
     // The cloud has moved on to another device's save during an episode: the check waits for the home screen.
@@ -187,7 +196,12 @@ class FirebaseManager : public Component {
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
   void KeepLocal();
   Routine UploadWhole(int check);
-  void SaveFullNarrativeVars(const Json& data);
+  static void SaveFullNarrativeVars(Json& tree, const Json& data);
+  Json CloudCopy();
+  // Whether the saved game and the story variables last written are on the disk.
+  static bool SaveOnDisk();
+  void KnowNode(const std::string& user, const Json& progress, const std::string& tag);
+  Routine CR_UploadOnceOnDisk();
   void GetCloud(bool overwrite_status);
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
   Routine RemoveOverwriteFlag(int check);
