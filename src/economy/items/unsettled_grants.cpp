@@ -116,6 +116,7 @@ void Note(UnsettledGrant grant) {
   if (applying) return;
   if (grant.order.empty()) grant.order = granting_order;
   if (grant.id.empty()) grant.id = ToHex(Random::SecureBytes(kIdBytes));
+  GrantedOrders::RecordContents(grant);
   EarlyGrants::Note(grant);
   if (IsOpen()) Keep(std::move(grant));
 }
@@ -178,7 +179,10 @@ void Apply(const UnsettledGrant& grant) {
   Game& game = *App::Game();
   const bool was_applying = std::exchange(applying, true);
   for (const GameItem& item : grant.items) GrantAgain(game, item, grant.source);
-  if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
+  if (!grant.order.empty()) {
+    GrantedOrders::Remember(grant.order);
+    GrantedOrders::RecordContents(grant);
+  }
   if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
   if (grant.starter_offer) game.SetStarterOfferPurchased(true);
   if (const auto section = ParseClosetSection(grant.closet_section); section && !grant.closet_item.empty()) {

@@ -11,6 +11,7 @@
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
+#include "economy/store/granted_orders.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
@@ -275,6 +276,10 @@ Routine FirebaseManager::UploadWhole(int check) {
     co_await NextFrame();
     if (!IsCurrentCheck(check)) co_return;
   }
+  // The other save's paid orders are kept in this one: whichever save the player keeps holds every order once.
+  const std::optional<Json> cloud_prefs = co_await ReadCloudPrefs();
+  if (!IsCurrentCheck(check)) co_return;
+  if (cloud_prefs) GrantMissingOrders(*cloud_prefs, "the cloud's save");
   game->CheckSanity(false);
   game->Save(true, true);
   Settle();
@@ -311,6 +316,23 @@ Routine FirebaseManager::UploadWhole(int check) {
   };
   RememberUpload(user, mark);
   TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
+}
+
+// Nothing when it cannot be read: the whole upload that follows fails on its condition in that case too, or finds the
+// check's save, whose orders this device then lacks only if it never held them.
+Task<std::optional<Json>> FirebaseManager::ReadCloudPrefs() {
+  const Promise<std::optional<Json>> promise;
+  QueryOp({PlayerId() + "/prefs",
+           [promise](const Json& prefs, bool ok) { promise.Resolve(ok ? std::optional<Json>(prefs) : std::nullopt); }});
+  co_return co_await promise.GetFuture();
+}
+
+void FirebaseManager::GrantMissingOrders(const Json& other_prefs, std::string_view other) {
+  for (const UnsettledGrant& grant :
+       GrantedOrders::MissingFrom(Member(App::Game()->Savegame(), "prefs"), other_prefs)) {
+    Log::Info("--- An order of {} is granted in this one: {}", other, DumpJson(ToJson(grant)));
+    UnsettledGrants::Apply(grant);
+  }
 }
 
 // The variables travel inside the whole upload, so that a kill or another device between two writes cannot leave the
@@ -396,15 +418,20 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   // A prize owed here stays owed here, and one owed on another device is not paid here.
   RemoveDeviceValues(tree);
   if (const std::string prize = game->SpinPrizeOwed(); !prize.empty()) tree["status"][Game::kSpinPrizeKey] = prize;
+  const Json local_prefs = Member(game->Savegame(), "prefs");
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
+  // Orders of this device's save that the cloud's lacks, beyond those just noted: each once in the kept save.
+  GrantMissingOrders(local_prefs, "this device's save");
+  const bool regranted = !granted.empty() || Member(Member(game->Savegame(), "prefs"), "grantedorders") !=
+                                                 Member(Member(snapshot, "prefs"), "grantedorders");
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
   game->OnLoaded();
   // The cloud's own identity: the device that sent this save is to find it in step, not be asked about it. Grants
   // applied again make it another save, which needs an identity and a timestamp of its own.
-  if (granted.empty()) {
+  if (!regranted) {
     game->SaveKeepingIdentity();
   } else {
     game->Save(true, true);

@@ -196,6 +196,9 @@ class FirebaseManager : public Component {
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
   void KeepLocal();
   Routine UploadWhole(int check);
+  Task<std::optional<Json>> ReadCloudPrefs();
+  // Grants in the saved game the orders that the other save's "prefs" lists and it lacks.
+  static void GrantMissingOrders(const Json& other_prefs, std::string_view other);
   static void SaveFullNarrativeVars(Json& tree, const Json& data);
   Json CloudCopy();
   // Whether the saved game and the story variables last written are on the disk.
