@@ -369,9 +369,14 @@ void FirebaseManager::KnowNode(const std::string& user, const Json& progress, co
 void FirebaseManager::GetCloud(bool overwrite_status) {
   cloud_.startProgressCheckDone = true;
   CloudDebt::Set(true);
-  QueryOp({.onQueryCompleted = [=, this, check = cloud_.check](const Json& node, bool ok) {
-    if (IsCurrentCheck(check)) OverwriteLocal(node, ok, overwrite_status);
-  }});
+  // A read with the node's tag, which writes nothing: the first upload after it needs no read of its own.
+  const auto on_read = [=, this, check = cloud_.check](bool ok, bool, const Json& node, const std::string& tag) {
+    if (!IsCurrentCheck(check)) return;
+    cloud_.download_tag = tag;
+    OverwriteLocal(node, ok, overwrite_status);
+  };
+  TransactionOp(
+      {.path = PlayerId(), .change = [](const Json&) { return std::optional<Json>(); }, .onCompleted = on_read});
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
@@ -440,17 +445,21 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   game->DeleteAutosaves();
   Settle();
   ConfirmUpload(PlayerId(), CloudMark(Member(snapshot, "progress")));
-  // Read without its tag: the next upload reads it.
-  KnowNode(PlayerId(), Member(snapshot, "progress"), "");
+  KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.download_tag, {}));
   cloud_.last_sent = CloudMark(Member(snapshot, "progress"));
   if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
   AnnounceCheckEnded();
 }
 
-// A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch.
+// A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch. The
+// save here lacks the flag, so its upload removes it, on the tag of the copy just read: a removal apart would change
+// that tag, and cost the next upload a read.
 Routine FirebaseManager::RemoveOverwriteFlag(int check) {
   while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
-  if (IsCurrentCheck(check)) DeleteOp({PlayerId() + "/progress/adminoverwrite"});
+  if (!IsCurrentCheck(check)) co_return;
+  cloud_.resend = true;
+  cloud_.upload_wanted = true;
+  UploadUnsent();
 }
 
 bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) {
@@ -478,7 +487,7 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
   const std::vector<std::string> names{"vars", fmt::format("{:02}", season_id), fmt::format("{:03}", episode_id)};
   Log::Info("--- ↑ Request to cloud-Save Narrative VARS at:{}", DumpJson(Json(names)));
   instance->cloud_.upload_wanted = true;
-  instance->cloud_.vars_changed = true;
+  instance->cloud_.resend = true;
   instance->UploadUnsent();
 }
 
@@ -516,9 +525,9 @@ void FirebaseManager::UploadUnsent() {
   // A save written under the identity that the cloud holds already changes nothing there but, after a download, the
   // summary that this device makes of it.
   const bool summary_changed = Member(Member(body, "progress"), "summary") != Member(cloud_.known_progress, "summary");
-  if (mark == cloud_.last_sent && !summary_changed && !cloud_.vars_changed && !extra_changed) return;
+  if (mark == cloud_.last_sent && !summary_changed && !cloud_.resend && !extra_changed) return;
   cloud_.uploading = true;
-  cloud_.vars_changed = false;
+  cloud_.resend = false;
   if (!cloud_.extra.empty()) cloud_.sent_extra_body = body;
   const Json grants = UnsettledGrants::Noted(App::Game()->WrittenSavegame());
   const std::string user = PlayerId();

@@ -139,9 +139,10 @@ class FirebaseManager : public Component {
     Ref<Popup> check_popup;
     // The user whose cloud copy is known to continue this device's save.
     std::string settled_user;
-    // A save has been written that the cloud may lack; the story variables of an episode have changed.
+    // A save has been written that the cloud may lack; the cloud lacks something of the save under its own identity,
+    // such as an episode's story variables.
     bool upload_wanted = false;
-    bool vars_changed = false;
+    bool resend = false;
     bool uploading = false;
     bool waiting_for_disk = false;
     // The mark of the save last handed to the cloud, or found there in step.
@@ -149,6 +150,8 @@ class FirebaseManager : public Component {
     // The node as this device last wrote or read it: its "progress" and its version tag, empty when unknown.
     Json known_progress;
     std::string tag;
+    // That of the cloud's save that is being taken.
+    std::string download_tag;
     // Paths outside the saved game that were handed to an upload, such as a developer's, and the last body with them.
     std::map<std::string, Json> extra;
     Json sent_extra_body;
