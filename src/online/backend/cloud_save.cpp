@@ -255,31 +255,33 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
   const auto keep_local = [this, check = cloud_.check] {
     if (!IsCurrentCheck(check)) return App::ShowLoading(false);
     Log::Info("--- ↑ Force Overwrite Remote");
-    KeepLocal();
+    KeepLocal(true);
   };
   cloud_.check_popup = PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
 }
 
-void FirebaseManager::KeepLocal() {
+void FirebaseManager::KeepLocal(bool over_another_save) {
   // Changes wait behind the whole save, and are not sent at all if it does not arrive.
   cloud_.uploading = true;
-  StartRoutine(UploadWhole(cloud_.check));
+  StartRoutine(UploadWhole(cloud_.check, over_another_save));
   OnSynchronized();
 }
 
 // The cloud never holds a save that this device has not written: after a kill the device would read an older one, and
 // the grants that the cloud's holds would come again. Before the remote initial values no save may be written at all
 // (`Game::MayWrite`), and the tree then holds grants that the next launch applies again from a file of their own.
-Routine FirebaseManager::UploadWhole(int check) {
+Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   const Ref<Game> game = App::Game();
   while (!game->MayWrite()) {
     co_await NextFrame();
     if (!IsCurrentCheck(check)) co_return;
   }
   // The other save's paid orders are kept in this one: whichever save the player keeps holds every order once.
-  const std::optional<Json> cloud_prefs = co_await ReadCloudPrefs();
-  if (!IsCurrentCheck(check)) co_return;
-  if (cloud_prefs) GrantMissingOrders(*cloud_prefs, "the cloud's save");
+  if (over_another_save) {
+    const std::optional<Json> cloud_prefs = co_await ReadCloudPrefs();
+    if (!IsCurrentCheck(check)) co_return;
+    if (cloud_prefs) GrantMissingOrders(*cloud_prefs, "the cloud's save");
+  }
   game->CheckSanity(false);
   game->Save(true, true);
   Settle();
@@ -314,8 +316,14 @@ Routine FirebaseManager::UploadWhole(int check) {
     if (ok) return OnCloudMovedOn();
     Unsettle();
   };
+  // The node is likely as this device last wrote it, when the check found a save sent from here: then its tag serves.
+  std::optional<services::TaggedJson> known;
+  const std::string tag = Prefs::GetString(TagKey(user));
+  if (!tag.empty() && !over_another_save && cloud_.check_progress.is_object()) {
+    known = services::TaggedJson{.value = {{"progress", cloud_.check_progress}}, .tag = tag};
+  }
   RememberUpload(user, mark);
-  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
+  TransactionOp({.path = user, .change = change, .onCompleted = on_completed, .known = std::move(known)});
 }
 
 // Nothing when it cannot be read: the whole upload that follows fails on its condition in that case too, or finds the
@@ -346,7 +354,7 @@ void FirebaseManager::SaveFullNarrativeVars(Json& tree, const Json& data) {
 Json FirebaseManager::CloudCopy() {
   Json tree = App::Game()->WrittenSavegame();
   RemoveDeviceValues(tree);
-  SaveFullNarrativeVars(tree, App::GetNarrativeVars()->GetFullCloudDictionary());
+  SaveFullNarrativeVars(tree, App::GetNarrativeVars()->GetWrittenCloudDictionary());
   return Updated(std::move(tree), cloud_.extra);
 }
 

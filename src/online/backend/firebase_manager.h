@@ -197,8 +197,9 @@ class FirebaseManager : public Component {
   void OnProgressUnreadable(int check);
   void OnSynchronized();
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
-  void KeepLocal();
-  Routine UploadWhole(int check);
+  // Over another device's save when the player has chosen this one: its orders are granted here first.
+  void KeepLocal(bool over_another_save = false);
+  Routine UploadWhole(int check, bool over_another_save);
   Task<std::optional<Json>> ReadCloudPrefs();
   // Grants in the saved game the orders that the other save's "prefs" lists and it lacks.
   static void GrantMissingOrders(const Json& other_prefs, std::string_view other);

@@ -4,9 +4,11 @@
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/game_item.h"
+#include "economy/store/granted_orders.h"
 #include "economy/store/iap.h"
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
+#include "engine/base/strings.h"
 #include "engine/net/http.h"
 #include "engine/platform/platform.h"
 #include "online/backend/firebase_manager.h"
@@ -76,6 +78,36 @@ TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
   for (const auto& [local, cloud, verdict] : cases) {
     EXPECT_EQ(JudgeProgress(local, ParseJson(cloud)), verdict)
         << cloud << " against " << local.timestamp << " " << local.save_id << ", sent " << local.uploaded.size();
+  }
+}
+
+TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
+  const auto prefs = [](std::vector<std::string> orders) {
+    Json contents = Json::object();
+    for (const std::string& order : orders) {
+      contents[order] = Json::array({{{"items", Json::array({{{"key", "gems"}, {"quantity", 40}}})}}});
+    }
+    return Json{{"grantedorders", Join(orders, ",")}, {"ordergrants", DumpJson(contents)}};
+  };
+  std::vector<std::string> full;
+  for (int order = 1; order <= 16; ++order) full.push_back(fmt::format("t{}@{}", order, 100 + order));
+  const struct {
+    Json kept;
+    Json other;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {prefs({"a@1"}), prefs({"a@1", "b@2"}), {"b@2"}},
+      {prefs({"a@1", "b@2"}), prefs({"a@1"}), {}},
+      {Json::object(), prefs({"b@2"}), {"b@2"}},
+      // Listed by an older version, without contents: nothing to grant.
+      {Json::object(), {{"grantedorders", "b@2"}}, {}},
+      // Older than every order of a full list: it may have left that list.
+      {prefs(full), prefs({"old@50", "new@500"}), {"new@500"}},
+  };
+  for (const auto& [kept, other, missing] : cases) {
+    std::vector<std::string> found;
+    for (const UnsettledGrant& grant : GrantedOrders::MissingFrom(kept, other)) found.push_back(grant.order);
+    EXPECT_EQ(found, missing) << DumpJson(other);
   }
 }
 
@@ -728,4 +760,72 @@ TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {
 }
 
 }  // namespace
+
+TEST_F(CloudSaveTest, AnUploadCarriesOnlyWhatASaveHasWritten) {
+  App::Game()->SetTickets(1);
+  Earn(31);
+  ASSERT_EQ(Cloud("$uid/status/tickets"), "1");
+  // Changed since that save, and not saved: it waits for the next one.
+  App::Game()->SetTickets(3);
+  App::GetNarrativeVars()->SetEpisodeVar(1, 2, "$s01002_met", true);
+  FirebaseManager::SaveLevelNarrativeVars(1, 2, {});
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/status/tickets"), "1");
+  EXPECT_TRUE(Cloud("$uid/vars/01/002").is_null());
+  App::GetNarrativeVars()->Save();
+  Earn(32);
+  EXPECT_EQ(Cloud("$uid/status/tickets"), "3");
+  EXPECT_EQ(Cloud("$uid/vars/01/002/*s01002_met"), true);
+}
+
+TEST_F(CloudSaveTest, TheWheelsOwedPrizeStaysOnTheDeviceThatOwesIt) {
+  App::Game()->SetSpinPrizeOwed("gems_5");
+  Earn(31);
+  EXPECT_TRUE(Cloud("$uid/status/spinprize").is_null());
+  // A copy that an older version uploaded with another device's prize.
+  SetCloud("$uid/status/spinprize", R"("lives_2")");
+  PlayElsewhere();
+  Launch();
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->SpinPrizeOwed(), "gems_5");
+  EXPECT_EQ(App::Game()->Gems(), 1250);
+}
+
+TEST_F(CloudSaveTest, AnUploadWhileInStepReadsNothingAndGetsNoEcho) {
+  Earn(31);
+  std::vector<std::string> requests;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (Contains(request.url, "/" + FirebaseManager::PlayerId() + ".json")) {
+      requests.push_back(request.method + (Contains(request.url, "print=silent") ? " silent" : ""));
+    }
+    return std::nullopt;
+  });
+  Earn(32);
+  Launch();
+  Earn(33);
+  Http::SetInterceptor({});
+  // Each save that goes up is one write; the launch's may add one of its own.
+  EXPECT_GE(requests.size(), 2u);
+  EXPECT_EQ(std::ranges::count(requests, "PUT silent"), std::ssize(requests)) << Join(requests, ", ");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "33");
+}
+
+TEST_F(CloudSaveTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNextReadsFirst) {
+  std::vector<std::string> methods;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (!Contains(request.url, "/" + FirebaseManager::PlayerId() + ".json")) return std::nullopt;
+    methods.push_back(request.method);
+    if (request.method != "PUT") return std::nullopt;
+    HttpResponse answer = services::Get<EmbeddedBackend>().Handle(request);
+    std::erase_if(answer.headers, [](const auto& header) { return header.first == "ETag"; });
+    return answer;
+  });
+  Earn(31);
+  Earn(32);
+  Http::SetInterceptor({});
+  EXPECT_EQ(methods, (std::vector<std::string>{"PUT", "GET", "PUT"}));
+  EXPECT_EQ(Cloud("$uid/status/gems"), "32");
+  EXPECT_TRUE(AnalyticsEvents("exception_saving").empty());
+}
+
 }  // namespace tidemates
