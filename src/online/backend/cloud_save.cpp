@@ -231,7 +231,9 @@ void FirebaseManager::OnProgressUnreadable(int check) {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
   if (!cloud_.startProgressCheckDone) return OnSynchronized();
   App::ShowLoading(false);
-  cloud_.check_popup = PopupInfo::ShowLiteral("Error", "Unable to sync server data.", Owned(this, [this, check] {
+  const std::string title = App::T("cloud_sync_error_title");
+  const std::string text = App::T("cloud_sync_error");
+  cloud_.check_popup = PopupInfo::ShowLiteral(title, text, Owned(this, [this, check] {
                                                 if (!IsCurrentCheck(check)) return;
                                                 App::ShowLoading(true);
                                                 CheckProgress();
