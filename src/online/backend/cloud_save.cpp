@@ -170,9 +170,9 @@ void FirebaseManager::CheckProgress() {
   cloud_.check_user = PlayerId();
   WithdrawCheckPopup();
   const auto on_read = [this, check](const Json& progress, bool ok) {
-    if (IsCurrentCheck(check)) StartRoutine(OnProgressCheck(check, progress, ok));
+    StartRoutine(OnProgressCheck(check, progress, ok));
   };
-  QueryOp({cloud_.check_user + "/progress", on_read});
+  QueryOp({cloud_.check_user + "/progress", OfCheck(on_read)});
 }
 
 bool FirebaseManager::IsCurrentCheck(int check) const {
@@ -187,7 +187,7 @@ void FirebaseManager::WithdrawCheckPopup() {
 }
 
 Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
-  if (!is_query_ok) co_return OnProgressUnreadable(check);
+  if (!is_query_ok) co_return OnProgressUnreadable();
   // The saves that follow a verdict are held back until the remote initial values have arrived.
   co_await remote_.first_fetch;
   if (!IsCurrentCheck(check)) co_return;
@@ -227,17 +227,16 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   }
 }
 
-void FirebaseManager::OnProgressUnreadable(int check) {
+void FirebaseManager::OnProgressUnreadable() {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
   if (!cloud_.startProgressCheckDone) return OnSynchronized();
   App::ShowLoading(false);
   const std::string title = App::T("cloud_sync_error_title");
   const std::string text = App::T("cloud_sync_error");
-  cloud_.check_popup = PopupInfo::ShowLiteral(title, text, Owned(this, [this, check] {
-                                                if (!IsCurrentCheck(check)) return;
-                                                App::ShowLoading(true);
-                                                CheckProgress();
-                                              }));
+  cloud_.check_popup = PopupInfo::ShowLiteral(title, text, Owned(this, OfCheck([this] {
+                                                                   App::ShowLoading(true);
+                                                                   CheckProgress();
+                                                                 })));
 }
 
 void FirebaseManager::OnSynchronized() {
@@ -249,16 +248,19 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
   if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
   // A later check withdraws this popup. So a choice comes late only when its user has gone without a check, and then
   // nothing else lifts the overlay that the choice raised.
-  const auto get_cloud = [this, check = cloud_.check] {
-    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
-    Log::Info("--- ↓ Overwrite Local");
-    GetCloud(false);
-  };
-  const auto keep_local = [this, check = cloud_.check] {
-    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
-    Log::Info("--- ↑ Force Overwrite Remote");
-    KeepLocal(true);
-  };
+  const Action lift_overlay = [] { App::ShowLoading(false); };
+  const auto get_cloud = OfCheck(
+      [this] {
+        Log::Info("--- ↓ Overwrite Local");
+        GetCloud(false);
+      },
+      lift_overlay);
+  const auto keep_local = OfCheck(
+      [this] {
+        Log::Info("--- ↑ Force Overwrite Remote");
+        KeepLocal(true);
+      },
+      lift_overlay);
   cloud_.check_popup = PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
 }
 
@@ -380,13 +382,13 @@ void FirebaseManager::GetCloud(bool overwrite_status) {
   cloud_.startProgressCheckDone = true;
   CloudDebt::Set(true);
   // A read with the node's tag, which writes nothing: the first upload after it needs no read of its own.
-  const auto on_read = [=, this, check = cloud_.check](bool ok, bool, const Json& node, const std::string& tag) {
-    if (!IsCurrentCheck(check)) return;
+  const auto on_read = [=, this](bool ok, bool, const Json& node, const std::string& tag) {
     cloud_.download_tag = tag;
     OverwriteLocal(node, ok, overwrite_status);
   };
-  TransactionOp(
-      {.path = PlayerId(), .change = [](const Json&) { return std::optional<Json>(); }, .onCompleted = on_read});
+  TransactionOp({.path = PlayerId(),
+                 .change = [](const Json&) { return std::optional<Json>(); },
+                 .onCompleted = OfCheck(on_read)});
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {

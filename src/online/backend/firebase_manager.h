@@ -192,9 +192,18 @@ class FirebaseManager : public Component {
   static bool SwitchedTo(const std::string& user);
   void CheckProgress();
   bool IsCurrentCheck(int check) const;
+  // A callback of the check under way, which acts only while that check is the latest and its user is signed in;
+  // otherwise it runs `when_stale`, if any.
+  template <class Callback>
+  auto OfCheck(Callback callback, Action when_stale = {}) {
+    return [this, check = cloud_.check, callback = std::move(callback), when_stale](auto&&... arguments) {
+      if (IsCurrentCheck(check)) return callback(arguments...);
+      if (when_stale) when_stale();
+    };
+  }
   void WithdrawCheckPopup();
   Routine OnProgressCheck(int check, Json progress, bool is_query_ok);
-  void OnProgressUnreadable(int check);
+  void OnProgressUnreadable();
   void OnSynchronized();
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
   // Over another device's save when the player has chosen this one: its orders are granted here first.
