@@ -139,6 +139,16 @@ class CloudSaveTest : public OnlineTest {
     SetCloud("$uid/progress/saveid", R"("elsewhere")");
   }
 
+  // Another device saves on over the cloud's copy, and this one takes that copy: nothing of this one's comes back.
+  void TakeALaterSaveFromElsewhere() {
+    SetCloud("$uid/status/gems", R"("500")");
+    SetCloud("$uid/progress/timestamp", R"("1900000001")");
+    SetCloud("$uid/progress/saveid", R"("later")");
+    Launch();
+    Choose("Load cloud save");
+    EXPECT_EQ(App::Game()->Gems(), 500);
+  }
+
   // A launch that asks about another device's save, and a push gift of 40 gems while the question waits.
   void GiftUnderTheQuestion() {
     PlayElsewhere();
@@ -168,12 +178,7 @@ TEST_P(GrantWhileChoosingTest, IsKeptOnceByTheChoice) {
   EXPECT_EQ(App::Game()->Gems(), answer.gems);
   EXPECT_EQ(Cloud("$uid/status/gems"), std::to_string(answer.gems));
   // Nothing of it comes back over a copy that another device saves later.
-  SetCloud("$uid/status/gems", R"("500")");
-  SetCloud("$uid/progress/timestamp", R"("1900000001")");
-  SetCloud("$uid/progress/saveid", R"("later")");
-  Launch();
-  Choose("Load cloud save");
-  EXPECT_EQ(App::Game()->Gems(), 500);
+  TakeALaterSaveFromElsewhere();
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherChoice, GrantWhileChoosingTest,
@@ -334,12 +339,7 @@ TEST_P(GrantThatTheCloudHoldsTest, IsNotGrantedAgainOverALaterSave) {
   Http::SetInterceptor({});
   ASSERT_EQ(Cloud("$uid/status/gems"), "70");
   // Another device took that save and played on.
-  SetCloud("$uid/status/gems", R"("500")");
-  SetCloud("$uid/progress/timestamp", R"("1900000000")");
-  SetCloud("$uid/progress/saveid", R"("later")");
-  Launch();
-  Choose("Load cloud save");
-  EXPECT_EQ(App::Game()->Gems(), 500);
+  TakeALaterSaveFromElsewhere();
 }
 
 INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, GrantThatTheCloudHoldsTest, testing::Bool());
