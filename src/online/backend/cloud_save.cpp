@@ -95,11 +95,7 @@ Json WithoutLists(const Json& node) {
 }
 
 // The cloud's copy continues the save that this device last sent or loaded, and no other device has written over it.
-bool HoldsSaveSeenHere(const std::string& user, const Json& progress) {
-  if (!progress.is_object()) return false;
-  const std::vector<std::string> uploads = Uploads(user);
-  return std::ranges::find(uploads, CloudMark(progress)) != uploads.end();
-}
+bool HoldsSaveSeenHere(const std::string& user, const Json& progress) { return SeenHere(Uploads(user), progress); }
 
 // What an update of `changes`, by path below `node`, makes of it; null or an empty value removes.
 Json Updated(Json node, const std::map<std::string, Json>& changes) {
@@ -119,6 +115,33 @@ Json Updated(Json node, const std::map<std::string, Json>& changes) {
     }
   }
   return node;
+}
+
+// Whether the cloud's node, as read, may replace the saved game here; it logs why not.
+bool CanBeTaken(const Json& snapshot) {
+  if (snapshot.is_null()) {
+    Log::Info("--- Firebase: error downloading cloud savegame");
+    return false;
+  }
+  if (DumpJson(snapshot).size() > PlayerFile::kMaxBytes / 2) {  // Encryption adds a third.
+    std::string largest;
+    std::size_t most = 0;
+    for (const auto& [record, value] : snapshot.items()) {
+      if (const std::size_t size = DumpJson(value).size(); size > most)
+        std::tie(most, largest) = std::pair(size, record);
+    }
+    Log::Error("--- The cloud savegame is too large to be taken; its largest record is {}", largest);
+    return false;
+  }
+  for (const char* record : {"status", "library", "progress"}) {
+    const Json& node = Member(snapshot, record);
+    if (!node.is_null() && !node.is_object()) Log::Warning("--- The cloud's {} is not a JSON object", record);
+  }
+  if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
+    Log::Info("--- Firebase: cloud savegame has a not compatible format");
+    return false;
+  }
+  return true;
 }
 
 void OverwriteStatus(Game& game, const Json& status) {
@@ -392,28 +415,7 @@ void FirebaseManager::GetCloud(bool overwrite_status) {
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
-  if (!is_query_ok || snapshot.is_null()) {
-    Log::Info("--- Firebase: error downloading cloud savegame");
-    return AnnounceCheckEnded();
-  }
-  if (DumpJson(snapshot).size() > PlayerFile::kMaxBytes / 2) {  // Encryption adds a third.
-    std::string largest;
-    std::size_t most = 0;
-    for (const auto& [record, value] : snapshot.items()) {
-      if (const std::size_t size = DumpJson(value).size(); size > most)
-        std::tie(most, largest) = std::pair(size, record);
-    }
-    Log::Error("--- The cloud savegame is too large to be taken; its largest record is {}", largest);
-    return AnnounceCheckEnded();
-  }
-  for (const char* record : {"status", "library", "progress"}) {
-    const Json& node = Member(snapshot, record);
-    if (!node.is_null() && !node.is_object()) Log::Warning("--- The cloud's {} is not a JSON object", record);
-  }
-  if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
-    Log::Info("--- Firebase: cloud savegame has a not compatible format");
-    return AnnounceCheckEnded();
-  }
+  if (!CanBeTaken(is_query_ok ? snapshot : Json())) return AnnounceCheckEnded();
   Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
 
   // Everything below reaches the disk as one commit at the end of this frame: the story variables, the save, the

@@ -39,8 +39,7 @@ ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) 
   // Quitting leaves the last save without its upload, and that is no conflict. But a cloud save that this device did
   // not send, nor load, comes from another device, whose purchases and play it holds: a later or equal time here, by
   // play offline or by a clock that runs ahead, is no reason to drop them unasked.
-  const bool seen_here = std::ranges::find(local.uploaded, CloudMark(progress)) != local.uploaded.end();
-  return seen_here ? KeepLocal : AskPlayer;
+  return SeenHere(local.uploaded, progress) ? KeepLocal : AskPlayer;
 }
 
 std::int64_t CloudTimestamp(const Json& progress) {
@@ -56,6 +55,10 @@ std::string SaveMark(std::string_view save_id, std::int64_t timestamp) {
 
 std::string CloudMark(const Json& progress) {
   return SaveMark(AsText(Member(progress, "saveid")).value_or(""), CloudTimestamp(progress));
+}
+
+bool SeenHere(const std::vector<std::string>& uploaded, const Json& progress) {
+  return progress.is_object() && std::ranges::find(uploaded, CloudMark(progress)) != uploaded.end();
 }
 
 bool SameSave(const LocalProgress& local, const Json& progress) {

@@ -51,5 +51,7 @@ std::string SaveMark(std::string_view save_id, std::int64_t timestamp);
 std::string CloudMark(const Json& progress);
 // Whether the cloud's "progress" is that of the local save.
 bool SameSave(const LocalProgress& local, const Json& progress);
+// Whether the cloud holds a save that this device sent or loaded: one of the marks of `LocalProgress::uploaded`.
+bool SeenHere(const std::vector<std::string>& uploaded, const Json& progress);
 
 }  // namespace tidemates
