@@ -105,7 +105,8 @@ class Game : public Component {
   // Whether `Save` writes the tree: not before the remote initial values of this launch are known.
   bool MayWrite() const;
   const Json& Savegame() const { return savegame_; }
-  // The tree as the last save gave it to the file, null before the first save of this run. It is on the disk once
+  // The tree as the last save gave it to the file, or as it was loaded from it; null before the first save when there
+  // was no file. It is on the disk once
   // `PlayerFile::Written` says so; what was changed since waits for the next save.
   const Json& WrittenSavegame() const { return written_; }
   // A save for a change that no cloud copy holds, or of the cloud's own copy: the identity and timestamp stay.

@@ -62,6 +62,8 @@ bool Game::LoadSaveGame() {
   if (!stored || !tree || tree->empty()) CloudDebt::Set(true);
   if (tree && !tree->empty()) {
     savegame_ = std::move(*tree);
+    // What the disk holds.
+    if (stored) written_ = savegame_;
   } else {
     Log::Warning("Savegame is empty");
     ReloadDefault(false);
@@ -123,10 +125,12 @@ void Game::Save(bool force, bool update_ts) {
   }
   if (!force && !dirty_) return;
 
+  // A save that changes nothing of the tree on the disk stays the save that it was.
+  const bool changed = written_.is_null() || savegame_ != written_;
   const std::string now = std::to_string(NetworkTime::NowTS());
   // The launch compares the stored timestamp with the cloud's; its routine saves must not make a stale game look new.
   if (update_ts && (force || launched_) && !keepIdentity_) SetTimestamp(now);
-  if (!keepIdentity_) SetSaveId(ToHex(Random::SecureBytes(kSaveIdBytes)));
+  if (!keepIdentity_ && changed) SetSaveId(ToHex(Random::SecureBytes(kSaveIdBytes)));
   RecordFirstSave(now);
   SetSummary(SummaryCollect());
   Log::Info("Save game: {}, summary: {}", Timestamp(), Summary());

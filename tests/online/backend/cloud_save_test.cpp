@@ -652,6 +652,8 @@ TEST_F(AccountSwitchTest, APaymentWhileTheSwitchSignsInIsKeptOverTheCloudSave) {
 
 TEST_F(AccountSwitchTest, TheSwitchWithdrawsThePopupsOfTheCheckBeforeIt) {
   Launch();
+  // This device plays on, so that its save is no longer the one that the switch finds.
+  Earn(31);
   PlayElsewhere();
   Launch();
   game.Tap("Keep this device's save");
