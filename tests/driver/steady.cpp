@@ -20,8 +20,16 @@ constexpr std::string_view kVolatileKeys[] = {"playtimeSeconds", "analyticsinsta
 // "gems;tickets;launches;book;episode", read "L".
 constexpr std::string_view kLaunchCount = "gamesplayed";
 
-// Drawn at random by each claim of an inbox message: only whether a claim was made tells two runs apart.
-constexpr std::string_view kRandomTokens[] = {"claimToken"};
+// Drawn at random by each claim of an inbox message, and by each save (its identity, and the ids of the grant notes
+// that it holds): only whether there is one tells two runs apart. So too the marks of the saves sent to the cloud, and
+// the version tag of the cloud's copy, which follows from them.
+constexpr std::string_view kRandomTokens[] = {"claimToken", "saveid", "heldgrants"};
+constexpr std::string_view kRandomPrefixes[] = {"cloud/last_upload/", "cloud/tag/"};
+
+bool IsRandomToken(std::string_view key) {
+  return std::ranges::find(kRandomTokens, key) != std::end(kRandomTokens) ||
+         std::ranges::any_of(kRandomPrefixes, [&](std::string_view prefix) { return key.starts_with(prefix); });
+}
 
 // A moment between 2017 and 2036, in seconds or milliseconds.
 bool IsTime(double number) { return (number > 1.5e9 && number < 2.1e9) || (number > 1.5e12 && number < 2.1e12); }
@@ -57,8 +65,7 @@ nlohmann::json Steady(const nlohmann::json& value, const std::string& uid) {
     nlohmann::json& steady = result[Steady(key, uid)] = Steady(item, uid);
     if (key == kLaunchCount && item.is_string()) {
       steady = "L";
-    } else if (std::ranges::find(kRandomTokens, key) != std::end(kRandomTokens) && item.is_string() &&
-               !item.get<std::string>().empty()) {
+    } else if (IsRandomToken(key) && item.is_string() && !item.get<std::string>().empty()) {
       steady = "K";
     } else if (key == "summary" && steady.is_string()) {
       std::vector<std::string> fields = Split(steady.get<std::string>(), ';', EmptyParts::Keep);

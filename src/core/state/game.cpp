@@ -72,6 +72,13 @@ void Game::UserProfile::SetCurrentBook(std::string_view book) const { game_->Sto
 void Game::SetSavegame(Json tree) {
   savegame_ = std::move(tree);
   dictToUpload_.clear();
+  writtenUpload_.clear();
+}
+
+UploadQueue Game::dictToUpload() const {
+  UploadQueue queue = writtenUpload_;
+  for (const auto& [path, value] : dictToUpload_) queue[path] = value;
+  return queue;
 }
 
 const Json& Game::Peek(const SaveNode& node) const {
@@ -196,6 +203,8 @@ std::string Game::Version() { return GetString("version", progress()); }
 void Game::SetVersion(std::string_view version) { Store(progress(), "version", version); }
 std::string Game::Timestamp() { return GetString("timestamp", progress()); }
 void Game::SetTimestamp(std::string_view seconds) { Store(progress(), "timestamp", seconds); }
+std::string Game::SaveId() { return GetString("saveid", progress()); }
+void Game::SetSaveId(std::string_view id) { Store(progress(), "saveid", id); }
 std::string Game::Summary() { return GetString("summary", progress()); }
 void Game::SetSummary(std::string_view summary) { Store(progress(), "summary", summary); }
 

@@ -49,6 +49,8 @@ class Game : public Component {
 
   static constexpr char SAVEGAME_FILE[] = "savegame.json";
   static constexpr char SAVEGAME_ENCRYPTED_FILE[] = "savegame.dat";
+  // In "status": the wheel's prize owed on this device, which no other device pays.
+  static constexpr char kSpinPrizeKey[] = "spinprize";
 
   static constexpr SupportedPlatforms Platform = SupportedPlatforms::Android;
   static constexpr SupportedPlatforms GetCurrentPlatform() { return Platform; }
@@ -103,9 +105,16 @@ class Game : public Component {
   // Whether `Save` writes the tree: not before the remote initial values of this launch are known.
   bool MayWrite() const;
   const Json& Savegame() const { return savegame_; }
+  // The tree as the last save gave it to the file, or as it was loaded from it; null before the first save when there
+  // was no file. It is on the disk once
+  // `PlayerFile::Written` says so; what was changed since waits for the next save.
+  const Json& WrittenSavegame() const { return written_; }
+  // A save for a change that no cloud copy holds, or of the cloud's own copy: the identity and timestamp stay.
+  void SaveKeepingIdentity();
   // Replaces the whole tree and drops the uploads that were queued for the old one; follow it with a forced `Save`.
   void SetSavegame(Json tree);
-  const UploadQueue& dictToUpload() const { return dictToUpload_; }
+  // The changed paths that the cloud has not been handed yet, written or not.
+  UploadQueue dictToUpload() const;
 
   // Typed access. Keys are lower-cased and values stored as text. A write without an upload path stays on the device.
 
@@ -174,6 +183,10 @@ class Game : public Component {
   std::string Timestamp();
   std::int64_t TimestampLong();
   void SetTimestamp(std::string_view seconds);
+  // The identity of the save as last written: a random text that no other save shares, renewed by every write that
+  // changes what the cloud copy would hold. Empty in a save from before identities.
+  std::string SaveId();
+  void SetSaveId(std::string_view id);
   std::string Summary();
   void SetSummary(std::string_view summary);
 
@@ -406,7 +419,11 @@ class Game : public Component {
   int TakeEpisodeAffinity(int episode);
 
   Json savegame_;
+  Json written_;
   UploadQueue dictToUpload_;
+  // The changed paths that a save has written, for the next upload.
+  UploadQueue writtenUpload_;
+  bool keepIdentity_ = false;
   RoutineHandle synchCoroutine_;
   bool isDataReady_ = false;
   bool dirty_ = false;

@@ -7,6 +7,8 @@
 #include "core/util/extensions.h"
 #include "economy/items/early_grants.h"
 #include "economy/items/initial_values.h"
+#include "engine/base/digest.h"
+#include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr Seconds kUploadDelay = 1s;
 constexpr int kLastLandmarkOfNewPlayer = 6;
+constexpr std::size_t kSaveIdBytes = 16;
 
 // Null when the resource does not parse.
 std::optional<Json> ReadDefaultTree() {
@@ -42,6 +45,7 @@ void LogPurchaseFacts(Game& game, std::string_view when) {
 bool Game::LoadAll() {
   if (isDataReady_) return true;
   dictToUpload_.clear();
+  writtenUpload_.clear();
   isDataReady_ = LoadSaveGame();
   return isDataReady_;
 }
@@ -58,6 +62,8 @@ bool Game::LoadSaveGame() {
   if (!stored || !tree || tree->empty()) CloudDebt::Set(true);
   if (tree && !tree->empty()) {
     savegame_ = std::move(*tree);
+    // What the disk holds.
+    if (stored) written_ = savegame_;
   } else {
     Log::Warning("Savegame is empty");
     ReloadDefault(false);
@@ -119,17 +125,29 @@ void Game::Save(bool force, bool update_ts) {
   }
   if (!force && !dirty_) return;
 
+  // A save that changes nothing of the tree on the disk stays the save that it was.
+  const bool changed = written_.is_null() || savegame_ != written_;
   const std::string now = std::to_string(NetworkTime::NowTS());
   // The launch compares the stored timestamp with the cloud's; its routine saves must not make a stale game look new.
-  if (update_ts && (force || launched_)) SetTimestamp(now);
+  if (update_ts && (force || launched_) && !keepIdentity_) SetTimestamp(now);
+  if (!keepIdentity_ && changed) SetSaveId(ToHex(Random::SecureBytes(kSaveIdBytes)));
   RecordFirstSave(now);
   SetSummary(SummaryCollect());
   Log::Info("Save game: {}, summary: {}", Timestamp(), Summary());
 
   dirty_ = !PlayerFile::Write(SAVEGAME_ENCRYPTED_FILE, savegame_);
+  written_ = savegame_;
+  for (auto& [path, value] : dictToUpload_) writtenUpload_[path] = std::move(value);
+  dictToUpload_.clear();
   // The tree now holds what they granted.
   if (!dirty_) EarlyGrants::TreeWritten();
   SaveCloud();
+}
+
+void Game::SaveKeepingIdentity() {
+  keepIdentity_ = true;
+  Save(true, false);
+  keepIdentity_ = false;
 }
 
 void Game::RecordFirstSave(const std::string& now) {
@@ -158,13 +176,18 @@ void Game::SaveCloud() {
 
 Routine Game::UploadCloud() {
   co_await Wait(kUploadDelay);
-  // The cloud never holds a tree that this device could not write: the device would read the older one after a kill.
+  // The cloud hears only what is on the disk: after a kill the device would read an older save than the cloud's.
   while (!PlayerFile::Written(SAVEGAME_ENCRYPTED_FILE)) co_await Wait(kUploadDelay);
-  if (const std::string timestamp = Timestamp(); !timestamp.empty()) dictToUpload_["/progress/timestamp"] = timestamp;
-  dictToUpload_["/progress/summary"] = Summary();
-  if (!FirebaseManager::SaveCloud(dictToUpload_)) co_return;
+  const Json& progress = Member(written_, "progress");
+  for (const char* key : {"timestamp", "saveid"}) {
+    if (const std::string text = AsText(Member(progress, key)).value_or(""); !text.empty()) {
+      writtenUpload_[std::string("/progress/") + key] = text;
+    }
+  }
+  writtenUpload_["/progress/summary"] = AsText(Member(progress, "summary")).value_or("");
+  if (!FirebaseManager::SaveCloud(writtenUpload_)) co_return;
   Log::Info("<color=green>Upload to cloud succeeded!</color>");
-  dictToUpload_.clear();
+  writtenUpload_.clear();
 }
 
 void Game::CheckForInitialValues() {

@@ -144,8 +144,9 @@ std::string Game::AdSpinNext() { return Trim(GetString("adspinnext", status()));
 void Game::SetAdSpinNext(std::string_view seconds) { Store(status(), "adspinnext", seconds); }
 int Game::AdSpinCurrent() { return GetInt("adspincurrent", status()); }
 void Game::SetAdSpinCurrent(int spins) { Store(status(), "adspincurrent", spins); }
-std::string Game::SpinPrizeOwed() { return GetString("spinprize", status()); }
-void Game::SetSpinPrizeOwed(std::string_view prize) { Store(status(), "spinprize", prize); }
+std::string Game::SpinPrizeOwed() { return GetString(kSpinPrizeKey, status()); }
+// Not uploaded: the prize is owed on this device alone.
+void Game::SetSpinPrizeOwed(std::string_view prize) { SetString(kSpinPrizeKey, prize, status()); }
 
 std::string Game::Pref_RewardedAdNext() { return GetString("rewardedadnext", prefs()); }
 void Game::SetPref_RewardedAdNext(std::string_view seconds) { Store(prefs(), "rewardedadnext", seconds); }

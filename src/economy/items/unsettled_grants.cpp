@@ -18,9 +18,9 @@ namespace {
 
 // In the saved game's "prefs", as one text without an upload path; a whole upload leaves it out.
 constexpr char kKey[] = "unsettledgrants";
-// Also in "prefs", uploaded with the rest: the ids of the notes whose grants the saved game holds, oldest first. A note
-// goes from it once acknowledged; the ids of another device's notes, in a copy taken from the cloud, stay until they
-// are the oldest beyond the last few.
+// Also in "prefs", uploaded with the rest: the ids of the notes whose grants the saved game holds, oldest first. An id
+// stays once its note is acknowledged, as do the ids of another device's notes in a copy taken from the cloud, until
+// they are the oldest beyond the last few.
 constexpr char kHeldKey[] = "heldgrants";
 constexpr std::size_t kMostHeld = 64;
 constexpr std::size_t kIdBytes = 8;
@@ -116,6 +116,7 @@ void Note(UnsettledGrant grant) {
   if (applying) return;
   if (grant.order.empty()) grant.order = granting_order;
   if (grant.id.empty()) grant.id = ToHex(Random::SecureBytes(kIdBytes));
+  GrantedOrders::RecordContents(grant);
   EarlyGrants::Note(grant);
   if (IsOpen()) Keep(std::move(grant));
 }
@@ -178,7 +179,10 @@ void Apply(const UnsettledGrant& grant) {
   Game& game = *App::Game();
   const bool was_applying = std::exchange(applying, true);
   for (const GameItem& item : grant.items) GrantAgain(game, item, grant.source);
-  if (!grant.order.empty()) GrantedOrders::Remember(grant.order);
+  if (!grant.order.empty()) {
+    GrantedOrders::Remember(grant.order);
+    GrantedOrders::RecordContents(grant);
+  }
   if (!grant.product.empty()) GrantedOrders::RecordPurchaseFacts(grant.product, grant.currency, grant.usd);
   if (grant.starter_offer) game.SetStarterOfferPurchased(true);
   if (const auto section = ParseClosetSection(grant.closet_section); section && !grant.closet_item.empty()) {
@@ -210,11 +214,21 @@ void Acknowledge(const Json& landed) {
     return true;
   });
   if (settled.empty()) return;
-  // No note of this device grants them again: no saved game needs to list them.
-  Release(settled);
   Write(grants);
-  // Now: notes left on the disk would grant again over a later cloud save that descends from this one.
-  App::Game()->Save(true, false);
+  // Now: notes left on the disk would grant again over a later cloud save that descends from this one. The notes never
+  // go to the cloud, so the save stays the one that the cloud holds. Their ids stay listed: no note of this device
+  // grants them again, and the list keeps only its last few.
+  App::Game()->SaveKeepingIdentity();
+}
+
+Json Noted(const Json& tree) {
+  const std::optional<std::string> text = AsText(Member(Member(tree, "prefs"), kKey));
+  if (!text || text->empty()) return Json::array();
+  try {
+    return ToJson(FromJson<std::vector<UnsettledGrant>>(ParseJson(*text)));
+  } catch (const DataError&) {
+    return Json::array();
+  }
 }
 
 }  // namespace UnsettledGrants

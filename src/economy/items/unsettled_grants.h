@@ -71,6 +71,8 @@ void Settled();
 bool Pending();
 // The notes as they stand, as JSON: the grants that a save handed to the upload holds.
 Json Noted();
+// The notes that a copy of the saved game holds.
+Json Noted(const Json& tree);
 // The cloud holds what these notes granted: they go, and the saved game is written without them.
 void Acknowledge(const Json& landed);
 // Removes the notes from a copy of the saved game that goes to the cloud.

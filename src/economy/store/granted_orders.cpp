@@ -15,6 +15,7 @@ namespace tidemates::GrantedOrders {
 namespace {
 
 constexpr char kKey[] = "grantedorders";
+constexpr char kContentsKey[] = "ordergrants";
 // A product has at most one unfinished order, so a few are enough.
 constexpr std::size_t kRemembered = 16;
 
@@ -23,16 +24,79 @@ std::string NameOf(const services::Purchase& purchase) {
   return fmt::format("{}@{}", purchase.transaction_id, EpochMilliseconds(purchase.receipt.purchase_date));
 }
 
+std::vector<std::string> NamesIn(const Json& prefs) {
+  std::vector<std::string> orders = Split(AsText(Member(prefs, kKey)).value_or(""), ',');
+  std::erase(orders, "");
+  return orders;
+}
+
+// Order name to the grants it made, as JSON.
+Json ContentsIn(const Json& prefs) {
+  const std::optional<Json> contents = TryParseJson(AsText(Member(prefs, kContentsKey)).value_or(""));
+  return contents && contents->is_object() ? *contents : Json::object();
+}
+
+std::optional<std::int64_t> TimeOf(std::string_view order) {
+  const std::size_t at = order.rfind('@');
+  return at == std::string_view::npos ? std::nullopt : ParseInt64(order.substr(at + 1));
+}
+
+void WriteContents(const Json& contents) {
+  App::Game()->SetString(kContentsKey, contents.empty() ? "" : DumpJson(contents), App::Game()->prefs(),
+                         std::string("/prefs/") + kContentsKey);
+}
+
 void Write(const std::vector<std::string>& orders) {
   App::Game()->SetString(kKey, Join(orders, ","), App::Game()->prefs(), std::string("/prefs/") + kKey);
+  // The contents of orders that have left the list go too.
+  Json contents = ContentsIn(Member(App::Game()->Savegame(), "prefs"));
+  const std::size_t before = contents.size();
+  for (auto it = contents.begin(); it != contents.end();) {
+    it = std::ranges::count(orders, it.key()) > 0 ? std::next(it) : contents.erase(it);
+  }
+  if (contents.size() != before) WriteContents(contents);
 }
 
 }  // namespace
 
-std::vector<std::string> Names() {
-  std::vector<std::string> orders = Split(App::Game()->GetString(kKey, App::Game()->prefs()), ',');
-  std::erase(orders, "");
-  return orders;
+std::vector<std::string> Names() { return NamesIn(Member(App::Game()->Savegame(), "prefs")); }
+
+void RecordContents(const UnsettledGrant& grant) {
+  if (grant.order.empty() || std::ranges::count(Names(), grant.order) == 0) return;
+  Json contents = ContentsIn(Member(App::Game()->Savegame(), "prefs"));
+  UnsettledGrant recorded = grant;
+  recorded.id.clear();
+  Json& made = contents[grant.order];
+  if (!made.is_array()) made = Json::array();
+  made.push_back(ToJson(recorded));
+  WriteContents(contents);
+}
+
+std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other) {
+  const std::vector<std::string> listed = NamesIn(kept);
+  std::optional<std::int64_t> oldest;
+  if (listed.size() >= kRemembered) {
+    for (const std::string& order : listed) {
+      if (const std::optional<std::int64_t> time = TimeOf(order); time && (!oldest || *time < *oldest)) oldest = time;
+    }
+  }
+  const Json contents = ContentsIn(other);
+  std::vector<UnsettledGrant> missing;
+  for (const std::string& order : NamesIn(other)) {
+    if (std::ranges::count(listed, order) > 0) continue;
+    if (const std::optional<std::int64_t> time = TimeOf(order); oldest && (!time || *time < *oldest)) continue;
+    const Json& made = Member(contents, order);
+    if (!made.is_array()) continue;  // listed by an older version, which kept no contents
+    try {
+      for (UnsettledGrant grant : FromJson<std::vector<UnsettledGrant>>(made)) {
+        grant.order = order;
+        missing.push_back(std::move(grant));
+      }
+    } catch (const DataError& error) {
+      Log::Error("The contents of the order {} cannot be read: {}", order, error.what());
+    }
+  }
+  return missing;
 }
 
 bool Has(const services::Purchase& purchase) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/items/unsettled_grants.h"
 #include "services/store/store.h"
 
 namespace tidemates::GrantedOrders {
@@ -19,6 +20,13 @@ bool Kept(const services::Purchase& purchase);
 void Remember(const std::string& order);
 // The orders that the saved game holds, by their names, oldest first.
 std::vector<std::string> Names();
+
+// What each order that the saved game lists granted, uploaded with it, so that a device that keeps its own save over
+// another's can grant the other's orders in it.
+void RecordContents(const UnsettledGrant& grant);
+// The orders that `other` (a saved game's "prefs") lists and `kept` lacks, as the grants that they made. An order older
+// than all those of a full list may have left it, and is not counted as missing.
+std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other);
 
 // The purchase statistics of one more purchase; `usd` is the entry's price in dollars, as text.
 void RecordPurchaseFacts(std::string_view product_id, std::string_view currency, std::string_view usd);

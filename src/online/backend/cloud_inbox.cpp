@@ -51,11 +51,28 @@ void FirebaseManager::OnInboxCheck(const Json& snapshot, bool /*ok*/) {
 
 void FirebaseManager::SaveInboxToServer(const Ref<Inbox>& inbox, Action on_save_completed) {
   if (!IsRunningandConnected()) return;
-  const auto on_completed = [then = std::move(on_save_completed)](bool /*ok*/) {
-    if (then) then();
+  // Only what this device adds: a claim is the backend's to decide. Each time lands only on a message that the backend
+  // still holds, so that one an operator withdrew since the fetch stays withdrawn.
+  const Json retrievals = inbox->NewRetrievals();
+  if (retrievals.empty()) {
+    if (on_save_completed) CallNextFrame(instance, on_save_completed);
+    return;
+  }
+  const auto left = std::make_shared<std::size_t>(retrievals.size());
+  const auto on_completed = [left, then = std::move(on_save_completed)](bool, bool, const Json&, const std::string&) {
+    if (--*left == 0 && then) then();
   };
-  // Only what this device adds: a claim is the backend's to decide, and a message that an operator withdrew stays so.
-  SaveOp({.path = InboxPath(), .dictData = inbox->NewRetrievals(), .onSaveCompleted = on_completed});
+  for (const auto& [path, retrieval_ts] : retrievals.items()) {
+    const std::string id = path.substr(0, path.find('/'));
+    const auto change = [key = path.substr(path.find('/') + 1),
+                         ts = retrieval_ts](const Json& message) -> std::optional<Json> {
+      if (!message.is_object()) return std::nullopt;
+      Json retrieved = message;
+      retrieved[key] = ts;
+      return retrieved;
+    };
+    TransactionOp({.path = InboxPath() + "/" + id, .change = change, .onCompleted = on_completed});
+  }
 }
 
 void FirebaseManager::ClaimInboxMessage(
@@ -74,7 +91,7 @@ void FirebaseManager::ClaimInboxMessage(
     claimed["claimToken"] = token;
     return claimed;
   };
-  const auto decided = [token, on_decided](bool ok, bool /*written*/, const Json& message) {
+  const auto decided = [token, on_decided](bool ok, bool /*written*/, const Json& message, const std::string&) {
     if (!ok) return on_decided(std::nullopt, Json());
     on_decided(IsClaimed(message) && Member(message, "claimToken") == token, message);
   };

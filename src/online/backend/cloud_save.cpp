@@ -1,7 +1,9 @@
 // Keeps the saved game and the story variables in step with their copy under the user's node.
 //
-// Equal timestamps are taken to mean equal saves. So a timestamp is only ever uploaded together with, or after, every
-// change that came before it.
+// A save is known by its mark (progress_check.h), never by its clock: each written save has an identity of its own, and
+// the cloud is in step when it holds the one this device holds. Every upload is the save as it stands on this device's
+// disk, written over the node on the version tag of the copy that this device last wrote or read there, so that it
+// lands only over a save that this device sent or loaded.
 #include "core/app/app.h"
 #include "core/app/core_network.h"
 #include "core/popups/popup_info.h"
@@ -9,6 +11,7 @@
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
+#include "economy/store/granted_orders.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
@@ -20,8 +23,6 @@
 namespace tidemates {
 namespace {
 
-constexpr char kTimestampPath[] = "/progress/timestamp";
-constexpr char kSummaryPath[] = "/progress/summary";
 // The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 // The user whom an account switch under way leaves. The sign-in stores the new user's session before the game hears of
@@ -33,43 +34,48 @@ constexpr char kSwitchingFromKey[] = "cloud/switching_from";
 constexpr std::size_t kMostUploadsRemembered = 16;
 
 std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
+// The version tag of the node as this device last wrote or read it.
+std::string TagKey(const std::string& user) { return "cloud/tag/" + user; }
 
-// See `LocalProgress::uploaded`.
-std::vector<std::int64_t> Uploads(const std::string& user) {
-  std::vector<std::int64_t> uploads;
-  for (const std::string& text : Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop)) {
-    if (const std::optional<std::int64_t> timestamp = ParseInt64(text)) uploads.push_back(*timestamp);
-  }
-  return uploads;
+// See `LocalProgress::uploaded`. A list from before identities holds timestamps, which are the marks of such saves.
+std::vector<std::string> Uploads(const std::string& user) {
+  return Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop);
 }
 
-void StoreUploads(const std::string& user, const std::vector<std::int64_t>& uploads) {
-  std::vector<std::string> texts;
-  for (const std::int64_t timestamp : uploads) texts.push_back(std::to_string(timestamp));
-  Prefs::SetString(UploadsKey(user), Join(texts, " "));
+void StoreUploads(const std::string& user, const std::vector<std::string>& uploads) {
+  Prefs::SetString(UploadsKey(user), Join(uploads, " "));
   Prefs::Save();
 }
 
 // Before it is sent: an upload whose answer is lost may have arrived all the same. The first is the one known to be
 // there, and the newest are the likeliest to have arrived since.
-void RememberUpload(const std::string& user, std::int64_t timestamp) {
-  std::vector<std::int64_t> uploads = Uploads(user);
-  if (std::ranges::find(uploads, timestamp) != uploads.end()) return;
+void RememberUpload(const std::string& user, const std::string& mark) {
+  std::vector<std::string> uploads = Uploads(user);
+  if (std::ranges::find(uploads, mark) != uploads.end()) return;
   if (uploads.size() >= kMostUploadsRemembered) uploads.erase(uploads.begin() + 1);
-  uploads.push_back(timestamp);
+  uploads.push_back(mark);
   StoreUploads(user, uploads);
 }
 
 // Those sent before it can be there no more.
-void ConfirmUpload(const std::string& user, std::int64_t timestamp) {
-  std::vector<std::int64_t> uploads = Uploads(user);
-  const auto arrived = std::ranges::find(uploads, timestamp);
+void ConfirmUpload(const std::string& user, const std::string& mark) {
+  std::vector<std::string> uploads = Uploads(user);
+  const auto arrived = std::ranges::find(uploads, mark);
   if (arrived == uploads.end()) {
-    uploads = {timestamp};
+    uploads = {mark};
   } else {
     uploads.erase(uploads.begin(), arrived);
   }
   StoreUploads(user, uploads);
+}
+
+// Values that stay with the device that holds them: the grants' notes (`UnsettledGrants`), and the wheel's prize owed
+// here, which another device taking this save would pay a second time.
+void RemoveDeviceValues(Json& tree) {
+  UnsettledGrants::Strip(tree);
+  if (const auto status = tree.find("status"); status != tree.end() && status->is_object()) {
+    status->erase(Game::kSpinPrizeKey);
+  }
 }
 
 void AnnounceCheckEnded() {
@@ -89,11 +95,7 @@ Json WithoutLists(const Json& node) {
 }
 
 // The cloud's copy continues the save that this device last sent or loaded, and no other device has written over it.
-bool HoldsSaveSeenHere(const std::string& user, const Json& progress) {
-  if (!progress.is_object()) return false;
-  const std::vector<std::int64_t> uploads = Uploads(user);
-  return std::ranges::find(uploads, CloudTimestamp(progress)) != uploads.end();
-}
+bool HoldsSaveSeenHere(const std::string& user, const Json& progress) { return SeenHere(Uploads(user), progress); }
 
 // What an update of `changes`, by path below `node`, makes of it; null or an empty value removes.
 Json Updated(Json node, const std::map<std::string, Json>& changes) {
@@ -113,6 +115,33 @@ Json Updated(Json node, const std::map<std::string, Json>& changes) {
     }
   }
   return node;
+}
+
+// Whether the cloud's node, as read, may replace the saved game here; it logs why not.
+bool CanBeTaken(const Json& snapshot) {
+  if (snapshot.is_null()) {
+    Log::Info("--- Firebase: error downloading cloud savegame");
+    return false;
+  }
+  if (DumpJson(snapshot).size() > PlayerFile::kMaxBytes / 2) {  // Encryption adds a third.
+    std::string largest;
+    std::size_t most = 0;
+    for (const auto& [record, value] : snapshot.items()) {
+      if (const std::size_t size = DumpJson(value).size(); size > most)
+        std::tie(most, largest) = std::pair(size, record);
+    }
+    Log::Error("--- The cloud savegame is too large to be taken; its largest record is {}", largest);
+    return false;
+  }
+  for (const char* record : {"status", "library", "progress"}) {
+    const Json& node = Member(snapshot, record);
+    if (!node.is_null() && !node.is_object()) Log::Warning("--- The cloud's {} is not a JSON object", record);
+  }
+  if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
+    Log::Info("--- Firebase: cloud savegame has a not compatible format");
+    return false;
+  }
+  return true;
 }
 
 void OverwriteStatus(Game& game, const Json& status) {
@@ -164,9 +193,9 @@ void FirebaseManager::CheckProgress() {
   cloud_.check_user = PlayerId();
   WithdrawCheckPopup();
   const auto on_read = [this, check](const Json& progress, bool ok) {
-    if (IsCurrentCheck(check)) StartRoutine(OnProgressCheck(check, progress, ok));
+    StartRoutine(OnProgressCheck(check, progress, ok));
   };
-  QueryOp({cloud_.check_user + "/progress", on_read});
+  QueryOp({cloud_.check_user + "/progress", OfCheck(on_read)});
 }
 
 bool FirebaseManager::IsCurrentCheck(int check) const {
@@ -181,7 +210,7 @@ void FirebaseManager::WithdrawCheckPopup() {
 }
 
 Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
-  if (!is_query_ok) co_return OnProgressUnreadable(check);
+  if (!is_query_ok) co_return OnProgressUnreadable();
   // The saves that follow a verdict are held back until the remote initial values have arrived.
   co_await remote_.first_fetch;
   if (!IsCurrentCheck(check)) co_return;
@@ -189,6 +218,7 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   const std::string& user = cloud_.check_user;
   cloud_.check_progress = progress;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
+                            .save_id = App::Game()->SaveId(),
                             .switched_account = SwitchedTo(user),
                             .uploaded = Uploads(user),
                             .owed_by_cloud = CloudDebt::Exists()};
@@ -199,7 +229,9 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
       } else {
         Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
       }
-      ConfirmUpload(user, local.timestamp);
+      ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
+      KnowNode(user, progress, Prefs::GetString(TagKey(user)));
+      cloud_.last_sent = SaveMark(local.save_id, local.timestamp);
       // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
       if (UnsettledGrants::Pending()) co_return KeepLocal();
       Settle();
@@ -218,15 +250,16 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   }
 }
 
-void FirebaseManager::OnProgressUnreadable(int check) {
+void FirebaseManager::OnProgressUnreadable() {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
   if (!cloud_.startProgressCheckDone) return OnSynchronized();
   App::ShowLoading(false);
-  cloud_.check_popup = PopupInfo::ShowLiteral("Error", "Unable to sync server data.", Owned(this, [this, check] {
-                                                if (!IsCurrentCheck(check)) return;
-                                                App::ShowLoading(true);
-                                                CheckProgress();
-                                              }));
+  const std::string title = App::T("cloud_sync_error_title");
+  const std::string text = App::T("cloud_sync_error");
+  cloud_.check_popup = PopupInfo::ShowLiteral(title, text, Owned(this, OfCheck([this] {
+                                                                   App::ShowLoading(true);
+                                                                   CheckProgress();
+                                                                 })));
 }
 
 void FirebaseManager::OnSynchronized() {
@@ -238,111 +271,151 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
   if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
   // A later check withdraws this popup. So a choice comes late only when its user has gone without a check, and then
   // nothing else lifts the overlay that the choice raised.
-  const auto get_cloud = [this, check = cloud_.check] {
-    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
-    Log::Info("--- ↓ Overwrite Local");
-    GetCloud(false);
-  };
-  const auto keep_local = [this, check = cloud_.check] {
-    if (!IsCurrentCheck(check)) return App::ShowLoading(false);
-    Log::Info("--- ↑ Force Overwrite Remote");
-    KeepLocal();
-  };
+  const Action lift_overlay = [] { App::ShowLoading(false); };
+  const auto get_cloud = OfCheck(
+      [this] {
+        Log::Info("--- ↓ Overwrite Local");
+        GetCloud(false);
+      },
+      lift_overlay);
+  const auto keep_local = OfCheck(
+      [this] {
+        Log::Info("--- ↑ Force Overwrite Remote");
+        KeepLocal(true);
+      },
+      lift_overlay);
   cloud_.check_popup = PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
 }
 
-void FirebaseManager::KeepLocal() {
+void FirebaseManager::KeepLocal(bool over_another_save) {
   // Changes wait behind the whole save, and are not sent at all if it does not arrive.
   cloud_.uploading = true;
-  StartRoutine(UploadWhole(cloud_.check));
+  StartRoutine(UploadWhole(cloud_.check, over_another_save));
   OnSynchronized();
 }
 
 // The cloud never holds a save that this device has not written: after a kill the device would read an older one, and
 // the grants that the cloud's holds would come again. Before the remote initial values no save may be written at all
 // (`Game::MayWrite`), and the tree then holds grants that the next launch applies again from a file of their own.
-Routine FirebaseManager::UploadWhole(int check) {
+Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   const Ref<Game> game = App::Game();
   while (!game->MayWrite()) {
     co_await NextFrame();
     if (!IsCurrentCheck(check)) co_return;
   }
+  // The other save's paid orders are kept in this one: whichever save the player keeps holds every order once.
+  if (over_another_save) {
+    const std::optional<Json> cloud_prefs = co_await ReadCloudPrefs();
+    if (!IsCurrentCheck(check)) co_return;
+    if (cloud_prefs) GrantMissingOrders(*cloud_prefs, "the cloud's save");
+  }
   game->CheckSanity(false);
   game->Save(true, true);
   Settle();
-  const std::int64_t timestamp = game->TimestampLong();
-  // The whole save holds every grant noted until now.
-  const Json grants = UnsettledGrants::Noted();
-  // The variables travel with the timestamp too: a kill between the two writes must not leave it without them.
-  const Json vars = App::GetNarrativeVars()->GetFullCloudDictionary();
-  Json tree = game->Savegame();
-  UnsettledGrants::Strip(tree);
-  tree["vars"] = vars;
-  while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) {
+  while (!SaveOnDisk()) {
     co_await NextFrame();
     if (!IsCurrentCheck(check)) co_return;
   }
+  Json tree = CloudCopy();
+  const std::string mark = CloudMark(Member(tree, "progress"));
+  // The whole save holds every grant noted until now.
+  const Json grants = UnsettledGrants::Noted(game->WrittenSavegame());
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const std::string user = PlayerId();
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
-  const auto change = [tree = std::move(tree), seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
+  const auto change = [tree, seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
     return tree;
   };
-  const auto on_completed = [this, check, user, timestamp, vars, grants](bool ok, bool written, const Json&) {
-    if (written) ConfirmUpload(user, timestamp);
+  const auto on_completed = [this, check, user, mark, tree, grants](bool ok, bool written, const Json&,
+                                                                    const std::string& tag) {
+    if (written) {
+      ConfirmUpload(user, mark);
+      KnowNode(user, Member(tree, "progress"), tag);
+    }
     if (written && cloud_.settled_user == user) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
-    if (written) return SaveFullNarrativeVars(vars);
     cloud_.uploading = false;
+    if (written) {
+      cloud_.last_sent = mark;
+      return UploadUnsent();
+    }
     if (ok) return OnCloudMovedOn();
     Unsettle();
   };
-  RememberUpload(user, timestamp);
-  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
+  // The node is likely as this device last wrote it, when the check found a save sent from here: then its tag serves.
+  std::optional<services::TaggedJson> known;
+  const std::string tag = Prefs::GetString(TagKey(user));
+  if (!tag.empty() && !over_another_save && cloud_.check_progress.is_object()) {
+    known = services::TaggedJson{.value = {{"progress", cloud_.check_progress}}, .tag = tag};
+  }
+  RememberUpload(user, mark);
+  TransactionOp({.path = user, .change = change, .onCompleted = on_completed, .known = std::move(known)});
 }
 
-void FirebaseManager::SaveFullNarrativeVars(const Json& data) {
+// Nothing when it cannot be read: the whole upload that follows fails on its condition in that case too, or finds the
+// check's save, whose orders this device then lacks only if it never held them.
+Task<std::optional<Json>> FirebaseManager::ReadCloudPrefs() {
+  const Promise<std::optional<Json>> promise;
+  QueryOp({PlayerId() + "/prefs",
+           [promise](const Json& prefs, bool ok) { promise.Resolve(ok ? std::optional<Json>(prefs) : std::nullopt); }});
+  co_return co_await promise.GetFuture();
+}
+
+void FirebaseManager::GrantMissingOrders(const Json& other_prefs, std::string_view other) {
+  for (const UnsettledGrant& grant :
+       GrantedOrders::MissingFrom(Member(App::Game()->Savegame(), "prefs"), other_prefs)) {
+    Log::Info("--- An order of {} is granted in this one: {}", other, DumpJson(ToJson(grant)));
+    UnsettledGrants::Apply(grant);
+  }
+}
+
+// The variables travel inside the whole upload, so that a kill or another device between two writes cannot leave the
+// cloud's save without them, and nothing writes them apart over a save that another device has sent since.
+void FirebaseManager::SaveFullNarrativeVars(Json& tree, const Json& data) {
   Log::Info("--- ↑ Request to save FULL Narrative in cloud");
-  SaveOp({.childs = {"vars"}, .jsonString = DumpJson(data), .onSaveCompleted = [this, check = cloud_.check](bool ok) {
-            if (!IsCurrentCheck(check)) return;
-            if (!ok) Unsettle();
-            cloud_.uploading = false;
-            UploadUnsent();
-          }});
+  tree["vars"] = data;
+}
+
+// What this device's disk holds, as the cloud's copy of it.
+Json FirebaseManager::CloudCopy() {
+  Json tree = App::Game()->WrittenSavegame();
+  RemoveDeviceValues(tree);
+  SaveFullNarrativeVars(tree, App::GetNarrativeVars()->GetWrittenCloudDictionary());
+  return Updated(std::move(tree), cloud_.extra);
+}
+
+bool FirebaseManager::SaveOnDisk() {
+  return !App::Game()->WrittenSavegame().is_null() && PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE) &&
+         PlayerFile::Written(NarrativeVars::VARS_ENCRYPTED_FILE);
+}
+
+void FirebaseManager::KnowNode(const std::string& user, const Json& progress, const std::string& tag) {
+  cloud_.known_progress = progress;
+  cloud_.tag = tag;
+  if (tag.empty()) {
+    Prefs::DeleteKey(TagKey(user));
+  } else {
+    Prefs::SetString(TagKey(user), tag);
+  }
+  Prefs::Save();
 }
 
 void FirebaseManager::GetCloud(bool overwrite_status) {
   cloud_.startProgressCheckDone = true;
   CloudDebt::Set(true);
-  QueryOp({.onQueryCompleted = [=, this, check = cloud_.check](const Json& node, bool ok) {
-    if (IsCurrentCheck(check)) OverwriteLocal(node, ok, overwrite_status);
-  }});
+  // A read with the node's tag, which writes nothing: the first upload after it needs no read of its own.
+  const auto on_read = [=, this](bool ok, bool, const Json& node, const std::string& tag) {
+    cloud_.download_tag = tag;
+    OverwriteLocal(node, ok, overwrite_status);
+  };
+  TransactionOp({.path = PlayerId(),
+                 .change = [](const Json&) { return std::optional<Json>(); },
+                 .onCompleted = OfCheck(on_read)});
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
-  if (!is_query_ok || snapshot.is_null()) {
-    Log::Info("--- Firebase: error downloading cloud savegame");
-    return AnnounceCheckEnded();
-  }
-  if (DumpJson(snapshot).size() > PlayerFile::kMaxBytes / 2) {  // Encryption adds a third.
-    std::string largest;
-    std::size_t most = 0;
-    for (const auto& [record, value] : snapshot.items()) {
-      if (const std::size_t size = DumpJson(value).size(); size > most)
-        std::tie(most, largest) = std::pair(size, record);
-    }
-    Log::Error("--- The cloud savegame is too large to be taken; its largest record is {}", largest);
-    return AnnounceCheckEnded();
-  }
-  for (const char* record : {"status", "library", "progress"}) {
-    const Json& node = Member(snapshot, record);
-    if (!node.is_null() && !node.is_object()) Log::Warning("--- The cloud's {} is not a JSON object", record);
-  }
-  if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
-    Log::Info("--- Firebase: cloud savegame has a not compatible format");
-    return AnnounceCheckEnded();
-  }
+  if (!CanBeTaken(is_query_ok ? snapshot : Json())) return AnnounceCheckEnded();
   Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
 
   // Everything below reaches the disk as one commit at the end of this frame: the story variables, the save, the
@@ -361,27 +434,46 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   Json tree = WithoutLists(snapshot);
   // Kept in the save, the flag would return to the cloud with the next whole upload.
   tree["progress"].erase("adminoverwrite");
+  // A prize owed here stays owed here, and one owed on another device is not paid here.
+  RemoveDeviceValues(tree);
+  if (const std::string prize = game->SpinPrizeOwed(); !prize.empty()) tree["status"][Game::kSpinPrizeKey] = prize;
+  const Json local_prefs = Member(game->Savegame(), "prefs");
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
+  // Orders of this device's save that the cloud's lacks, beyond those just noted: each once in the kept save.
+  GrantMissingOrders(local_prefs, "this device's save");
+  const bool regranted = !granted.empty() || Member(Member(game->Savegame(), "prefs"), "grantedorders") !=
+                                                 Member(Member(snapshot, "prefs"), "grantedorders");
   if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
   game->OnLoaded();
-  // The cloud's own timestamp: the device that sent this save is to find it in step, not be asked about it. Grants
-  // applied again make it another save, which needs a timestamp of its own.
-  game->Save(true, !granted.empty());
+  // The cloud's own identity: the device that sent this save is to find it in step, not be asked about it. Grants
+  // applied again make it another save, which needs an identity and a timestamp of its own.
+  if (!regranted) {
+    game->SaveKeepingIdentity();
+  } else {
+    game->Save(true, true);
+  }
   game->RefreshGems();
   game->DeleteAutosaves();
   Settle();
-  ConfirmUpload(PlayerId(), CloudTimestamp(Member(snapshot, "progress")));
+  ConfirmUpload(PlayerId(), CloudMark(Member(snapshot, "progress")));
+  KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.download_tag, {}));
+  cloud_.last_sent = CloudMark(Member(snapshot, "progress"));
   if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
   AnnounceCheckEnded();
 }
 
-// A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch.
+// A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch. The
+// save here lacks the flag, so its upload removes it, on the tag of the copy just read: a removal apart would change
+// that tag, and cost the next upload a read.
 Routine FirebaseManager::RemoveOverwriteFlag(int check) {
   while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
-  if (IsCurrentCheck(check)) DeleteOp({PlayerId() + "/progress/adminoverwrite"});
+  if (!IsCurrentCheck(check)) co_return;
+  cloud_.resend = true;
+  cloud_.upload_wanted = true;
+  UploadUnsent();
 }
 
 bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) {
@@ -390,21 +482,26 @@ bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) 
     return false;
   }
   Log::Info("--- ↑ Request to save in cloud. Keys saved:{}", data.size());
+  CloudSaveState& cloud = instance->cloud_;
+  const Json& tree = App::Game()->WrittenSavegame();
   for (const auto& [path, value] : data) {
     Log::Info("--- {}: {}", path, value);
-    instance->cloud_.unsent[path] = value;
+    // The save's own values go up with it; a path outside it, such as a developer's upload, rides along.
+    const std::vector<std::string> keys = Split(path, '/', EmptyParts::Drop);
+    if (!keys.empty() && !tree.contains(keys.front())) cloud.extra[path] = value;
   }
-  // The save's own values, with its summary, hold every grant noted so far.
-  if (data.contains(kSummaryPath)) instance->cloud_.unsent_grants = UnsettledGrants::Noted();
+  cloud.upload_wanted = true;
   instance->UploadUnsent();
   return true;
 }
 
-void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, const Json& data) {
+// The variables are on the disk, and in the store, with the commit of this frame; the upload takes them from there.
+void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, const Json& /*data*/) {
   if (!MayUpload()) return;
   const std::vector<std::string> names{"vars", fmt::format("{:02}", season_id), fmt::format("{:03}", episode_id)};
   Log::Info("--- ↑ Request to cloud-Save Narrative VARS at:{}", DumpJson(Json(names)));
-  instance->cloud_.unsent['/' + Join(names, "/")] = data;
+  instance->cloud_.upload_wanted = true;
+  instance->cloud_.resend = true;
   instance->UploadUnsent();
 }
 
@@ -421,42 +518,74 @@ void FirebaseManager::Settle() {
 
 void FirebaseManager::Unsettle() {
   cloud_.settled_user.clear();
-  cloud_.unsent.clear();
+  cloud_.upload_wanted = false;
+  cloud_.last_sent.clear();
 }
 
-// One update is under way at a time, so that the next can carry the values of one that failed. Each lands only over the
-// save that this device last sent or loaded. The database has no condition for an update of several paths, so the
-// update replaces the whole user node, on the condition that nobody has changed it since it was read.
+// One upload is under way at a time, and the next carries whatever one that failed did not. Each is the save on the
+// disk, written whole over the user's node on the tag of the copy that this device last wrote or read there: the
+// database has no condition for an update of several paths. While that tag holds, nothing is read first and nothing
+// comes back but the new tag; a node changed since is read and written again only if it still holds a save seen here.
 void FirebaseManager::UploadUnsent() {
-  if (cloud_.uploading || cloud_.unsent.empty() || !MayUpload()) return;
+  if (cloud_.uploading || !cloud_.upload_wanted || !MayUpload()) return;
+  if (!SaveOnDisk()) {
+    if (!cloud_.waiting_for_disk) StartRoutine(CR_UploadOnceOnDisk());
+    return;
+  }
+  Json body = CloudCopy();
+  const std::string mark = CloudMark(Member(body, "progress"));
+  const bool extra_changed = body != cloud_.sent_extra_body && !cloud_.extra.empty();
+  cloud_.upload_wanted = false;
+  // A save written under the identity that the cloud holds already changes nothing there but, after a download, the
+  // summary that this device makes of it.
+  const bool summary_changed = Member(Member(body, "progress"), "summary") != Member(cloud_.known_progress, "summary");
+  if (mark == cloud_.last_sent && !summary_changed && !cloud_.resend && !extra_changed) return;
   cloud_.uploading = true;
-  const std::map<std::string, Json> sent = std::exchange(cloud_.unsent, {});
-  const Json grants = std::exchange(cloud_.unsent_grants, Json::array());
-  std::optional<std::int64_t> timestamp;
-  if (sent.contains(kTimestampPath)) timestamp = ParseInt64(AsText(sent.at(kTimestampPath)).value_or(""));
+  cloud_.resend = false;
+  if (!cloud_.extra.empty()) cloud_.sent_extra_body = body;
+  const Json grants = UnsettledGrants::Noted(App::Game()->WrittenSavegame());
   const std::string user = PlayerId();
-  const auto change = [sent, user](const Json& cloud) -> std::optional<Json> {
+  const auto change = [body, user](const Json& cloud) -> std::optional<Json> {
     if (!HoldsSaveSeenHere(user, Member(cloud, "progress"))) return std::nullopt;
-    return Updated(cloud, sent);
+    return body;
   };
-  const auto on_completed = [this, sent, grants, timestamp, user](bool ok, bool written, const Json&) {
+  const auto on_completed = [this, grants, mark, user, progress = Member(body, "progress")](
+                                bool ok, bool written, const Json&, const std::string& tag) {
     cloud_.uploading = false;
     const bool settled = cloud_.settled_user == user;
     if (ok && !written) {
       if (settled) OnCloudMovedOn();
       return;
     }
-    const bool more_arrived = !cloud_.unsent.empty();
-    if (written && timestamp) ConfirmUpload(user, *timestamp);
-    if (written && settled) UnsettledGrants::Acknowledge(grants);
-    if (!ok && settled) {
-      cloud_.unsent.insert(sent.begin(), sent.end());
-      if (cloud_.unsent_grants.empty()) cloud_.unsent_grants = grants;
+    if (written) {
+      ConfirmUpload(user, mark);
+      KnowNode(user, progress, tag);
+      if (settled) {
+        cloud_.last_sent = mark;
+        UnsettledGrants::Acknowledge(grants);
+      }
     }
-    if (more_arrived) UploadUnsent();
+    // The next save sends it again.
+    if (!ok && settled) cloud_.last_sent.clear();
+    UploadUnsent();
   };
-  if (timestamp) RememberUpload(user, *timestamp);
-  TransactionOp({.path = user, .change = change, .onCompleted = on_completed});
+  std::optional<services::TaggedJson> known;
+  if (!cloud_.tag.empty())
+    known = services::TaggedJson{.value = {{"progress", cloud_.known_progress}}, .tag = cloud_.tag};
+  RememberUpload(user, mark);
+  TransactionOp({.path = user,
+                 .change = change,
+                 .onCompleted = on_completed,
+                 .known = std::move(known),
+                 .form = "Dictionary",
+                 .reported = true});
+}
+
+Routine FirebaseManager::CR_UploadOnceOnDisk() {
+  cloud_.waiting_for_disk = true;
+  while (!SaveOnDisk()) co_await NextFrame();
+  cloud_.waiting_for_disk = false;
+  UploadUnsent();
 }
 
 // The cloud holds a save that this device has not seen. Nothing more goes up, and the local changes stay, until the

@@ -143,10 +143,22 @@ class FirebaseManager : public Component {
     Ref<Popup> check_popup;
     // The user whose cloud copy is known to continue this device's save.
     std::string settled_user;
-    // Changes by path that wait for their turn, or whose update failed, and the notes of the grants that they hold.
-    std::map<std::string, Json> unsent;
-    Json unsent_grants = Json::array();
+    // A save has been written that the cloud may lack; the cloud lacks something of the save under its own identity,
+    // such as an episode's story variables.
+    bool upload_wanted = false;
+    bool resend = false;
     bool uploading = false;
+    bool waiting_for_disk = false;
+    // The mark of the save last handed to the cloud, or found there in step.
+    std::string last_sent;
+    // The node as this device last wrote or read it: its "progress" and its version tag, empty when unknown.
+    Json known_progress;
+    std::string tag;
+    // That of the cloud's save that is being taken.
+    std::string download_tag;
+    // Paths outside the saved game that were handed to an upload, such as a developer's, and the last body with them.
+    std::map<std::string, Json> extra;
+    Json sent_extra_body;
     // The cloud's "progress" as the latest check read it: the whole upload that the check may make lands over that one.
     Json check_progress;
     // The cloud has moved on to another device's save during an episode: the check waits for the home screen.
@@ -185,14 +197,32 @@ class FirebaseManager : public Component {
   static bool SwitchedTo(const std::string& user);
   void CheckProgress();
   bool IsCurrentCheck(int check) const;
+  // A callback of the check under way, which acts only while that check is the latest and its user is signed in;
+  // otherwise it runs `when_stale`, if any.
+  template <class Callback>
+  auto OfCheck(Callback callback, Action when_stale = {}) {
+    return [this, check = cloud_.check, callback = std::move(callback), when_stale](auto&&... arguments) {
+      if (IsCurrentCheck(check)) return callback(arguments...);
+      if (when_stale) when_stale();
+    };
+  }
   void WithdrawCheckPopup();
   Routine OnProgressCheck(int check, Json progress, bool is_query_ok);
-  void OnProgressUnreadable(int check);
+  void OnProgressUnreadable();
   void OnSynchronized();
   void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
-  void KeepLocal();
-  Routine UploadWhole(int check);
-  void SaveFullNarrativeVars(const Json& data);
+  // Over another device's save when the player has chosen this one: its orders are granted here first.
+  void KeepLocal(bool over_another_save = false);
+  Routine UploadWhole(int check, bool over_another_save);
+  Task<std::optional<Json>> ReadCloudPrefs();
+  // Grants in the saved game the orders that the other save's "prefs" lists and it lacks.
+  static void GrantMissingOrders(const Json& other_prefs, std::string_view other);
+  static void SaveFullNarrativeVars(Json& tree, const Json& data);
+  Json CloudCopy();
+  // Whether the saved game and the story variables last written are on the disk.
+  static bool SaveOnDisk();
+  void KnowNode(const std::string& user, const Json& progress, const std::string& tag);
+  Routine CR_UploadOnceOnDisk();
   void GetCloud(bool overwrite_status);
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
   Routine RemoveOverwriteFlag(int check);

@@ -31,16 +31,15 @@ ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) 
   if (progress.is_null()) return KeepLocal;
   if (local.timestamp == 0) return TakeCloud;
 
-  const std::int64_t cloud = CloudTimestamp(progress);
-  if (local.switched_account) return cloud == local.timestamp ? InStep : AskPlayer;
+  const bool same = SameSave(local, progress);
+  if (local.switched_account) return same ? InStep : AskPlayer;
   if (Member(progress, "adminoverwrite") == true) return ForceCloud;
-  if (cloud == local.timestamp) return InStep;
-  if (cloud > local.timestamp || local.owed_by_cloud) return AskPlayer;
+  if (same) return InStep;
+  if (CloudTimestamp(progress) > local.timestamp || local.owed_by_cloud) return AskPlayer;
   // Quitting leaves the last save without its upload, and that is no conflict. But a cloud save that this device did
-  // not send, nor load, comes from another device, whose purchases and play it holds: a later save here, by play
-  // offline or by a clock that runs ahead, is no reason to drop them unasked.
-  const bool seen_here = std::ranges::find(local.uploaded, cloud) != local.uploaded.end();
-  return seen_here ? KeepLocal : AskPlayer;
+  // not send, nor load, comes from another device, whose purchases and play it holds: a later or equal time here, by
+  // play offline or by a clock that runs ahead, is no reason to drop them unasked.
+  return SeenHere(local.uploaded, progress) ? KeepLocal : AskPlayer;
 }
 
 std::int64_t CloudTimestamp(const Json& progress) {
@@ -48,6 +47,25 @@ std::int64_t CloudTimestamp(const Json& progress) {
   const std::optional<std::int64_t> seconds = ParseInt64(text);
   if (!seconds) Log::Error("--- The cloud timestamp \"{}\" is not a whole number", text);
   return seconds.value_or(0);
+}
+
+std::string SaveMark(std::string_view save_id, std::int64_t timestamp) {
+  return save_id.empty() ? std::to_string(timestamp) : std::string(save_id);
+}
+
+std::string CloudMark(const Json& progress) {
+  return SaveMark(AsText(Member(progress, "saveid")).value_or(""), CloudTimestamp(progress));
+}
+
+bool SeenHere(const std::vector<std::string>& uploaded, const Json& progress) {
+  return progress.is_object() && std::ranges::find(uploaded, CloudMark(progress)) != uploaded.end();
+}
+
+bool SameSave(const LocalProgress& local, const Json& progress) {
+  // A save from before identities, on either side, is judged by its time as it always was.
+  const std::string cloud_id = AsText(Member(progress, "saveid")).value_or("");
+  if (cloud_id.empty() || local.save_id.empty()) return CloudTimestamp(progress) == local.timestamp;
+  return cloud_id == local.save_id;
 }
 
 }  // namespace tidemates

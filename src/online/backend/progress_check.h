@@ -1,7 +1,12 @@
 // The rule that decides between the saved game on this device and its cloud copy.
+//
+// A save is known by its mark: the random identity that each written save carries in "progress"/"saveid", or, for a
+// save from before identities, its timestamp. Marks say whether two saves are one and whether this device sent a save;
+// the timestamps only say which of two different saves looks later.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/json.h"
@@ -19,10 +24,12 @@ enum class ProgressVerdict {
 
 struct LocalProgress {
   std::int64_t timestamp = 0;  // epoch seconds; 0 for a game that was never saved
+  std::string save_id;         // empty for a save from before identities
   bool switched_account = false;
-  // The timestamps that this device has sent to this user's cloud copy since the last one known to be there (sent or
-  // loaded here), and that one, oldest first. Unless another device has written since, the cloud holds one of them.
-  std::vector<std::int64_t> uploaded;
+  // The marks of the saves that this device has sent to this user's cloud copy since the last one known to be there
+  // (sent or loaded here), and that one, oldest first. Unless another device has written since, the cloud holds one of
+  // them.
+  std::vector<std::string> uploaded;
   // See `CloudDebt`.
   bool owed_by_cloud = false;
 };
@@ -39,5 +46,12 @@ void Set(bool exists);
 ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress);
 // 0 when it is missing or does not read.
 std::int64_t CloudTimestamp(const Json& progress);
+// The mark of a save: its identity, or its timestamp's text when it has none.
+std::string SaveMark(std::string_view save_id, std::int64_t timestamp);
+std::string CloudMark(const Json& progress);
+// Whether the cloud's "progress" is that of the local save.
+bool SameSave(const LocalProgress& local, const Json& progress);
+// Whether the cloud holds a save that this device sent or loaded: one of the marks of `LocalProgress::uploaded`.
+bool SeenHere(const std::vector<std::string>& uploaded, const Json& progress);
 
 }  // namespace tidemates

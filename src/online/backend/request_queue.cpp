@@ -105,27 +105,30 @@ Routine RequestQueue::CR_Perform(Delete removal) {
 }
 
 Routine RequestQueue::CR_Perform(Transaction transaction) {
-  services::Result<services::TaggedJson> node = co_await Tree().ReadTagged(transaction.path);
+  const auto fail = [&](std::string_view what, const services::ServiceError& error) {
+    LogFailure(what, error);
+    if (transaction.reported) Analytics::Send_ExceptionSavingCloud(error.what());
+    Complete(transaction.onCompleted, false, false, Json(), std::string());
+  };
+  // A known node that `change` refuses is only a hint that went stale: the node is read.
+  std::optional<Json> next;
+  if (transaction.known) next = transaction.change(transaction.known->value);
+  services::Result<services::TaggedJson> node =
+      next ? services::Result<services::TaggedJson>(*transaction.known) : co_await Tree().ReadTagged(transaction.path);
   for (int round = 1; node.Ok(); ++round) {
-    const std::optional<Json> next = transaction.change(node.Value().value);
-    if (!next) co_return Complete(transaction.onCompleted, true, false, node.Value().value);
+    if (round > 1 || !next) next = transaction.change(node.Value().value);
+    if (!next) co_return Complete(transaction.onCompleted, true, false, node.Value().value, node.Value().tag);
     const services::Result<services::TaggedWrite> write =
         co_await Tree().SetIf(transaction.path, *next, node.Value().tag);
-    if (!write.Ok()) {
-      LogFailure("Error saving in Firebase (Transaction)", write.Error());
-      // As for an update: the partial upload of the saved game is a transaction.
-      Analytics::Send_ExceptionSavingCloud(write.Error().what());
-      co_return Complete(transaction.onCompleted, false, false, Json());
-    }
-    if (write.Value().written) co_return Complete(transaction.onCompleted, true, true, *next);
+    if (!write.Ok()) co_return fail("Error saving in Firebase (" + transaction.form + ")", write.Error());
+    if (write.Value().written) co_return Complete(transaction.onCompleted, true, true, *next, write.Value().now.tag);
     if (round == kTransactionRounds) {
       Log::Warning("--- {} kept changing; nothing was written", transaction.path);
-      co_return Complete(transaction.onCompleted, false, false, Json());
+      co_return Complete(transaction.onCompleted, false, false, Json(), std::string());
     }
     node = write.Value().now;
   }
-  LogFailure("Error retrieving data from Firebase", node.Error());
-  Complete(transaction.onCompleted, false, false, Json());
+  fail("Error retrieving data from Firebase", node.Error());
 }
 
 }  // namespace tidemates

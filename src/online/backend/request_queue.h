@@ -11,6 +11,7 @@
 #include "engine/async/task.h"
 #include "engine/base/json.h"
 #include "engine/base/ref.h"
+#include "services/backend/tree_database.h"
 
 namespace tidemates {
 
@@ -46,9 +47,14 @@ class RequestQueue : public Tracked {
   struct Transaction {
     std::string path;
     std::function<std::optional<Json>(const Json& current)> change;
-    // Not `ok`: the outcome is unknown. Otherwise whether it was written, and the node as it stands: the value written,
-    // or the one for which `change` gave nothing.
-    std::function<void(bool ok, bool written, const Json& node)> onCompleted;
+    // Not `ok`: the outcome is unknown. Otherwise whether it was written, the node as it stands (the value written, or
+    // the one for which `change` gave nothing) and its tag, which is empty when the database did not name it.
+    std::function<void(bool ok, bool written, const Json& node, const std::string& tag)> onCompleted;
+    // The node as this device last wrote or read it: the first round writes on its tag without reading.
+    std::optional<services::TaggedJson> known;
+    // What a failure's log calls the write; a failure of a reported one goes to analytics too.
+    std::string form = "Transaction";
+    bool reported = false;
   };
 
   using Request = std::variant<Query, Save, Delete, Transaction>;

@@ -16,8 +16,9 @@ struct TaggedJson {
   std::string tag;
 };
 
-// What a write that names a tag came to: it landed, and `now` holds the value written and its new tag; or the node had
-// changed since the tag was read, nothing was written, and `now` holds the value and tag that it has instead.
+// What a write that names a tag came to: it landed, and `now` holds the value written and its new tag, which is empty
+// when the database did not name it; or the node had changed since the tag was read, nothing was written, and `now`
+// holds the value and tag that it has instead.
 struct TaggedWrite {
   bool written = false;
   TaggedJson now;

@@ -102,7 +102,15 @@ bool NarrativeVars::StartEmpty() {
   return false;
 }
 
-void NarrativeVars::Save() const { PlayerFile::Write(VARS_ENCRYPTED_FILE, ToJson(data_)); }
+void NarrativeVars::OnCreated() {
+  Load();
+  if (!written_) written_ = data_;
+}
+
+void NarrativeVars::Save() const {
+  PlayerFile::Write(VARS_ENCRYPTED_FILE, ToJson(data_));
+  written_ = data_;
+}
 
 std::string NarrativeVars::ToJSONString() const { return DumpJson(ToJson(data_)); }
 
@@ -128,17 +136,25 @@ const NarrativeVars_Season* NarrativeVars::GetSeasonVar(int season_id) const {
   return data_.seasons.Find(SeasonKey(season_id));
 }
 
-Json NarrativeVars::GetFullCloudDictionary() const {
+namespace {
+
+Json CloudForm(const NarrativeVars_Data& data) {
   Json cloud = Json::object();
-  for (const auto& [season_key, season] : data_.seasons) {
+  for (const auto& [season_key, season] : data.seasons) {
     Json& episodes = cloud[season_key] = Json::object();
     for (const auto& [episode_key, episode] : season.episodes) {
       Json& variables = episodes[episode_key] = Json::object();
-      for (const auto& [name, datum] : episode.var) variables[GetCloudSafeKey(name)] = datum;
+      for (const auto& [name, datum] : episode.var) variables[NarrativeVars::GetCloudSafeKey(name)] = datum;
     }
   }
   return cloud;
 }
+
+}  // namespace
+
+Json NarrativeVars::GetFullCloudDictionary() const { return CloudForm(data_); }
+
+Json NarrativeVars::GetWrittenCloudDictionary() const { return CloudForm(written_.value_or(data_)); }
 
 void NarrativeVars::LoadFromCloud(std::string_view json, std::map<std::string, int>& playing_episode_changes) {
   Log::Info("<b>Load VARS From Cloud:</b> {}", json);

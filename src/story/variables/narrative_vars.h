@@ -63,16 +63,20 @@ class NarrativeVars : public Component {
 
   // {season: {episode: {cloud-safe name: datum}}}
   Json GetFullCloudDictionary() const;
+  // The same of the store as the last `Save` gave it to the file, or as it was loaded: what the disk holds once the
+  // file is written. A change since waits for the next save.
+  Json GetWrittenCloudDictionary() const;
   // Replaces the store and saves it. A book whose episodes have a gap gets an entry in `playing_episode_changes` with
   // the first missing one. Throws `DataError`, and changes nothing, for a text that is not of the cloud's form.
   void LoadFromCloud(std::string_view json, std::map<std::string, int>& playing_episode_changes);
 
  private:
-  void OnCreated() override { Load(); }
+  void OnCreated() override;
 
   bool StartEmpty();
 
   NarrativeVars_Data data_;
+  mutable std::optional<NarrativeVars_Data> written_;
 };
 
 }  // namespace tidemates

@@ -13,8 +13,18 @@ Seconds ParseDuration(std::string_view text) {
 
 void Wait(Driver& driver, std::string_view seconds) { driver.Game().Wait(ParseDuration(seconds)); }
 
-void JumpClock(Driver& driver, std::string_view seconds) {
-  driver.Game().GetClock().Advance(ParseDuration(seconds));
+// "+SECONDS" moves it on; "to SECONDS" to that epoch second, so that two devices can meet in one second of their
+// clocks.
+void JumpClock(Driver& driver, std::string_view argument) {
+  VirtualClock& clock = driver.Game().GetClock();
+  if (argument.starts_with("to ")) {
+    const double target = ParseNumber(argument.substr(3));
+    const double now = static_cast<double>(EpochMilliseconds(clock.Now())) / 1000;
+    if (target < now) throw ScriptError("Time does not run backwards");
+    clock.Advance(Seconds(target - now));
+  } else {
+    clock.Advance(ParseDuration(argument));
+  }
   driver.Game().Step();
 }
 
@@ -45,7 +55,7 @@ void SetStrict(Driver& driver, std::string_view state) {
 }
 
 const Command kWait("wait", "SECONDS", "plays on for that long", &Wait);
-const Command kClock("clock", "+SECONDS", "moves the device's clock on at once", &JumpClock);
+const Command kClock("clock", "+SECONDS|to EPOCH_SECONDS", "moves the device's clock on at once", &JumpClock);
 const Command kPause("pause", "", "leaves the game for another app",
                      [](Driver& driver, std::string_view) { driver.Game().Pause(); });
 const Command kResume("resume", "", "comes back to the game",

@@ -49,6 +49,56 @@ void DropNetwork(Driver&, std::string_view arguments) {
   });
 }
 
+// What the game and its own backend say to each other, in bytes of address, headers and body each way; pings do not
+// count. "traffic" begins afresh, "traffic report TITLE" prints the exchanges since.
+struct Exchange {
+  std::string what;
+  std::size_t up = 0;
+  std::size_t down = 0;
+};
+
+std::vector<Exchange>& Traffic() {
+  static std::vector<Exchange> traffic;
+  return traffic;
+}
+
+std::size_t HeaderBytes(const std::vector<std::pair<std::string, std::string>>& headers) {
+  std::size_t bytes = 0;
+  for (const auto& [name, value] : headers) bytes += name.size() + value.size() + 4;
+  return bytes;
+}
+
+void CountTraffic(Driver&, std::string_view arguments) {
+  if (arguments.starts_with("report")) {
+    const std::string title = Trim(arguments.substr(6));
+    std::size_t up = 0;
+    std::size_t down = 0;
+    for (const Exchange& exchange : Traffic()) {
+      up += exchange.up;
+      down += exchange.down;
+    }
+    fmt::print("{}: {} requests, {} bytes up, {} bytes down, {} in all\n", title, Traffic().size(), up, down,
+               up + down);
+    for (const Exchange& exchange : Traffic()) {
+      fmt::print("  {}: {} up, {} down\n", exchange.what, exchange.up, exchange.down);
+    }
+    return;
+  }
+  if (!arguments.empty()) throw ScriptError("Expected: traffic [report TITLE]");
+  Traffic().clear();
+  Http::SetInterceptor([](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (request.url == services::Get<services::Backend>().Settings().ping_url) return std::nullopt;
+    if (!request.url.starts_with("local://")) return std::nullopt;
+    HttpResponse response = services::Get<EmbeddedBackend>().Handle(request);
+    const Url url = Url::Parse(request.url);
+    Traffic().push_back(
+        {.what = fmt::format("{} {} {}", request.method, url.path, response.status),
+         .up = request.method.size() + request.url.size() + HeaderBytes(request.headers) + request.body.size(),
+         .down = HeaderBytes(response.headers) + response.content_type.size() + response.body.size()});
+    return response;
+  });
+}
+
 // That of --cloud, whose server may be running: the two take turns with the database.
 server::Backend& SharedBackend(const std::string& folder) {
   static std::unique_ptr<server::Backend> backend;
@@ -109,6 +159,7 @@ const Command kIntercept("intercept", "TEXT STATUS [BODY] | off",
 const Command kDrop("drop", "N request|answer",
                     "lets N requests pass, loses the next or its answer, and is offline until the next restart",
                     &DropNetwork);
+const Command kTraffic("traffic", "[report TITLE]", "counts the bytes that go to the backend and back", &CountTraffic);
 const Command kAdmin("admin", "COMMAND [=> OUTPUT]",
                      "runs a command of tidemates-server admin, or waits for it to print that; $uid is the player",
                      &Admin);

@@ -4,9 +4,11 @@
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/game_item.h"
+#include "economy/store/granted_orders.h"
 #include "economy/store/iap.h"
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
+#include "engine/base/strings.h"
 #include "engine/net/http.h"
 #include "engine/platform/platform.h"
 #include "online/backend/firebase_manager.h"
@@ -24,8 +26,12 @@ namespace {
 
 TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
   using enum ProgressVerdict;
-  const auto sent = [](std::int64_t local, std::vector<std::int64_t> uploaded) {
+  const auto sent = [](std::int64_t local, std::vector<std::string> uploaded) {
     return LocalProgress{.timestamp = local, .uploaded = std::move(uploaded)};
+  };
+  // Saves with identities: "b" here, sent after "a".
+  const auto marked = [](std::int64_t local, std::vector<std::string> uploaded) {
+    return LocalProgress{.timestamp = local, .save_id = "b", .uploaded = std::move(uploaded)};
   };
   const struct {
     LocalProgress local;
@@ -34,30 +40,74 @@ TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
   } cases[] = {
       {{}, "null", KeepLocal},
       {{}, R"({"timestamp": "5"})", TakeCloud},
+      // Saves from before identities, on either side, are told apart by their times.
       {{.timestamp = 5}, R"({"timestamp": "5"})", InStep},
+      {{.timestamp = 5, .save_id = "b"}, R"({"timestamp": "5"})", InStep},
+      {{.timestamp = 5}, R"({"timestamp": "5", "saveid": "a"})", InStep},
       {{.timestamp = 5}, R"({"timestamp": "6"})", AskPlayer},
       // The local files were lost since this device sent its save.
-      {sent(5, {6}), R"({"timestamp": "6"})", AskPlayer},
+      {sent(5, {"6"}), R"({"timestamp": "6"})", AskPlayer},
       // Its last save never went up, and the cloud holds the one before: sent here, or loaded here.
-      {sent(5, {4}), R"({"timestamp": "4"})", KeepLocal},
+      {sent(5, {"4"}), R"({"timestamp": "4"})", KeepLocal},
       // The answers of the last two uploads were lost.
-      {sent(5, {3, 4, 5}), R"({"timestamp": "4"})", KeepLocal},
+      {sent(5, {"3", "4", "5"}), R"({"timestamp": "4"})", KeepLocal},
       // Another device's save, older by its clock or because this one has played offline since.
       {{.timestamp = 5}, R"({"timestamp": "4"})", AskPlayer},
-      {sent(5, {3}), R"({"timestamp": "4"})", AskPlayer},
-      {sent(5, {5}), R"({"timestamp": "4"})", AskPlayer},
-      {sent(5, {5}), R"({"timestamp": "soon"})", AskPlayer},
-      {{.timestamp = 5, .uploaded = {4}, .owed_by_cloud = true}, R"({"timestamp": "4"})", AskPlayer},
+      {sent(5, {"3"}), R"({"timestamp": "4"})", AskPlayer},
+      {sent(5, {"5"}), R"({"timestamp": "4"})", AskPlayer},
+      {sent(5, {"5"}), R"({"timestamp": "soon"})", AskPlayer},
+      {{.timestamp = 5, .uploaded = {"4"}, .owed_by_cloud = true}, R"({"timestamp": "4"})", AskPlayer},
+      // One save is one identity, whatever the clocks say.
+      {marked(5, {"b"}), R"({"timestamp": "5", "saveid": "b"})", InStep},
+      {marked(5, {"b"}), R"({"timestamp": "9", "saveid": "b"})", InStep},
+      // Another device's save in the same second of its clock, or at a time that this one has sent as well.
+      {marked(5, {"a", "b"}), R"({"timestamp": "5", "saveid": "c"})", AskPlayer},
+      {marked(5, {"a", "b"}), R"({"timestamp": "4", "saveid": "c"})", AskPlayer},
+      {marked(5, {"4", "b"}), R"({"timestamp": "4", "saveid": "c"})", AskPlayer},
+      // This device's earlier save, in the same second or before.
+      {marked(5, {"a", "b"}), R"({"timestamp": "5", "saveid": "a"})", KeepLocal},
+      {marked(5, {"a", "b"}), R"({"timestamp": "4", "saveid": "a"})", KeepLocal},
       {{.timestamp = 5}, R"({"timestamp": "5", "adminoverwrite": true})", ForceCloud},
       {{.timestamp = 5}, R"({"timestamp": "5", "adminoverwrite": "true"})", InStep},
-      {{.timestamp = 5, .switched_account = true, .uploaded = {4}},
+      {{.timestamp = 5, .switched_account = true, .uploaded = {"4"}},
        R"({"timestamp": "4", "adminoverwrite": true})",
        AskPlayer},
       {{.timestamp = 5, .switched_account = true}, R"({"timestamp": "5"})", InStep},
+      {{.timestamp = 5, .save_id = "b", .switched_account = true}, R"({"timestamp": "5", "saveid": "c"})", AskPlayer},
   };
   for (const auto& [local, cloud, verdict] : cases) {
     EXPECT_EQ(JudgeProgress(local, ParseJson(cloud)), verdict)
-        << cloud << " against " << local.timestamp << ", sent " << local.uploaded.size();
+        << cloud << " against " << local.timestamp << " " << local.save_id << ", sent " << local.uploaded.size();
+  }
+}
+
+TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
+  const auto prefs = [](std::vector<std::string> orders) {
+    Json contents = Json::object();
+    for (const std::string& order : orders) {
+      contents[order] = Json::array({{{"items", Json::array({{{"key", "gems"}, {"quantity", 40}}})}}});
+    }
+    return Json{{"grantedorders", Join(orders, ",")}, {"ordergrants", DumpJson(contents)}};
+  };
+  std::vector<std::string> full;
+  for (int order = 1; order <= 16; ++order) full.push_back(fmt::format("t{}@{}", order, 100 + order));
+  const struct {
+    Json kept;
+    Json other;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {prefs({"a@1"}), prefs({"a@1", "b@2"}), {"b@2"}},
+      {prefs({"a@1", "b@2"}), prefs({"a@1"}), {}},
+      {Json::object(), prefs({"b@2"}), {"b@2"}},
+      // Listed by an older version, without contents: nothing to grant.
+      {Json::object(), {{"grantedorders", "b@2"}}, {}},
+      // Older than every order of a full list: it may have left that list.
+      {prefs(full), prefs({"old@50", "new@500"}), {"new@500"}},
+  };
+  for (const auto& [kept, other, missing] : cases) {
+    std::vector<std::string> found;
+    for (const UnsettledGrant& grant : GrantedOrders::MissingFrom(kept, other)) found.push_back(grant.order);
+    EXPECT_EQ(found, missing) << DumpJson(other);
   }
 }
 
@@ -82,9 +132,21 @@ class CloudSaveTest : public OnlineTest {
     game.Wait(3s);
   }
 
+  // Another device's save: a time and an identity of its own.
   static void PlayElsewhere() {
     SetCloud("$uid/status/gems", R"("1250")");
     SetCloud("$uid/progress/timestamp", R"("1900000000")");
+    SetCloud("$uid/progress/saveid", R"("elsewhere")");
+  }
+
+  // Another device saves on over the cloud's copy, and this one takes that copy: nothing of this one's comes back.
+  void TakeALaterSaveFromElsewhere() {
+    SetCloud("$uid/status/gems", R"("500")");
+    SetCloud("$uid/progress/timestamp", R"("1900000001")");
+    SetCloud("$uid/progress/saveid", R"("later")");
+    Launch();
+    Choose("Load cloud save");
+    EXPECT_EQ(App::Game()->Gems(), 500);
   }
 
   // A launch that asks about another device's save, and a push gift of 40 gems while the question waits.
@@ -116,11 +178,7 @@ TEST_P(GrantWhileChoosingTest, IsKeptOnceByTheChoice) {
   EXPECT_EQ(App::Game()->Gems(), answer.gems);
   EXPECT_EQ(Cloud("$uid/status/gems"), std::to_string(answer.gems));
   // Nothing of it comes back over a copy that another device saves later.
-  SetCloud("$uid/status/gems", R"("500")");
-  SetCloud("$uid/progress/timestamp", R"("1900000001")");
-  Launch();
-  Choose("Load cloud save");
-  EXPECT_EQ(App::Game()->Gems(), 500);
+  TakeALaterSaveFromElsewhere();
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherChoice, GrantWhileChoosingTest,
@@ -281,11 +339,7 @@ TEST_P(GrantThatTheCloudHoldsTest, IsNotGrantedAgainOverALaterSave) {
   Http::SetInterceptor({});
   ASSERT_EQ(Cloud("$uid/status/gems"), "70");
   // Another device took that save and played on.
-  SetCloud("$uid/status/gems", R"("500")");
-  SetCloud("$uid/progress/timestamp", R"("1900000000")");
-  Launch();
-  Choose("Load cloud save");
-  EXPECT_EQ(App::Game()->Gems(), 500);
+  TakeALaterSaveFromElsewhere();
 }
 
 INSTANTIATE_TEST_SUITE_P(AnsweredOrNot, GrantThatTheCloudHoldsTest, testing::Bool());
@@ -306,6 +360,7 @@ TEST_F(CloudSaveTest, KeepingThisDevicesSaveDoesNotWriteOverASaveSentWhileThePla
   ASSERT_TRUE(IsVisible("@PopupCloud/Cloud"));
   SetCloud("$uid/status/gems", R"("1300")");
   SetCloud("$uid/progress/timestamp", R"("1900000005")");
+  SetCloud("$uid/progress/saveid", R"("later")");
   Choose("Keep this device's save");
   EXPECT_EQ(Cloud("$uid/status/gems"), "1300");
   EXPECT_TRUE(IsVisible("@PopupCloud/Cloud"));
@@ -316,6 +371,8 @@ TEST_F(CloudSaveTest, KeepingThisDevicesSaveDoesNotWriteOverASaveSentWhileThePla
 TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
   FailRequests("PUT:");
   App::Game()->SetTickets(1);
+  App::GetNarrativeVars()->SetEpisodeVar(4, 12, "$met", "yes");
+  App::GetNarrativeVars()->Save();
   FirebaseManager::SaveLevelNarrativeVars(4, 12, {{"*met", "yes"}});
   Earn(31);
   ASSERT_EQ(Cloud("$uid/status/gems"), "30");
@@ -430,7 +487,7 @@ TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTh
   });
   Launch();
   Http::SetInterceptor({});
-  ASSERT_GT(writes, 1);
+  ASSERT_GE(writes, 1);
   EXPECT_EQ(Cloud("$uid/status/gems"), "30");
   EXPECT_EQ(Cloud("$uid/vars"), vars);
 }
@@ -595,6 +652,8 @@ TEST_F(AccountSwitchTest, APaymentWhileTheSwitchSignsInIsKeptOverTheCloudSave) {
 
 TEST_F(AccountSwitchTest, TheSwitchWithdrawsThePopupsOfTheCheckBeforeIt) {
   Launch();
+  // This device plays on, so that its save is no longer the one that the switch finds.
+  Earn(31);
   PlayElsewhere();
   Launch();
   game.Tap("Keep this device's save");
@@ -654,6 +713,7 @@ TEST_F(CloudSaveTest, AnUploadWhoseAnswerWasLostIsNoConflict) {
   FailRequests("PUT:");
   Earn(31);
   SetCloud("$uid/progress/timestamp", DumpJson(Json(App::Game()->Timestamp())));
+  SetCloud("$uid/progress/saveid", DumpJson(Json(App::Game()->SaveId())));
   Earn(32);
 
   FailRequests("");
@@ -702,4 +762,72 @@ TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {
 }
 
 }  // namespace
+
+TEST_F(CloudSaveTest, AnUploadCarriesOnlyWhatASaveHasWritten) {
+  App::Game()->SetTickets(1);
+  Earn(31);
+  ASSERT_EQ(Cloud("$uid/status/tickets"), "1");
+  // Changed since that save, and not saved: it waits for the next one.
+  App::Game()->SetTickets(3);
+  App::GetNarrativeVars()->SetEpisodeVar(1, 2, "$s01002_met", true);
+  FirebaseManager::SaveLevelNarrativeVars(1, 2, {});
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/status/tickets"), "1");
+  EXPECT_TRUE(Cloud("$uid/vars/01/002").is_null());
+  App::GetNarrativeVars()->Save();
+  Earn(32);
+  EXPECT_EQ(Cloud("$uid/status/tickets"), "3");
+  EXPECT_EQ(Cloud("$uid/vars/01/002/*s01002_met"), true);
+}
+
+TEST_F(CloudSaveTest, TheWheelsOwedPrizeStaysOnTheDeviceThatOwesIt) {
+  App::Game()->SetSpinPrizeOwed("gems_5");
+  Earn(31);
+  EXPECT_TRUE(Cloud("$uid/status/spinprize").is_null());
+  // A copy that an older version uploaded with another device's prize.
+  SetCloud("$uid/status/spinprize", R"("lives_2")");
+  PlayElsewhere();
+  Launch();
+  Choose("Load cloud save");
+  EXPECT_EQ(App::Game()->SpinPrizeOwed(), "gems_5");
+  EXPECT_EQ(App::Game()->Gems(), 1250);
+}
+
+TEST_F(CloudSaveTest, AnUploadWhileInStepReadsNothingAndGetsNoEcho) {
+  Earn(31);
+  std::vector<std::string> requests;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (Contains(request.url, "/" + FirebaseManager::PlayerId() + ".json")) {
+      requests.push_back(request.method + (Contains(request.url, "print=silent") ? " silent" : ""));
+    }
+    return std::nullopt;
+  });
+  Earn(32);
+  Launch();
+  Earn(33);
+  Http::SetInterceptor({});
+  // Each save that goes up is one write; the launch's may add one of its own.
+  EXPECT_GE(requests.size(), 2u);
+  EXPECT_EQ(std::ranges::count(requests, "PUT silent"), std::ssize(requests)) << Join(requests, ", ");
+  EXPECT_EQ(Cloud("$uid/status/gems"), "33");
+}
+
+TEST_F(CloudSaveTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNextReadsFirst) {
+  std::vector<std::string> methods;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (!Contains(request.url, "/" + FirebaseManager::PlayerId() + ".json")) return std::nullopt;
+    methods.push_back(request.method);
+    if (request.method != "PUT") return std::nullopt;
+    HttpResponse answer = services::Get<EmbeddedBackend>().Handle(request);
+    std::erase_if(answer.headers, [](const auto& header) { return header.first == "ETag"; });
+    return answer;
+  });
+  Earn(31);
+  Earn(32);
+  Http::SetInterceptor({});
+  EXPECT_EQ(methods, (std::vector<std::string>{"PUT", "GET", "PUT"}));
+  EXPECT_EQ(Cloud("$uid/status/gems"), "32");
+  EXPECT_TRUE(AnalyticsEvents("exception_saving").empty());
+}
+
 }  // namespace tidemates

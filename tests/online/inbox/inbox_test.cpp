@@ -1,5 +1,7 @@
 #include "online/inbox/inbox.h"
 
+#include "engine/base/strings.h"
+#include "engine/net/http.h"
 #include "online/backend/firebase_manager.h"
 #include "support/online_fixture.h"
 
@@ -125,4 +127,20 @@ TEST_F(InboxClaimTest, AMessageWhoseGrantThrowsIsGrantedWhenItsClaimIsSentAgain)
 }
 
 }  // namespace
+
+TEST_F(InboxClaimTest, TheRetrievalTimesGoOnlyToMessagesThatTheBackendStillHolds) {
+  EXPECT_GT(AsInteger(Cloud("inbox/$uid/a/retrievalTS")).value_or(0), 0);
+  SetCloud("inbox/$uid/b", R"({"rewards": [{"key": "gems", "quantity": 5}]})");
+  // An operator withdraws the message between the fetch and the write of its retrieval time.
+  Http::SetInterceptor([](const HttpRequest& request) -> std::optional<HttpResponse> {
+    const bool write_back =
+        Contains(request.url, "/inbox/") && (request.method != "GET" || Contains(request.url, "/b."));
+    if (write_back) SetCloud("inbox/$uid/b", "null");
+    return std::nullopt;
+  });
+  FetchNow();
+  Http::SetInterceptor({});
+  EXPECT_TRUE(Cloud("inbox/$uid/b").is_null());
+}
+
 }  // namespace tidemates

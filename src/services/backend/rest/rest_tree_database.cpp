@@ -109,11 +109,13 @@ Task<TaggedJson> RestTreeDatabase::CR_ReadTagged(std::string path) {
 }
 
 Task<TaggedWrite> RestTreeDatabase::CR_SetIf(std::string path, Json value, std::string tag) {
-  const std::string address = Address(path);
+  // No echo of what was written: the answer is its new tag alone.
+  const std::string address = Address(path) + "&print=silent";
   const std::string method = value.is_null() ? "DELETE" : "PUT";
   const HttpResponse response = co_await auth_.SendAsUser([&](const std::string& id_token) {
     HttpRequest request = JsonRequest(method, address + "&auth=" + UrlEncode(id_token), value, settings_);
     request.headers.emplace_back(kCondition, tag);
+    request.headers.emplace_back(kAskForTag, "true");
     return request;
   });
   if (response.failure == HttpFailure::None && response.status == kChanged) {
@@ -124,8 +126,10 @@ Task<TaggedWrite> RestTreeDatabase::CR_SetIf(std::string path, Json value, std::
     co_return refused;
   }
   RequireSuccess(response);
-  // A captive portal's page is a 200 too, but without a tag.
-  co_return TaggedWrite{.written = true, .now = {.value = std::move(value), .tag = RequireTag(response)}};
+  // A captive portal's page is a 200; only the database acknowledges with no content. Not every database names the
+  // new tag in that answer: without one, the next conditional write reads it first.
+  if (response.status != 204) ThrowBadReply();
+  co_return TaggedWrite{.written = true, .now = {.value = std::move(value), .tag = std::string(response.Header(kTag))}};
 }
 
 std::string RestTreeDatabase::Address(const std::string& path) const {
