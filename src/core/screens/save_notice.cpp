@@ -5,7 +5,7 @@
 
 namespace tidemates {
 
-// Tells the player, once a session, that the device refuses the game's saves (a full disk, as a rule): what she earns
+// Tells the player, once a launch, that the device refuses the game's saves (a full disk, as a rule): what she earns
 // meanwhile stays in the game and is written as soon as a save succeeds again.
 class SaveNotice final : public Component {
  public:
