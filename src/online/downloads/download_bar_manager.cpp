@@ -37,8 +37,10 @@ void DownloadBarManager::Update() {
   if (card_) {
     Ref<SceneObject> dock = Scenes::Find(kDockName);
     if (dock && !dock->ActiveInHierarchy()) dock = nullptr;
-    if (dock != dock_) {
+    // A dock that is destroyed reads as empty, so whether the card stands on one is kept apart.
+    if (dock != dock_ || bool(dock) != docked_) {
       dock_ = dock;
+      docked_ = bool(dock);
       Placement place = dock ? dock->GetPlacement() : ownPlace_;
       place.pivot = card_->Pivot();
       card_->SetPlacement(place);

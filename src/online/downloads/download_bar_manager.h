@@ -39,6 +39,7 @@ class DownloadBarManager : public Component {
   Ref<CanvasGroup> cardGroup_;
   Placement ownPlace_;
   Ref<SceneObject> dock_;
+  bool docked_ = false;
   bool covered_ = false;
   Ref<Label> text_;
   Ref<Slider> slider_;
