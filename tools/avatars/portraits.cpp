@@ -91,8 +91,9 @@ Writer OrderClosetIcons(const Figure& player) {
                        Box window) {
     icons.push_back({"Closet/" + section + "." + id, std::move(layers), window, kClosetIconSide, kClosetIconCorner});
   };
-  // Hair tied back leaves the face, the ears and the neck in sight.
-  const Figure model = player.With("hair", "2");
+  // Hair tied back leaves the face, the ears and the neck in sight; earrings and a lipstick keep short cuts from
+  // reading as a man's.
+  const Figure model = player.With("hair", "2").With("earrings", "1").With("lipstick", "2");
   const Cutout* vest = model.Dress("swimwear");
   for (const auto& [section, view] : kIconViews) {
     const bool accessory = std::ranges::count(kAccessories, section) > 0;
@@ -102,6 +103,15 @@ Writer OrderClosetIcons(const Figure& player) {
           model.Frame(view.x, view.y, view.side));
     }
     if (accessory) add(section, "_", {model.Draw(Area::Card, "card.nothing")}, kCard);
+  }
+  // A skin is shown under the hair that the player wears: the closet takes the picture of her hair's folder.
+  const View skin_view = kIconViews.at("skin");
+  for (const std::string& hair : player.Options("hair")) {
+    for (const std::string& id : player.Options("skin")) {
+      const Figure shown = player.With("hair", hair).With("skin", id);
+      add("Hair" + hair + "/skin", id, shown.Portrait(vest, "skin", id),
+          model.Frame(skin_view.x, skin_view.y, skin_view.side));
+    }
   }
   for (const std::string section : {"tint", "iris", "lipstick"}) {
     for (const std::string& id : player.Options(section)) {

@@ -2,6 +2,7 @@
 
 #include "characters/avatars/avatar_tidemate.h"
 #include "core/app/app.h"
+#include "engine/scene/templates.h"
 #include "engine/ui/camera.h"
 #include "online/downloads/resources_ex.h"
 
@@ -27,6 +28,14 @@ void CaptureAvatarScreen::Describe(Schema<CaptureAvatarScreen>& schema) {
   schema.Field("_avatarNames", &CaptureAvatarScreen::avatarNames_);
   schema.Field("_picData", &CaptureAvatarScreen::picData_);
   schema.Field("_navData", &CaptureAvatarScreen::navData_);
+}
+
+void CaptureAvatarScreen::Capture(std::vector<std::string> names, Action on_complete) {
+  const Ref<SceneObject> studio = InstantiateTemplate("avatars/CaptureAvatarScreen");
+  const auto capture = studio ? studio->GetComponent<CaptureAvatarScreen>() : nullptr;
+  if (!capture) return on_complete ? on_complete() : void();
+  capture->SetAvatarNames(std::move(names));
+  capture->Init(std::move(on_complete));
 }
 
 void CaptureAvatarScreen::Init(Action on_complete) {

@@ -23,6 +23,9 @@ class CaptureAvatarScreen final : public Component {
  public:
   static void Describe(Schema<CaptureAvatarScreen>& schema);
 
+  // Photographs `names` of the current book with a studio of its own; `on_complete` runs once they are written.
+  static void Capture(std::vector<std::string> names, Action on_complete);
+
   void SetAvatarNames(std::vector<std::string> names) { avatarNames_ = std::move(names); }
   // Outlasts scene changes, and destroys its object when every name is done.
   void Init(Action on_complete);

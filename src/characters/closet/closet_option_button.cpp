@@ -59,6 +59,11 @@ void ClosetOptionButton::LoadIcon() {
   // An item that is cut differently for the worn body has a picture of its own.
   Sprite icon =
       ResourcesEx::LoadSprite(fmt::format("{}Body{}/{}", folder, App::Game()->GetCloset(ClosetSection::body), name));
+  // A skin is shown with the hair that the player wears.
+  if (!icon && optionSection_ == ClosetSection::skin) {
+    icon =
+        ResourcesEx::LoadSprite(fmt::format("{}Hair{}/{}", folder, App::Game()->GetCloset(ClosetSection::hair), name));
+  }
   if (!icon) icon = ResourcesEx::LoadSprite(path);
   if (!icon) Log::Warning("<color=orange>Not found icon:</color> {}", path);
   foreground_->SetSprite(icon);

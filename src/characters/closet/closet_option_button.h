@@ -16,6 +16,8 @@ class Label;
 
 class ClosetOptionButton : public Component {
  public:
+  // The picture can depend on what else is worn (the body's cut, the hair over a skin): called again as the list shows.
+  void LoadIcon();
   static void Describe(Schema<ClosetOptionButton>& schema);
 
   // "daywear_3".
@@ -38,7 +40,6 @@ class ClosetOptionButton : public Component {
   void OnItemUnlock(const std::string& item_key);
 
  private:
-  void LoadIcon();
   void ShowLock(bool locked);
   void OnTap();
 

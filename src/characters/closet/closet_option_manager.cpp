@@ -47,7 +47,11 @@ void ClosetOptionManager::OrderSection(ClosetSection section, std::vector<Closet
 void ClosetOptionManager::OptionsCreate(ClosetSection section, const std::vector<ClosetOffer>& options) {
   for (const ClosetOffer& option : options) {
     Ref<ClosetOptionButton> button = OptionGet(section, option.id);
-    if (!button) button = CreateButton(section, option);
+    if (button) {
+      button->LoadIcon();
+    } else {
+      button = CreateButton(section, option);
+    }
     button->ShowNewMark(Closet::IsItemNew(section, option.id));
     const bool withdrawn = !App::Game()->ClosetItem_Owned(section, option.id) &&
                            Closet::IsItemInElapsedEvent(Game::ClosetItem_GetDotKey(section, option.id));

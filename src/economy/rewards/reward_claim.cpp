@@ -10,6 +10,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 
 namespace tidemates {
 namespace {
@@ -44,6 +45,7 @@ void RewardClaim::Describe(Schema<RewardClaim>& schema) {
   schema.Field("itemsRoot", &RewardClaim::itemsRoot_).Required();
   schema.Field("itemTemplate", &RewardClaim::itemTemplate_).Required();
   schema.Field("prompt", &RewardClaim::prompt_).Required();
+  schema.Field("heading", &RewardClaim::heading_);
   schema.Field("easeIn", &RewardClaim::easeIn_);
   schema.Field("easeInTime", &RewardClaim::easeInTime_);
   schema.Field("easeOut", &RewardClaim::easeOut_);
@@ -78,6 +80,12 @@ Ref<RewardClaim> RewardClaim::Find() {
 }
 
 void RewardClaim::OnClick() { StartRoutine(CR_Claim()); }
+
+void RewardClaim::SetHeading(const std::string& text) {
+  if (!heading_) return;
+  heading_->SetText(text);
+  heading_->Object()->SetActive(!text.empty());
+}
 
 void RewardClaim::OnStarted() { StartRoutine(CR_OnCreate()); }
 
@@ -115,6 +123,7 @@ Routine RewardClaim::CR_Claim() {
   isClaiming_ = true;
   KillTweens(prompt_);
   FadeTo(prompt_, 0.0f, 0.15s);
+  if (heading_) FadeTo(heading_, 0.0f, 0.15s);
   for (const auto& [root, particles] : itemInstances_) {
     if (particles) particles->Stop();
     KillTweens(root);

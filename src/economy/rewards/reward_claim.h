@@ -13,6 +13,7 @@ namespace tidemates {
 
 class CanvasGroup;
 class Image;
+class Label;
 class ParticleSystem;
 
 class RewardClaim : public Component {
@@ -33,6 +34,8 @@ class RewardClaim : public Component {
   static Ref<RewardClaim> Find();
 
   void OnClick();
+  // A line above the items that says where they come from; none by default.
+  void SetHeading(const std::string& text);
 
  private:
   struct ItemRootInstance {
@@ -53,6 +56,7 @@ class RewardClaim : public Component {
   Ref<SceneObject> itemTemplate_;
   // Asks for the tap.
   Ref<CanvasGroup> prompt_;
+  Ref<Label> heading_;
   Ease easeIn_ = Ease::OutBack;
   Seconds easeInTime_{};
   Ease easeOut_ = Ease::InBack;

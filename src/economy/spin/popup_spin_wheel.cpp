@@ -146,6 +146,8 @@ bool PopupSpinWheel::PayOwedPrize() {
     return false;
   }
   RewardClaim::Show(items, [items] { GrantPrize(items); });
+  // Paid at another launch than the spin's, the prize says which spin it is.
+  if (const Ref<RewardClaim> claim = RewardClaim::Find()) claim->SetHeading(App::T("spin_owed_title"));
   return true;
 }
 

@@ -110,6 +110,8 @@ struct Held {
   std::uint64_t commits = 0;
   // The record was emptied after a commit that removed files, and that may not be on disk yet.
   bool removals_unsynced = false;
+  // The last commit tried could not be made, and nothing has been committed since.
+  bool failing = false;
 };
 
 Held& TheHeld() {
@@ -355,15 +357,22 @@ bool FileCommit::Exists(const Path& path) {
 
 bool FileCommit::Flush() {
   Held& held = TheHeld();
-  if (held.changes.empty() && !held.standing) return true;
+  if (held.changes.empty() && !held.standing) {
+    held.failing = false;
+    return true;
+  }
   if (Commit(held)) {
     held.changes.clear();
     held.retry_in = 0;
+    held.failing = false;
     return true;
   }
   held.retry_in = kRetryFrames;
+  held.failing = true;
   return false;
 }
+
+bool FileCommit::Failing() { return TheHeld().failing; }
 
 void FileCommit::EndFrame() {
   if (Held& held = TheHeld(); held.retry_in == 0 || --held.retry_in == 0) Flush();

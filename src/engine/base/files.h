@@ -55,6 +55,8 @@ class FileCommit {
   static bool Written(const Path& path);
   // Whether any change is held.
   static bool Holding();
+  // Whether the last commit tried failed, so that what is held cannot reach the disk for now.
+  static bool Failing();
   // Forgets the held changes of `path` and of the files under it, which is about to be removed whole.
   static void Drop(const Path& path);
 

@@ -156,6 +156,7 @@ void GridLayout::Describe(Schema<GridLayout>& schema) {
   schema.Field("spacing", &GridLayout::spacing_);
   schema.Field("columns", &GridLayout::columns_);
   schema.Field("rows", &GridLayout::rows_);
+  schema.Field("stretchCells", &GridLayout::stretchCells_);
 }
 
 void GridLayout::SetCellSize(Vec2 size) {
@@ -181,11 +182,18 @@ int GridLayout::ColumnsFor(int cells) const {
   return std::max(static_cast<int>((InnerLength(Axis::Horizontal) + spacing_.x + kTolerance) / pitch), 1);
 }
 
+Vec2 GridLayout::Cell() const {
+  if (!stretchCells_ || columns_ <= 0) return cellSize_;
+  const float room =
+      (InnerLength(Axis::Horizontal) - spacing_.x * static_cast<float>(columns_ - 1)) / static_cast<float>(columns_);
+  return {std::max(cellSize_.x, room), cellSize_.y};
+}
+
 float GridLayout::LengthOf(int cells, Axis axis) const {
   const int columns = ColumnsFor(cells);
   const auto lines = static_cast<float>(axis == Axis::Horizontal ? std::min(columns, cells)  //
                                                                  : DivideRoundingUp(cells, columns));
-  return lines * Along(cellSize_, axis) + std::max(lines - 1, 0.0f) * Along(spacing_, axis);
+  return lines * Along(Cell(), axis) + std::max(lines - 1, 0.0f) * Along(spacing_, axis);
 }
 
 LayoutSize GridLayout::Measure(Axis axis) const {
@@ -199,10 +207,11 @@ void GridLayout::PlaceChildren(Axis axis) {
   const int cells = static_cast<int>(children.size());
   const int columns = ColumnsFor(cells);
   const float first = (InnerLength(axis) - LengthOf(cells, axis)) * AlignmentAlong(axis);
-  const float pitch = Along(cellSize_ + spacing_, axis);
+  const Vec2 cell = Cell();
+  const float pitch = Along(cell + spacing_, axis);
   for (int i = 0; i < cells; ++i) {
     const int line = axis == Axis::Horizontal ? i % columns : i / columns;
-    Place(i, *children[i], axis, {first + static_cast<float>(line) * pitch, Along(cellSize_, axis)});
+    Place(i, *children[i], axis, {first + static_cast<float>(line) * pitch, Along(cell, axis)});
   }
 }
 

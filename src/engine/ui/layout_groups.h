@@ -103,8 +103,12 @@ class GridLayout final : public LayoutGroup {
  private:
   int ColumnsFor(int cells) const;
   float LengthOf(int cells, Axis axis) const;
+  // The cell as laid out: with `stretchCells` and a count of columns, as wide as they fill the group, never narrower
+  // than `cellSize`.
+  Vec2 Cell() const;
 
   Vec2 cellSize_{100, 100};
+  bool stretchCells_ = false;
   Vec2 spacing_;
   int columns_ = 0;
   int rows_ = 0;

@@ -1,11 +1,14 @@
 #include "integrations/sharing/photo_share.h"
 
+#include <cctype>
+
 #include "core/app/app.h"
 #include "core/popups/popup_info.h"
 #include "engine/base/format.h"
 #include "engine/base/preferences.h"
 #include "engine/render/texture.h"
 #include "engine/ui/camera.h"
+#include "home/catalogue/library_data.h"
 #include "integrations/analytics/analytics.h"
 #include "services/share/share.h"
 
@@ -17,9 +20,21 @@ constexpr char kNoPhoto[] = "none";
 constexpr PixelSize kPhotoSize{1080, 1920};
 constexpr int kRenders = 4;  // What has just been shown needs some frames to settle.
 
+// The photo is named for the book whose closet it was taken in: "Highward-20260101-093000.jpg".
+std::string BookWord() {
+  const LibraryData::Book* book = App::Library() ? App::Library()->GetBook(App::Book()) : nullptr;
+  std::string word;
+  for (const char letter : book ? book->name : App::Book().substr(0, App::Book().find('_'))) {
+    if (std::isalnum(static_cast<unsigned char>(letter))) word += letter;
+  }
+  if (word.empty()) return "Tidemates";
+  word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
+}
+
 Path NewPhotoPath() {
   const TimePoint now = DeviceClock().Now();
-  return Format("{0}/Sunmere2-{1:yyyyMMdd-hhmmss}.jpg", App::TemporaryCachePath().string(),
+  return Format("{0}/{1}-{2:yyyyMMdd-hhmmss}.jpg", App::TemporaryCachePath().string(), BookWord(),
                 now + DeviceClock().UtcOffset(now));
 }
 

@@ -1,5 +1,7 @@
 #include "online/backend/popup_cloud.h"
 
+#include <cctype>
+
 #include "core/app/app.h"
 #include "core/popups/popup_manager.h"
 #include "core/popups/popup_question.h"
@@ -9,6 +11,7 @@
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
 #include "engine/ui/label.h"
+#include "home/catalogue/library_data.h"
 
 namespace tidemates {
 namespace {
@@ -19,6 +22,17 @@ constexpr std::int64_t kLastTimestamp = 253402300799;  // the end of the year 99
 std::string TimeText(std::int64_t timestamp) {
   if (timestamp < 0 || timestamp > kLastTimestamp) return "0000/00/00 00:00:00";
   return NetworkTime::TimestampToString(timestamp, true);
+}
+
+// The book as the shelves name it, with its season: "Highward · Season 1".
+std::string BookLabel(std::string_view book_id) {
+  const std::string season = PopupCloud::BookFriendlyName(book_id);
+  const LibraryData::Book* book = App::Library() ? App::Library()->GetBook(book_id) : nullptr;
+  // Before the catalogue is at hand, the edition's word of the key names the book.
+  std::string name = book ? book->name : std::string(book_id.substr(0, book_id.find('_')));
+  if (name.empty() || name == season || name == book_id) return season;
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return fmt::format("{} · {}", name, season);
 }
 
 std::string AmountText(std::string_view amount) {
@@ -85,7 +99,7 @@ PopupCloud::Summary PopupCloud::LocalSummary() {
   return {.gems = Core::Util::NumberToString(game.Gems()),
           .tickets = Core::Util::NumberToString(game.Tickets()),
           .games = std::to_string(game.GamesPlayed()),
-          .progress = GetPlayingString(BookFriendlyName(App::Book()), game.TicketEpisodesGet(App::Book()))};
+          .progress = GetPlayingString(BookLabel(App::Book()), game.TicketEpisodesGet(App::Book()))};
 }
 
 PopupCloud::Summary PopupCloud::CloudSummary(const Json& progress) {
@@ -102,7 +116,7 @@ PopupCloud::Summary PopupCloud::CloudSummary(const Json& progress) {
   return {.gems = AmountText(fields[0]),
           .tickets = AmountText(fields[1]),
           .games = fields[2],
-          .progress = GetPlayingString(BookFriendlyName(fields[3]), ParseInt(fields[4]).value_or(0))};
+          .progress = GetPlayingString(BookLabel(fields[3]), ParseInt(fields[4]).value_or(0))};
 }
 
 void PopupCloud::Side::Fill(std::int64_t timestamp, const Summary& summary) const {

@@ -1,5 +1,8 @@
 #include "online/downloads/download_bar_manager.h"
 
+#include "core/popups/popup_manager.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 
@@ -16,6 +19,8 @@ void DownloadBarManager::Describe(Schema<DownloadBarManager>& schema) {
   schema.Field("canvas", &DownloadBarManager::canvas_).Required();
   schema.Field("text", &DownloadBarManager::text_).Required();
   schema.Field("slider", &DownloadBarManager::slider_).Required();
+  schema.Field("card", &DownloadBarManager::card_);
+  schema.Field("cardGroup", &DownloadBarManager::cardGroup_);
 }
 
 Ref<DownloadBarManager> DownloadBarManager::Instance() { return instance; }
@@ -24,6 +29,28 @@ void DownloadBarManager::CleanInstance() { instance = nullptr; }
 
 void DownloadBarManager::OnCreated() {
   if (!instance) instance = this;
+  if (card_) ownPlace_ = card_->GetPlacement();
+}
+
+void DownloadBarManager::Update() {
+  if (!canvas_->ActiveSelf()) return;
+  if (card_) {
+    Ref<SceneObject> dock = Scenes::Find(kDockName);
+    if (dock && !dock->ActiveInHierarchy()) dock = nullptr;
+    // A dock that is destroyed reads as empty, so whether the card stands on one is kept apart.
+    if (dock != dock_ || bool(dock) != docked_) {
+      dock_ = dock;
+      docked_ = bool(dock);
+      Placement place = dock ? dock->GetPlacement() : ownPlace_;
+      place.pivot = card_->Pivot();
+      card_->SetPlacement(place);
+    }
+  }
+  const Ref<PopupManager> popups = PopupManager::Instance();
+  const bool covered = popups && popups->FrontPopup() && popups->FrontPopup()->IsOpen();
+  if (covered == covered_ || !cardGroup_) return;
+  covered_ = covered;
+  cardGroup_->SetAlpha(covered ? 0.0f : 1.0f);
 }
 
 void DownloadBarManager::Show(const std::string& initial_text) {

@@ -1,4 +1,6 @@
-// The progress bar that shows over any scene while content is downloaded.
+// The progress bar that shows over any scene while content is downloaded. A scene may give it a place of its own, an
+// object named "DownloadBarDock" (the home sets it on its footer, so that it covers no shelf); and it steps back while
+// a popup covers the screen.
 #pragma once
 
 #include <string>
@@ -7,6 +9,7 @@
 
 namespace tidemates {
 
+class CanvasGroup;
 class Label;
 class Slider;
 
@@ -25,9 +28,19 @@ class DownloadBarManager : public Component {
   bool IsVisible() const { return canvas_->ActiveInHierarchy(); }
 
  private:
+  static constexpr char kDockName[] = "DownloadBarDock";
+
   void OnCreated() override;
+  void Update() override;
 
   Ref<SceneObject> canvas_;
+  // What moves to the dock and steps back; the bar is all of its canvas without one.
+  Ref<SceneObject> card_;
+  Ref<CanvasGroup> cardGroup_;
+  Placement ownPlace_;
+  Ref<SceneObject> dock_;
+  bool docked_ = false;
+  bool covered_ = false;
   Ref<Label> text_;
   Ref<Slider> slider_;
 };

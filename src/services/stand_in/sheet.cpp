@@ -103,4 +103,6 @@ Task<std::string> ShowSheet(Sheet sheet) {
   co_return co_await Spawn(view, view->CR_Ask(std::move(sheet)));
 }
 
+bool SheetShowing() { return bool(StandInSheet::open); }
+
 }  // namespace tidemates::services

@@ -26,5 +26,7 @@ struct Sheet {
 
 // Covers the game, once any earlier sheet has closed, and gives the outcome that the player chose.
 Task<std::string> ShowSheet(Sheet sheet);
+// Whether a sheet covers the game now.
+bool SheetShowing();
 
 }  // namespace tidemates::services

@@ -4,6 +4,7 @@
 #include "characters/wardrobe/wardrobe_keys.h"
 #include "engine/base/strings.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "home/catalogue/book_paths.h"
 
 namespace tidemates {
@@ -83,6 +84,8 @@ void NarrativeDialogSnapshot::ReleaseNow() {
 void NarrativeDialogSnapshot::ShowPicture(bool shown) {
   SetActive(tidematePic, shown);
   SetActive(frame, shown);
+  // The row centres the cards that hold someone, so that the free ones leave no gap.
+  if (const auto element = GetComponent<LayoutElement>()) element->SetIgnoreLayout(!shown);
 }
 
 }  // namespace tidemates

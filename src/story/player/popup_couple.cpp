@@ -1,5 +1,6 @@
 #include "story/player/popup_couple.h"
 
+#include "characters/cast/capture_avatar_screen.h"
 #include "characters/cast/tidemates.h"
 #include "core/app/app.h"
 #include "core/app/player_prefs_ex.h"
@@ -14,6 +15,7 @@ namespace tidemates {
 namespace {
 
 constexpr char kRevealClip[] = "PopupCouple_IN";
+constexpr char kPlayer[] = "player";
 
 void ShowPhoto(const Ref<Image>& image, const Sprite& photo) {
   image->SetSprite(photo);
@@ -41,16 +43,27 @@ void PopupCouple::Show(const std::string& book_key, const std::string& tidemate_
   const auto popup = PopupManager::Create<PopupCouple>("PopupCouple");
   if (!popup) return on_close ? on_close() : void();
 
-  const Sprite photo_a = Core::Util::LoadTidematePIC(book_key, tidemate_a);
-  const Sprite photo_b = Core::Util::LoadTidematePIC(book_key, tidemate_b);
-  ShowPhoto(popup->avatar1_, photo_a);
-  ShowPhoto(popup->avatar2_, photo_a ? photo_b : Sprite());
-  ShowPhoto(popup->avatar3_, photo_a ? Sprite() : photo_b);
+  popup->ShowPhotos(book_key, tidemate_a, tidemate_b);
+  // The player's picture is taken of her as she looks now; until it is ready, the last one or the stand-in shows.
+  if (tidemate_a == kPlayer || tidemate_b == kPlayer) {
+    CaptureAvatarScreen::Capture({kPlayer}, [popup, book_key, tidemate_a, tidemate_b] {
+      if (popup) popup->ShowPhotos(book_key, tidemate_a, tidemate_b);
+    });
+  }
   const Ref<Tidemates> cast = App::GetTidemates();
   popup->labelCouple_->SetText(cast->GetInGameName(tidemate_a) + " & " + cast->GetInGameName(tidemate_b));
   popup->panel_->SetActive(false);
   popup->onClose_ = std::move(on_close);
   PopupManager::Instance()->Show(popup);
+}
+
+void PopupCouple::ShowPhotos(const std::string& book_key, const std::string& tidemate_a,
+                             const std::string& tidemate_b) {
+  const Sprite photo_a = Core::Util::LoadTidematePIC(book_key, tidemate_a);
+  const Sprite photo_b = Core::Util::LoadTidematePIC(book_key, tidemate_b);
+  ShowPhoto(avatar1_, photo_a);
+  ShowPhoto(avatar2_, photo_a ? photo_b : Sprite());
+  ShowPhoto(avatar3_, photo_a ? Sprite() : photo_b);
 }
 
 void PopupCouple::ShowPopup() {

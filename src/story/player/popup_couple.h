@@ -19,6 +19,7 @@ class PopupCouple : public Popup {
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
 
  private:
+  void ShowPhotos(const std::string& book_key, const std::string& tidemate_a, const std::string& tidemate_b);
   void Reveal();
 
   Ref<SceneObject> panel_;

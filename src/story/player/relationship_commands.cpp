@@ -115,6 +115,12 @@ void Command_Couple(NarrativeCanvas& canvas, const Words& words, Action complete
   Log::Info("<b><color=pink>COUPLE</color></b> {} + {}", a, b);
 
   if (canvas.IsReplaying()) return complete();
+  // The popup stands alone: the line that led to it is not left showing through behind it.
+  for (const auto& slot : {canvas.groupNarrator, canvas.groupSNText, canvas.currentGroup, canvas.groupTV}) {
+    if (!slot) continue;
+    slot->ShowText(false);
+    slot->ShowThinkingBubble(false);
+  }
   PopupCouple::Show(NarrativeCanvas::sharedParams.bookKey, a, b, std::move(complete));
 }
 

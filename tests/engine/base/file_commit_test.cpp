@@ -111,6 +111,7 @@ TEST_F(FileCommitTest, AFailedStepChangesNothingAndTheNextCommitTakesItAlong) {
     SetWriteHook([&](WriteStep step, const Path&, std::size_t) { return step != failing; });
     Act();
     EXPECT_FALSE(FileCommit::Flush());
+    EXPECT_TRUE(FileCommit::Failing());
     EXPECT_FALSE(FileCommit::Written(File("inbox")));
     EXPECT_EQ(FileCommit::Read(File("inbox")), "new");
     EXPECT_FALSE(FileCommit::Exists(File("autosave")));
@@ -120,6 +121,7 @@ TEST_F(FileCommitTest, AFailedStepChangesNothingAndTheNextCommitTakesItAlong) {
 
     FileCommit::Write(File("other"), "new");
     EXPECT_TRUE(FileCommit::Flush());
+    EXPECT_FALSE(FileCommit::Failing());
     EXPECT_TRUE(FileCommit::Written(File("inbox")));
     EXPECT_EQ(Launch(), kAfter);
     EXPECT_EQ(ReadFile(File("other")), "new");

@@ -38,6 +38,10 @@ TEST_F(LayoutTest, PlacesChildren) {
       {"GridLayout", R"(cellSize="90 30" spacing="20 5")", plain + plain,
        "[0 0 90 30][110 0 90 30][0 35 90 30][110 35 90 30]"},
       {"GridLayout", R"(cellSize="50 30" columns="1" align="Center")", plain, "[75 20 50 30][75 50 50 30]"},
+      {"GridLayout", R"(cellSize="50 30" spacing="20 0" columns="2" stretchCells="true")", plain,
+       "[0 0 90 30][110 0 90 30]"},
+      {"GridLayout", R"(cellSize="150 30" columns="2" stretchCells="true" align="Center")", plain,
+       "[-50 35 150 30][100 35 150 30]"},
   };
   for (const auto& test : kCases) {
     const std::string xml =

@@ -106,6 +106,7 @@ TEST_F(SharingTest, EachPhotoReplacesTheLast) {
   const Pixels picture = Pixels::Decode(ReadFile(take()).value());
 
   EXPECT_FALSE(exists(first));
+  EXPECT_TRUE(first.filename().string().starts_with("Highward-")) << first;
   EXPECT_EQ(Journalled("share.file").size(), 2);
   EXPECT_EQ(picture.Size(), (PixelSize{1080, 1920}));
   EXPECT_GT(picture.At(5, 5).r, 240);

@@ -5,7 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/popups/popup_info.h"
+#include "core/popups/popup_manager.h"
 #include "online/downloads/content_server.h"
+#include "online/downloads/download_bar_manager.h"
 #include "support/app_fixture.h"
 
 namespace tidemates {
@@ -79,6 +82,28 @@ TEST_F(DownloadManagerTest, BringsWhatItsCallerNeedsBehindTheBar) {
   Client small("game/b");
   Download(small);
   EXPECT_EQ(again.asked_kb + small.asked_kb, 0);
+}
+
+TEST_F(DownloadManagerTest, TheBarStandsWhereTheSceneDocksItAndStepsBackUnderAPopup) {
+  const Ref<DownloadBarManager> bar = DownloadBarManager::Instance();
+  ASSERT_TRUE(bar);
+  const Ref<SceneObject> card = bar->Object()->Find("DownloadBar/Safe/Card");
+  const Placement own = card->GetPlacement();
+  bar->Show("Downloading Library 0%");
+  const Ref<SceneObject> dock = Show(R"(<Object name="DownloadBarDock" anchor="bottom-stretch" height="112"
+                                                  margin="0 8 126 8"/>)");
+  game.Wait(0.1s);
+  EXPECT_EQ(card->GetPlacement().size_delta, dock->GetPlacement().size_delta);
+  EXPECT_EQ(card->GetPlacement().anchored_position, dock->GetPlacement().anchored_position);
+
+  PopupInfo::ShowLiteral("News", "Something else");
+  game.Wait(1s);
+  EXPECT_FALSE(IsVisible("Downloading Library 0%"));
+  PopupManager::Instance()->CloseFront();
+  Destroy(dock);
+  game.Wait(1s);
+  EXPECT_TRUE(IsVisible("Downloading Library 0%"));
+  EXPECT_EQ(card->GetPlacement().anchored_position, own.anchored_position);
 }
 
 TEST_F(DownloadManagerTest, ABundleThatFailedIsAskedForAgainByTheNextRun) {

@@ -51,6 +51,8 @@ TEST_F(RelationshipsTest, ShowsAffinityAndACoupleOnceButCountsThemInAReplay) {
   game.PressKey(Key::Back);
   game.Wait(2s);
   EXPECT_TRUE(IsVisible("Player & Amy")) << "it is locked while its clip plays";
+  EXPECT_FALSE(IsVisible("Scored")) << "the line before it does not show through";
+  EXPECT_TRUE(exists(App::PlayerScreenshotsPath(kBook) / "player_PIC.png")) << "the player is shown as she looks";
   game.Tap("@PopupCouple/Continue");
   reader.Choose(0);
   EXPECT_EQ(ShownLine(), "After");
