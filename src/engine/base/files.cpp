@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/base/digest.h"
 #include "engine/base/json.h"
@@ -110,6 +112,8 @@ struct Held {
   std::uint64_t commits = 0;
   // The record was emptied after a commit that removed files, and that may not be on disk yet.
   bool removals_unsynced = false;
+  // What waits for the frame's commit to be on disk, oldest first.
+  std::vector<std::function<void()>> after_commit;
 };
 
 Held& TheHeld() {
@@ -124,10 +128,28 @@ std::string NextCommitId(Held& held) {
   return fmt::format("{}{}", held.launch, ++held.commits);
 }
 
-Path NewFileOf(const Path& target, std::string_view id) {
+// Where a commit writes the new file of `target`: in `root`, beside the record, under a name that tells its target, so
+// that one sync of `root` before the record keeps the names of all its new files.
+Path NewFileOf(const Path& root, const Path& target, std::string_view id) {
+  std::string name = ReplaceAll(target.lexically_relative(root).string(), "%", "%25");
+  name = ReplaceAll(name, "/", "%2F");
+  return root / fmt::format("{}.{}{}", name, id, FileCommit::kNewMark);
+}
+
+// Where a record written before new files were kept in `root` left the new file: beside its target.
+Path NewFileBeside(const Path& target, std::string_view id) {
   Path next(target);
   if (!id.empty()) next += fmt::format(".{}", id);
   return next += FileCommit::kNewMark;
+}
+
+// The new file of `target` that `record` names, where it waits; nothing once it has been renamed into place.
+std::optional<Path> WaitingFile(const Path& root, const Record& record, const Path& target) {
+  std::error_code ignored;
+  for (const Path& next : {NewFileOf(root, target, record.id), NewFileBeside(target, record.id)}) {
+    if (std::filesystem::exists(next, ignored)) return next;
+  }
+  return std::nullopt;
 }
 
 // Whether `path` lies below `root`, so that a record can name it.
@@ -208,10 +230,11 @@ bool Apply(Held& held, const Record& record) {
     }
   }
   for (const Path& target : record.replace) {
-    const Path next = NewFileOf(target, record.id);
-    if (std::error_code ignored; !std::filesystem::exists(next, ignored)) continue;
+    // The names of the new files were synced before the record: one that is missing has been renamed already.
+    const std::optional<Path> next = WaitingFile(held.root, record, target);
+    if (!next) continue;
     folders.insert(FolderOf(target));
-    if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next.c_str(), target.c_str()) != 0) {
+    if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next->c_str(), target.c_str()) != 0) {
       Log::Error("Could not replace {}: {}", target.string(), std::strerror(errno));
       done = false;
     }
@@ -240,14 +263,14 @@ bool Commit(Held& held) {
   }
   Record record{.id = NextCommitId(held)};
   const auto undo = [&] {
-    for (const Path& target : record.replace) ::unlink(NewFileOf(target, record.id).c_str());
+    for (const Path& target : record.replace) ::unlink(NewFileOf(held.root, target, record.id).c_str());
   };
   for (const auto& [target, change] : held.changes) {
     if (!change.content) {
       record.remove.push_back(target);
       continue;
     }
-    const Path next = NewFileOf(target, record.id);
+    const Path next = NewFileOf(held.root, target, record.id);
     if (!MakeFolders(FolderOf(target)) || !Allowed(WriteStep::File, target, change.content->size()) ||
         !WriteAndSync(next, *change.content, change.access)) {
       Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
@@ -258,7 +281,9 @@ bool Commit(Held& held) {
     record.replace.push_back(target);
   }
 
-  if (!WriteRecord(held.root, record)) {
+  // The names of the new files last before the record that names them: a power cut never leaves a record whose new
+  // file was lost, which would read as renamed already.
+  if (!SyncFolder(held.root) || !WriteRecord(held.root, record)) {
     Log::Error("Could not commit {} files: {}", held.changes.size(), std::strerror(errno));
     ClearRecord(held.root);
     undo();
@@ -279,16 +304,16 @@ std::optional<std::optional<Path>> StandingCopy(const Path& path) {
   if (!standing) return std::nullopt;
   if (std::ranges::find(standing->remove, path) != standing->remove.end()) return std::optional<Path>();
   if (std::ranges::find(standing->replace, path) == standing->replace.end()) return std::nullopt;
-  const Path next = NewFileOf(path, standing->id);
-  std::error_code ignored;
-  return std::optional<Path>(std::filesystem::exists(next, ignored) ? next : path);
+  return std::optional<Path>(WaitingFile(TheHeld().root, *standing, path).value_or(path));
 }
 
 // Removes new files that the standing record does not name: their commit never reached its record.
 void RemoveStrays(const Path& root, const std::optional<Record>& standing) {
   std::set<Path> named;
   if (standing) {
-    for (const Path& target : standing->replace) named.insert(NewFileOf(target, standing->id));
+    for (const Path& target : standing->replace) {
+      if (const std::optional<Path> next = WaitingFile(root, *standing, target)) named.insert(next->lexically_normal());
+    }
   }
   std::error_code error;
   for (auto entry = std::filesystem::recursive_directory_iterator(root, error);
@@ -366,8 +391,30 @@ bool FileCommit::Flush() {
 }
 
 void FileCommit::EndFrame() {
-  if (Held& held = TheHeld(); held.retry_in == 0 || --held.retry_in == 0) Flush();
+  Held& held = TheHeld();
+  if (held.retry_in == 0 || --held.retry_in == 0) Flush();
+  if (!held.changes.empty() || held.standing || held.after_commit.empty()) return;
+  // What they do may be held for the next frame's commit.
+  for (std::function<void()>& then : std::exchange(held.after_commit, {})) {
+    try {
+      then();
+    } catch (const std::exception& error) {
+      Log::Error("After a commit: {}", error.what());
+    }
+  }
 }
+
+void FileCommit::AfterCommit(std::function<void()> then) {
+  Held& held = TheHeld();
+  if (!held.holding) return then();
+  if (held.after_commit.size() >= kMaxAfterCommit) {
+    Log::Warning("{} reports wait for a commit that does not come; the oldest is dropped", held.after_commit.size());
+    held.after_commit.erase(held.after_commit.begin());
+  }
+  held.after_commit.push_back(std::move(then));
+}
+
+bool FileCommit::Waiting() { return !TheHeld().after_commit.empty(); }
 
 bool FileCommit::Written(const Path& path) { return !TheHeld().changes.contains(path.lexically_normal()); }
 
