@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/state/game.h"
+#include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
@@ -83,12 +84,18 @@ void Post(EventData& data) {
     data.target = static_cast<Target>(static_cast<int>(data.target) | static_cast<int>(Target::Firebase));
     data.parameters["proxy_for_targets"] = Join(proxied, ",");
   }
-  for (const auto& destination : State().AnalyticsTargets) {
-    if (Includes(data.target, destination->Type())) destination->PostEvent(data.name, data.parameters);
-  }
-  if (Platform::Current().IsDevelopmentBuild()) {
-    Log(fmt::format("➜ {} {} {}", data.name, DumpJson(data.parameters), EnumName(data.target)));
-  }
+  // The destinations registered now; an event sent before there were any reaches none, also when it leaves later.
+  const std::size_t destinations = State().AnalyticsTargets.size();
+  // What the event tells of is on disk before it leaves, and a kill that undoes the action undoes the event too.
+  FileCommit::AfterCommit([data, destinations] {
+    const auto& targets = State().AnalyticsTargets;
+    for (std::size_t index = 0; index < std::min(destinations, targets.size()); ++index) {
+      if (Includes(data.target, targets[index]->Type())) targets[index]->PostEvent(data.name, data.parameters);
+    }
+    if (Platform::Current().IsDevelopmentBuild()) {
+      Log(fmt::format("➜ {} {} {}", data.name, DumpJson(data.parameters), EnumName(data.target)));
+    }
+  });
 }
 
 void PostLandmark(EventData& data) {
