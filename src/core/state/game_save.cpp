@@ -7,6 +7,7 @@
 #include "core/util/extensions.h"
 #include "economy/items/early_grants.h"
 #include "economy/items/initial_values.h"
+#include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
@@ -130,6 +131,10 @@ void Game::Save(bool force, bool update_ts) {
   // The tree now holds what they granted.
   if (!dirty_) EarlyGrants::TreeWritten();
   SaveCloud();
+}
+
+void Game::SaveWithFrameCommit() {
+  if (dirty_ && (FileCommit::Holding() || FileCommit::Waiting())) Save();
 }
 
 void Game::RecordFirstSave(const std::string& now) {
