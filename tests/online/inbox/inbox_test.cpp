@@ -101,10 +101,11 @@ TEST_F(InboxClaimTest, AClaimWithoutAnAnswerIsGrantedOnceTheBackendHasTakenIt) {
   FailRequests("");
   SetCloud("inbox/$uid/a/claimToken", "\"" + token + "\"");
   SetCloud("inbox/$uid/a/status", "1");
-  Launch();
   const int gems = App::Game()->Gems();
+  Launch();
+  game.Wait(1s);
+  EXPECT_TRUE(Held("a").IsClaimed()) << "sent again as soon as the backend is reached, before any fetch";
   FetchNow();
-  EXPECT_TRUE(Held("a").IsClaimed());
   FetchNow();
   EXPECT_EQ(App::Game()->Gems(), gems + 7);
 }
@@ -118,9 +119,10 @@ TEST_F(InboxClaimTest, AMessageWhoseGrantThrowsIsGrantedWhenItsClaimIsSentAgain)
   EXPECT_TRUE(Held("a").IsClaimWaiting());
 
   Launch();
-  const int gems = App::Game()->Gems();
+  game.Wait(1s);
   FetchNow();
-  EXPECT_EQ(App::Game()->Gems(), gems + 7);
+  EXPECT_TRUE(Held("a").IsClaimed());
+  EXPECT_EQ(App::Game()->Gems(), 7);
   EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
 }
 
