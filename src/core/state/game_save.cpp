@@ -7,12 +7,12 @@
 #include "core/util/extensions.h"
 #include "economy/items/early_grants.h"
 #include "economy/items/initial_values.h"
-#include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "services/attribution/attribution.h"
+#include "story/player/narrative_canvas.h"
 
 namespace tidemates {
 namespace {
@@ -134,7 +134,14 @@ void Game::Save(bool force, bool update_ts) {
 }
 
 void Game::SaveWithFrameCommit() {
-  if (dirty_ && (FileCommit::Holding() || FileCommit::Waiting())) Save();
+  if (!dirty_) return;
+  // An autosave goes past the story lines and the choice before it, so what they changed goes with it; a tree saved
+  // earlier in the frame takes what changed after that.
+  const std::vector<std::string> autosaves = NarrativeCanvas::GetAutoSaveNames(App::Book());
+  if (!PlayerFile::Written(SAVEGAME_ENCRYPTED_FILE) ||
+      std::ranges::any_of(autosaves, [](const std::string& name) { return !PlayerFile::Written(name); })) {
+    Save();
+  }
 }
 
 void Game::RecordFirstSave(const std::string& now) {
