@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -112,8 +113,9 @@ struct Held {
   std::uint64_t commits = 0;
   // The record was emptied after a commit that removed files, and that may not be on disk yet.
   bool removals_unsynced = false;
-  // What waits for the frame's commit to be on disk, oldest first.
+  // What waits for the frame's commit to be on disk, oldest first, and what goes after it.
   std::vector<std::function<void()>> after_commit;
+  std::vector<std::function<void()>> after_commit_last;
 };
 
 Held& TheHeld() {
@@ -249,23 +251,41 @@ bool Apply(Held& held, const Record& record) {
   return false;
 }
 
-// Writes the held changes as one, once a commit that stands is finished. False when they are not all in place.
-bool Commit(Held& held) {
+// Runs what waited for the commit that has just become lasting. What they write is held for the next commit.
+void Tell(Held& held) {
+  std::vector<std::function<void()>> waiting = std::exchange(held.after_commit, {});
+  std::ranges::move(std::exchange(held.after_commit_last, {}), std::back_inserter(waiting));
+  for (std::function<void()>& then : waiting) {
+    try {
+      then();
+    } catch (const std::exception& error) {
+      Log::Error("After a commit: {}", error.what());
+    }
+  }
+}
+
+// Writes `changes` as one, once a commit that stands is finished, and tells what waited for them as soon as they are
+// sure to outlast a kill: before the renames, so that a kill there leaves neither the commit without its reports nor
+// reports of a commit that is lost. False when they are not all in place.
+bool Commit(Held& held, const std::map<Path, Change>& changes) {
   if (held.standing) {
     if (!Apply(held, *held.standing)) return false;
     held.standing.reset();
   }
-  if (held.changes.empty()) return true;
-  if (held.changes.size() == 1) {
+  if (changes.size() <= 1) {
     if (!SyncRemovals(held)) return false;
-    const auto& [target, change] = *held.changes.begin();
-    return change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target);
+    if (!changes.empty()) {
+      const auto& [target, change] = *changes.begin();
+      if (!(change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target))) return false;
+    }
+    Tell(held);
+    return true;
   }
   Record record{.id = NextCommitId(held)};
   const auto undo = [&] {
     for (const Path& target : record.replace) ::unlink(NewFileOf(held.root, target, record.id).c_str());
   };
-  for (const auto& [target, change] : held.changes) {
+  for (const auto& [target, change] : changes) {
     if (!change.content) {
       record.remove.push_back(target);
       continue;
@@ -284,17 +304,19 @@ bool Commit(Held& held) {
   // The names of the new files last before the record that names them: a power cut never leaves a record whose new
   // file was lost, which would read as renamed already.
   if (!SyncFolder(held.root) || !WriteRecord(held.root, record)) {
-    Log::Error("Could not commit {} files: {}", held.changes.size(), std::strerror(errno));
+    Log::Error("Could not commit {} files: {}", changes.size(), std::strerror(errno));
     ClearRecord(held.root);
     undo();
     return false;
   }
   held.removals_unsynced = false;
   // From here the commit stands: what is not renamed now, the next commit or the next launch renames. Until then it is
-  // not counted as written, and its changes stay held.
-  if (Apply(held, record)) return true;
-  held.standing = std::move(record);
-  return false;
+  // not counted as written, and its changes stay held. Reads see it while what waited for it is told.
+  held.standing = record;
+  Tell(held);
+  if (!Apply(held, record)) return false;
+  held.standing.reset();
+  return true;
 }
 
 // Where the standing commit keeps `path`: its new file while it waits, else the target; nothing when it removes it.
@@ -378,43 +400,44 @@ bool FileCommit::Exists(const Path& path) {
                   : std::filesystem::is_regular_file(path, ignored);
 }
 
+// What waits is told as soon as the commit lasts, also in the middle of a frame: the caller has given by then all
+// that it tells of.
 bool FileCommit::Flush() {
   Held& held = TheHeld();
-  if (held.changes.empty() && !held.standing) return true;
-  if (Commit(held)) {
-    held.changes.clear();
+  if (held.changes.empty() && !held.standing) {
+    Tell(held);
+    return true;
+  }
+  // What is written meanwhile, by what the commit tells, is held for the next one.
+  std::map<Path, Change> changes = std::exchange(held.changes, {});
+  if (Commit(held, changes)) {
     held.retry_in = 0;
     return true;
   }
+  // Changes given since are newer.
+  for (auto& [target, change] : changes) held.changes.try_emplace(target, std::move(change));
   held.retry_in = kRetryFrames;
   return false;
 }
 
 void FileCommit::EndFrame() {
-  Held& held = TheHeld();
-  if (held.retry_in == 0 || --held.retry_in == 0) Flush();
-  if (!held.changes.empty() || held.standing || held.after_commit.empty()) return;
-  // What they do may be held for the next frame's commit.
-  for (std::function<void()>& then : std::exchange(held.after_commit, {})) {
-    try {
-      then();
-    } catch (const std::exception& error) {
-      Log::Error("After a commit: {}", error.what());
-    }
+  if (Held& held = TheHeld(); held.retry_in == 0 || --held.retry_in == 0 || (held.changes.empty() && !held.standing)) {
+    Flush();
   }
 }
 
-void FileCommit::AfterCommit(std::function<void()> then) {
+void FileCommit::AfterCommit(std::function<void()> then, bool last) {
   Held& held = TheHeld();
   if (!held.holding) return then();
-  if (held.after_commit.size() >= kMaxAfterCommit) {
-    Log::Warning("{} reports wait for a commit that does not come; the oldest is dropped", held.after_commit.size());
-    held.after_commit.erase(held.after_commit.begin());
+  std::vector<std::function<void()>>& waiting = last ? held.after_commit_last : held.after_commit;
+  if (waiting.size() >= kMaxAfterCommit) {
+    Log::Warning("{} reports wait for a commit that does not come; the oldest is dropped", waiting.size());
+    waiting.erase(waiting.begin());
   }
-  held.after_commit.push_back(std::move(then));
+  waiting.push_back(std::move(then));
 }
 
-bool FileCommit::Waiting() { return !TheHeld().after_commit.empty(); }
+bool FileCommit::Waiting() { return !TheHeld().after_commit.empty() || !TheHeld().after_commit_last.empty(); }
 
 bool FileCommit::Written(const Path& path) { return !TheHeld().changes.contains(path.lexically_normal()); }
 

@@ -57,10 +57,13 @@ class FileCommit {
   // Forgets the held changes of `path` and of the files under it, which is about to be removed whole.
   static void Drop(const Path& path);
 
-  // Runs `then` when the frame ends, once its commit is on disk, or else after the first commit that succeeds later:
-  // what leaves the device about an action goes after the commit that holds it, and never for one that a kill undid.
-  // Without `Hold`, at once. At most `kMaxAfterCommit` wait; beyond them the oldest is dropped.
-  static void AfterCommit(std::function<void()> then);
+  // Runs `then` at the next commit, a flush or the frame's end, as soon as what is held then is sure to outlast a kill
+  // (its record is on disk, before the renames), or after the first commit that succeeds later: what leaves the device
+  // about an action goes after the commit that holds it, and never for one that a kill undid. A frame that changed no
+  // file runs it at its end. Without `Hold`, at once. At most `kMaxAfterCommit` wait; beyond them the oldest is
+  // dropped. One `last` goes after the others of its commit: a report whose service writes a file of its own, which a
+  // kill may interrupt, then cuts off none of the others.
+  static void AfterCommit(std::function<void()> then, bool last = false);
   // Whether anything waits for a commit.
   static bool Waiting();
   static constexpr std::size_t kMaxAfterCommit = 1000;

@@ -179,12 +179,14 @@ void OneSignalManager::HandlePurchaseComplete(const std::string& product_id) {
     counter = "productID_" + recorded;
   }
   // The count goes up once the purchase is on disk, from the tags as they are then.
-  FileCommit::AfterCommit([tags = std::move(tags), counter]() mutable {
-    if (!counter.empty()) {
-      tags[counter] = std::to_string(std::int64_t{1} + ParseInt(Service().GetTags()[counter]).value_or(0));
-    }
-    Service().AddTags(tags);
-  });
+  FileCommit::AfterCommit(
+      [tags = std::move(tags), counter]() mutable {
+        if (!counter.empty()) {
+          tags[counter] = std::to_string(std::int64_t{1} + ParseInt(Service().GetTags()[counter]).value_or(0));
+        }
+        Service().AddTags(tags);
+      },
+      /*last=*/true);
 }
 
 void OneSignalManager::HandlePopupInboxClosed() {
@@ -218,18 +220,19 @@ void OneSignalManager::OnInAppMsgClick(const std::string& action_id) {
 
 void OneSignalManager::AddTrigger(const std::string& key, const std::string& value) {
   Log::Info("ONESIGNAL: Adding trigger KVP of {}:{}", key, value);
-  FileCommit::AfterCommit([key, value] { Service().AddTrigger(key, value); });
+  FileCommit::AfterCommit([key, value] { Service().AddTrigger(key, value); }, /*last=*/true);
 }
 
-// Tags tell of the player's state, so they leave once the commit that holds it is on disk.
+// Tags tell of the player's state, so they leave once the commit that holds it is on disk. The push service keeps them
+// in a file of its own, so they go after the commit's other reports.
 void OneSignalManager::AddUserTag(const std::string& key, const std::string& value) {
   LogTag(key, value);
-  FileCommit::AfterCommit([key, value] { Service().AddTag(key, value); });
+  FileCommit::AfterCommit([key, value] { Service().AddTag(key, value); }, /*last=*/true);
 }
 
 void OneSignalManager::AddUserTags(const Tags& tags) {
   for (const auto& [key, value] : tags) LogTag(key, value);
-  FileCommit::AfterCommit([tags] { Service().AddTags(tags); });
+  FileCommit::AfterCommit([tags] { Service().AddTags(tags); }, /*last=*/true);
 }
 
 }  // namespace tidemates
