@@ -174,23 +174,16 @@ bool Inbox::DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on
     return false;
   }
   Log::Info("{}<color=yellow>Claim Inbox Reward:{}", kLogHeader, uid);
-  const bool new_claim = item.claimToken.empty();
-  const std::string account = item.account;
-  if (new_claim) {
+  if (item.claimToken.empty()) {
     item.claimToken = ToHex(Random::SecureBytes(kClaimTokenBytes));
     item.claimedTS = NetworkTime::NowMS();
     if (item.account.empty()) item.account = FirebaseManager::PlayerId();
   }
-  // On the disk before it is sent, so that an answer lost to a kill is asked for again.
+  // On the disk before it is sent, so that an answer lost to a kill is asked for again. One that waits for the disk
+  // goes out once a later commit has written it.
   if (!Save() || !FileCommit::Flush()) {
     Log::Error("! Error claiming item:{}:the inbox could not be saved", uid);
-    // A token that is not on disk is never sent: the claim is forgotten, and the held file no longer carries it.
-    if (new_claim) {
-      item.claimToken.clear();
-      item.claimedTS = 0;
-      item.account = account;
-      Save();
-    }
+    unwritten_ = true;
     return false;
   }
   Send(uid, std::move(on_decided));
@@ -213,9 +206,12 @@ void Inbox::SendWaitingClaims() {
 void Inbox::Update() {
   const bool reachable = services::Get<services::Connectivity>().IsReachable();
   std::string session = reachable ? FirebaseManager::PlayerId() : std::string();
-  if (session == session_) return;
+  const bool written = unwritten_ && PlayerFile::Written(INBOX_ENCRYPTED_FILE);
+  if (session == session_ && !written) return;
   session_ = std::move(session);
-  if (!session_.empty()) SendWaitingClaims();
+  if (session_.empty()) return;
+  if (written) unwritten_ = false;
+  SendWaitingClaims();
 }
 
 void Inbox::Send(const std::string& uid, std::function<void(ClaimOutcome)> on_decided) {

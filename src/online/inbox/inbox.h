@@ -73,8 +73,8 @@ class Inbox : public Component {
   };
 
   // Asks the backend for a message's rewards; `on_decided` runs when it has answered, or could not. False, and nothing
-  // asked, for an unknown or claimed message, one of another signed-in user, and when the claim cannot be kept on the
-  // device.
+  // asked, for an unknown or claimed message and one of another signed-in user; false too when the claim cannot be
+  // written yet, and then it is asked once a later commit has written it.
   bool DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on_decided = {});
   // Sends again each claim of the signed-in user whose answer is not known, once the claims are on disk.
   void SendWaitingClaims();
@@ -96,6 +96,8 @@ class Inbox : public Component {
   std::vector<std::string> sending_;
   // The user whose session reached the backend at the last frame; empty while none did.
   std::string session_;
+  // A claim could not be written when it was made; it is sent once a commit has written it.
+  bool unwritten_ = false;
 };
 
 }  // namespace tidemates

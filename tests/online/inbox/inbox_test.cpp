@@ -1,5 +1,6 @@
 #include "online/inbox/inbox.h"
 
+#include "engine/base/files.h"
 #include "online/backend/firebase_manager.h"
 #include "support/online_fixture.h"
 
@@ -125,6 +126,35 @@ TEST_F(InboxClaimTest, AMessageWhoseGrantThrowsIsGrantedWhenItsClaimIsSentAgain)
   FetchNow();
   EXPECT_EQ(App::Game()->Gems(), gems);
   EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
+}
+
+TEST_F(InboxClaimTest, AClaimIsSentOnlyOnceItsTokenIsOnDisk) {
+  SetWriteHook([](WriteStep, const Path&, std::size_t) { return false; });
+  EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
+  FetchNow();
+  EXPECT_TRUE(Cloud("inbox/$uid/a/claimToken").is_null());
+
+  SetWriteHook({});
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("inbox/$uid/a/claimToken"), Held("a").claimToken);
+  EXPECT_TRUE(Held("a").IsClaimed());
+  EXPECT_EQ(App::Game()->Gems(), 7);
+}
+
+TEST_F(InboxClaimTest, AWaitingClaimIsNeverSentToAnotherUser) {
+  FailRequests("inbox");
+  EXPECT_EQ(Claim("a"), Inbox::ClaimOutcome::Waiting);
+  const std::string owner = FirebaseManager::PlayerId();
+
+  FirebaseManager::SignOutDeveloper();
+  FailRequests("");
+  Launch();
+  FetchNow();
+  ASSERT_NE(FirebaseManager::PlayerId(), owner);
+  EXPECT_TRUE(Cloud("inbox/$uid/a").is_null());
+  EXPECT_TRUE(App::GetInbox()->GetData().empty()) << "the other user's message is not offered";
+  EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
+  EXPECT_TRUE(Cloud("inbox/" + owner + "/a/claimToken").is_null());
 }
 
 }  // namespace
