@@ -191,8 +191,8 @@ bool Inbox::DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on
 }
 
 void Inbox::SendWaitingClaims() {
-  // A token still held in memory may yet be lost to a kill; it goes out with the next call after its commit.
-  if (!PlayerFile::Written(INBOX_ENCRYPTED_FILE)) return;
+  // A token that the disk could not take may yet be lost to a kill; it goes out once a commit has written it.
+  if (unwritten_) return;
   const std::string session = FirebaseManager::PlayerId();
   if (session.empty()) return;
   for (const auto& [uid, item] : data_.inbox) {
