@@ -272,12 +272,13 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
     if (!Apply(held, *held.standing)) return false;
     held.standing.reset();
   }
+  if (changes.size() == 1) {
+    const auto& [target, change] = *changes.begin();
+    if (!SyncRemovals(held) ||
+        !(change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target)))
+      return false;
+  }
   if (changes.size() <= 1) {
-    if (!SyncRemovals(held)) return false;
-    if (!changes.empty()) {
-      const auto& [target, change] = *changes.begin();
-      if (!(change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target))) return false;
-    }
     Tell(held);
     return true;
   }
@@ -436,8 +437,6 @@ void FileCommit::AfterCommit(std::function<void()> then, bool last) {
   }
   waiting.push_back(std::move(then));
 }
-
-bool FileCommit::Waiting() { return !TheHeld().after_commit.empty() || !TheHeld().after_commit_last.empty(); }
 
 bool FileCommit::Written(const Path& path) { return !TheHeld().changes.contains(path.lexically_normal()); }
 

@@ -64,8 +64,6 @@ class FileCommit {
   // dropped. One `last` goes after the others of its commit: a report whose service writes a file of its own, which a
   // kill may interrupt, then cuts off none of the others.
   static void AfterCommit(std::function<void()> then, bool last = false);
-  // Whether anything waits for a commit.
-  static bool Waiting();
   static constexpr std::size_t kMaxAfterCommit = 1000;
 
   // Name of the record, in the folder given to `Hold`.
