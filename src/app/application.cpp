@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include "app/outside_world.h"
+#include "core/app/app.h"
+#include "core/state/game.h"
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/platform/input.h"
@@ -61,7 +63,8 @@ void Application::Tick(Seconds real_delta) {
   if (quit_ || paused_) return;
 
   RunFrame(real_delta);
-  // What the frame changed is one commit.
+  // What the frame changed is one commit, the saved game's unsaved changes with it.
+  if (const Ref<Game> game = App::Game()) game->SaveWithFrameCommit();
   Prefs::FlushIfSaved();
   FileCommit::EndFrame();
   if (platform.QuitRequested()) Quit();

@@ -83,6 +83,9 @@ class Game : public Component {
   // Writes the file when forced or changed, and restarts the upload. During the launch, up to `CheckForInitialValues`,
   // nothing is written before the remote initial values have arrived and only a forced save stamps.
   void Save(bool force = false, bool update_ts = true);
+  // The end of a frame: what story lines, a choice or a screen changed without saving joins the frame's commit when it
+  // holds an autosave, which goes past them, or the saved game itself.
+  void SaveWithFrameCommit();
   // Uploads the queue a second from now, unless called again before then.
   void SaveCloud();
   // Gems, tickets, games played, the current book and its ticket episodes, joined by ";".

@@ -14,6 +14,7 @@
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "services/attribution/attribution.h"
+#include "story/player/narrative_canvas.h"
 
 namespace tidemates {
 namespace {
@@ -148,6 +149,19 @@ void Game::SaveKeepingIdentity() {
   keepIdentity_ = true;
   Save(true, false);
   keepIdentity_ = false;
+}
+
+void Game::SaveWithFrameCommit() {
+  // A value set again as it was leaves the save the one that it is.
+  if (!dirty_ || savegame_ == written_) return;
+  // An autosave goes past the story lines and the choice before it, so what they changed goes with it. Other changes
+  // wait for a save of their own: one made just after a save that keeps the cloud's identity, such as the tickets'
+  // origin set again on taking the cloud's save, would otherwise make it another device's save at once.
+  const std::vector<std::string> autosaves = NarrativeCanvas::GetAutoSaveNames(App::Book());
+  if (std::ranges::any_of(
+          autosaves, [](const std::string& name) { return !PlayerFile::Written(name) && PlayerFile::Exists(name); })) {
+    Save();
+  }
 }
 
 void Game::RecordFirstSave(const std::string& now) {

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/base/digest.h"
 #include "engine/base/json.h"
@@ -112,6 +115,9 @@ struct Held {
   bool removals_unsynced = false;
   // The last commit tried could not be made, and nothing has been committed since.
   bool failing = false;
+  // What waits for the frame's commit to be on disk, oldest first, and what goes after it.
+  std::vector<std::function<void()>> after_commit;
+  std::vector<std::function<void()>> after_commit_last;
 };
 
 Held& TheHeld() {
@@ -126,10 +132,28 @@ std::string NextCommitId(Held& held) {
   return fmt::format("{}{}", held.launch, ++held.commits);
 }
 
-Path NewFileOf(const Path& target, std::string_view id) {
+// Where a commit writes the new file of `target`: in `root`, beside the record, under a name that tells its target, so
+// that one sync of `root` before the record keeps the names of all its new files.
+Path NewFileOf(const Path& root, const Path& target, std::string_view id) {
+  std::string name = ReplaceAll(target.lexically_relative(root).string(), "%", "%25");
+  name = ReplaceAll(name, "/", "%2F");
+  return root / fmt::format("{}.{}{}", name, id, FileCommit::kNewMark);
+}
+
+// Where a record written before new files were kept in `root` left the new file: beside its target.
+Path NewFileBeside(const Path& target, std::string_view id) {
   Path next(target);
   if (!id.empty()) next += fmt::format(".{}", id);
   return next += FileCommit::kNewMark;
+}
+
+// The new file of `target` that `record` names, where it waits; nothing once it has been renamed into place.
+std::optional<Path> WaitingFile(const Path& root, const Record& record, const Path& target) {
+  std::error_code ignored;
+  for (const Path& next : {NewFileOf(root, target, record.id), NewFileBeside(target, record.id)}) {
+    if (std::filesystem::exists(next, ignored)) return next;
+  }
+  return std::nullopt;
 }
 
 // Whether `path` lies below `root`, so that a record can name it.
@@ -210,10 +234,11 @@ bool Apply(Held& held, const Record& record) {
     }
   }
   for (const Path& target : record.replace) {
-    const Path next = NewFileOf(target, record.id);
-    if (std::error_code ignored; !std::filesystem::exists(next, ignored)) continue;
+    // The names of the new files were synced before the record: one that is missing has been renamed already.
+    const std::optional<Path> next = WaitingFile(held.root, record, target);
+    if (!next) continue;
     folders.insert(FolderOf(target));
-    if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next.c_str(), target.c_str()) != 0) {
+    if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next->c_str(), target.c_str()) != 0) {
       Log::Error("Could not replace {}: {}", target.string(), std::strerror(errno));
       done = false;
     }
@@ -228,28 +253,47 @@ bool Apply(Held& held, const Record& record) {
   return false;
 }
 
-// Writes the held changes as one, once a commit that stands is finished. False when they are not all in place.
-bool Commit(Held& held) {
+// Runs what waited for the commit that has just become lasting. What they write is held for the next commit.
+void Tell(Held& held) {
+  std::vector<std::function<void()>> waiting = std::exchange(held.after_commit, {});
+  std::ranges::move(std::exchange(held.after_commit_last, {}), std::back_inserter(waiting));
+  for (std::function<void()>& then : waiting) {
+    try {
+      then();
+    } catch (const std::exception& error) {
+      Log::Error("After a commit: {}", error.what());
+    }
+  }
+}
+
+// Writes `changes` as one, once a commit that stands is finished, and tells what waited for them as soon as they are
+// sure to outlast a kill: before the renames, so that a kill there leaves neither the commit without its reports nor
+// reports of a commit that is lost. False when they are not all in place.
+bool Commit(Held& held, const std::map<Path, Change>& changes) {
   if (held.standing) {
     if (!Apply(held, *held.standing)) return false;
     held.standing.reset();
   }
-  if (held.changes.empty()) return true;
-  if (held.changes.size() == 1) {
-    if (!SyncRemovals(held)) return false;
-    const auto& [target, change] = *held.changes.begin();
-    return change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target);
+  if (changes.size() == 1) {
+    const auto& [target, change] = *changes.begin();
+    if (!SyncRemovals(held) ||
+        !(change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target)))
+      return false;
+  }
+  if (changes.size() <= 1) {
+    Tell(held);
+    return true;
   }
   Record record{.id = NextCommitId(held)};
   const auto undo = [&] {
-    for (const Path& target : record.replace) ::unlink(NewFileOf(target, record.id).c_str());
+    for (const Path& target : record.replace) ::unlink(NewFileOf(held.root, target, record.id).c_str());
   };
-  for (const auto& [target, change] : held.changes) {
+  for (const auto& [target, change] : changes) {
     if (!change.content) {
       record.remove.push_back(target);
       continue;
     }
-    const Path next = NewFileOf(target, record.id);
+    const Path next = NewFileOf(held.root, target, record.id);
     if (!MakeFolders(FolderOf(target)) || !Allowed(WriteStep::File, target, change.content->size()) ||
         !WriteAndSync(next, *change.content, change.access)) {
       Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
@@ -260,18 +304,22 @@ bool Commit(Held& held) {
     record.replace.push_back(target);
   }
 
-  if (!WriteRecord(held.root, record)) {
-    Log::Error("Could not commit {} files: {}", held.changes.size(), std::strerror(errno));
+  // The names of the new files last before the record that names them: a power cut never leaves a record whose new
+  // file was lost, which would read as renamed already.
+  if (!SyncFolder(held.root) || !WriteRecord(held.root, record)) {
+    Log::Error("Could not commit {} files: {}", changes.size(), std::strerror(errno));
     ClearRecord(held.root);
     undo();
     return false;
   }
   held.removals_unsynced = false;
   // From here the commit stands: what is not renamed now, the next commit or the next launch renames. Until then it is
-  // not counted as written, and its changes stay held.
-  if (Apply(held, record)) return true;
-  held.standing = std::move(record);
-  return false;
+  // not counted as written, and its changes stay held. Reads see it while what waited for it is told.
+  held.standing = record;
+  Tell(held);
+  if (!Apply(held, record)) return false;
+  held.standing.reset();
+  return true;
 }
 
 // Where the standing commit keeps `path`: its new file while it waits, else the target; nothing when it removes it.
@@ -281,16 +329,16 @@ std::optional<std::optional<Path>> StandingCopy(const Path& path) {
   if (!standing) return std::nullopt;
   if (std::ranges::find(standing->remove, path) != standing->remove.end()) return std::optional<Path>();
   if (std::ranges::find(standing->replace, path) == standing->replace.end()) return std::nullopt;
-  const Path next = NewFileOf(path, standing->id);
-  std::error_code ignored;
-  return std::optional<Path>(std::filesystem::exists(next, ignored) ? next : path);
+  return std::optional<Path>(WaitingFile(TheHeld().root, *standing, path).value_or(path));
 }
 
 // Removes new files that the standing record does not name: their commit never reached its record.
 void RemoveStrays(const Path& root, const std::optional<Record>& standing) {
   std::set<Path> named;
   if (standing) {
-    for (const Path& target : standing->replace) named.insert(NewFileOf(target, standing->id));
+    for (const Path& target : standing->replace) {
+      if (const std::optional<Path> next = WaitingFile(root, *standing, target)) named.insert(next->lexically_normal());
+    }
   }
   std::error_code error;
   for (auto entry = std::filesystem::recursive_directory_iterator(root, error);
@@ -355,18 +403,24 @@ bool FileCommit::Exists(const Path& path) {
                   : std::filesystem::is_regular_file(path, ignored);
 }
 
+// What waits is told as soon as the commit lasts, also in the middle of a frame: the caller has given by then all
+// that it tells of.
 bool FileCommit::Flush() {
   Held& held = TheHeld();
   if (held.changes.empty() && !held.standing) {
     held.failing = false;
+    Tell(held);
     return true;
   }
-  if (Commit(held)) {
-    held.changes.clear();
+  // What is written meanwhile, by what the commit tells, is held for the next one.
+  std::map<Path, Change> changes = std::exchange(held.changes, {});
+  if (Commit(held, changes)) {
     held.retry_in = 0;
     held.failing = false;
     return true;
   }
+  // Changes given since are newer.
+  for (auto& [target, change] : changes) held.changes.try_emplace(target, std::move(change));
   held.retry_in = kRetryFrames;
   held.failing = true;
   return false;
@@ -375,7 +429,20 @@ bool FileCommit::Flush() {
 bool FileCommit::Failing() { return TheHeld().failing; }
 
 void FileCommit::EndFrame() {
-  if (Held& held = TheHeld(); held.retry_in == 0 || --held.retry_in == 0) Flush();
+  if (Held& held = TheHeld(); held.retry_in == 0 || --held.retry_in == 0 || (held.changes.empty() && !held.standing)) {
+    Flush();
+  }
+}
+
+void FileCommit::AfterCommit(std::function<void()> then, bool last) {
+  Held& held = TheHeld();
+  if (!held.holding) return then();
+  std::vector<std::function<void()>>& waiting = last ? held.after_commit_last : held.after_commit;
+  if (waiting.size() >= kMaxAfterCommit) {
+    Log::Warning("{} reports wait for a commit that does not come; the oldest is dropped", waiting.size());
+    waiting.erase(waiting.begin());
+  }
+  waiting.push_back(std::move(then));
 }
 
 bool FileCommit::Written(const Path& path) { return !TheHeld().changes.contains(path.lexically_normal()); }

@@ -21,12 +21,11 @@ enum class FileAccess { Everyone, OwnerOnly };
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view content, FileAccess access = FileAccess::Everyone);
 
 // What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
-// or a power cut at any instant finds each file as the last whole commit left it. Each new file is written beside its
-// target, under a name of its commit, and synced; the record naming them all is written over the empty record and
-// synced; then they are renamed into place, their folders synced, and the record emptied. A launch that finds the
-// record finishes its renames, and one that finds new files it does not name removes them. The new files' names are
-// made lasting by their own sync, as the journalling file systems of phones and of Linux do, not by one of their
-// folders.
+// or a power cut at any instant finds each file as the last whole commit left it. Each new file is written in the
+// record's folder, under a name of its target and its commit, and synced; so is that folder, which keeps all their
+// names at once; the record naming them is written over the empty record and synced; then they are renamed into place,
+// their folders synced, and the record emptied. A launch that finds the record finishes its renames, and one that finds
+// new files it does not name removes them.
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
@@ -59,6 +58,15 @@ class FileCommit {
   static bool Failing();
   // Forgets the held changes of `path` and of the files under it, which is about to be removed whole.
   static void Drop(const Path& path);
+
+  // Runs `then` at the next commit, a flush or the frame's end, as soon as what is held then is sure to outlast a kill
+  // (its record is on disk, before the renames), or after the first commit that succeeds later: what leaves the device
+  // about an action goes after the commit that holds it, and never for one that a kill undid. A frame that changed no
+  // file runs it at its end. Without `Hold`, at once. At most `kMaxAfterCommit` wait; beyond them the oldest is
+  // dropped. One `last` goes after the others of its commit: a report whose service writes a file of its own, which a
+  // kill may interrupt, then cuts off none of the others.
+  static void AfterCommit(std::function<void()> then, bool last = false);
+  static constexpr std::size_t kMaxAfterCommit = 1000;
 
   // Name of the record, in the folder given to `Hold`.
   static constexpr std::string_view kRecordName = "commit.json";

@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/state/game.h"
+#include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
@@ -78,26 +79,49 @@ std::vector<std::string> TypesToProxy(Target target) {
   return names;
 }
 
-void Post(EventData& data) {
+// Widens the target to the analytics service where it stands in for a kind, and gives the number of destinations
+// registered now: an event sent before there were any reaches none, also when it leaves later.
+std::size_t Address(EventData& data) {
   if (const auto proxied = TypesToProxy(data.target); !proxied.empty()) {
     data.target = static_cast<Target>(static_cast<int>(data.target) | static_cast<int>(Target::Firebase));
     data.parameters["proxy_for_targets"] = Join(proxied, ",");
   }
-  for (const auto& destination : State().AnalyticsTargets) {
-    if (Includes(data.target, destination->Type())) destination->PostEvent(data.name, data.parameters);
+  return State().AnalyticsTargets.size();
+}
+
+void Deliver(const EventData& data, std::size_t destinations) {
+  const auto& targets = State().AnalyticsTargets;
+  for (std::size_t index = 0; index < std::min(destinations, targets.size()); ++index) {
+    if (Includes(data.target, targets[index]->Type())) targets[index]->PostEvent(data.name, data.parameters);
   }
   if (Platform::Current().IsDevelopmentBuild()) {
     Log(fmt::format("➜ {} {} {}", data.name, DumpJson(data.parameters), EnumName(data.target)));
   }
 }
 
+// What the event tells of is on disk before it leaves, and a kill that undoes the action undoes the event too.
+void Post(EventData& data) {
+  const std::size_t destinations = Address(data);
+  FileCommit::AfterCommit([data, destinations] { Deliver(data, destinations); });
+}
+
+// After the commit that holds the saved game as it is now, looked for frame by frame.
+void PostOnceSaved(EventData data, std::size_t destinations) {
+  FileCommit::AfterCommit([data = std::move(data), destinations]() mutable {
+    if (const Ref<Game> game = App::Game(); game && game->Dirty()) return PostOnceSaved(std::move(data), destinations);
+    Deliver(data, destinations);
+  });
+}
+
+// The landmark joins the commit of the action that reached it, which saves the game, rather than one of its own: a
+// kill between the two would leave one without the other.
 void PostLandmark(EventData& data) {
   const auto step = FromJson<std::optional<int>>(Member(data.parameters, "step_number"));
   if (!step) throw DataError("a tutorial landmark has no step_number");
   if (*step <= App::Game()->FTUE_Landmark()) return;
-  Post(data);
   App::Game()->SetFTUE_Landmark(*step);
-  App::Game()->Save();
+  const std::size_t destinations = Address(data);
+  PostOnceSaved(std::move(data), destinations);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/state/game.h"
 #include "core/util/extensions.h"
+#include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
@@ -186,12 +187,14 @@ void Send_TransactionIAP(Text id, Text transaction_id, Text validated_date, Text
                                   {"validatedTransactionID", validated_transaction_id},
                                   {"validatedPrice", validated_price},
                                   {"validatedCountryCode", currency_code}});
-  // The service's own purchase event, which takes no common parameters.
-  services::Get<services::Analytics>().LogEvent("purchase", {{"currency", currency_code},
-                                                             {"value", validated_price},
-                                                             {"transaction_id", transaction_id},
-                                                             {"item_id", id},
-                                                             {"item_name", "IAP"}});
+  // The service's own purchase event, which takes no common parameters. It leaves, as the funnel's do, after the
+  // commit that holds the purchase.
+  FileCommit::AfterCommit(
+      [purchase = Json{{"currency", currency_code},
+                       {"value", validated_price},
+                       {"transaction_id", transaction_id},
+                       {"item_id", id},
+                       {"item_name", "IAP"}}] { services::Get<services::Analytics>().LogEvent("purchase", purchase); });
 }
 
 void Send_PurchaseNotCompleted(Text reason) { SendUnlessEmpty("purchase_not_completed", "reason", reason); }

@@ -4,6 +4,7 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/launch/runner_launch.h"
 #include "economy/ads/ads_manager.h"
+#include "engine/base/files.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_sdk.h"
 #include "online/backend/firebase_manager.h"
@@ -24,11 +25,18 @@ Values Spend(Text type, Text id, int price) {
       {"af_content_type", std::string(type)}, {"af_content_id", std::string(id)}, {"af_price", std::to_string(price)}};
 }
 
-// A report that fails must not disturb the purchase or the choice that it tells of.
+// A report that fails must not disturb the purchase or the choice that it tells of. It leaves once the commit that
+// holds them is on disk; its twin goes through the analytics funnel, which waits for the same commit.
 void Send(const std::string& name, const Values& values, const Action& send_twin) {
   if (is_debug) return;
   try {
-    services::Get<services::Attribution>().SendEvent(name, values);
+    FileCommit::AfterCommit([name, values] {
+      try {
+        services::Get<services::Attribution>().SendEvent(name, values);
+      } catch (const std::exception& error) {
+        Log::Debug("--- {} was not sent: {}", name, error.what());
+      }
+    });
     send_twin();
   } catch (const std::exception& error) {
     Log::Debug("--- {} was not sent: {}", name, error.what());
@@ -39,8 +47,10 @@ auto RevenueForwarder(const char* event_name) {
   return [event_name](const std::string& network, int mediation_network, double revenue, const std::string& currency,
                       const std::string& ad_unit) {
     Log::Info("--- {} {} {} {} {} {} ---", event_name, network, mediation_network, revenue, currency, ad_unit);
-    services::Get<services::Attribution>().LogAdRevenue({network, mediation_network, currency, revenue},
-                                                        {{"ad_unit", ad_unit}});
+    FileCommit::AfterCommit([=] {
+      services::Get<services::Attribution>().LogAdRevenue({network, mediation_network, currency, revenue},
+                                                          {{"ad_unit", ad_unit}});
+    });
   };
 }
 

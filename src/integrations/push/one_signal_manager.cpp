@@ -8,6 +8,7 @@
 #include "economy/store/iap.h"
 #include "economy/store/popup_store.h"
 #include "economy/store/shop_config.h"
+#include "engine/base/files.h"
 #include "engine/base/format.h"
 #include "engine/base/strings.h"
 #include "home/library/runner_library.h"
@@ -170,13 +171,22 @@ void OneSignalManager::HandleEpisodeComplete(int season, int episode) {
 void OneSignalManager::HandlePurchaseComplete(const std::string& product_id) {
   Log::Info("ONESIGNAL: HandlePurchaseComplete called.");
   Tags tags = PurchaseTags();
+  for (const auto& [key, value] : tags) LogTag(key, value);
   // The event is also raised for a purchase that granted nothing, which the state store does not record.
+  std::string counter;
   if (const std::string recorded = App::Game()->LastPurchasedProductId();
       recorded == IAP::GetFormattedProductID(product_id)) {
-    const std::string counter = "productID_" + recorded;
-    tags[counter] = std::to_string(std::int64_t{1} + ParseInt(Service().GetTags()[counter]).value_or(0));
+    counter = "productID_" + recorded;
   }
-  AddUserTags(tags);
+  // The count goes up once the purchase is on disk, from the tags as they are then.
+  FileCommit::AfterCommit(
+      [tags = std::move(tags), counter]() mutable {
+        if (!counter.empty()) {
+          tags[counter] = std::to_string(std::int64_t{1} + ParseInt(Service().GetTags()[counter]).value_or(0));
+        }
+        Service().AddTags(tags);
+      },
+      /*last=*/true);
 }
 
 void OneSignalManager::HandlePopupInboxClosed() {
@@ -210,17 +220,19 @@ void OneSignalManager::OnInAppMsgClick(const std::string& action_id) {
 
 void OneSignalManager::AddTrigger(const std::string& key, const std::string& value) {
   Log::Info("ONESIGNAL: Adding trigger KVP of {}:{}", key, value);
-  Service().AddTrigger(key, value);
+  FileCommit::AfterCommit([key, value] { Service().AddTrigger(key, value); }, /*last=*/true);
 }
 
+// Tags tell of the player's state, so they leave once the commit that holds it is on disk. The push service keeps them
+// in a file of its own, so they go after the commit's other reports.
 void OneSignalManager::AddUserTag(const std::string& key, const std::string& value) {
   LogTag(key, value);
-  Service().AddTag(key, value);
+  FileCommit::AfterCommit([key, value] { Service().AddTag(key, value); }, /*last=*/true);
 }
 
 void OneSignalManager::AddUserTags(const Tags& tags) {
   for (const auto& [key, value] : tags) LogTag(key, value);
-  Service().AddTags(tags);
+  FileCommit::AfterCommit([tags] { Service().AddTags(tags); }, /*last=*/true);
 }
 
 }  // namespace tidemates

@@ -10,6 +10,7 @@
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
+#include "services/connectivity/connectivity.h"
 
 namespace tidemates {
 namespace {
@@ -22,6 +23,11 @@ std::string_view SourceOf(std::string_view category) {
   if (EqualsIgnoreCase(category, "gift")) return Analytics::ISOURCE_INBOX_GIFT;
   if (EqualsIgnoreCase(category, "sanlo")) return Analytics::ISOURCE_INBOX_SANLO;
   return Analytics::ISOURCE_INBOX;
+}
+
+// Whether a message is the signed-in user's, or nobody is signed in.
+bool OfSession(const Inbox::InboxItem& item, const std::string& session) {
+  return item.account.empty() || session.empty() || item.account == session;
 }
 
 bool IsClaimedIn(const Json& message) { return AsInteger(Member(message, "status")) == Inbox::InboxItem::kClaimed; }
@@ -48,6 +54,7 @@ void Inbox::InboxItem::Describe(Schema<InboxItem>& schema) {
   schema.Field("status", &InboxItem::status);
   schema.Field("uid", &InboxItem::uid);
   schema.Field("claimToken", &InboxItem::claimToken);
+  schema.Field("account", &InboxItem::account);
 }
 
 std::string Inbox::InboxItem::ToString() const {
@@ -114,6 +121,7 @@ bool Inbox::Merge(const std::string& uid, const Json& message) {
     auto item = FromJson<InboxItem>(message);
     item.retrievalTS = NetworkTime::NowMS();
     item.uid = uid;
+    item.account = FirebaseManager::PlayerId();
     data_.inbox.emplace(uid, std::move(item));
   } catch (const DataError& error) {
     Log::Warning("ERROR GETTING INBOX:{}", error.what());
@@ -135,7 +143,10 @@ void Inbox::Validator() const {
 
 std::vector<Inbox::InboxItem> Inbox::GetData() const {
   std::vector<InboxItem> items;
-  for (const auto& [uid, item] : data_.inbox) items.emplace_back(item).uid = uid;
+  const std::string session = FirebaseManager::PlayerId();
+  for (const auto& [uid, item] : data_.inbox) {
+    if (OfSession(item, session)) items.emplace_back(item).uid = uid;
+  }
   std::ranges::sort(items, {}, [](const InboxItem& item) { return std::tie(item.creationTS, item.uid); });
   return items;
 }
@@ -158,14 +169,21 @@ bool Inbox::DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on
   }
   InboxItem& item = found->second;
   if (item.IsClaimed()) return false;
+  if (!OfSession(item, FirebaseManager::PlayerId())) {
+    Log::Error("! Error claiming item:{}:the message is another user's", uid);
+    return false;
+  }
   Log::Info("{}<color=yellow>Claim Inbox Reward:{}", kLogHeader, uid);
   if (item.claimToken.empty()) {
     item.claimToken = ToHex(Random::SecureBytes(kClaimTokenBytes));
     item.claimedTS = NetworkTime::NowMS();
+    if (item.account.empty()) item.account = FirebaseManager::PlayerId();
   }
-  // On the disk before it is sent, so that an answer lost to a kill is asked for again.
+  // On the disk before it is sent, so that an answer lost to a kill is asked for again. One that waits for the disk
+  // goes out once a later commit has written it.
   if (!Save() || !FileCommit::Flush()) {
     Log::Error("! Error claiming item:{}:the inbox could not be saved", uid);
+    unwritten_ = true;
     return false;
   }
   Send(uid, std::move(on_decided));
@@ -173,9 +191,27 @@ bool Inbox::DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on
 }
 
 void Inbox::SendWaitingClaims() {
+  // A token that the disk could not take may yet be lost to a kill; it goes out once a commit has written it.
+  if (unwritten_) return;
+  const std::string session = FirebaseManager::PlayerId();
+  if (session.empty()) return;
   for (const auto& [uid, item] : data_.inbox) {
-    if (item.IsClaimWaiting() && std::ranges::find(sending_, uid) == sending_.end()) Send(uid, {});
+    if (item.IsClaimWaiting() && (item.account.empty() || item.account == session) &&
+        std::ranges::find(sending_, uid) == sending_.end()) {
+      Send(uid, {});
+    }
   }
+}
+
+void Inbox::Update() {
+  const bool reachable = services::Get<services::Connectivity>().IsReachable();
+  std::string session = reachable ? FirebaseManager::PlayerId() : std::string();
+  const bool written = unwritten_ && PlayerFile::Written(INBOX_ENCRYPTED_FILE);
+  if (session == session_ && !written) return;
+  session_ = std::move(session);
+  if (session_.empty()) return;
+  if (written) unwritten_ = false;
+  SendWaitingClaims();
 }
 
 void Inbox::Send(const std::string& uid, std::function<void(ClaimOutcome)> on_decided) {

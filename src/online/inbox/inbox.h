@@ -40,6 +40,9 @@ class Inbox : public Component {
     std::string uid;
     // Made by the claim of one device, which tells its own claim from another's on the backend.
     std::string claimToken;
+    // The user from whose inbox the message came, to whom alone its claim is sent; empty in messages merged before it
+    // was kept, which belong to whoever is signed in.
+    std::string account;
   };
 
   struct InboxData {
@@ -58,7 +61,7 @@ class Inbox : public Component {
   std::pair<bool, bool> AddItems(const std::optional<std::string>& json);
   // Logs the messages with a reward of no known kind.
   void Validator() const;
-  // Oldest first.
+  // The messages of the signed-in user, or of the last one while nobody is, oldest first.
   std::vector<InboxItem> GetData() const;
   // The messages by id.
   std::string GetJson() const { return DumpJson(ToJson(data_.inbox)); }
@@ -70,15 +73,18 @@ class Inbox : public Component {
   };
 
   // Asks the backend for a message's rewards; `on_decided` runs when it has answered, or could not. False, and nothing
-  // asked, for an unknown or claimed message and when the claim cannot be kept on the device.
+  // asked, for an unknown or claimed message and one of another signed-in user; false too when the claim cannot be
+  // written yet, and then it is asked once a later commit has written it.
   bool DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on_decided = {});
-  // Sends again each claim whose answer is not known.
+  // Sends again each claim of the signed-in user whose answer is not known, once the claims are on disk.
   void SendWaitingClaims();
   // For the cloud: the retrieval time of each message that the last merge added, by path below the inbox's node.
   Json NewRetrievals() const;
 
  private:
   void OnCreated() override { Load(); }
+  // Waiting claims go out as soon as the backend can be reached with their user's session.
+  void Update() override;
   bool Merge(const std::string& uid, const Json& message);
   void Send(const std::string& uid, std::function<void(ClaimOutcome)> on_decided);
   ClaimOutcome Decide(const std::string& uid, const std::string& token, ClaimOutcome verdict, const Json& message);
@@ -88,6 +94,10 @@ class Inbox : public Component {
   std::vector<std::string> added_;
   // Claims sent and not yet answered.
   std::vector<std::string> sending_;
+  // The user whose session reached the backend at the last frame; empty while none did.
+  std::string session_;
+  // A claim could not be written when it was made; it is sent once a commit has written it.
+  bool unwritten_ = false;
 };
 
 }  // namespace tidemates

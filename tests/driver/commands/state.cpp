@@ -1,5 +1,7 @@
 // Commands for the player's state tree.
 
+#include <map>
+
 #include "core/app/app.h"
 #include "core/state/encrypter.h"
 #include "core/state/game.h"
@@ -12,6 +14,7 @@
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "services/backend/backend.h"
+#include "services/stand_in/stand_in.h"
 #include "story/variables/narrative_vars.h"
 
 namespace tidemates::driver {
@@ -171,6 +174,28 @@ std::vector<Path> PlayerFiles(const Path& root) {
   return files;
 }
 
+// The analytics events that report a purchase or a grant, and what each is about. Each reaches the service once, after
+// the commit that holds what it reports; counted by what it tells of, they are the same in any two runs that leave the
+// player the same.
+constexpr std::pair<std::string_view, std::string_view> kReports[] = {{"purchase_completed", "product"},
+                                                                      {"transactionIAP", "id"},
+                                                                      {"purchase", "item_id"},
+                                                                      {"earn_virtual_currency", "source_id"}};
+
+void PrintReports() {
+  std::map<std::string, int> counts;
+  for (const Json& entry : services::Get<services::StandInDesk>().journal.Read()) {
+    if (Member(entry, "event") != "analytics.event") continue;
+    const std::string name = AsText(Member(entry, "name")).value_or("");
+    for (const auto& [event, about] : kReports) {
+      if (name == event) {
+        ++counts[fmt::format("{} {}", name, DumpJson(Member(Member(entry, "parameters"), about)))];
+      }
+    }
+  }
+  for (const auto& [report, count] : counts) fmt::print("Snapshot: reported {} {}\n", report, count);
+}
+
 // All that the player's files hold, but their times, one line for each file or each key of a file's object: two runs
 // that end with the same lines leave the player the same. An empty list or object reads as a missing one. "held" tells
 // that changes still wait to be written.
@@ -200,6 +225,7 @@ void PrintSnapshot(Driver&, std::string_view) {
       }
     }
   }
+  PrintReports();
   if (FileCommit::Holding()) fmt::print("Snapshot: held\n");
 }
 
@@ -213,7 +239,8 @@ const Command kHoldings("holdings", "[saves|FOLDER]",
                         "or in a data folder's files",
                         &PrintHoldings);
 const Command kSnapshot("snapshot", "",
-                        "prints all that the player's files hold, but their times, a line for each file or key",
+                        "prints all that the player's files hold, but their times, a line for each file or key, and "
+                        "the analytics events that reported a purchase or a grant",
                         &PrintSnapshot);
 const Command kSave("save", "", "saves the game, as it does after a change",
                     [](Driver&, std::string_view) { Store()->Save(); });

@@ -131,6 +131,8 @@ TEST_F(StoreTest, AnOrderStaysWithTheStoreUntilItsGrantIsWritten) {
   std::filesystem::remove_all(save);
   EXPECT_EQ(Report("gems1", "A"), PurchaseHandling::Complete);
   EXPECT_EQ(Gems(), gems + 40);
+  // Reported once, when the commit that holds the grant stood, and not again for the order delivered once more.
+  EXPECT_EQ(AnalyticsEvents("purchase_completed").size(), 1);
 }
 
 TEST_F(StoreTest, AStoreThatDoesNotStartSaysSoAndSellsNothing) {

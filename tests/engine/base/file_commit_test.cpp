@@ -195,6 +195,29 @@ TEST_F(FileCommitTest, ALaunchRemovesNewFilesThatNoRecordNames) {
   EXPECT_THAT(Leftovers(), testing::IsEmpty());
 }
 
+TEST_F(FileCommitTest, ARecordWhoseNewFilesWaitBesideTheirTargetsIsFinished) {
+  ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName,
+                        R"({"commit": "a7", "replace": ["files/Data/save"], "remove": ["files/Data/autosave"]})"));
+  EXPECT_EQ(Launch(), (std::vector<std::string>{"new", "old", "none", "none"}));
+  EXPECT_THAT(Leftovers(), testing::IsEmpty());
+}
+
+TEST_F(FileCommitTest, WhatWaitsForACommitGoesOnceItIsOnDiskAndNeverBefore) {
+  int told = 0;
+  SetWriteHook([](WriteStep step, const Path&, std::size_t) { return step != WriteStep::Record; });
+  Act();
+  FileCommit::AfterCommit([&] { ++told; });
+  FileCommit::EndFrame();
+  EXPECT_EQ(told, 0) << "the commit failed";
+  SetWriteHook({});
+  for (int frame = 0; frame < FileCommit::kRetryFrames; ++frame) FileCommit::EndFrame();
+  EXPECT_EQ(told, 1);
+  FileCommit::EndFrame();
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(Launch(), kAfter);
+}
+
 TEST_F(FileCommitTest, OneFileIsWrittenWithoutARecord) {
   std::vector<WriteStep> steps;
   SetWriteHook([&](WriteStep step, const Path&, std::size_t) { return steps.push_back(step), true; });

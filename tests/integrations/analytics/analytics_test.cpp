@@ -47,6 +47,8 @@ TEST_F(AnalyticsTest, EachTutorialLandmarkIsSentOnceAndInOrder) {
     Analytics::Send_FTUE(step);
     Analytics::Send_FTUEEvent("dialogue_tapped");
   }
+  EXPECT_THAT(AnalyticsEvents("ftue_landmark"), SizeIs(0)) << "reported before the saved game held them";
+  App::Game()->Save();
   ASSERT_THAT(AnalyticsEvents("ftue_landmark"), SizeIs(2));
   EXPECT_EQ(AnalyticsEvents("ftue_landmark")[0].at("step_name"), "INTRO");
   EXPECT_EQ(App::Game()->FTUE_Landmark(), 15);

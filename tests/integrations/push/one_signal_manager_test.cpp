@@ -1,6 +1,7 @@
 #include "integrations/push/one_signal_manager.h"
 
 #include "economy/store/iap.h"
+#include "engine/base/files.h"
 #include "online/backend/firebase_manager.h"
 #include "services/backend/backend.h"
 #include "services/push/push.h"
@@ -20,6 +21,7 @@ TEST_F(PushTest, AMessageGrantsFewerThanAHundredGems) {
     Push().in_app_message_clicked.Raise(std::string("reward_gems_") + amount);
     EXPECT_EQ(App::Game()->Gems() - before, granted) << amount;
   }
+  FileCommit::EndFrame();
   EXPECT_EQ(Push().GetTags()["gems"], std::to_string(App::Game()->Gems()));
 }
 
@@ -29,6 +31,8 @@ TEST_F(PushTest, OnlyARecordedPurchaseIsCounted) {
   App::Game()->SetLastPurchasedProductId("tickets1");
   IAP::onPurchase.Raise("tickets1");
   IAP::onPurchase.Raise("gems1");
+  EXPECT_EQ(Push().GetTags()["productID_tickets1"], "2") << "told before the purchase's commit";
+  FileCommit::EndFrame();
   EXPECT_EQ(Push().GetTags()["productID_tickets1"], "3");
   EXPECT_FALSE(Push().GetTags().contains("productID_gems1"));
 }

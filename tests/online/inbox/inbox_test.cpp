@@ -1,5 +1,6 @@
 #include "online/inbox/inbox.h"
 
+#include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
 #include "online/backend/firebase_manager.h"
@@ -104,11 +105,12 @@ TEST_F(InboxClaimTest, AClaimWithoutAnAnswerIsGrantedOnceTheBackendHasTakenIt) {
   SetCloud("inbox/$uid/a/claimToken", "\"" + token + "\"");
   SetCloud("inbox/$uid/a/status", "1");
   Launch();
+  game.Wait(1s);
+  EXPECT_TRUE(Held("a").IsClaimed()) << "sent again as soon as the backend is reached, before any fetch";
   const int gems = App::Game()->Gems();
   FetchNow();
-  EXPECT_TRUE(Held("a").IsClaimed());
   FetchNow();
-  EXPECT_EQ(App::Game()->Gems(), gems + 7);
+  EXPECT_EQ(App::Game()->Gems(), gems) << "granted once";
 }
 
 TEST_F(InboxClaimTest, AMessageWhoseGrantThrowsIsGrantedWhenItsClaimIsSentAgain) {
@@ -120,10 +122,41 @@ TEST_F(InboxClaimTest, AMessageWhoseGrantThrowsIsGrantedWhenItsClaimIsSentAgain)
   EXPECT_TRUE(Held("a").IsClaimWaiting());
 
   Launch();
+  game.Wait(1s);
+  EXPECT_TRUE(Held("a").IsClaimed()) << "granted when sent again, as soon as the backend is reached";
   const int gems = App::Game()->Gems();
   FetchNow();
-  EXPECT_EQ(App::Game()->Gems(), gems + 7);
+  EXPECT_EQ(App::Game()->Gems(), gems);
   EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
+}
+
+TEST_F(InboxClaimTest, AClaimIsSentOnlyOnceItsTokenIsOnDisk) {
+  SetWriteHook([](WriteStep, const Path&, std::size_t) { return false; });
+  EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
+  FetchNow();
+  EXPECT_TRUE(Cloud("inbox/$uid/a/claimToken").is_null());
+
+  SetWriteHook({});
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("inbox/$uid/a/claimToken"), Held("a").claimToken);
+  EXPECT_TRUE(Held("a").IsClaimed());
+  EXPECT_EQ(App::Game()->Gems(), 7);
+}
+
+TEST_F(InboxClaimTest, AWaitingClaimIsNeverSentToAnotherUser) {
+  FailRequests("inbox");
+  EXPECT_EQ(Claim("a"), Inbox::ClaimOutcome::Waiting);
+  const std::string owner = FirebaseManager::PlayerId();
+
+  FirebaseManager::SignOutDeveloper();
+  FailRequests("");
+  Launch();
+  FetchNow();
+  ASSERT_NE(FirebaseManager::PlayerId(), owner);
+  EXPECT_TRUE(Cloud("inbox/$uid/a").is_null());
+  EXPECT_TRUE(App::GetInbox()->GetData().empty()) << "the other user's message is not offered";
+  EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
+  EXPECT_TRUE(Cloud("inbox/" + owner + "/a/claimToken").is_null());
 }
 
 }  // namespace
