@@ -7,6 +7,7 @@
 #include "engine/assets/xml_file.h"
 #include "engine/audio/audio_controller.h"
 #include "engine/base/csv.h"
+#include "engine/base/error.h"
 #include "engine/base/strings.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/label.h"
@@ -69,6 +70,34 @@ Faults CheckNames(const SceneObject& root, const std::set<std::string>& text_key
   return faults;
 }
 
+// A template that passes a name on to the file it uses learns of the missing resource only at the line of that file
+// where the name is put to use. Where the file under check holds the name in one of its attributes, that element is
+// what asks for the resource: its place, "Popups/PopupPrize.xml:12", or empty.
+std::string WhereNamed(const Resource& resource, std::string_view fault) {
+  constexpr std::string_view kMissing = "there is no resource \"";
+  const std::size_t start = fault.find(kMissing);
+  if (fault.starts_with(resource.file + ":") || start == std::string_view::npos) return {};
+  const XmlFile* parsed = nullptr;
+  try {
+    parsed = &XmlFile::Load(resource);
+  } catch (const DataError&) {
+    return {};
+  }
+  const XmlFile& file = *parsed;
+  const std::string_view rest = fault.substr(start + kMissing.size());
+  const std::string_view missing = rest.substr(0, rest.find('"'));
+  for (const pugi::xpath_node found : file.Root().select_nodes("descendant-or-self::*")) {
+    for (const pugi::xml_attribute attribute : found.node().attributes()) {
+      const std::string_view value = attribute.value();
+      if (value.empty() || !missing.ends_with(value)) continue;
+      if (value.size() == missing.size() || missing[missing.size() - value.size() - 1] == '/') {
+        return file.Where(found.node());
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 bool HasSound(const std::string& name) {
@@ -93,7 +122,8 @@ Faults CheckTemplates(std::span<const Resource> files) {
     } catch (const DataError& error) {
       // A real fault in a part shows again in what includes it.
       if (parts.contains(file.Identity())) continue;
-      faults.push_back(fmt::format("{}: does not load: {}", file.file, error.what()));
+      const std::string where = WhereNamed(file, error.what());
+      faults.push_back(fmt::format("{}: does not load: {}", where.empty() ? file.file : where, error.what()));
     }
   }
   return faults;

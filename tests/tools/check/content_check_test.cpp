@@ -8,8 +8,10 @@
 namespace tidemates::check {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 
 using ContentCheckTest = AppTest;
 
@@ -41,13 +43,15 @@ TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
   test::MountFiles({
       {"planted/a.xml",
        R"(<Object><Label name="Hidden" active="false"><LOC_Text key="no_such_key"/></Label></Object>)"},
-      {"planted/b.xml", R"(<Use template="planted/part" icon="no/such/picture"/>)"},
+      {"planted/b.xml", "<Object>\n  <Use template=\"planted/part\" icon=\"no/such/picture\"/>\n</Object>"},
       {"planted/part.xml", R"(<Image sprite="${icon}"><Param name="icon"/></Image>)"},
       {"planted/c.xml", R"(<PlaySound sound="Sfx_Moo"/>)"},
       {"planted/d.xml", R"(<Label><LOC_Text key="ok"/><PlaySound sound="Sfx_Chime"/></Label>)"},
   });
   EXPECT_THAT(CheckTemplates(Resources::List("planted", ResourceKind::Xml)),
-              ElementsAre("planted/a.xml: there is no text key 'no_such_key'", HasSubstr("no/such/picture"),
+              ElementsAre("planted/a.xml: there is no text key 'no_such_key'",
+                          AllOf(StartsWith("planted/b.xml:2: does not load: planted/part.xml:1:"),
+                                HasSubstr("there is no resource \"no/such/picture\"")),
                           "planted/c.xml: there is no sound 'Sfx_Moo'"));
 }
 
