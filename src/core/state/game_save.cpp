@@ -1,4 +1,6 @@
 // The state tree's file, its defaults and its way to and from the cloud.
+#include <algorithm>
+
 #include "core/app/app.h"
 #include "core/config/config.h"
 #include "core/state/game.h"
@@ -22,12 +24,16 @@ namespace {
 constexpr Seconds kUploadDelay = 1s;
 constexpr int kLastLandmarkOfNewPlayer = 6;
 constexpr std::size_t kSaveIdBytes = 16;
+// In the preferences of a tree begun from the built-in defaults, until the remote starting gems are given.
+constexpr char kInitialGemsDue[] = "initialgemsdue";
 
-// Null when the resource does not parse.
+// Null when the resource does not parse. A new player's tree: the remote starting gems are due to it.
 std::optional<Json> ReadDefaultTree() {
   const auto text = App::LoadTextBundled(Game::SAVEGAME_FILE, {"Data"}, TextEncoding::Utf8, true);
   if (!text) return std::nullopt;
-  return std::optional<Json>(std::in_place, TryParseJson(*text).value_or(Json()));
+  Json tree = TryParseJson(*text).value_or(Json());
+  if (tree.is_object()) tree["prefs"][kInitialGemsDue] = "1";
+  return std::optional<Json>(std::move(tree));
 }
 
 // The game uploads lower-case names; other writers may keep the capitals.
@@ -216,7 +222,15 @@ void Game::CheckForInitialValues() {
 void Game::SetInitialGems() {
   if (Pref_InitialGems()) return;
   const int gems = InitialValues::Gems();
-  if (gems >= 0 && gems != Constants::DEFAULT_GEMS && Gems() == Constants::DEFAULT_GEMS) SetGems(gems);
+  if (gems >= 0 && gems != Constants::DEFAULT_GEMS) {
+    // A new player's balance is the built-in one with what was granted or spent before the remote values came: only
+    // the built-in part is replaced. A stored tree from before the mark gets them only while it holds that part alone.
+    if (GetInt(kInitialGemsDue, prefs()) != 0) {
+      SetGems(std::max(0, Gems() + gems - Constants::DEFAULT_GEMS));
+    } else if (Gems() == Constants::DEFAULT_GEMS) {
+      SetGems(gems);
+    }
+  }
   SetPref_InitialGems(true);
 }
 

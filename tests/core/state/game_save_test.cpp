@@ -103,6 +103,34 @@ TEST_F(SaveTest, GivesTheRemoteBalancesToANewPlayerOnce) {
   EXPECT_EQ(store->Tickets(), 2);
 }
 
+// The starting gems replace the built-in 20 of a new player, and keep what was granted or spent before they came; a
+// stored tree without the new player's mark keeps today's rule.
+TEST_F(SaveTest, TheStartingGemsReplaceOnlyTheBuiltInBalance) {
+  StartApp();
+  InitialValues::LoadJson(R"({"gems": 50})");
+  const Ref<Game> store = App::Game();
+  struct Case {
+    bool new_player;
+    int gems_before;
+    int expected;
+  };
+  for (const Case& c :
+       {Case{true, 20, 50}, Case{true, 60, 90}, Case{true, 5, 35}, Case{false, 20, 50}, Case{false, 60, 60}}) {
+    SCOPED_TRACE(testing::Message() << c.new_player << " " << c.gems_before);
+    store->ReloadDefault(false);
+    if (!c.new_player) {
+      Json tree = store->Savegame();
+      tree.erase("prefs");
+      store->SetSavegame(std::move(tree));
+    }
+    store->SetGems(c.gems_before);
+    store->CheckForInitialValues();
+    EXPECT_EQ(store->Gems(), c.expected);
+    store->CheckForInitialValues();
+    EXPECT_EQ(store->Gems(), c.expected);
+  }
+}
+
 TEST_F(SaveTest, KeepsADamagedFileAsideAndStartsFromTheDefault) {
   Launch();
   const std::string good = ReadFile(File()).value();
@@ -225,11 +253,13 @@ TEST_F(SaveTest, AGrantBeforeTheTreeMayBeWrittenIsKeptOnceAcrossAStopAtAnyWrite)
 
   steps_until_stop(steps + 1);
   EXPECT_EQ(launch(), std::pair(60, true));
+  // The starting gems, once they come, replace the built-in 20 and keep the pack.
+  InitialValues::LoadJson(R"({"gems": 50})");
   App::Game()->CheckForInitialValues();
   FileCommit::Flush();
-  EXPECT_EQ(Stored()["status"]["gems"], "60");
+  EXPECT_EQ(Stored()["status"]["gems"], "90");
   EXPECT_FALSE(exists(File(EarlyGrants::kFile)));
-  EXPECT_EQ(launch().first, 60);
+  EXPECT_EQ(launch().first, 90);
 }
 
 TEST_F(SaveTest, ARefusedUploadKeepsItsPaths) {
