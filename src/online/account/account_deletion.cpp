@@ -163,7 +163,7 @@ void FirebaseManager::OnAccountDeletedElsewhere(const std::string& user) {
   Log::Warning("--- The account {} was deleted on another device", user);
   requestQueue_.Close();
   Unsettle();
-  WithdrawCheckPopup();
+  OnSyncQuestionWithdrawn.Raise();
   App::ShowLoading(false);
   // Its local copy goes as on the deleting device, and the next launch starts a new player.
   PopupInfo::Show(

@@ -6,8 +6,6 @@
 // lands only over a save that this device sent or loaded.
 #include "core/app/app.h"
 #include "core/app/core_network.h"
-#include "core/popups/popup_info.h"
-#include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
@@ -16,7 +14,6 @@
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
-#include "online/backend/popup_cloud.h"
 #include "online/backend/progress_check.h"
 #include "story/variables/narrative_vars.h"
 
@@ -81,7 +78,7 @@ void RemoveDeviceValues(Json& tree) {
 void AnnounceCheckEnded() {
   FirebaseManager::OnInitialized.Raise();
   CoreNetwork::OnSocialConnect.Raise();
-  App::ShowLoading(false);
+  FirebaseManager::OnSyncBusy.Raise(false);
 }
 
 // The database gives an object whose keys are 0, 1, 2... back as a list. The saved game holds no lists.
@@ -191,7 +188,7 @@ void FirebaseManager::CheckProgress() {
   Unsettle();
   const int check = ++cloud_.check;
   cloud_.check_user = PlayerId();
-  WithdrawCheckPopup();
+  OnSyncQuestionWithdrawn.Raise();
   const auto on_read = [this, check](const Json& progress, bool ok) {
     StartRoutine(OnProgressCheck(check, progress, ok));
   };
@@ -200,13 +197,6 @@ void FirebaseManager::CheckProgress() {
 
 bool FirebaseManager::IsCurrentCheck(int check) const {
   return check == cloud_.check && cloud_.check_user == PlayerId();
-}
-
-// Without running its choices.
-void FirebaseManager::WithdrawCheckPopup() {
-  const Ref<Popup> popup = std::exchange(cloud_.check_popup, {});
-  if (const Ref<PopupCloud> conflict = popup.As<PopupCloud>()) return conflict->Withdraw();
-  if (popup && popup->IsOpen()) PopupManager::Instance()->Done(popup);
 }
 
 Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
@@ -253,13 +243,11 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
 void FirebaseManager::OnProgressUnreadable() {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
   if (!cloud_.startProgressCheckDone) return OnSynchronized();
-  App::ShowLoading(false);
-  const std::string title = App::T("cloud_sync_error_title");
-  const std::string text = App::T("cloud_sync_error");
-  cloud_.check_popup = PopupInfo::ShowLiteral(title, text, Owned(this, OfCheck([this] {
-                                                                   App::ShowLoading(true);
-                                                                   CheckProgress();
-                                                                 })));
+  OnSyncBusy.Raise(false);
+  OnSyncError.Raise(Owned(this, OfCheck([this] {
+                            OnSyncBusy.Raise(true);
+                            CheckProgress();
+                          })));
 }
 
 void FirebaseManager::OnSynchronized() {
@@ -269,9 +257,9 @@ void FirebaseManager::OnSynchronized() {
 
 void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress) {
   if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
-  // A later check withdraws this popup. So a choice comes late only when its user has gone without a check, and then
-  // nothing else lifts the overlay that the choice raised.
-  const Action lift_overlay = [] { App::ShowLoading(false); };
+  // A later check withdraws this question. So a choice comes late only when its user has gone without a check, and
+  // then nothing else ends the wait that the choice began.
+  const Action lift_overlay = [] { OnSyncBusy.Raise(false); };
   const auto get_cloud = OfCheck(
       [this] {
         Log::Info("--- ↓ Overwrite Local");
@@ -284,7 +272,11 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
         KeepLocal(true);
       },
       lift_overlay);
-  cloud_.check_popup = PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
+  OnSaveConflict.Raise({.local_timestamp = local,
+                        .cloud_timestamp = cloud,
+                        .progress = progress,
+                        .get_cloud = Owned(this, get_cloud),
+                        .keep_local = Owned(this, keep_local)});
 }
 
 void FirebaseManager::KeepLocal(bool over_another_save) {

@@ -18,7 +18,6 @@
 namespace tidemates {
 
 class Inbox;
-class Popup;
 namespace LiveOps {
 class FirebaseEventCollection;
 }
@@ -49,6 +48,23 @@ class FirebaseManager : public Component {
   static inline Event<bool> OnReauthentication;
   static inline Event<bool> OnUserDataDeleted;
   static inline Event<bool> OnUserDeleted;
+
+  // What the cloud save asks of the screens, which answer it (`CloudPrompts`); the sync itself shows nothing.
+  struct SaveConflict {
+    std::int64_t local_timestamp = 0;  // epoch seconds
+    std::int64_t cloud_timestamp = 0;
+    Json progress;  // the cloud's "progress" node
+    Action get_cloud;
+    Action keep_local;
+  };
+  // The two saves differ and the player is to choose one.
+  static inline Event<const SaveConflict&> OnSaveConflict;
+  // The check could not read the cloud; `retry` begins it again.
+  static inline Event<const Action&> OnSyncError;
+  // A later check has superseded the question or the error: it goes, running none of its choices.
+  static inline Event<> OnSyncQuestionWithdrawn;
+  // Whether the game waits for the sync before the player may go on.
+  static inline Event<bool> OnSyncBusy;
 
   void Init();
 
@@ -139,8 +155,6 @@ class FirebaseManager : public Component {
     // signed in, acts no more: neither its verdict, nor its popup, nor its download.
     int check = 0;
     std::string check_user;
-    // Its conflict or error popup.
-    Ref<Popup> check_popup;
     // The user whose cloud copy is known to continue this device's save.
     std::string settled_user;
     // A save has been written that the cloud may lack; the cloud lacks something of the save under its own identity,
@@ -206,7 +220,6 @@ class FirebaseManager : public Component {
       if (when_stale) when_stale();
     };
   }
-  void WithdrawCheckPopup();
   Routine OnProgressCheck(int check, Json progress, bool is_query_ok);
   void OnProgressUnreadable();
   void OnSynchronized();
