@@ -141,6 +141,29 @@ bool CanBeTaken(const Json& snapshot) {
   return true;
 }
 
+// Whether the cloud's story variables, if it holds any, were whole; those that cannot be read leave this device's.
+bool LoadCloudVars(const Json& snapshot) {
+  std::map<std::string, int> incomplete_books;
+  if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
+    try {
+      App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
+    } catch (const DataError& error) {
+      Log::Error("--- The cloud's vars cannot be read, so this device's story variables stay: {}", error.what());
+    }
+  }
+  return incomplete_books.empty();
+}
+
+// The cloud's node as this device keeps it. Kept in the save, the operator's flag would return to the cloud with the
+// next whole upload. A prize owed here stays owed here, and one owed on another device is not paid here.
+Json LocalCopyOf(const Json& snapshot, const std::string& prize_owed) {
+  Json tree = WithoutLists(snapshot);
+  tree["progress"].erase("adminoverwrite");
+  RemoveDeviceValues(tree);
+  if (!prize_owed.empty()) tree["status"][Game::kSpinPrizeKey] = prize_owed;
+  return tree;
+}
+
 void OverwriteStatus(Game& game, const Json& status) {
   if (const std::optional<std::string> book = AsText(Member(status, "lastbook"))) {
     Log::Info("OVERWRITING BOOK: PREVIOUS: {} / NEXT: {}", App::Book(), *book);
@@ -407,28 +430,19 @@ void FirebaseManager::GetCloud(bool overwrite_status) {
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
-  if (!CanBeTaken(is_query_ok ? snapshot : Json())) return AnnounceCheckEnded();
-  Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
+  if (CanBeTaken(is_query_ok ? snapshot : Json())) TakeCloudSave(snapshot, overwrite_status);
+  AnnounceCheckEnded();
+}
 
-  // Everything below reaches the disk as one commit at the end of this frame: the story variables, the save, the
-  // autosaves it drops and the marks that the choice clears. Nothing here commits earlier.
+// Everything here reaches the disk as one commit at the end of this frame: the story variables, the save, the
+// autosaves it drops and the marks that the choice clears. Nothing here commits earlier.
+void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status) {
+  Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
   const Ref<Game> game = App::Game();
   // What was granted since the check began goes with the device, and is noted again in the cloud's save.
   const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
-  std::map<std::string, int> incomplete_books;
-  if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
-    try {
-      App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
-    } catch (const DataError& error) {
-      Log::Error("--- The cloud's vars cannot be read, so this device's story variables stay: {}", error.what());
-    }
-  }
-  Json tree = WithoutLists(snapshot);
-  // Kept in the save, the flag would return to the cloud with the next whole upload.
-  tree["progress"].erase("adminoverwrite");
-  // A prize owed here stays owed here, and one owed on another device is not paid here.
-  RemoveDeviceValues(tree);
-  if (const std::string prize = game->SpinPrizeOwed(); !prize.empty()) tree["status"][Game::kSpinPrizeKey] = prize;
+  const bool vars_complete = LoadCloudVars(snapshot);
+  Json tree = LocalCopyOf(snapshot, game->SpinPrizeOwed());
   const Json local_prefs = Member(game->Savegame(), "prefs");
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
@@ -436,7 +450,7 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   GrantMissingOrders(local_prefs, "this device's save");
   const bool regranted = !granted.empty() || Member(Member(game->Savegame(), "prefs"), "grantedorders") !=
                                                  Member(Member(snapshot, "prefs"), "grantedorders");
-  if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
+  if (!vars_complete) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
   game->OnLoaded();
@@ -450,11 +464,11 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   game->RefreshGems();
   game->DeleteAutosaves();
   Settle();
-  ConfirmUpload(PlayerId(), CloudMark(Member(snapshot, "progress")));
+  const std::string mark = CloudMark(Member(snapshot, "progress"));
+  ConfirmUpload(PlayerId(), mark);
   KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.download_tag, {}));
-  cloud_.last_sent = CloudMark(Member(snapshot, "progress"));
+  cloud_.last_sent = mark;
   if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
-  AnnounceCheckEnded();
 }
 
 // A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch. The

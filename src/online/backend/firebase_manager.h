@@ -237,7 +237,9 @@ class FirebaseManager : public Component {
   void KnowNode(const std::string& user, const Json& progress, const std::string& tag);
   Routine CR_UploadOnceOnDisk();
   void GetCloud(bool overwrite_status);
+  // Takes the node as read, if it may be taken, and ends the check either way.
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
+  void TakeCloudSave(const Json& snapshot, bool overwrite_status);
   Routine RemoveOverwriteFlag(int check);
   static bool MayUpload();
   void Settle();
