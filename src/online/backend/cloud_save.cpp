@@ -10,61 +10,15 @@
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
 #include "economy/store/granted_orders.h"
-#include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
+#include "online/backend/cloud_sync.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
 #include "story/variables/narrative_vars.h"
 
 namespace tidemates {
 namespace {
-
-// The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
-constexpr char kSwitchedToKey[] = "cloud/switched_to";
-// The user whom an account switch under way leaves. The sign-in stores the new user's session before the game hears of
-// it, so a launch after a kill there finds only this: another user signed in means the switch happened.
-constexpr char kSwitchingFromKey[] = "cloud/switching_from";
-
-// Beyond this many uploads in a row without an answer, the oldest of them is not recognised when it has arrived after
-// all.
-constexpr std::size_t kMostUploadsRemembered = 16;
-
-std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
-// The version tag of the node as this device last wrote or read it.
-std::string TagKey(const std::string& user) { return "cloud/tag/" + user; }
-
-// See `LocalProgress::uploaded`. A list from before identities holds timestamps, which are the marks of such saves.
-std::vector<std::string> Uploads(const std::string& user) {
-  return Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop);
-}
-
-void StoreUploads(const std::string& user, const std::vector<std::string>& uploads) {
-  Prefs::SetString(UploadsKey(user), Join(uploads, " "));
-  Prefs::Save();
-}
-
-// Before it is sent: an upload whose answer is lost may have arrived all the same. The first is the one known to be
-// there, and the newest are the likeliest to have arrived since.
-void RememberUpload(const std::string& user, const std::string& mark) {
-  std::vector<std::string> uploads = Uploads(user);
-  if (std::ranges::find(uploads, mark) != uploads.end()) return;
-  if (uploads.size() >= kMostUploadsRemembered) uploads.erase(uploads.begin() + 1);
-  uploads.push_back(mark);
-  StoreUploads(user, uploads);
-}
-
-// Those sent before it can be there no more.
-void ConfirmUpload(const std::string& user, const std::string& mark) {
-  std::vector<std::string> uploads = Uploads(user);
-  const auto arrived = std::ranges::find(uploads, mark);
-  if (arrived == uploads.end()) {
-    uploads = {mark};
-  } else {
-    uploads.erase(uploads.begin(), arrived);
-  }
-  StoreUploads(user, uploads);
-}
 
 // Values that stay with the device that holds them: the grants' notes (`UnsettledGrants`), and the wheel's prize owed
 // here, which another device taking this save would pay a second time.
@@ -92,7 +46,9 @@ Json WithoutLists(const Json& node) {
 }
 
 // The cloud's copy continues the save that this device last sent or loaded, and no other device has written over it.
-bool HoldsSaveSeenHere(const std::string& user, const Json& progress) { return SeenHere(Uploads(user), progress); }
+bool HoldsSaveSeenHere(const std::string& user, const Json& progress) {
+  return SeenHere(CloudSync::Uploads(user), progress);
+}
 
 // What an update of `changes`, by path below `node`, makes of it; null or an empty value removes.
 Json Updated(Json node, const std::map<std::string, Json>& changes) {
@@ -180,46 +136,34 @@ void OverwriteStatus(Game& game, const Json& status) {
 void FirebaseManager::BeginAccountSwitch() {
   // A payment or a gift while the sign-in runs belongs to whichever save the player keeps.
   UnsettledGrants::Open();
-  Prefs::SetString(kSwitchingFromKey, PlayerId());
-  Prefs::Flush();
+  CloudSync::BeginAccountSwitch(PlayerId());
 }
 
-// Committed before the new user's first request, as the choice must outlive a kill from here on.
-void FirebaseManager::RememberAccountSwitch() {
-  Prefs::SetString(kSwitchedToKey, PlayerId());
-  Prefs::DeleteKey(kSwitchingFromKey);
-  Prefs::Flush();
-}
+void FirebaseManager::RememberAccountSwitch() { CloudSync::RememberAccountSwitch(PlayerId()); }
 
 void FirebaseManager::ForgetAccountSwitch() {
-  Prefs::DeleteKey(kSwitchingFromKey);
-  Prefs::Save();
+  CloudSync::ForgetAccountSwitch();
   // Still the same two saves: what the sign-in's wait noted reaches the cloud with the next upload.
-  if (cloud_.settled_user == PlayerId()) UnsettledGrants::Settled();
-}
-
-bool FirebaseManager::SwitchedTo(const std::string& user) {
-  const std::string left = Prefs::GetString(kSwitchingFromKey);
-  return Prefs::GetString(kSwitchedToKey) == user || (!left.empty() && left != user);
+  if (cloud_.state.settled_user == PlayerId()) UnsettledGrants::Settled();
 }
 
 // Supersedes the check under way.
 void FirebaseManager::CheckProgress() {
   UnsettledGrants::Open();
-  cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
-  cloud_.check_owed = false;
+  cloud_.state.uploading = false;  // A sign-out may have dropped an upload without its callback.
+  cloud_.state.check_owed = false;
   Unsettle();
-  const int check = ++cloud_.check;
-  cloud_.check_user = PlayerId();
+  const int check = ++cloud_.state.check;
+  cloud_.state.check_user = PlayerId();
   OnSyncQuestionWithdrawn.Raise();
   const auto on_read = [this, check](const Json& progress, bool ok) {
     StartRoutine(OnProgressCheck(check, progress, ok));
   };
-  QueryOp({cloud_.check_user + "/progress", OfCheck(on_read)});
+  QueryOp({cloud_.state.check_user + "/progress", OfCheck(on_read)});
 }
 
 bool FirebaseManager::IsCurrentCheck(int check) const {
-  return check == cloud_.check && cloud_.check_user == PlayerId();
+  return check == cloud_.state.check && cloud_.state.check_user == PlayerId();
 }
 
 Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
@@ -228,13 +172,13 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   co_await remote_.first_fetch;
   if (!IsCurrentCheck(check)) co_return;
 
-  const std::string& user = cloud_.check_user;
-  cloud_.check_progress = progress;
+  const std::string& user = cloud_.state.check_user;
+  cloud_.state.check_progress = progress;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .save_id = App::Game()->SaveId(),
-                            .switched_account = SwitchedTo(user),
-                            .uploaded = Uploads(user),
-                            .owed_by_cloud = CloudDebt::Exists()};
+                            .switched_account = CloudSync::SwitchedTo(user),
+                            .uploaded = CloudSync::Uploads(user),
+                            .owed_by_cloud = CloudSync::InDebt()};
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       if (local.switched_account) {
@@ -242,9 +186,9 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
       } else {
         Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
       }
-      ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
-      KnowNode(user, progress, Prefs::GetString(TagKey(user)));
-      cloud_.last_sent = SaveMark(local.save_id, local.timestamp);
+      CloudSync::ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
+      cloud_.KnowNode(user, progress, CloudSync::StoredTag(user));
+      cloud_.state.last_sent = SaveMark(local.save_id, local.timestamp);
       // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
       if (UnsettledGrants::Pending()) co_return KeepLocal();
       Settle();
@@ -265,7 +209,7 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
 
 void FirebaseManager::OnProgressUnreadable() {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
-  if (!cloud_.startProgressCheckDone) return OnSynchronized();
+  if (!cloud_.state.startProgressCheckDone) return OnSynchronized();
   OnSyncBusy.Raise(false);
   OnSyncError.Raise(Owned(this, OfCheck([this] {
                             OnSyncBusy.Raise(true);
@@ -274,7 +218,7 @@ void FirebaseManager::OnProgressUnreadable() {
 }
 
 void FirebaseManager::OnSynchronized() {
-  cloud_.startProgressCheckDone = true;
+  cloud_.state.startProgressCheckDone = true;
   AnnounceCheckEnded();
 }
 
@@ -304,8 +248,8 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
 
 void FirebaseManager::KeepLocal(bool over_another_save) {
   // Changes wait behind the whole save, and are not sent at all if it does not arrive.
-  cloud_.uploading = true;
-  StartRoutine(UploadWhole(cloud_.check, over_another_save));
+  cloud_.state.uploading = true;
+  StartRoutine(UploadWhole(cloud_.state.check, over_another_save));
   OnSynchronized();
 }
 
@@ -338,21 +282,21 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const std::string user = PlayerId();
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
-  const auto change = [tree, seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
+  const auto change = [tree, seen = cloud_.state.check_progress](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
     return tree;
   };
   const auto on_completed = [this, check, user, mark, tree, grants](bool ok, bool written, const Json&,
                                                                     const std::string& tag) {
     if (written) {
-      ConfirmUpload(user, mark);
-      KnowNode(user, Member(tree, "progress"), tag);
+      CloudSync::ConfirmUpload(user, mark);
+      cloud_.KnowNode(user, Member(tree, "progress"), tag);
     }
-    if (written && cloud_.settled_user == user) UnsettledGrants::Acknowledge(grants);
+    if (written && cloud_.state.settled_user == user) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
-    cloud_.uploading = false;
+    cloud_.state.uploading = false;
     if (written) {
-      cloud_.last_sent = mark;
+      cloud_.state.last_sent = mark;
       return UploadUnsent();
     }
     if (ok) return OnCloudMovedOn();
@@ -360,11 +304,11 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   };
   // The node is likely as this device last wrote it, when the check found a save sent from here: then its tag serves.
   std::optional<services::TaggedJson> known;
-  const std::string tag = Prefs::GetString(TagKey(user));
-  if (!tag.empty() && !over_another_save && cloud_.check_progress.is_object()) {
-    known = services::TaggedJson{.value = {{"progress", cloud_.check_progress}}, .tag = tag};
+  const std::string tag = CloudSync::StoredTag(user);
+  if (!tag.empty() && !over_another_save && cloud_.state.check_progress.is_object()) {
+    known = services::TaggedJson{.value = {{"progress", cloud_.state.check_progress}}, .tag = tag};
   }
-  RememberUpload(user, mark);
+  CloudSync::RememberUpload(user, mark);
   TransactionOp({.path = user, .change = change, .onCompleted = on_completed, .known = std::move(known)});
 }
 
@@ -397,7 +341,7 @@ Json FirebaseManager::CloudCopy() {
   Json tree = App::Game()->WrittenSavegame();
   RemoveDeviceValues(tree);
   SaveFullNarrativeVars(tree, App::GetNarrativeVars()->GetWrittenCloudDictionary());
-  return Updated(std::move(tree), cloud_.extra);
+  return Updated(std::move(tree), cloud_.state.extra);
 }
 
 bool FirebaseManager::SaveOnDisk() {
@@ -405,23 +349,12 @@ bool FirebaseManager::SaveOnDisk() {
          PlayerFile::Written(NarrativeVars::VARS_ENCRYPTED_FILE);
 }
 
-void FirebaseManager::KnowNode(const std::string& user, const Json& progress, const std::string& tag) {
-  cloud_.known_progress = progress;
-  cloud_.tag = tag;
-  if (tag.empty()) {
-    Prefs::DeleteKey(TagKey(user));
-  } else {
-    Prefs::SetString(TagKey(user), tag);
-  }
-  Prefs::Save();
-}
-
 void FirebaseManager::GetCloud(bool overwrite_status) {
-  cloud_.startProgressCheckDone = true;
-  CloudDebt::Set(true);
+  cloud_.state.startProgressCheckDone = true;
+  CloudSync::SetDebt(true);
   // A read with the node's tag, which writes nothing: the first upload after it needs no read of its own.
   const auto on_read = [=, this](bool ok, bool, const Json& node, const std::string& tag) {
-    cloud_.download_tag = tag;
+    cloud_.state.download_tag = tag;
     OverwriteLocal(node, ok, overwrite_status);
   };
   TransactionOp({.path = PlayerId(),
@@ -465,10 +398,10 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   game->DeleteAutosaves();
   Settle();
   const std::string mark = CloudMark(Member(snapshot, "progress"));
-  ConfirmUpload(PlayerId(), mark);
-  KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.download_tag, {}));
-  cloud_.last_sent = mark;
-  if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
+  CloudSync::ConfirmUpload(PlayerId(), mark);
+  cloud_.KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.state.download_tag, {}));
+  cloud_.state.last_sent = mark;
+  if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.state.check));
 }
 
 // A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch. The
@@ -477,8 +410,8 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
 Routine FirebaseManager::RemoveOverwriteFlag(int check) {
   while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
   if (!IsCurrentCheck(check)) co_return;
-  cloud_.resend = true;
-  cloud_.upload_wanted = true;
+  cloud_.state.resend = true;
+  cloud_.state.upload_wanted = true;
   UploadUnsent();
 }
 
@@ -488,7 +421,7 @@ bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) 
     return false;
   }
   Log::Info("--- ↑ Request to save in cloud. Keys saved:{}", data.size());
-  CloudSaveState& cloud = instance->cloud_;
+  CloudSync::State& cloud = instance->cloud_.state;
   const Json& tree = App::Game()->WrittenSavegame();
   for (const auto& [path, value] : data) {
     Log::Info("--- {}: {}", path, value);
@@ -506,26 +439,27 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
   if (!MayUpload()) return;
   const std::vector<std::string> names{"vars", fmt::format("{:02}", season_id), fmt::format("{:03}", episode_id)};
   Log::Info("--- ↑ Request to cloud-Save Narrative VARS at:{}", DumpJson(Json(names)));
-  instance->cloud_.upload_wanted = true;
-  instance->cloud_.resend = true;
+  instance->cloud_.state.upload_wanted = true;
+  instance->cloud_.state.resend = true;
   instance->UploadUnsent();
 }
 
-bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.settled_user == PlayerId(); }
+bool FirebaseManager::MayUpload() {
+  return IsRunningandConnected() && instance->cloud_.state.settled_user == PlayerId();
+}
 
 // The marks go with the frame's commit, which holds the save that the choice leaves.
 void FirebaseManager::Settle() {
   UnsettledGrants::Settled();
-  cloud_.settled_user = PlayerId();
-  Prefs::DeleteKey(kSwitchedToKey);
-  Prefs::DeleteKey(kSwitchingFromKey);
-  CloudDebt::Set(false);
+  cloud_.state.settled_user = PlayerId();
+  CloudSync::EndAccountSwitch();
+  CloudSync::SetDebt(false);
 }
 
 void FirebaseManager::Unsettle() {
-  cloud_.settled_user.clear();
-  cloud_.upload_wanted = false;
-  cloud_.last_sent.clear();
+  cloud_.state.settled_user.clear();
+  cloud_.state.upload_wanted = false;
+  cloud_.state.last_sent.clear();
 }
 
 // One upload is under way at a time, and the next carries whatever one that failed did not. Each is the save on the
@@ -533,22 +467,23 @@ void FirebaseManager::Unsettle() {
 // database has no condition for an update of several paths. While that tag holds, nothing is read first and nothing
 // comes back but the new tag; a node changed since is read and written again only if it still holds a save seen here.
 void FirebaseManager::UploadUnsent() {
-  if (cloud_.uploading || !cloud_.upload_wanted || !MayUpload()) return;
+  if (cloud_.state.uploading || !cloud_.state.upload_wanted || !MayUpload()) return;
   if (!SaveOnDisk()) {
-    if (!cloud_.waiting_for_disk) StartRoutine(CR_UploadOnceOnDisk());
+    if (!cloud_.state.waiting_for_disk) StartRoutine(CR_UploadOnceOnDisk());
     return;
   }
   Json body = CloudCopy();
   const std::string mark = CloudMark(Member(body, "progress"));
-  const bool extra_changed = body != cloud_.sent_extra_body && !cloud_.extra.empty();
-  cloud_.upload_wanted = false;
+  const bool extra_changed = body != cloud_.state.sent_extra_body && !cloud_.state.extra.empty();
+  cloud_.state.upload_wanted = false;
   // A save written under the identity that the cloud holds already changes nothing there but, after a download, the
   // summary that this device makes of it.
-  const bool summary_changed = Member(Member(body, "progress"), "summary") != Member(cloud_.known_progress, "summary");
-  if (mark == cloud_.last_sent && !summary_changed && !cloud_.resend && !extra_changed) return;
-  cloud_.uploading = true;
-  cloud_.resend = false;
-  if (!cloud_.extra.empty()) cloud_.sent_extra_body = body;
+  const bool summary_changed =
+      Member(Member(body, "progress"), "summary") != Member(cloud_.state.known_progress, "summary");
+  if (mark == cloud_.state.last_sent && !summary_changed && !cloud_.state.resend && !extra_changed) return;
+  cloud_.state.uploading = true;
+  cloud_.state.resend = false;
+  if (!cloud_.state.extra.empty()) cloud_.state.sent_extra_body = body;
   const Json grants = UnsettledGrants::Noted(App::Game()->WrittenSavegame());
   const std::string user = PlayerId();
   const auto change = [body, user](const Json& cloud) -> std::optional<Json> {
@@ -557,28 +492,28 @@ void FirebaseManager::UploadUnsent() {
   };
   const auto on_completed = [this, grants, mark, user, progress = Member(body, "progress")](
                                 bool ok, bool written, const Json&, const std::string& tag) {
-    cloud_.uploading = false;
-    const bool settled = cloud_.settled_user == user;
+    cloud_.state.uploading = false;
+    const bool settled = cloud_.state.settled_user == user;
     if (ok && !written) {
       if (settled) OnCloudMovedOn();
       return;
     }
     if (written) {
-      ConfirmUpload(user, mark);
-      KnowNode(user, progress, tag);
+      CloudSync::ConfirmUpload(user, mark);
+      cloud_.KnowNode(user, progress, tag);
       if (settled) {
-        cloud_.last_sent = mark;
+        cloud_.state.last_sent = mark;
         UnsettledGrants::Acknowledge(grants);
       }
     }
     // The next save sends it again.
-    if (!ok && settled) cloud_.last_sent.clear();
+    if (!ok && settled) cloud_.state.last_sent.clear();
     UploadUnsent();
   };
   std::optional<services::TaggedJson> known;
-  if (!cloud_.tag.empty())
-    known = services::TaggedJson{.value = {{"progress", cloud_.known_progress}}, .tag = cloud_.tag};
-  RememberUpload(user, mark);
+  if (!cloud_.state.tag.empty())
+    known = services::TaggedJson{.value = {{"progress", cloud_.state.known_progress}}, .tag = cloud_.state.tag};
+  CloudSync::RememberUpload(user, mark);
   TransactionOp({.path = user,
                  .change = change,
                  .onCompleted = on_completed,
@@ -588,9 +523,9 @@ void FirebaseManager::UploadUnsent() {
 }
 
 Routine FirebaseManager::CR_UploadOnceOnDisk() {
-  cloud_.waiting_for_disk = true;
+  cloud_.state.waiting_for_disk = true;
   while (!SaveOnDisk()) co_await NextFrame();
-  cloud_.waiting_for_disk = false;
+  cloud_.state.waiting_for_disk = false;
   UploadUnsent();
 }
 
@@ -600,8 +535,8 @@ void FirebaseManager::OnCloudMovedOn() {
   Log::Warning("--- The cloud holds a save from another device; nothing is uploaded until the progress check");
   Unsettle();
   UnsettledGrants::Open();
-  cloud_.check_owed = !SceneAllowsProgressCheck();
-  if (!cloud_.check_owed) CheckProgress();
+  cloud_.state.check_owed = !SceneAllowsProgressCheck();
+  if (!cloud_.state.check_owed) CheckProgress();
 }
 
 // Another device may have played while this one was away.
