@@ -144,17 +144,13 @@ void FirebaseManager::RememberAccountSwitch() { CloudSync::RememberAccountSwitch
 void FirebaseManager::ForgetAccountSwitch() {
   CloudSync::ForgetAccountSwitch();
   // Still the same two saves: what the sign-in's wait noted reaches the cloud with the next upload.
-  if (cloud_.state.settled_user == PlayerId()) UnsettledGrants::Settled();
+  if (cloud_.SettledFor(PlayerId())) UnsettledGrants::Settled();
 }
 
 // Supersedes the check under way.
 void FirebaseManager::CheckProgress() {
   UnsettledGrants::Open();
-  cloud_.state.uploading = false;  // A sign-out may have dropped an upload without its callback.
-  cloud_.state.check_owed = false;
-  Unsettle();
-  const int check = ++cloud_.state.check;
-  cloud_.state.check_user = PlayerId();
+  const int check = cloud_.BeginCheck(PlayerId());
   OnSyncQuestionWithdrawn.Raise();
   const auto on_read = [this, check](const Json& progress, bool ok) {
     StartRoutine(OnProgressCheck(check, progress, ok));
@@ -162,9 +158,7 @@ void FirebaseManager::CheckProgress() {
   QueryOp({cloud_.state.check_user + "/progress", OfCheck(on_read)});
 }
 
-bool FirebaseManager::IsCurrentCheck(int check) const {
-  return check == cloud_.state.check && cloud_.state.check_user == PlayerId();
-}
+bool FirebaseManager::IsCurrentCheck(int check) const { return cloud_.IsCurrentCheck(check, PlayerId()); }
 
 Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
   if (!is_query_ok) co_return OnProgressUnreadable();
@@ -292,7 +286,7 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
       CloudSync::ConfirmUpload(user, mark);
       cloud_.KnowNode(user, Member(tree, "progress"), tag);
     }
-    if (written && cloud_.state.settled_user == user) UnsettledGrants::Acknowledge(grants);
+    if (written && cloud_.SettledFor(user)) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
     cloud_.state.uploading = false;
     if (written) {
@@ -300,7 +294,7 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
       return UploadUnsent();
     }
     if (ok) return OnCloudMovedOn();
-    Unsettle();
+    cloud_.Unsettle();
   };
   // The node is likely as this device last wrote it, when the check found a save sent from here: then its tag serves.
   std::optional<services::TaggedJson> known;
@@ -444,22 +438,12 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
   instance->UploadUnsent();
 }
 
-bool FirebaseManager::MayUpload() {
-  return IsRunningandConnected() && instance->cloud_.state.settled_user == PlayerId();
-}
+bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.SettledFor(PlayerId()); }
 
 // The marks go with the frame's commit, which holds the save that the choice leaves.
 void FirebaseManager::Settle() {
   UnsettledGrants::Settled();
-  cloud_.state.settled_user = PlayerId();
-  CloudSync::EndAccountSwitch();
-  CloudSync::SetDebt(false);
-}
-
-void FirebaseManager::Unsettle() {
-  cloud_.state.settled_user.clear();
-  cloud_.state.upload_wanted = false;
-  cloud_.state.last_sent.clear();
+  cloud_.Settle(PlayerId());
 }
 
 // One upload is under way at a time, and the next carries whatever one that failed did not. Each is the save on the
@@ -493,7 +477,7 @@ void FirebaseManager::UploadUnsent() {
   const auto on_completed = [this, grants, mark, user, progress = Member(body, "progress")](
                                 bool ok, bool written, const Json&, const std::string& tag) {
     cloud_.state.uploading = false;
-    const bool settled = cloud_.state.settled_user == user;
+    const bool settled = cloud_.SettledFor(user);
     if (ok && !written) {
       if (settled) OnCloudMovedOn();
       return;
@@ -533,7 +517,7 @@ Routine FirebaseManager::CR_UploadOnceOnDisk() {
 // player has chosen; a save is not swapped during an episode, so the choice may wait for the home screen.
 void FirebaseManager::OnCloudMovedOn() {
   Log::Warning("--- The cloud holds a save from another device; nothing is uploaded until the progress check");
-  Unsettle();
+  cloud_.Unsettle();
   UnsettledGrants::Open();
   cloud_.state.check_owed = !SceneAllowsProgressCheck();
   if (!cloud_.state.check_owed) CheckProgress();

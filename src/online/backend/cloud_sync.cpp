@@ -26,6 +26,32 @@ void StoreUploads(const std::string& user, const std::vector<std::string>& uploa
 
 }  // namespace
 
+int CloudSync::BeginCheck(const std::string& user) {
+  state.uploading = false;  // A sign-out may have dropped an upload without its callback.
+  state.check_owed = false;
+  Unsettle();
+  state.check_user = user;
+  return ++state.check;
+}
+
+bool CloudSync::IsCurrentCheck(int check, const std::string& user) const {
+  return check == state.check && state.check_user == user;
+}
+
+bool CloudSync::SettledFor(const std::string& user) const { return state.settled_user == user; }
+
+void CloudSync::Settle(const std::string& user) {
+  state.settled_user = user;
+  EndAccountSwitch();
+  SetDebt(false);
+}
+
+void CloudSync::Unsettle() {
+  state.settled_user.clear();
+  state.upload_wanted = false;
+  state.last_sent.clear();
+}
+
 std::vector<std::string> CloudSync::Uploads(const std::string& user) {
   return Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop);
 }

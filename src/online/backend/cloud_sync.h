@@ -46,6 +46,17 @@ class CloudSync {
 
   State state;
 
+  // Begins a check for `user`, which supersedes any under way: nothing is uploaded until it has made the two saves one.
+  int BeginCheck(const std::string& user);
+  // Whether `check` is the latest, and `user`, who is signed in, the one for whom it was begun.
+  bool IsCurrentCheck(int check, const std::string& user) const;
+  // Whether `user`'s cloud copy is known to continue this device's save.
+  bool SettledFor(const std::string& user) const;
+  // The two saves are one for `user`. The marks go with the frame's commit, which holds the save that the choice
+  // leaves.
+  void Settle(const std::string& user);
+  void Unsettle();
+
   // The marks of the saves sent to `user`'s node since the last one known to be there, and that one, oldest first (see
   // `LocalProgress::uploaded`). A list from before identities holds timestamps, which are the marks of such saves.
   static std::vector<std::string> Uploads(const std::string& user);

@@ -212,7 +212,6 @@ class FirebaseManager : public Component {
   Routine RemoveOverwriteFlag(int check);
   static bool MayUpload();
   void Settle();
-  void Unsettle();
   void UploadUnsent();
   void OnCloudMovedOn();
   void CheckCloudOnResume();
