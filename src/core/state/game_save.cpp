@@ -13,8 +13,8 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
+#include "online/backend/cloud_sync.h"
 #include "online/backend/firebase_manager.h"
-#include "online/backend/progress_check.h"
 #include "services/attribution/attribution.h"
 #include "story/player/narrative_canvas.h"
 
@@ -66,7 +66,7 @@ bool Game::LoadSaveGame() {
     return false;
   }
 
-  if (!stored || !tree || tree->empty()) CloudDebt::Set(true);
+  if (!stored || !tree || tree->empty()) CloudSync::SetDebt(true);
   if (tree && !tree->empty()) {
     savegame_ = std::move(*tree);
     // What the disk holds.

@@ -102,7 +102,7 @@ Routine FirebaseManager::CR_DeleteUserData(std::string user) {
     Log::Info("--- DeleteUserData Firebase User DATA Deleted Successfully.");
     // Any later write would bring the node back, and a part of a save would pass for a whole one.
     requestQueue_.Close();
-    Unsettle();
+    cloud_.Unsettle();
   } else {
     Log::Error("--- DeleteUserData Error deleting data from Firebase");
     Log::Error(status.Error().what());
@@ -162,8 +162,8 @@ void FirebaseManager::OnAccountDeletedElsewhere(const std::string& user) {
   if (AccountDeletion::Pending() || std::exchange(account_gone_, true)) return;
   Log::Warning("--- The account {} was deleted on another device", user);
   requestQueue_.Close();
-  Unsettle();
-  WithdrawCheckPopup();
+  cloud_.Unsettle();
+  OnSyncQuestionWithdrawn.Raise();
   App::ShowLoading(false);
   // Its local copy goes as on the deleting device, and the next launch starts a new player.
   PopupInfo::Show(

@@ -16,8 +16,8 @@ bool IsClaimed(const Json& message) { return AsInteger(Member(message, "status")
 }  // namespace
 
 void FirebaseManager::OnSceneLoaded(const std::string& scene) {
-  if (cloud_.check_owed && SceneAllowsProgressCheck()) {
-    cloud_.check_owed = false;
+  if (cloud_.state.check_owed && SceneAllowsProgressCheck()) {
+    cloud_.state.check_owed = false;
     CheckProgress();
   }
   if (scene != Constants::SCENE_LIBRARY || !IsRunningandConnected()) return;

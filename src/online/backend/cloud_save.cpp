@@ -6,68 +6,19 @@
 // lands only over a save that this device sent or loaded.
 #include "core/app/app.h"
 #include "core/app/core_network.h"
-#include "core/popups/popup_info.h"
-#include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
 #include "economy/store/granted_orders.h"
-#include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
+#include "online/backend/cloud_sync.h"
 #include "online/backend/firebase_manager.h"
-#include "online/backend/popup_cloud.h"
 #include "online/backend/progress_check.h"
 #include "story/variables/narrative_vars.h"
 
 namespace tidemates {
 namespace {
-
-// The user to whom the game has moved, until the two saves are one. The choice is owed even after a restart.
-constexpr char kSwitchedToKey[] = "cloud/switched_to";
-// The user whom an account switch under way leaves. The sign-in stores the new user's session before the game hears of
-// it, so a launch after a kill there finds only this: another user signed in means the switch happened.
-constexpr char kSwitchingFromKey[] = "cloud/switching_from";
-
-// Beyond this many uploads in a row without an answer, the oldest of them is not recognised when it has arrived after
-// all.
-constexpr std::size_t kMostUploadsRemembered = 16;
-
-std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
-// The version tag of the node as this device last wrote or read it.
-std::string TagKey(const std::string& user) { return "cloud/tag/" + user; }
-
-// See `LocalProgress::uploaded`. A list from before identities holds timestamps, which are the marks of such saves.
-std::vector<std::string> Uploads(const std::string& user) {
-  return Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop);
-}
-
-void StoreUploads(const std::string& user, const std::vector<std::string>& uploads) {
-  Prefs::SetString(UploadsKey(user), Join(uploads, " "));
-  Prefs::Save();
-}
-
-// Before it is sent: an upload whose answer is lost may have arrived all the same. The first is the one known to be
-// there, and the newest are the likeliest to have arrived since.
-void RememberUpload(const std::string& user, const std::string& mark) {
-  std::vector<std::string> uploads = Uploads(user);
-  if (std::ranges::find(uploads, mark) != uploads.end()) return;
-  if (uploads.size() >= kMostUploadsRemembered) uploads.erase(uploads.begin() + 1);
-  uploads.push_back(mark);
-  StoreUploads(user, uploads);
-}
-
-// Those sent before it can be there no more.
-void ConfirmUpload(const std::string& user, const std::string& mark) {
-  std::vector<std::string> uploads = Uploads(user);
-  const auto arrived = std::ranges::find(uploads, mark);
-  if (arrived == uploads.end()) {
-    uploads = {mark};
-  } else {
-    uploads.erase(uploads.begin(), arrived);
-  }
-  StoreUploads(user, uploads);
-}
 
 // Values that stay with the device that holds them: the grants' notes (`UnsettledGrants`), and the wheel's prize owed
 // here, which another device taking this save would pay a second time.
@@ -81,7 +32,7 @@ void RemoveDeviceValues(Json& tree) {
 void AnnounceCheckEnded() {
   FirebaseManager::OnInitialized.Raise();
   CoreNetwork::OnSocialConnect.Raise();
-  App::ShowLoading(false);
+  FirebaseManager::OnSyncBusy.Raise(false);
 }
 
 // The database gives an object whose keys are 0, 1, 2... back as a list. The saved game holds no lists.
@@ -95,7 +46,9 @@ Json WithoutLists(const Json& node) {
 }
 
 // The cloud's copy continues the save that this device last sent or loaded, and no other device has written over it.
-bool HoldsSaveSeenHere(const std::string& user, const Json& progress) { return SeenHere(Uploads(user), progress); }
+bool HoldsSaveSeenHere(const std::string& user, const Json& progress) {
+  return SeenHere(CloudSync::Uploads(user), progress);
+}
 
 // What an update of `changes`, by path below `node`, makes of it; null or an empty value removes.
 Json Updated(Json node, const std::map<std::string, Json>& changes) {
@@ -144,6 +97,29 @@ bool CanBeTaken(const Json& snapshot) {
   return true;
 }
 
+// Whether the cloud's story variables, if it holds any, were whole; those that cannot be read leave this device's.
+bool LoadCloudVars(const Json& snapshot) {
+  std::map<std::string, int> incomplete_books;
+  if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
+    try {
+      App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
+    } catch (const DataError& error) {
+      Log::Error("--- The cloud's vars cannot be read, so this device's story variables stay: {}", error.what());
+    }
+  }
+  return incomplete_books.empty();
+}
+
+// The cloud's node as this device keeps it. Kept in the save, the operator's flag would return to the cloud with the
+// next whole upload. A prize owed here stays owed here, and one owed on another device is not paid here.
+Json LocalCopyOf(const Json& snapshot, const std::string& prize_owed) {
+  Json tree = WithoutLists(snapshot);
+  tree["progress"].erase("adminoverwrite");
+  RemoveDeviceValues(tree);
+  if (!prize_owed.empty()) tree["status"][Game::kSpinPrizeKey] = prize_owed;
+  return tree;
+}
+
 void OverwriteStatus(Game& game, const Json& status) {
   if (const std::optional<std::string> book = AsText(Member(status, "lastbook"))) {
     Log::Info("OVERWRITING BOOK: PREVIOUS: {} / NEXT: {}", App::Book(), *book);
@@ -160,54 +136,29 @@ void OverwriteStatus(Game& game, const Json& status) {
 void FirebaseManager::BeginAccountSwitch() {
   // A payment or a gift while the sign-in runs belongs to whichever save the player keeps.
   UnsettledGrants::Open();
-  Prefs::SetString(kSwitchingFromKey, PlayerId());
-  Prefs::Flush();
+  CloudSync::BeginAccountSwitch(PlayerId());
 }
 
-// Committed before the new user's first request, as the choice must outlive a kill from here on.
-void FirebaseManager::RememberAccountSwitch() {
-  Prefs::SetString(kSwitchedToKey, PlayerId());
-  Prefs::DeleteKey(kSwitchingFromKey);
-  Prefs::Flush();
-}
+void FirebaseManager::RememberAccountSwitch() { CloudSync::RememberAccountSwitch(PlayerId()); }
 
 void FirebaseManager::ForgetAccountSwitch() {
-  Prefs::DeleteKey(kSwitchingFromKey);
-  Prefs::Save();
+  CloudSync::ForgetAccountSwitch();
   // Still the same two saves: what the sign-in's wait noted reaches the cloud with the next upload.
-  if (cloud_.settled_user == PlayerId()) UnsettledGrants::Settled();
-}
-
-bool FirebaseManager::SwitchedTo(const std::string& user) {
-  const std::string left = Prefs::GetString(kSwitchingFromKey);
-  return Prefs::GetString(kSwitchedToKey) == user || (!left.empty() && left != user);
+  if (cloud_.SettledFor(PlayerId())) UnsettledGrants::Settled();
 }
 
 // Supersedes the check under way.
 void FirebaseManager::CheckProgress() {
   UnsettledGrants::Open();
-  cloud_.uploading = false;  // A sign-out may have dropped an upload without its callback.
-  cloud_.check_owed = false;
-  Unsettle();
-  const int check = ++cloud_.check;
-  cloud_.check_user = PlayerId();
-  WithdrawCheckPopup();
+  const int check = cloud_.BeginCheck(PlayerId());
+  OnSyncQuestionWithdrawn.Raise();
   const auto on_read = [this, check](const Json& progress, bool ok) {
     StartRoutine(OnProgressCheck(check, progress, ok));
   };
-  QueryOp({cloud_.check_user + "/progress", OfCheck(on_read)});
+  QueryOp({cloud_.state.check_user + "/progress", OfCheck(on_read)});
 }
 
-bool FirebaseManager::IsCurrentCheck(int check) const {
-  return check == cloud_.check && cloud_.check_user == PlayerId();
-}
-
-// Without running its choices.
-void FirebaseManager::WithdrawCheckPopup() {
-  const Ref<Popup> popup = std::exchange(cloud_.check_popup, {});
-  if (const Ref<PopupCloud> conflict = popup.As<PopupCloud>()) return conflict->Withdraw();
-  if (popup && popup->IsOpen()) PopupManager::Instance()->Done(popup);
-}
+bool FirebaseManager::IsCurrentCheck(int check) const { return cloud_.IsCurrentCheck(check, PlayerId()); }
 
 Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query_ok) {
   if (!is_query_ok) co_return OnProgressUnreadable();
@@ -215,13 +166,13 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
   co_await remote_.first_fetch;
   if (!IsCurrentCheck(check)) co_return;
 
-  const std::string& user = cloud_.check_user;
-  cloud_.check_progress = progress;
+  const std::string& user = cloud_.state.check_user;
+  cloud_.state.check_progress = progress;
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .save_id = App::Game()->SaveId(),
-                            .switched_account = SwitchedTo(user),
-                            .uploaded = Uploads(user),
-                            .owed_by_cloud = CloudDebt::Exists()};
+                            .switched_account = CloudSync::SwitchedTo(user),
+                            .uploaded = CloudSync::Uploads(user),
+                            .owed_by_cloud = CloudSync::InDebt()};
   switch (JudgeProgress(local, progress)) {
     case ProgressVerdict::InStep:
       if (local.switched_account) {
@@ -229,9 +180,9 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
       } else {
         Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
       }
-      ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
-      KnowNode(user, progress, Prefs::GetString(TagKey(user)));
-      cloud_.last_sent = SaveMark(local.save_id, local.timestamp);
+      CloudSync::ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
+      cloud_.KnowNode(user, progress, CloudSync::StoredTag(user));
+      cloud_.state.last_sent = SaveMark(local.save_id, local.timestamp);
       // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
       if (UnsettledGrants::Pending()) co_return KeepLocal();
       Settle();
@@ -252,26 +203,24 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
 
 void FirebaseManager::OnProgressUnreadable() {
   Log::Warning("--- ↔ OnProgressCheck: Query Error");
-  if (!cloud_.startProgressCheckDone) return OnSynchronized();
-  App::ShowLoading(false);
-  const std::string title = App::T("cloud_sync_error_title");
-  const std::string text = App::T("cloud_sync_error");
-  cloud_.check_popup = PopupInfo::ShowLiteral(title, text, Owned(this, OfCheck([this] {
-                                                                   App::ShowLoading(true);
-                                                                   CheckProgress();
-                                                                 })));
+  if (!cloud_.state.startProgressCheckDone) return OnSynchronized();
+  OnSyncBusy.Raise(false);
+  OnSyncError.Raise(Owned(this, OfCheck([this] {
+                            OnSyncBusy.Raise(true);
+                            CheckProgress();
+                          })));
 }
 
 void FirebaseManager::OnSynchronized() {
-  cloud_.startProgressCheckDone = true;
+  cloud_.state.startProgressCheckDone = true;
   AnnounceCheckEnded();
 }
 
 void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress) {
   if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
-  // A later check withdraws this popup. So a choice comes late only when its user has gone without a check, and then
-  // nothing else lifts the overlay that the choice raised.
-  const Action lift_overlay = [] { App::ShowLoading(false); };
+  // A later check withdraws this question. So a choice comes late only when its user has gone without a check, and
+  // then nothing else ends the wait that the choice began.
+  const Action lift_overlay = [] { OnSyncBusy.Raise(false); };
   const auto get_cloud = OfCheck(
       [this] {
         Log::Info("--- ↓ Overwrite Local");
@@ -284,13 +233,17 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
         KeepLocal(true);
       },
       lift_overlay);
-  cloud_.check_popup = PopupCloud::Show(local, cloud, Owned(this, get_cloud), Owned(this, keep_local), progress);
+  OnSaveConflict.Raise({.local_timestamp = local,
+                        .cloud_timestamp = cloud,
+                        .progress = progress,
+                        .get_cloud = Owned(this, get_cloud),
+                        .keep_local = Owned(this, keep_local)});
 }
 
 void FirebaseManager::KeepLocal(bool over_another_save) {
   // Changes wait behind the whole save, and are not sent at all if it does not arrive.
-  cloud_.uploading = true;
-  StartRoutine(UploadWhole(cloud_.check, over_another_save));
+  cloud_.state.uploading = true;
+  StartRoutine(UploadWhole(cloud_.state.check, over_another_save));
   OnSynchronized();
 }
 
@@ -323,33 +276,33 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   const std::string user = PlayerId();
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
-  const auto change = [tree, seen = cloud_.check_progress](const Json& cloud) -> std::optional<Json> {
+  const auto change = [tree, seen = cloud_.state.check_progress](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
     return tree;
   };
   const auto on_completed = [this, check, user, mark, tree, grants](bool ok, bool written, const Json&,
                                                                     const std::string& tag) {
     if (written) {
-      ConfirmUpload(user, mark);
-      KnowNode(user, Member(tree, "progress"), tag);
+      CloudSync::ConfirmUpload(user, mark);
+      cloud_.KnowNode(user, Member(tree, "progress"), tag);
     }
-    if (written && cloud_.settled_user == user) UnsettledGrants::Acknowledge(grants);
+    if (written && cloud_.SettledFor(user)) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
-    cloud_.uploading = false;
+    cloud_.state.uploading = false;
     if (written) {
-      cloud_.last_sent = mark;
+      cloud_.state.last_sent = mark;
       return UploadUnsent();
     }
     if (ok) return OnCloudMovedOn();
-    Unsettle();
+    cloud_.Unsettle();
   };
   // The node is likely as this device last wrote it, when the check found a save sent from here: then its tag serves.
   std::optional<services::TaggedJson> known;
-  const std::string tag = Prefs::GetString(TagKey(user));
-  if (!tag.empty() && !over_another_save && cloud_.check_progress.is_object()) {
-    known = services::TaggedJson{.value = {{"progress", cloud_.check_progress}}, .tag = tag};
+  const std::string tag = CloudSync::StoredTag(user);
+  if (!tag.empty() && !over_another_save && cloud_.state.check_progress.is_object()) {
+    known = services::TaggedJson{.value = {{"progress", cloud_.state.check_progress}}, .tag = tag};
   }
-  RememberUpload(user, mark);
+  CloudSync::RememberUpload(user, mark);
   TransactionOp({.path = user, .change = change, .onCompleted = on_completed, .known = std::move(known)});
 }
 
@@ -382,7 +335,7 @@ Json FirebaseManager::CloudCopy() {
   Json tree = App::Game()->WrittenSavegame();
   RemoveDeviceValues(tree);
   SaveFullNarrativeVars(tree, App::GetNarrativeVars()->GetWrittenCloudDictionary());
-  return Updated(std::move(tree), cloud_.extra);
+  return Updated(std::move(tree), cloud_.state.extra);
 }
 
 bool FirebaseManager::SaveOnDisk() {
@@ -390,23 +343,12 @@ bool FirebaseManager::SaveOnDisk() {
          PlayerFile::Written(NarrativeVars::VARS_ENCRYPTED_FILE);
 }
 
-void FirebaseManager::KnowNode(const std::string& user, const Json& progress, const std::string& tag) {
-  cloud_.known_progress = progress;
-  cloud_.tag = tag;
-  if (tag.empty()) {
-    Prefs::DeleteKey(TagKey(user));
-  } else {
-    Prefs::SetString(TagKey(user), tag);
-  }
-  Prefs::Save();
-}
-
 void FirebaseManager::GetCloud(bool overwrite_status) {
-  cloud_.startProgressCheckDone = true;
-  CloudDebt::Set(true);
+  cloud_.state.startProgressCheckDone = true;
+  CloudSync::SetDebt(true);
   // A read with the node's tag, which writes nothing: the first upload after it needs no read of its own.
   const auto on_read = [=, this](bool ok, bool, const Json& node, const std::string& tag) {
-    cloud_.download_tag = tag;
+    cloud_.state.download_tag = tag;
     OverwriteLocal(node, ok, overwrite_status);
   };
   TransactionOp({.path = PlayerId(),
@@ -415,28 +357,19 @@ void FirebaseManager::GetCloud(bool overwrite_status) {
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
-  if (!CanBeTaken(is_query_ok ? snapshot : Json())) return AnnounceCheckEnded();
-  Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
+  if (CanBeTaken(is_query_ok ? snapshot : Json())) TakeCloudSave(snapshot, overwrite_status);
+  AnnounceCheckEnded();
+}
 
-  // Everything below reaches the disk as one commit at the end of this frame: the story variables, the save, the
-  // autosaves it drops and the marks that the choice clears. Nothing here commits earlier.
+// Everything here reaches the disk as one commit at the end of this frame: the story variables, the save, the
+// autosaves it drops and the marks that the choice clears. Nothing here commits earlier.
+void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status) {
+  Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
   const Ref<Game> game = App::Game();
   // What was granted since the check began goes with the device, and is noted again in the cloud's save.
   const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
-  std::map<std::string, int> incomplete_books;
-  if (const Json& vars = Member(snapshot, "vars"); !vars.is_null()) {
-    try {
-      App::GetNarrativeVars()->LoadFromCloud(DumpJson(vars), incomplete_books);
-    } catch (const DataError& error) {
-      Log::Error("--- The cloud's vars cannot be read, so this device's story variables stay: {}", error.what());
-    }
-  }
-  Json tree = WithoutLists(snapshot);
-  // Kept in the save, the flag would return to the cloud with the next whole upload.
-  tree["progress"].erase("adminoverwrite");
-  // A prize owed here stays owed here, and one owed on another device is not paid here.
-  RemoveDeviceValues(tree);
-  if (const std::string prize = game->SpinPrizeOwed(); !prize.empty()) tree["status"][Game::kSpinPrizeKey] = prize;
+  const bool vars_complete = LoadCloudVars(snapshot);
+  Json tree = LocalCopyOf(snapshot, game->SpinPrizeOwed());
   const Json local_prefs = Member(game->Savegame(), "prefs");
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
@@ -444,7 +377,7 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   GrantMissingOrders(local_prefs, "this device's save");
   const bool regranted = !granted.empty() || Member(Member(game->Savegame(), "prefs"), "grantedorders") !=
                                                  Member(Member(snapshot, "prefs"), "grantedorders");
-  if (!incomplete_books.empty()) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
+  if (!vars_complete) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
   game->OnLoaded();
@@ -458,11 +391,11 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
   game->RefreshGems();
   game->DeleteAutosaves();
   Settle();
-  ConfirmUpload(PlayerId(), CloudMark(Member(snapshot, "progress")));
-  KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.download_tag, {}));
-  cloud_.last_sent = CloudMark(Member(snapshot, "progress"));
-  if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.check));
-  AnnounceCheckEnded();
+  const std::string mark = CloudMark(Member(snapshot, "progress"));
+  CloudSync::ConfirmUpload(PlayerId(), mark);
+  cloud_.KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.state.download_tag, {}));
+  cloud_.state.last_sent = mark;
+  if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.state.check));
 }
 
 // A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch. The
@@ -471,8 +404,8 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
 Routine FirebaseManager::RemoveOverwriteFlag(int check) {
   while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
   if (!IsCurrentCheck(check)) co_return;
-  cloud_.resend = true;
-  cloud_.upload_wanted = true;
+  cloud_.state.resend = true;
+  cloud_.state.upload_wanted = true;
   UploadUnsent();
 }
 
@@ -482,7 +415,7 @@ bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) 
     return false;
   }
   Log::Info("--- ↑ Request to save in cloud. Keys saved:{}", data.size());
-  CloudSaveState& cloud = instance->cloud_;
+  CloudSync::State& cloud = instance->cloud_.state;
   const Json& tree = App::Game()->WrittenSavegame();
   for (const auto& [path, value] : data) {
     Log::Info("--- {}: {}", path, value);
@@ -500,26 +433,17 @@ void FirebaseManager::SaveLevelNarrativeVars(int season_id, int episode_id, cons
   if (!MayUpload()) return;
   const std::vector<std::string> names{"vars", fmt::format("{:02}", season_id), fmt::format("{:03}", episode_id)};
   Log::Info("--- ↑ Request to cloud-Save Narrative VARS at:{}", DumpJson(Json(names)));
-  instance->cloud_.upload_wanted = true;
-  instance->cloud_.resend = true;
+  instance->cloud_.state.upload_wanted = true;
+  instance->cloud_.state.resend = true;
   instance->UploadUnsent();
 }
 
-bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.settled_user == PlayerId(); }
+bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->cloud_.SettledFor(PlayerId()); }
 
 // The marks go with the frame's commit, which holds the save that the choice leaves.
 void FirebaseManager::Settle() {
   UnsettledGrants::Settled();
-  cloud_.settled_user = PlayerId();
-  Prefs::DeleteKey(kSwitchedToKey);
-  Prefs::DeleteKey(kSwitchingFromKey);
-  CloudDebt::Set(false);
-}
-
-void FirebaseManager::Unsettle() {
-  cloud_.settled_user.clear();
-  cloud_.upload_wanted = false;
-  cloud_.last_sent.clear();
+  cloud_.Settle(PlayerId());
 }
 
 // One upload is under way at a time, and the next carries whatever one that failed did not. Each is the save on the
@@ -527,22 +451,23 @@ void FirebaseManager::Unsettle() {
 // database has no condition for an update of several paths. While that tag holds, nothing is read first and nothing
 // comes back but the new tag; a node changed since is read and written again only if it still holds a save seen here.
 void FirebaseManager::UploadUnsent() {
-  if (cloud_.uploading || !cloud_.upload_wanted || !MayUpload()) return;
+  if (cloud_.state.uploading || !cloud_.state.upload_wanted || !MayUpload()) return;
   if (!SaveOnDisk()) {
-    if (!cloud_.waiting_for_disk) StartRoutine(CR_UploadOnceOnDisk());
+    if (!cloud_.state.waiting_for_disk) StartRoutine(CR_UploadOnceOnDisk());
     return;
   }
   Json body = CloudCopy();
   const std::string mark = CloudMark(Member(body, "progress"));
-  const bool extra_changed = body != cloud_.sent_extra_body && !cloud_.extra.empty();
-  cloud_.upload_wanted = false;
+  const bool extra_changed = body != cloud_.state.sent_extra_body && !cloud_.state.extra.empty();
+  cloud_.state.upload_wanted = false;
   // A save written under the identity that the cloud holds already changes nothing there but, after a download, the
   // summary that this device makes of it.
-  const bool summary_changed = Member(Member(body, "progress"), "summary") != Member(cloud_.known_progress, "summary");
-  if (mark == cloud_.last_sent && !summary_changed && !cloud_.resend && !extra_changed) return;
-  cloud_.uploading = true;
-  cloud_.resend = false;
-  if (!cloud_.extra.empty()) cloud_.sent_extra_body = body;
+  const bool summary_changed =
+      Member(Member(body, "progress"), "summary") != Member(cloud_.state.known_progress, "summary");
+  if (mark == cloud_.state.last_sent && !summary_changed && !cloud_.state.resend && !extra_changed) return;
+  cloud_.state.uploading = true;
+  cloud_.state.resend = false;
+  if (!cloud_.state.extra.empty()) cloud_.state.sent_extra_body = body;
   const Json grants = UnsettledGrants::Noted(App::Game()->WrittenSavegame());
   const std::string user = PlayerId();
   const auto change = [body, user](const Json& cloud) -> std::optional<Json> {
@@ -551,28 +476,28 @@ void FirebaseManager::UploadUnsent() {
   };
   const auto on_completed = [this, grants, mark, user, progress = Member(body, "progress")](
                                 bool ok, bool written, const Json&, const std::string& tag) {
-    cloud_.uploading = false;
-    const bool settled = cloud_.settled_user == user;
+    cloud_.state.uploading = false;
+    const bool settled = cloud_.SettledFor(user);
     if (ok && !written) {
       if (settled) OnCloudMovedOn();
       return;
     }
     if (written) {
-      ConfirmUpload(user, mark);
-      KnowNode(user, progress, tag);
+      CloudSync::ConfirmUpload(user, mark);
+      cloud_.KnowNode(user, progress, tag);
       if (settled) {
-        cloud_.last_sent = mark;
+        cloud_.state.last_sent = mark;
         UnsettledGrants::Acknowledge(grants);
       }
     }
     // The next save sends it again.
-    if (!ok && settled) cloud_.last_sent.clear();
+    if (!ok && settled) cloud_.state.last_sent.clear();
     UploadUnsent();
   };
   std::optional<services::TaggedJson> known;
-  if (!cloud_.tag.empty())
-    known = services::TaggedJson{.value = {{"progress", cloud_.known_progress}}, .tag = cloud_.tag};
-  RememberUpload(user, mark);
+  if (!cloud_.state.tag.empty())
+    known = services::TaggedJson{.value = {{"progress", cloud_.state.known_progress}}, .tag = cloud_.state.tag};
+  CloudSync::RememberUpload(user, mark);
   TransactionOp({.path = user,
                  .change = change,
                  .onCompleted = on_completed,
@@ -582,9 +507,9 @@ void FirebaseManager::UploadUnsent() {
 }
 
 Routine FirebaseManager::CR_UploadOnceOnDisk() {
-  cloud_.waiting_for_disk = true;
+  cloud_.state.waiting_for_disk = true;
   while (!SaveOnDisk()) co_await NextFrame();
-  cloud_.waiting_for_disk = false;
+  cloud_.state.waiting_for_disk = false;
   UploadUnsent();
 }
 
@@ -592,10 +517,10 @@ Routine FirebaseManager::CR_UploadOnceOnDisk() {
 // player has chosen; a save is not swapped during an episode, so the choice may wait for the home screen.
 void FirebaseManager::OnCloudMovedOn() {
   Log::Warning("--- The cloud holds a save from another device; nothing is uploaded until the progress check");
-  Unsettle();
+  cloud_.Unsettle();
   UnsettledGrants::Open();
-  cloud_.check_owed = !SceneAllowsProgressCheck();
-  if (!cloud_.check_owed) CheckProgress();
+  cloud_.state.check_owed = !SceneAllowsProgressCheck();
+  if (!cloud_.state.check_owed) CheckProgress();
 }
 
 // Another device may have played while this one was away.

@@ -63,6 +63,10 @@ void FirebaseManager::OnDestroyed() {
   OnUserDeleted.Clear();
   OnUserDataDeleted.Clear();
   OnReauthentication.Clear();
+  OnSaveConflict.Clear();
+  OnSyncError.Clear();
+  OnSyncQuestionWithdrawn.Clear();
+  OnSyncBusy.Clear();
 }
 
 void FirebaseManager::OnTransparencyChecked() {

@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "engine/scene/component.h"
+#include "online/backend/cloud_sync.h"
 #include "online/backend/request_queue.h"
 
 namespace tidemates {
 
 class Inbox;
-class Popup;
 namespace LiveOps {
 class FirebaseEventCollection;
 }
@@ -49,6 +49,23 @@ class FirebaseManager : public Component {
   static inline Event<bool> OnReauthentication;
   static inline Event<bool> OnUserDataDeleted;
   static inline Event<bool> OnUserDeleted;
+
+  // What the cloud save asks of the screens, which answer it (`CloudPrompts`); the sync itself shows nothing.
+  struct SaveConflict {
+    std::int64_t local_timestamp = 0;  // epoch seconds
+    std::int64_t cloud_timestamp = 0;
+    Json progress;  // the cloud's "progress" node
+    Action get_cloud;
+    Action keep_local;
+  };
+  // The two saves differ and the player is to choose one.
+  static inline Event<const SaveConflict&> OnSaveConflict;
+  // The check could not read the cloud; `retry` begins it again.
+  static inline Event<const Action&> OnSyncError;
+  // A later check has superseded the question or the error: it goes, running none of its choices.
+  static inline Event<> OnSyncQuestionWithdrawn;
+  // Whether the game waits for the sync before the player may go on.
+  static inline Event<bool> OnSyncBusy;
 
   void Init();
 
@@ -133,37 +150,6 @@ class FirebaseManager : public Component {
   std::string firebaseUserId;
 
  private:
-  struct CloudSaveState {
-    bool startProgressCheckDone = false;
-    // The latest progress check, and the user for whom it was begun. An earlier check, or one whose user is no longer
-    // signed in, acts no more: neither its verdict, nor its popup, nor its download.
-    int check = 0;
-    std::string check_user;
-    // Its conflict or error popup.
-    Ref<Popup> check_popup;
-    // The user whose cloud copy is known to continue this device's save.
-    std::string settled_user;
-    // A save has been written that the cloud may lack; the cloud lacks something of the save under its own identity,
-    // such as an episode's story variables.
-    bool upload_wanted = false;
-    bool resend = false;
-    bool uploading = false;
-    bool waiting_for_disk = false;
-    // The mark of the save last handed to the cloud, or found there in step.
-    std::string last_sent;
-    // The node as this device last wrote or read it: its "progress" and its version tag, empty when unknown.
-    Json known_progress;
-    std::string tag;
-    // That of the cloud's save that is being taken.
-    std::string download_tag;
-    // Paths outside the saved game that were handed to an upload, such as a developer's, and the last body with them.
-    std::map<std::string, Json> extra;
-    Json sent_extra_body;
-    // The cloud's "progress" as the latest check read it: the whole upload that the check may make lands over that one.
-    Json check_progress;
-    // The cloud has moved on to another device's save during an episode: the check waits for the home screen.
-    bool check_owed = false;
-  };
   struct RemoteConfigState {
     bool isRemoteConfigInitialized = false;
     RoutineHandle first_fetch;
@@ -193,20 +179,17 @@ class FirebaseManager : public Component {
   static void BeginAccountSwitch();
   static void RememberAccountSwitch();
   void ForgetAccountSwitch();
-  // Whether the game has moved to this user, and the two saves have not been made one since.
-  static bool SwitchedTo(const std::string& user);
   void CheckProgress();
   bool IsCurrentCheck(int check) const;
   // A callback of the check under way, which acts only while that check is the latest and its user is signed in;
   // otherwise it runs `when_stale`, if any.
   template <class Callback>
   auto OfCheck(Callback callback, Action when_stale = {}) {
-    return [this, check = cloud_.check, callback = std::move(callback), when_stale](auto&&... arguments) {
+    return [this, check = cloud_.state.check, callback = std::move(callback), when_stale](auto&&... arguments) {
       if (IsCurrentCheck(check)) return callback(arguments...);
       if (when_stale) when_stale();
     };
   }
-  void WithdrawCheckPopup();
   Routine OnProgressCheck(int check, Json progress, bool is_query_ok);
   void OnProgressUnreadable();
   void OnSynchronized();
@@ -221,14 +204,14 @@ class FirebaseManager : public Component {
   Json CloudCopy();
   // Whether the saved game and the story variables last written are on the disk.
   static bool SaveOnDisk();
-  void KnowNode(const std::string& user, const Json& progress, const std::string& tag);
   Routine CR_UploadOnceOnDisk();
   void GetCloud(bool overwrite_status);
+  // Takes the node as read, if it may be taken, and ends the check either way.
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
+  void TakeCloudSave(const Json& snapshot, bool overwrite_status);
   Routine RemoveOverwriteFlag(int check);
   static bool MayUpload();
   void Settle();
-  void Unsettle();
   void UploadUnsent();
   void OnCloudMovedOn();
   void CheckCloudOnResume();
@@ -259,7 +242,7 @@ class FirebaseManager : public Component {
   // The backend has said that the signed-in account was deleted on another device: nobody signs in in this run.
   bool account_gone_ = false;
   RequestQueue requestQueue_;
-  CloudSaveState cloud_;
+  CloudSync cloud_;
   RemoteConfigState remote_;
   std::shared_ptr<LiveOps::FirebaseEventCollection> eventDocs_;
 };

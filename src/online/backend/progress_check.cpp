@@ -3,29 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/log.h"
-#include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 
 namespace tidemates {
-namespace {
-
-constexpr char kDebtKey[] = "cloud/debt";
-
-}  // namespace
-
-bool CloudDebt::Exists() { return Prefs::GetInt(kDebtKey, 0) != 0; }
-
-void CloudDebt::Set(bool exists) {
-  Prefs::SetInt(kDebtKey, exists ? 1 : 0);
-  // A debt at once: a save written later in this frame must not be found without it. Its end goes with the frame's
-  // commit, which holds the save that ends it.
-  if (exists) {
-    Prefs::Flush();
-  } else {
-    Prefs::Save();
-  }
-}
-
 ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress) {
   using enum ProgressVerdict;
   if (progress.is_null()) return KeepLocal;

@@ -30,17 +30,9 @@ struct LocalProgress {
   // (sent or loaded here), and that one, oldest first. Unless another device has written since, the cloud holds one of
   // them.
   std::vector<std::string> uploaded;
-  // See `CloudDebt`.
+  // See `CloudSync::InDebt`.
   bool owed_by_cloud = false;
 };
-
-// Whether the cloud may hold what this device lacks: its files were lost, or a download of the cloud's copy never
-// ended. Until the two saves are one again, a newer timestamp here is no reason to overwrite that copy. Kept across
-// launches. A debt is committed at once; its end joins the commit of the frame, with the save that settles it.
-namespace CloudDebt {
-bool Exists();
-void Set(bool exists);
-}  // namespace CloudDebt
 
 // `progress` is the cloud's "progress" node, null when there is none.
 ProgressVerdict JudgeProgress(const LocalProgress& local, const Json& progress);

@@ -9,6 +9,7 @@
 #include "integrations/social/gpgs_manager.h"
 #include "integrations/social/sign_in_apple_manager.h"
 #include "online/account/deletion_mark.h"
+#include "online/backend/cloud_sync.h"
 #include "online/backend/firebase_manager.h"
 #include "services/analytics/analytics.h"
 #include "services/backend/backend.h"
@@ -122,10 +123,10 @@ void FirebaseManager::OnUserAuthenticated() {
 
   // Spent by this sign-in: a check that ends while the next one is under way must not turn it anonymous.
   signProvider_ = SignProvider::Firebase;
-  const bool check_due = anonymous ? !cloud_.startProgressCheckDone : playerId_PreSign_ != user;
+  const bool check_due = anonymous ? !cloud_.state.startProgressCheckDone : playerId_PreSign_ != user;
   // The games account's mark goes with the switch's marks, after the session it names; a launch that finds the
   // session of a switch that a kill cut short writes it then.
-  if (!anonymous || (SwitchedTo(user) && HoldsGamesAccount())) GPGSManager::RememberSignIn();
+  if (!anonymous || (CloudSync::SwitchedTo(user) && HoldsGamesAccount())) GPGSManager::RememberSignIn();
   if (check_due && !anonymous) RememberAccountSwitch();
   if (!check_due && !anonymous) ForgetAccountSwitch();
   if (check_due && SceneAllowsProgressCheck()) return CheckProgress();

@@ -3,7 +3,7 @@
 #include "core/app/app.h"
 #include "core/state/player_file.h"
 #include "engine/base/strings.h"
-#include "online/backend/progress_check.h"
+#include "online/backend/cloud_sync.h"
 
 namespace tidemates {
 namespace {
@@ -79,7 +79,7 @@ bool NarrativeVars::Load() {
   const std::optional<Json> stored = PlayerFile::Read(VARS_ENCRYPTED_FILE);
   const std::optional<std::string> text = stored ? std::optional(DumpJson(*stored)) : std::nullopt;
   if (!text || !ReadData(*text)) {
-    CloudDebt::Set(true);
+    CloudSync::SetDebt(true);
     if (text) SetAside(App::GetPersistentPath(VARS_ENCRYPTED_FILE, {kFolder}));
   }
   return LoadJSON(text);

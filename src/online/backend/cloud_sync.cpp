@@ -1,0 +1,130 @@
+#include "online/backend/cloud_sync.h"
+
+#include <algorithm>
+
+#include "engine/base/preferences.h"
+#include "engine/base/strings.h"
+
+namespace tidemates {
+namespace {
+
+constexpr char kSwitchedToKey[] = "cloud/switched_to";
+constexpr char kSwitchingFromKey[] = "cloud/switching_from";
+constexpr char kDebtKey[] = "cloud/debt";
+
+// Beyond this many uploads in a row without an answer, the oldest of them is not recognised when it has arrived after
+// all.
+constexpr std::size_t kMostUploadsRemembered = 16;
+
+std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
+std::string TagKey(const std::string& user) { return "cloud/tag/" + user; }
+
+void StoreUploads(const std::string& user, const std::vector<std::string>& uploads) {
+  Prefs::SetString(UploadsKey(user), Join(uploads, " "));
+  Prefs::Save();
+}
+
+}  // namespace
+
+int CloudSync::BeginCheck(const std::string& user) {
+  state.uploading = false;  // A sign-out may have dropped an upload without its callback.
+  state.check_owed = false;
+  Unsettle();
+  state.check_user = user;
+  return ++state.check;
+}
+
+bool CloudSync::IsCurrentCheck(int check, const std::string& user) const {
+  return check == state.check && state.check_user == user;
+}
+
+bool CloudSync::SettledFor(const std::string& user) const { return state.settled_user == user; }
+
+void CloudSync::Settle(const std::string& user) {
+  state.settled_user = user;
+  EndAccountSwitch();
+  SetDebt(false);
+}
+
+void CloudSync::Unsettle() {
+  state.settled_user.clear();
+  state.upload_wanted = false;
+  state.last_sent.clear();
+}
+
+std::vector<std::string> CloudSync::Uploads(const std::string& user) {
+  return Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop);
+}
+
+// The first is the one known to be there, and the newest are the likeliest to have arrived since.
+void CloudSync::RememberUpload(const std::string& user, const std::string& mark) {
+  std::vector<std::string> uploads = Uploads(user);
+  if (std::ranges::find(uploads, mark) != uploads.end()) return;
+  if (uploads.size() >= kMostUploadsRemembered) uploads.erase(uploads.begin() + 1);
+  uploads.push_back(mark);
+  StoreUploads(user, uploads);
+}
+
+void CloudSync::ConfirmUpload(const std::string& user, const std::string& mark) {
+  std::vector<std::string> uploads = Uploads(user);
+  const auto arrived = std::ranges::find(uploads, mark);
+  if (arrived == uploads.end()) {
+    uploads = {mark};
+  } else {
+    uploads.erase(uploads.begin(), arrived);
+  }
+  StoreUploads(user, uploads);
+}
+
+std::string CloudSync::StoredTag(const std::string& user) { return Prefs::GetString(TagKey(user)); }
+
+void CloudSync::KnowNode(const std::string& user, const Json& progress, const std::string& tag) {
+  state.known_progress = progress;
+  state.tag = tag;
+  if (tag.empty()) {
+    Prefs::DeleteKey(TagKey(user));
+  } else {
+    Prefs::SetString(TagKey(user), tag);
+  }
+  Prefs::Save();
+}
+
+void CloudSync::BeginAccountSwitch(const std::string& user) {
+  Prefs::SetString(kSwitchingFromKey, user);
+  Prefs::Flush();
+}
+
+void CloudSync::RememberAccountSwitch(const std::string& user) {
+  Prefs::SetString(kSwitchedToKey, user);
+  Prefs::DeleteKey(kSwitchingFromKey);
+  Prefs::Flush();
+}
+
+void CloudSync::ForgetAccountSwitch() {
+  Prefs::DeleteKey(kSwitchingFromKey);
+  Prefs::Save();
+}
+
+bool CloudSync::SwitchedTo(const std::string& user) {
+  const std::string left = Prefs::GetString(kSwitchingFromKey);
+  return Prefs::GetString(kSwitchedToKey) == user || (!left.empty() && left != user);
+}
+
+void CloudSync::EndAccountSwitch() {
+  Prefs::DeleteKey(kSwitchedToKey);
+  Prefs::DeleteKey(kSwitchingFromKey);
+}
+
+bool CloudSync::InDebt() { return Prefs::GetInt(kDebtKey, 0) != 0; }
+
+void CloudSync::SetDebt(bool exists) {
+  Prefs::SetInt(kDebtKey, exists ? 1 : 0);
+  // A save written later in this frame must not be found without it.
+  if (exists) {
+    Prefs::Flush();
+  } else {
+    Prefs::Save();
+  }
+}
+
+}  // namespace tidemates

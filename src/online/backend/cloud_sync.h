@@ -1,0 +1,93 @@
+// The cloud save's state, in one place: what this run knows of the sync, and the marks that it keeps across launches in
+// the preferences, of which it is the one reader and writer. `FirebaseManager` runs the sync's operations on it; the
+// rules that weigh its values are in progress_check.h.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/json.h"
+#include "engine/base/ref.h"
+
+namespace tidemates {
+
+class CloudSync {
+ public:
+  struct State {
+    bool startProgressCheckDone = false;
+    // The latest progress check, and the user for whom it was begun. An earlier check, or one whose user is no longer
+    // signed in, acts no more: neither its verdict, nor its question, nor its download.
+    int check = 0;
+    std::string check_user;
+    // The user whose cloud copy is known to continue this device's save.
+    std::string settled_user;
+    // A save has been written that the cloud may lack; the cloud lacks something of the save under its own identity,
+    // such as an episode's story variables.
+    bool upload_wanted = false;
+    bool resend = false;
+    bool uploading = false;
+    bool waiting_for_disk = false;
+    // The mark of the save last handed to the cloud, or found there in step.
+    std::string last_sent;
+    // The node as this device last wrote or read it: its "progress" and its version tag, empty when unknown.
+    Json known_progress;
+    std::string tag;
+    // That of the cloud's save that is being taken.
+    std::string download_tag;
+    // Paths outside the saved game that were handed to an upload, such as a developer's, and the last body with them.
+    std::map<std::string, Json> extra;
+    Json sent_extra_body;
+    // The cloud's "progress" as the latest check read it: the whole upload that the check may make lands over that one.
+    Json check_progress;
+    // The cloud has moved on to another device's save during an episode: the check waits for the home screen.
+    bool check_owed = false;
+  };
+
+  State state;
+
+  // Begins a check for `user`, which supersedes any under way: nothing is uploaded until it has made the two saves one.
+  int BeginCheck(const std::string& user);
+  // Whether `check` is the latest, and `user`, who is signed in, the one for whom it was begun.
+  bool IsCurrentCheck(int check, const std::string& user) const;
+  // Whether `user`'s cloud copy is known to continue this device's save.
+  bool SettledFor(const std::string& user) const;
+  // The two saves are one for `user`. The marks go with the frame's commit, which holds the save that the choice
+  // leaves.
+  void Settle(const std::string& user);
+  void Unsettle();
+
+  // The marks of the saves sent to `user`'s node since the last one known to be there, and that one, oldest first (see
+  // `LocalProgress::uploaded`). A list from before identities holds timestamps, which are the marks of such saves.
+  static std::vector<std::string> Uploads(const std::string& user);
+  // Before it is sent: an upload whose answer is lost may have arrived all the same.
+  static void RememberUpload(const std::string& user, const std::string& mark);
+  // The save of `mark` is there: those sent before it can be there no more.
+  static void ConfirmUpload(const std::string& user, const std::string& mark);
+
+  // The version tag of the node as this device last wrote or read it, kept across launches.
+  static std::string StoredTag(const std::string& user);
+  void KnowNode(const std::string& user, const Json& progress, const std::string& tag);
+
+  // An account switch leaving `user` is under way. The sign-in stores the new user's session before the game hears of
+  // it, so a launch after a kill there finds only this: another user signed in means the switch happened. Committed
+  // at once.
+  static void BeginAccountSwitch(const std::string& user);
+  // The game has moved to `user`, until the two saves are one. The choice is owed even after a restart, so this is
+  // committed before the new user's first request.
+  static void RememberAccountSwitch(const std::string& user);
+  // The switch ended without another user.
+  static void ForgetAccountSwitch();
+  // Whether the game has moved to `user`, and the two saves have not been made one since.
+  static bool SwitchedTo(const std::string& user);
+  // The two saves are one: the marks go with the frame's commit, which holds the save that the choice leaves.
+  static void EndAccountSwitch();
+
+  // Whether the cloud may hold what this device lacks: its files were lost, or a download of the cloud's copy never
+  // ended. Until the two saves are one again, a newer timestamp here is no reason to overwrite that copy. A debt is
+  // committed at once; its end joins the commit of the frame, with the save that settles it.
+  static bool InDebt();
+  static void SetDebt(bool exists);
+};
+
+}  // namespace tidemates
