@@ -71,7 +71,7 @@ void FirebaseManager::SaveInboxToServer(const Ref<Inbox>& inbox, Action on_save_
       retrieved[key] = ts;
       return retrieved;
     };
-    TransactionOp({.path = InboxPath() + "/" + id, .change = change, .onCompleted = on_completed});
+    TransactionOp({.path = InboxPath() + "/" + id, .change = change, .onCompleted = on_completed, .form = "JSON Raw"});
   }
 }
 

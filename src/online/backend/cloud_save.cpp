@@ -303,7 +303,8 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
     known = services::TaggedJson{.value = {{"progress", cloud_.state.check_progress}}, .tag = tag};
   }
   CloudSync::RememberUpload(user, mark);
-  TransactionOp({.path = user, .change = change, .onCompleted = on_completed, .known = std::move(known)});
+  TransactionOp(
+      {.path = user, .change = change, .onCompleted = on_completed, .known = std::move(known), .form = "JSONObject"});
 }
 
 // Nothing when it cannot be read: the whole upload that follows fails on its condition in that case too, or finds the

@@ -128,7 +128,10 @@ Routine RequestQueue::CR_Perform(Transaction transaction) {
     }
     node = write.Value().now;
   }
-  fail("Error retrieving data from Firebase", node.Error());
+  // To the player a reported write that could not read the node has failed as a write.
+  fail(transaction.reported ? "Error saving in Firebase (" + transaction.form + ")"
+                            : "Error retrieving data from Firebase",
+       node.Error());
 }
 
 }  // namespace tidemates

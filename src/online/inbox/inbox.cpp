@@ -5,6 +5,8 @@
 #include "core/state/player_file.h"
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
+#include "economy/items/unsettled_grants.h"
+#include "economy/store/granted_orders.h"
 #include "engine/base/digest.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
@@ -41,6 +43,8 @@ void TakeOthersClaim(Inbox::InboxItem& item, const Json& message) {
 }
 
 }  // namespace
+
+std::string Inbox::ClaimOrder(const InboxItem& item) { return fmt::format("inbox:{}@{}", item.uid, item.claimedTS); }
 
 REGISTER_COMPONENT(Inbox);
 
@@ -257,16 +261,21 @@ bool Inbox::Grant(InboxItem& item) {
   };
   bool ok = true;
   int granted = 0;
+  // Named as an order, with what it granted, so that whichever save the player keeps over another holds it once.
   try {
+    const std::string order = ClaimOrder(item);
+    GrantedOrders::Remember(order);
+    UnsettledGrants::BeginOrder(order);
     for (const GameItem& reward : item.rewards.value_or(std::vector<GameItem>())) {
       App::Game()->ItemAdd(reward, SourceOf(item.category));
       ++granted;
     }
   } catch (const std::exception& error) {
-    // Nothing was granted: the claim, which the backend holds as this device's, is granted when sent again.
     ok = fail(error.what());
-    if (granted == 0) return false;
   }
+  UnsettledGrants::EndOrder();
+  // Nothing was granted: the claim, which the backend holds as this device's, is granted when sent again.
+  if (granted == 0 && !ok) return false;
   item.status = InboxItem::kClaimed;
   Log::Info("LocalTimeMS:{} ServerTimeMS:{}", item.claimedTS, ServerTime::NowMS());
   App::Game()->Save(false, true);

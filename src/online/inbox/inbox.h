@@ -78,6 +78,8 @@ class Inbox : public Component {
   bool DoClaim(const std::string& uid, std::function<void(ClaimOutcome)> on_decided = {});
   // Sends again each claim of the signed-in user whose answer is not known, once the claims are on disk.
   void SendWaitingClaims();
+  // The name under which a claimed message's rewards are listed with the store's orders in the saved game.
+  static std::string ClaimOrder(const InboxItem& item);
   // For the cloud: the retrieval time of each message that the last merge added, by path below the inbox's node.
   Json NewRetrievals() const;
 

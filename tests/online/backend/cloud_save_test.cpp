@@ -377,6 +377,7 @@ TEST_F(CloudSaveTest, AFailedUpdateTravelsWithTheNextAndNewerValuesWin) {
   Earn(31);
   ASSERT_EQ(Cloud("$uid/status/gems"), "30");
   EXPECT_FALSE(AnalyticsEvents("exception_saving").empty());
+  EXPECT_TRUE(Logged("--- Error saving in Firebase (Dictionary)"));
 
   FailRequests("");
   Earn(32);

@@ -1,5 +1,6 @@
 #include "online/inbox/inbox.h"
 
+#include "economy/store/granted_orders.h"
 #include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
@@ -72,6 +73,19 @@ TEST_F(InboxClaimTest, TheBackendGrantsAMessageOnceEvenAcrossARestart) {
   FetchNow();
   EXPECT_FALSE(App::GetInbox()->DoClaim("a"));
   EXPECT_EQ(App::Game()->Gems(), 7);
+}
+
+// A web-shop order comes as a message: a device that keeps its own save over this one's grants it there once.
+TEST_F(InboxClaimTest, AClaimedMessageIsListedWithWhatItGrantedAsAnOrderOfTheSave) {
+  ASSERT_EQ(Claim("a"), Inbox::ClaimOutcome::Granted);
+  const Json prefs = Member(App::Game()->Savegame(), "prefs");
+  int gems = 0;
+  for (const UnsettledGrant& grant : GrantedOrders::MissingFrom(Json::object(), prefs)) {
+    EXPECT_EQ(grant.order, Inbox::ClaimOrder(Held("a")));
+    for (const GameItem& item : grant.items) gems += item.key == "gems" ? item.quantity : 0;
+  }
+  EXPECT_EQ(gems, 7);
+  EXPECT_TRUE(GrantedOrders::MissingFrom(prefs, prefs).empty());
 }
 
 TEST_F(InboxClaimTest, AMessageCollectedOnAnotherDeviceGrantsNothingHere) {
