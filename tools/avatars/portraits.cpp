@@ -91,15 +91,19 @@ Writer OrderClosetIcons(const Figure& player) {
                        Box window) {
     icons.push_back({"Closet/" + section + "." + id, std::move(layers), window, kClosetIconSide, kClosetIconCorner});
   };
-  // Hair tied back leaves the face, the ears and the neck in sight; earrings and a lipstick keep short cuts from
-  // reading as a man's.
-  const Figure model = player.With("hair", "2").With("earrings", "1").With("lipstick", "2");
+  // Hair tied back leaves the face, the ears and the neck in sight; a lipstick, and on the hair swatches gold hoops,
+  // keep short cuts from reading as a man's.
+  const Figure model = player.With("hair", "2").With("lipstick", "2");
   const Cutout* vest = model.Dress("swimwear");
   for (const auto& [section, view] : kIconViews) {
     const bool accessory = std::ranges::count(kAccessories, section) > 0;
+    // A portrait wears one accessory at most: the hair swatches' is the hoops.
+    const bool hair = section == "hair";
     for (const std::string& id : player.Options(section)) {
       const Figure shown = accessory ? model : model.With(section, id);
-      add(section, id, shown.Portrait(section == "body" ? shown.Dress("daywear") : vest, section, id),
+      add(section, id,
+          shown.Portrait(section == "body" ? shown.Dress("daywear") : vest, hair ? "earrings" : section,
+                         hair ? "2" : id),
           model.Frame(view.x, view.y, view.side));
     }
     if (accessory) add(section, "_", {model.Draw(Area::Card, "card.nothing")}, kCard);
