@@ -151,7 +151,12 @@ void BookPreviewCanvasUI::AddRow(const std::vector<std::string>& texts, int epis
 
 void BookPreviewCanvasUI::OnFinishOpen() {
   ShowGroup(hideOnDisplay_, false);
-  App::Game()->SeenEpisodesSet(currentBook_->key, currentBook_->episodes);
+  // No autosave follows a look at the list, so what the player has seen is saved here.
+  const Ref<Game> game = App::Game();
+  if (game->SeenEpisodesGet(currentBook_->key) != currentBook_->episodes) {
+    game->SeenEpisodesSet(currentBook_->key, currentBook_->episodes);
+    game->Save();
+  }
   opening_ = false;
 }
 
