@@ -75,6 +75,9 @@ void Game::SetSavegame(Json tree) {
   writtenUpload_.clear();
 }
 
+// The queue of changed paths stays with the saved game, not with the cloud sync (`CloudSync`): it is of this tree,
+// filled by its setters, moved on by the save that writes them and dropped with the tree, and the sync only takes what
+// a save has written.
 UploadQueue Game::dictToUpload() const {
   UploadQueue queue = writtenUpload_;
   for (const auto& [path, value] : dictToUpload_) queue[path] = value;

@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
+#include "online/backend/firebase_manager.h"
 
 namespace tidemates {
 namespace {
@@ -25,7 +26,8 @@ constexpr char kHeldKey[] = "heldgrants";
 constexpr std::size_t kMostHeld = 64;
 constexpr std::size_t kIdBytes = 8;
 
-bool open = false;
+// Whether grants are noted at all is the cloud sync's to say (`CloudSync::NoteGrants`); what follows is of the grant
+// being made.
 // The grant under way is being applied again, and is noted already.
 bool applying = false;
 std::string granting_order;
@@ -107,10 +109,11 @@ void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
 
 namespace UnsettledGrants {
 
-void Open() { open = true; }
-
 // Notes that an earlier launch left unacknowledged keep the noting on.
-bool IsOpen() { return open || Pending(); }
+bool IsOpen() {
+  const Ref<FirebaseManager> firebase = App::Firebase();
+  return (firebase && firebase->NotesGrants()) || Pending();
+}
 
 void Note(UnsettledGrant grant) {
   if (applying) return;
@@ -146,10 +149,7 @@ void BeginOrder(std::string order) { granting_order = std::move(order); }
 
 void EndOrder() { granting_order.clear(); }
 
-std::vector<UnsettledGrant> Take() {
-  open = false;
-  return Read();
-}
+std::vector<UnsettledGrant> Notes() { return Read(); }
 
 void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
   // Another device's whole upload never carries notes, but a copy written by an older version might.
@@ -190,8 +190,6 @@ void Apply(const UnsettledGrant& grant) {
   }
   applying = was_applying;
 }
-
-void Settled() { open = true; }
 
 bool Pending() { return !Text().empty(); }
 

@@ -42,9 +42,8 @@ struct UnsettledGrant {
 
 namespace UnsettledGrants {
 
-// A cloud check or an account switch has begun.
-void Open();
-// Whether grants are noted now: since `Open`, or while an earlier launch's notes wait for a choice.
+// Whether grants are noted now: while the cloud sync notes them (`CloudSync::NoteGrants`), or while an earlier launch's
+// notes wait for a choice.
 bool IsOpen();
 // Adds the grant to the saved game while open; the caller saves, as for the grant itself. Before the saved game may be
 // written at all, it also goes to `EarlyGrants`.
@@ -57,16 +56,14 @@ void Withdraw(std::string_view order);
 // already lists the order does not get its contents again.
 void BeginOrder(std::string order);
 void EndOrder();
-// Ends the noting, and gives what was noted, for the cloud's copy that is about to replace the saved game.
-std::vector<UnsettledGrant> Take();
+// The notes that the saved game holds.
+std::vector<UnsettledGrant> Notes();
 // Over the saved game that has just replaced the old one, but for the orders and the notes that it lists already; the
 // notes go into it, for the caller's save.
 void ApplyAgain(const std::vector<UnsettledGrant>& grants);
 // Grants it to the saved game as it stands, without noting it and without the earn events, which went out with the
 // first grant.
 void Apply(const UnsettledGrant& grant);
-// The player has chosen, or the two saves are one. The notes wait for `Acknowledge`, and later grants are noted too.
-void Settled();
 // Whether the saved game holds notes.
 bool Pending();
 // The notes as they stand, as JSON: the grants that a save handed to the upload holds.

@@ -135,7 +135,7 @@ void OverwriteStatus(Game& game, const Json& status) {
 
 void FirebaseManager::BeginAccountSwitch() {
   // A payment or a gift while the sign-in runs belongs to whichever save the player keeps.
-  UnsettledGrants::Open();
+  cloud_.NoteGrants();
   CloudSync::BeginAccountSwitch(PlayerId());
 }
 
@@ -144,12 +144,12 @@ void FirebaseManager::RememberAccountSwitch() { CloudSync::RememberAccountSwitch
 void FirebaseManager::ForgetAccountSwitch() {
   CloudSync::ForgetAccountSwitch();
   // Still the same two saves: what the sign-in's wait noted reaches the cloud with the next upload.
-  if (cloud_.SettledFor(PlayerId())) UnsettledGrants::Settled();
+  if (cloud_.SettledFor(PlayerId())) cloud_.NoteGrants();
 }
 
 // Supersedes the check under way.
 void FirebaseManager::CheckProgress() {
-  UnsettledGrants::Open();
+  cloud_.NoteGrants();
   const int check = cloud_.BeginCheck(PlayerId());
   OnSyncQuestionWithdrawn.Raise();
   const auto on_read = [this, check](const Json& progress, bool ok) {
@@ -368,7 +368,7 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
   const Ref<Game> game = App::Game();
   // What was granted since the check began goes with the device, and is noted again in the cloud's save.
-  const std::vector<UnsettledGrant> granted = UnsettledGrants::Take();
+  const std::vector<UnsettledGrant> granted = cloud_.TakeGrants();
   const bool vars_complete = LoadCloudVars(snapshot);
   Json tree = LocalCopyOf(snapshot, game->SpinPrizeOwed());
   const Json local_prefs = Member(game->Savegame(), "prefs");
@@ -443,7 +443,7 @@ bool FirebaseManager::MayUpload() { return IsRunningandConnected() && instance->
 
 // The marks go with the frame's commit, which holds the save that the choice leaves.
 void FirebaseManager::Settle() {
-  UnsettledGrants::Settled();
+  cloud_.NoteGrants();
   cloud_.Settle(PlayerId());
 }
 
@@ -519,7 +519,7 @@ Routine FirebaseManager::CR_UploadOnceOnDisk() {
 void FirebaseManager::OnCloudMovedOn() {
   Log::Warning("--- The cloud holds a save from another device; nothing is uploaded until the progress check");
   cloud_.Unsettle();
-  UnsettledGrants::Open();
+  cloud_.NoteGrants();
   cloud_.state.check_owed = !SceneAllowsProgressCheck();
   if (!cloud_.state.check_owed) CheckProgress();
 }

@@ -52,6 +52,13 @@ void CloudSync::Unsettle() {
   state.last_sent.clear();
 }
 
+void CloudSync::NoteGrants() { state.noting_grants = true; }
+
+std::vector<UnsettledGrant> CloudSync::TakeGrants() {
+  state.noting_grants = false;
+  return UnsettledGrants::Notes();
+}
+
 std::vector<std::string> CloudSync::Uploads(const std::string& user) {
   return Split(Prefs::GetString(UploadsKey(user)), ' ', EmptyParts::Drop);
 }

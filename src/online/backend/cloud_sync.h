@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/items/unsettled_grants.h"
 #include "engine/base/json.h"
 #include "engine/base/ref.h"
 
@@ -42,6 +43,10 @@ class CloudSync {
     Json check_progress;
     // The cloud has moved on to another device's save during an episode: the check waits for the home screen.
     bool check_owed = false;
+    // Grants are noted for whichever save the player keeps (`UnsettledGrants`): from the start of a check or an account
+    // switch on, and on once the two saves are one, but not from the taking of the cloud's copy until then. The notes
+    // themselves are in the saved game, which writes them with what they granted.
+    bool noting_grants = false;
   };
 
   State state;
@@ -56,6 +61,11 @@ class CloudSync {
   // leaves.
   void Settle(const std::string& user);
   void Unsettle();
+
+  // A check or an account switch has begun, or the two saves are one: grants are noted from now on.
+  void NoteGrants();
+  // Ends the noting, and gives what was noted, for the cloud's copy that is about to replace the saved game.
+  std::vector<UnsettledGrant> TakeGrants();
 
   // The marks of the saves sent to `user`'s node since the last one known to be there, and that one, oldest first (see
   // `LocalProgress::uploaded`). A list from before identities holds timestamps, which are the marks of such saves.

@@ -149,6 +149,9 @@ class FirebaseManager : public Component {
   // Of the last authenticated user.
   std::string firebaseUserId;
 
+  // Whether the grants made now are noted for whichever save the player keeps (`UnsettledGrants`).
+  bool NotesGrants() const { return cloud_.state.noting_grants; }
+
  private:
   struct RemoteConfigState {
     bool isRemoteConfigInitialized = false;
@@ -176,7 +179,7 @@ class FirebaseManager : public Component {
 
   // cloud_save.cpp
   // Before the sign-in of an account switch, and once it has signed in; or when it ends without another user.
-  static void BeginAccountSwitch();
+  void BeginAccountSwitch();
   static void RememberAccountSwitch();
   void ForgetAccountSwitch();
   void CheckProgress();
