@@ -1,6 +1,7 @@
 #include "economy/store/granted_orders.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "core/app/app.h"
 #include "core/state/game.h"
@@ -16,8 +17,11 @@ namespace {
 
 constexpr char kKey[] = "grantedorders";
 constexpr char kContentsKey[] = "ordergrants";
-// A product has at most one unfinished order, so a few are enough.
+// For each kind of order apart, so that many of one never push the other out: a product has at most one unfinished
+// order, and a message is claimed once, so a few of each are enough.
 constexpr std::size_t kRemembered = 16;
+
+bool IsClaim(std::string_view order) { return order.starts_with(kClaimPrefix); }
 
 // With the time, as the test store of each device counts its orders from 1.
 std::string NameOf(const services::Purchase& purchase) {
@@ -39,6 +43,24 @@ Json ContentsIn(const Json& prefs) {
 std::optional<std::int64_t> TimeOf(std::string_view order) {
   const std::size_t at = order.rfind('@');
   return at == std::string_view::npos ? std::nullopt : ParseInt64(order.substr(at + 1));
+}
+
+// Whether `order`, which `listed` lacks, may have left it: it is older than all the orders of its kind there, which
+// fill their share of the list. A list of exactly as many orders in all may have been written by an older version,
+// which kept them together, so an order older than all of them may have left it too.
+bool MayHaveLeft(const std::vector<std::string>& listed, std::string_view order) {
+  const std::optional<std::int64_t> time = TimeOf(order);
+  const auto older_than_all = [&](const auto& pick) {
+    if (static_cast<std::size_t>(std::ranges::count_if(listed, pick)) < kRemembered) return false;
+    std::optional<std::int64_t> oldest;
+    for (const std::string& kept : listed | std::views::filter(pick)) {
+      if (const std::optional<std::int64_t> at = TimeOf(kept); at && (!oldest || *at < *oldest)) oldest = at;
+    }
+    return oldest && (!time || *time < *oldest);
+  };
+  const auto of_kind = [&](const std::string& kept) { return IsClaim(kept) == IsClaim(order); };
+  const auto any = [](const std::string&) { return true; };
+  return older_than_all(of_kind) || (listed.size() == kRemembered && older_than_all(any));
 }
 
 void WriteContents(const Json& contents) {
@@ -74,17 +96,10 @@ void RecordContents(const UnsettledGrant& grant) {
 
 std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other) {
   const std::vector<std::string> listed = NamesIn(kept);
-  std::optional<std::int64_t> oldest;
-  if (listed.size() >= kRemembered) {
-    for (const std::string& order : listed) {
-      if (const std::optional<std::int64_t> time = TimeOf(order); time && (!oldest || *time < *oldest)) oldest = time;
-    }
-  }
   const Json contents = ContentsIn(other);
   std::vector<UnsettledGrant> missing;
   for (const std::string& order : NamesIn(other)) {
-    if (std::ranges::count(listed, order) > 0) continue;
-    if (const std::optional<std::int64_t> time = TimeOf(order); oldest && (!time || *time < *oldest)) continue;
+    if (std::ranges::count(listed, order) > 0 || MayHaveLeft(listed, order)) continue;
     const Json& made = Member(contents, order);
     if (!made.is_array()) continue;  // listed by an older version, which kept no contents
     try {
@@ -109,7 +124,10 @@ void Remember(const std::string& order) {
   std::vector<std::string> orders = Names();
   if (std::ranges::count(orders, order) > 0) return;
   orders.push_back(order);
-  if (orders.size() > kRemembered) orders.erase(orders.begin());
+  const auto same_kind = [&](const std::string& listed) { return IsClaim(listed) == IsClaim(order); };
+  if (static_cast<std::size_t>(std::ranges::count_if(orders, same_kind)) > kRemembered) {
+    orders.erase(std::ranges::find_if(orders, same_kind));
+  }
   Write(orders);
 }
 

@@ -11,12 +11,15 @@
 
 namespace tidemates::GrantedOrders {
 
+// The names of claimed messages begin with it; the saved game keeps as many of them as of store orders, apart.
+inline constexpr std::string_view kClaimPrefix = "inbox:";
+
 bool Has(const services::Purchase& purchase);
 // `App::OnBuyIAP`, with the order noted in the same save as its contents.
 bool Grant(const services::Purchase& purchase);
 // Whether the order's grant is on disk: in the saved game, or among the grants that wait for it to be written.
 bool Kept(const services::Purchase& purchase);
-// Notes an order by its name, as `Grant` does.
+// Notes an order by its name, as `Grant` does; the oldest of its kind leaves a full list.
 void Remember(const std::string& order);
 // The orders that the saved game holds, by their names, oldest first.
 std::vector<std::string> Names();

@@ -44,7 +44,9 @@ void TakeOthersClaim(Inbox::InboxItem& item, const Json& message) {
 
 }  // namespace
 
-std::string Inbox::ClaimOrder(const InboxItem& item) { return fmt::format("inbox:{}@{}", item.uid, item.claimedTS); }
+std::string Inbox::ClaimOrder(const InboxItem& item) {
+  return fmt::format("{}{}@{}", GrantedOrders::kClaimPrefix, item.uid, item.claimedTS);
+}
 
 REGISTER_COMPONENT(Inbox);
 

@@ -1,9 +1,12 @@
 #include "core/popups/popup_manager.h"
+#include "core/state/game.h"
+#include "economy/store/granted_orders.h"
 #include "economy/store/iap.h"
 #include "economy/store/popup_store.h"
 #include "economy/store/shop_item_ui_pack_item.h"
 #include "economy/store/xsolla_manager.h"
 #include "engine/base/preferences.h"
+#include "engine/base/strings.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "online/backend/firebase_manager.h"
 #include "support/analytics_events.h"
@@ -119,6 +122,36 @@ TEST_F(StoreTest, AnOrderThatIsReportedAgainIsGrantedOnce) {
   EXPECT_EQ(Gems(), gems + 40);
   Report("gems1", "B");
   EXPECT_EQ(Gems(), gems + 80);
+}
+
+// Claimed messages and store orders keep their latest 16 each, so many claims while uploads wait on a question never
+// push a store order out of the list that keeps it from being granted twice.
+TEST_F(StoreTest, TheSaveListsTheLatestOrdersOfEachKindApart) {
+  Launch();
+  const auto series = [](std::string_view name, int from, int to) {
+    std::vector<std::string> orders;
+    for (int order = from; order <= to; ++order) orders.push_back(fmt::format("{}{}@{}", name, order, 1000 + order));
+    return orders;
+  };
+  const auto joined = [](std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+  };
+  const struct {
+    std::vector<std::string> remembered;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {joined({"GPA-1@5"}, series("inbox:m", 1, 17)), joined({"GPA-1@5"}, series("inbox:m", 2, 17))},
+      {joined({"inbox:m1@5"}, series("GPA-", 1, 17)), joined({"inbox:m1@5"}, series("GPA-", 2, 17))},
+      {joined(series("GPA-", 1, 16), series("inbox:m", 1, 16)),
+       joined(series("GPA-", 1, 16), series("inbox:m", 1, 16))},
+      {{"GPA-1@5", "inbox:m1@5", "GPA-1@5"}, {"GPA-1@5", "inbox:m1@5"}},
+  };
+  for (const auto& [remembered, listed] : cases) {
+    App::Game()->SetString("grantedorders", "", App::Game()->prefs(), "/prefs/grantedorders");
+    for (const std::string& order : remembered) GrantedOrders::Remember(order);
+    EXPECT_EQ(GrantedOrders::Names(), listed) << Join(remembered, ",");
+  }
 }
 
 TEST_F(StoreTest, AnOrderStaysWithTheStoreUntilItsGrantIsWritten) {

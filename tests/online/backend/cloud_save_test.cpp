@@ -89,8 +89,11 @@ TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
     }
     return Json{{"grantedorders", Join(orders, ",")}, {"ordergrants", DumpJson(contents)}};
   };
-  std::vector<std::string> full;
-  for (int order = 1; order <= 16; ++order) full.push_back(fmt::format("t{}@{}", order, 100 + order));
+  const auto series = [](std::string_view name, int count, std::vector<std::string> orders = {}) {
+    for (int order = 1; order <= count; ++order) orders.push_back(fmt::format("{}{}@{}", name, order, 100 + order));
+    return orders;
+  };
+  const std::vector<std::string> full = series("t", 16);
   const struct {
     Json kept;
     Json other;
@@ -103,6 +106,12 @@ TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
       {Json::object(), {{"grantedorders", "b@2"}}, {}},
       // Older than every order of a full list: it may have left that list.
       {prefs(full), prefs({"old@50", "new@500"}), {"new@500"}},
+      // Each kind fills a share of its own: a full share of one leaves the other's older orders missing.
+      {prefs(series("inbox:m", 16, full)), prefs({"old@50", "inbox:old@50"}), {}},
+      {prefs(series("inbox:m", 16, {"s@300"})), prefs({"old@50", "inbox:old@50"}), {"old@50"}},
+      {prefs(series("inbox:m", 3, full)), prefs({"old@50", "inbox:old@50"}), {"inbox:old@50"}},
+      // An older version kept 16 of both kinds together.
+      {prefs(series("inbox:m", 6, series("t", 10))), prefs({"old@50", "inbox:old@50"}), {}},
   };
   for (const auto& [kept, other, missing] : cases) {
     std::vector<std::string> found;
