@@ -1,10 +1,12 @@
 @scene PARTYWEAR library_night
-@hwDay 2 evening
 @hwTime midnight
+The clock in the hall strikes twelve.
 @showtop amy theo marisol jun
 Seven sealed envelopes lie on the library desk.
+@hwDay 12 midnight
 Priya_suspicious: One secret each. We match them all, or there's no hot water.
 @goout all
+The envelopes fan out under the lamp.
 @showtop amy dorian priya theo marisol jun
 The whole house turns to look at you.
 @hideDayTime
