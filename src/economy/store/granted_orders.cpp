@@ -1,6 +1,7 @@
 #include "economy/store/granted_orders.h"
 
 #include <algorithm>
+#include <functional>
 #include <ranges>
 
 #include "core/app/app.h"
@@ -108,16 +109,16 @@ std::optional<std::int64_t> Latest(const Records& records) {
   return latest;
 }
 
-// Whether `order` is older than the latest of `records` by `age`.
-bool OlderBy(const Records& records, std::string_view order, std::chrono::milliseconds age) {
-  const std::optional<std::int64_t> latest = Latest(records);
+// Whether `order` is older than `latest`, the time of a save's latest order, by `age`.
+bool OlderBy(std::optional<std::int64_t> latest, std::string_view order, std::chrono::milliseconds age) {
   const std::optional<std::int64_t> time = TimeOf(order);
   return latest && time && *time < *latest - age.count();
 }
 
 // One line of names for each user and contents: a thousand purchases of a pack cost little more than their names.
 void WriteRecords(Records records) {
-  std::erase_if(records, [&records](const auto& entry) { return OlderBy(records, entry.first, kRecordsKept); });
+  const std::optional<std::int64_t> latest = Latest(records);
+  std::erase_if(records, [&latest](const auto& entry) { return OlderBy(latest, entry.first, kRecordsKept); });
   Json users = Json::object();
   for (const auto& [order, record] : records) {
     Json& line = users[record.user][DumpJson(record.grants)];
@@ -147,6 +148,25 @@ Json Compact(const UnsettledGrant& grant) {
   return json;
 }
 
+// The grants that the records picked made, each with its order and its user.
+std::vector<UnsettledGrant> GrantsOf(const Records& records,
+                                     const std::function<bool(const std::string&, const Record&)>& pick) {
+  std::vector<UnsettledGrant> grants;
+  for (const auto& [order, record] : records) {
+    if (!pick(order, record)) continue;
+    try {
+      for (UnsettledGrant grant : FromJson<std::vector<UnsettledGrant>>(record.grants)) {
+        grant.order = order;
+        grant.user = record.user;
+        grants.push_back(std::move(grant));
+      }
+    } catch (const DataError& error) {
+      Log::Error("The contents of the order {} cannot be read: {}", order, error.what());
+    }
+  }
+  return grants;
+}
+
 }  // namespace
 
 std::vector<std::string> Names() { return NamesIn(Member(App::Game()->Savegame(), "prefs")); }
@@ -173,39 +193,18 @@ std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std
   const Records held = RecordsIn(kept);
   // A save of an older version kept the contents of its last few orders only.
   const bool partial = !IsCurrentFormat(kept);
-  std::vector<UnsettledGrant> missing;
-  for (const auto& [order, record] : RecordsIn(other)) {
-    if (!user.empty() && !record.user.empty() && record.user != user) continue;
-    if (std::ranges::count(listed, order) > 0 || held.contains(order)) continue;
-    if ((partial && MayHaveLeft(listed, order)) || OlderBy(held, order, kMayHaveLeft)) continue;
-    try {
-      for (UnsettledGrant grant : FromJson<std::vector<UnsettledGrant>>(record.grants)) {
-        grant.order = order;
-        grant.user = record.user;
-        missing.push_back(std::move(grant));
-      }
-    } catch (const DataError& error) {
-      Log::Error("The contents of the order {} cannot be read: {}", order, error.what());
-    }
-  }
-  return missing;
+  const std::optional<std::int64_t> latest = Latest(held);
+  return GrantsOf(RecordsIn(other), [&](const std::string& order, const Record& record) {
+    if (!user.empty() && !record.user.empty() && record.user != user) return false;
+    if (std::ranges::count(listed, order) > 0 || held.contains(order)) return false;
+    return !(partial && MayHaveLeft(listed, order)) && !OlderBy(latest, order, kMayHaveLeft);
+  });
 }
 
 std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user) {
-  std::vector<UnsettledGrant> others;
-  for (const auto& [order, record] : RecordsIn(prefs)) {
-    if (record.user.empty() || record.user == user) continue;
-    try {
-      for (UnsettledGrant grant : FromJson<std::vector<UnsettledGrant>>(record.grants)) {
-        grant.order = order;
-        grant.user = record.user;
-        others.push_back(std::move(grant));
-      }
-    } catch (const DataError& error) {
-      Log::Error("The contents of the order {} cannot be read: {}", order, error.what());
-    }
-  }
-  return others;
+  return GrantsOf(RecordsIn(prefs), [&](const std::string&, const Record& record) {
+    return !record.user.empty() && record.user != user;
+  });
 }
 
 void KeepOnlyFor(std::string_view user) {

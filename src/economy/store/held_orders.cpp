@@ -56,13 +56,9 @@ bool WaitFor(std::string_view user) {
 }
 
 bool GrantTo(std::string_view user) {
-  std::vector<UnsettledGrant> held = Read();
+  std::vector<UnsettledGrant> held;
   std::vector<UnsettledGrant> theirs;
-  std::erase_if(held, [&](const UnsettledGrant& grant) {
-    if (grant.user != user) return false;
-    theirs.push_back(grant);
-    return true;
-  });
+  for (UnsettledGrant& grant : Read()) (grant.user == user ? theirs : held).push_back(std::move(grant));
   if (theirs.empty()) return false;
   // Those that the save lists are in it; an order's grants all count once it is listed, so decide for all first.
   std::vector<UnsettledGrant> missing;
