@@ -154,8 +154,9 @@ TEST_F(StoreTest, TheSaveListsTheLatestOrdersOfEachKindApart) {
   }
 }
 
-// What each order granted outlives its place in the list above: a save that lacks 60 of another's orders is given all
-// of them, each under the user who paid for it, in a record that costs little more than the orders' names.
+// What each order granted outlives its place in the list above: a save that lacks 60 of another's store orders and 17
+// of its web-shop orders is given all of them, each under the user who paid for it, in a record that costs little more
+// than the orders' names.
 TEST_F(StoreTest, EveryOrderIsRecordedWithWhatItGrantedAndWhose) {
   Launch();
   const auto prefs = [] { return Member(App::Game()->Savegame(), "prefs"); };
@@ -167,9 +168,10 @@ TEST_F(StoreTest, EveryOrderIsRecordedWithWhatItGrantedAndWhose) {
   const std::int64_t day = 24 * 3600 * 1000;
   const std::int64_t start = 1'772'000'000'000;
   for (int order = 1; order <= 60; ++order) record(fmt::format("GPA-{}@{}", order, start + order), "robin");
+  for (int claim = 1; claim <= 17; ++claim) record(fmt::format("inbox:m{}@{}", claim, start + claim), "robin");
   record(fmt::format("GPA-sam@{}", start + 61), "sam");
   const std::size_t bytes = AsText(Member(prefs(), "ordergrants")).value_or("").size();
-  EXPECT_LT(bytes, 61 * 24 + 300);
+  EXPECT_LT(bytes, 78 * 24 + 300);
 
   const auto orders = [](const std::vector<UnsettledGrant>& grants) {
     std::vector<std::string> names;
@@ -177,11 +179,11 @@ TEST_F(StoreTest, EveryOrderIsRecordedWithWhatItGrantedAndWhose) {
     return names;
   };
   const std::vector<std::string> robins = orders(GrantedOrders::MissingFrom(Json::object(), prefs(), "robin"));
-  ASSERT_EQ(robins.size(), 60);
+  ASSERT_EQ(robins.size(), 77);
   EXPECT_THAT(robins, testing::Contains(fmt::format("GPA-1@{} robin", start + 1)));
   EXPECT_THAT(orders(GrantedOrders::MissingFrom(Json::object(), prefs(), "sam")),
               testing::ElementsAre(fmt::format("GPA-sam@{} sam", start + 61)));
-  EXPECT_EQ(orders(GrantedOrders::OthersIn(prefs(), "sam")).size(), 60);
+  EXPECT_EQ(orders(GrantedOrders::OthersIn(prefs(), "sam")).size(), 77);
   EXPECT_TRUE(GrantedOrders::MissingFrom(prefs(), prefs(), "robin").empty());
   const std::vector<UnsettledGrant> grants = GrantedOrders::MissingFrom(Json::object(), prefs(), "sam");
   ASSERT_EQ(grants.size(), 1);
