@@ -580,10 +580,11 @@ Routine FirebaseManager::CR_UploadOnceOnDisk() {
   UploadUnsent();
 }
 
-// The cloud holds a save that this device has not seen. Nothing more goes up, and the local changes stay, until the
-// player has chosen; a save is not swapped during an episode, so the choice may wait for the home screen.
+// The cloud holds a save that this device has not seen, or an operator asks for the cloud's. Nothing more goes up, and
+// the local changes stay, until the check has decided; a save is not swapped during an episode, so the choice may wait
+// for the home screen.
 void FirebaseManager::OnCloudMovedOn() {
-  Log::Warning("--- The cloud holds a save from another device; nothing is uploaded until the progress check");
+  Log::Warning("--- The cloud holds a save from elsewhere, or asks for its own; nothing is uploaded until the check");
   cloud_.Unsettle();
   cloud_.NoteGrants();
   cloud_.state.check_owed = !SceneAllowsProgressCheck();
