@@ -50,6 +50,7 @@ int CloudSync::BeginCheck(const std::string& user) {
   if (user != state.check_user) {
     state.node = {};
     state.node_whole = false;
+    state.forced_node = nullptr;
   }
   state.check_user = user;
   return ++state.check;
