@@ -92,7 +92,6 @@ TEST(CloudNodeTest, AWholeWriteReplacesWhatTheSaveOwnsAndKeepsTheRest) {
   EXPECT_EQ(OthersIn(node), ParseJson(R"({"debug": {"tester": "x"}, "support": {"note": "refund"}})"));
   EXPECT_EQ(OverNode(save, Json()),
             ParseJson(R"({"status": {"gems": "9"}, "progress": {"saveid": "b"}, "prefs": {}})"));
-  for (const std::string_view key : Game::kTopNodes) EXPECT_TRUE(SaveOwns(key)) << key;
 }
 
 TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
@@ -908,7 +907,8 @@ TEST_F(CloudSaveTest, WhatOthersKeepInTheNodeOutlivesThePlayersSavesAndRelaunche
   EXPECT_EQ(Cloud("$uid/status/gems"), "33");
   EXPECT_EQ(Cloud("$uid/support/ticket"), ParseJson(R"({"id": "T-1", "state": "closed"})"));
   EXPECT_EQ(Cloud("$uid/debug/debugProgress"), R"({"step": 3})");
-  EXPECT_FALSE(Member(App::Game()->Savegame(), "support").is_object());
+  // A node that the saved game gains must be one that the save owns, or no upload would carry it.
+  for (const auto& [key, value] : App::Game()->WrittenSavegame().items()) EXPECT_TRUE(SaveOwns(key)) << key;
 }
 
 // The refused write brought the other save whole, with its tag: the choice needs no second copy of it.
