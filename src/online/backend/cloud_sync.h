@@ -80,8 +80,8 @@ class CloudSync {
   // The save of `mark` is there: those sent before it can be there no more.
   static void ConfirmUpload(const std::string& user, const std::string& mark);
 
-  // The node has been written or read whole, with `tag`. Its tag, with the keys that the save does not own, is kept
-  // across launches, so that a launch needs no read before it writes.
+  // `user`'s node has been written or read whole, with `tag`; it is kept here while `user` is the check's. Its tag,
+  // with the keys that the save does not own, is kept across launches, so that a launch needs no read before it writes.
   void KnowNode(const std::string& user, const Json& node, const std::string& tag);
   // Whether the node is known, with its tag, as holding `progress`.
   bool KnowsNode(const Json& progress) const;
