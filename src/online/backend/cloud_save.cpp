@@ -11,6 +11,7 @@
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
 #include "economy/store/granted_orders.h"
+#include "economy/store/held_orders.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/cloud_sync.h"
@@ -188,7 +189,8 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
       CloudSync::ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
       cloud_.state.last_sent = SaveMark(local.save_id, local.timestamp);
       // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
-      if (UnsettledGrants::Pending()) co_return KeepLocal();
+      // Orders that this user paid here while another's save was on the device are granted with that upload too.
+      if (UnsettledGrants::Pending() || HeldOrders::WaitFor(user)) co_return KeepLocal();
       Settle();
       co_return OnSynchronized();
     case ProgressVerdict::KeepLocal:
@@ -285,6 +287,9 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
     }
     if (cloud_prefs) GrantMissingOrders(*cloud_prefs, "the cloud's save");
   }
+  // The save becomes this user's: it grants their orders only, and those that waited for them here.
+  GrantedOrders::KeepOnlyFor(PlayerId());
+  HeldOrders::GrantTo(PlayerId());
   game->CheckSanity(false);
   game->Save(true, true);
   Settle();
@@ -369,7 +374,7 @@ Task<std::optional<Json>> FirebaseManager::ReadCloudPrefs() {
 
 void FirebaseManager::GrantMissingOrders(const Json& other_prefs, std::string_view other) {
   for (const UnsettledGrant& grant :
-       GrantedOrders::MissingFrom(Member(App::Game()->Savegame(), "prefs"), other_prefs)) {
+       GrantedOrders::MissingFrom(Member(App::Game()->Savegame(), "prefs"), other_prefs, PlayerId())) {
     Log::Info("--- An order of {} is granted in this one: {}", other, DumpJson(ToJson(grant)));
     UnsettledGrants::Apply(grant);
   }
@@ -424,17 +429,26 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
 void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status) {
   Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
   const Ref<Game> game = App::Game();
-  // What was granted since the check began goes with the device, and is noted again in the cloud's save.
-  const std::vector<UnsettledGrant> granted = cloud_.TakeGrants();
+  // What was granted since the check began goes with the device, and is noted again in the cloud's save; but an order
+  // goes only to the save of the user who paid for it.
+  const std::string user = PlayerId();
+  std::vector<UnsettledGrant> granted = cloud_.TakeGrants();
+  std::erase_if(granted, [&user](const UnsettledGrant& grant) { return !grant.user.empty() && grant.user != user; });
   const bool vars_complete = LoadCloudVars(snapshot);
   Json tree = LocalCopyOf(snapshot, game->SpinPrizeOwed());
   const Json local_prefs = Member(game->Savegame(), "prefs");
+  // Another user's orders in this device's save wait here for that user, as the cloud's save is not theirs.
+  HeldOrders::Hold(GrantedOrders::OthersIn(local_prefs, user));
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
   // Orders of this device's save that the cloud's lacks, beyond those just noted: each once in the kept save.
   GrantMissingOrders(local_prefs, "this device's save");
-  const bool regranted = !granted.empty() || Member(Member(game->Savegame(), "prefs"), "grantedorders") !=
-                                                 Member(Member(snapshot, "prefs"), "grantedorders");
+  HeldOrders::GrantTo(user);
+  const Json& kept_prefs = Member(game->Savegame(), "prefs");
+  const Json& cloud_prefs = Member(snapshot, "prefs");
+  const bool regranted = !granted.empty() ||
+                         Member(kept_prefs, "grantedorders") != Member(cloud_prefs, "grantedorders") ||
+                         Member(kept_prefs, "ordergrants") != Member(cloud_prefs, "ordergrants");
   if (!vars_complete) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));

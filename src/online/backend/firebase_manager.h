@@ -143,6 +143,8 @@ class FirebaseManager : public Component {
   // that is gone already as deleted.
   static void DeleteUserData();
   static void DeleteUser();
+  // Whether the last step failed for want of an answer, even when asked again: it may have gone through.
+  static bool DeletionUnanswered();
   // Runs a step above and waits for its event, heard for `owner`.
   static Task<bool> AwaitStep(Ref<const Tracked> owner, Event<bool>* report, Action start);
 
@@ -251,6 +253,7 @@ class FirebaseManager : public Component {
   std::int64_t lastInboxFetch_ = 0;  // server seconds
   // The backend has said that the signed-in account was deleted on another device: nobody signs in in this run.
   bool account_gone_ = false;
+  bool deletion_unanswered_ = false;
   RequestQueue requestQueue_;
   CloudSync cloud_;
   RemoteConfigState remote_;
