@@ -861,6 +861,21 @@ TEST_P(ConditionalAnswerTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNext
 
 INSTANTIATE_TEST_SUITE_P(NoContentOrEcho, ConditionalAnswerTest, testing::Values(204, 200));
 
+// Taken as written, a portal's page would make the next upload find its own last save as another device's.
+TEST_F(CloudSaveTest, ACaptivePortalsPageIsNoAcknowledgement) {
+  bool portal = true;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (request.method != "PUT" || !std::exchange(portal, false)) return std::nullopt;
+    return HttpResponse{.status = 200, .body = "<html><body>Sign in to use this network</body></html>"};
+  });
+  Earn(31);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "30");
+  Earn(32);
+  Http::SetInterceptor({});
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+  EXPECT_EQ(Cloud("$uid/status/gems"), "32");
+}
+
 // A refusal that names neither the node nor its tag: the stored tag goes, even when the read that follows fails, so
 // that no later launch writes on it again.
 TEST_F(CloudSaveTest, ARefusalWithoutTheNodeForgetsTheTagAndReadsTheNode) {
