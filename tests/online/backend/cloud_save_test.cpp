@@ -907,6 +907,20 @@ TEST_F(CloudSaveTest, ARefusalWithoutTheNodeForgetsTheTagAndReadsTheNode) {
   EXPECT_FALSE(Logged("The reply is not in the expected form"));
 }
 
+// A database may still take the token of an account deleted elsewhere: a node gone where a save was is not written
+// back until the sign-in service has said that the account stands.
+TEST_F(CloudSaveTest, AVanishedNodeIsWrittenAgainOnlyOnceTheAccountIsConfirmed) {
+  SetCloud("$uid", "null");
+  FailRequests("accounts:lookup");
+  Earn(31);
+  EXPECT_TRUE(Cloud("$uid").is_null());
+  ASSERT_TRUE(IsVisible("Unable to sync server data."));
+  FailRequests("");
+  game.PressKey(Key::Back);
+  game.Wait(3s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "31");
+}
+
 // What others keep in the node: an operator's note, and a tester's upload from this device.
 TEST_F(CloudSaveTest, WhatOthersKeepInTheNodeOutlivesThePlayersSavesAndRelaunches) {
   SetCloud("$uid/support/ticket", R"({"id": "T-1"})");
