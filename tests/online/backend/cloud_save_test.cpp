@@ -861,6 +861,21 @@ TEST_P(ConditionalAnswerTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNext
 
 INSTANTIATE_TEST_SUITE_P(NoContentOrEcho, ConditionalAnswerTest, testing::Values(204, 200));
 
+// Taken as written, a portal's page would make the next upload find its own last save as another device's.
+TEST_F(CloudSaveTest, ACaptivePortalsPageIsNoAcknowledgement) {
+  bool portal = true;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (request.method != "PUT" || !std::exchange(portal, false)) return std::nullopt;
+    return HttpResponse{.status = 200, .body = "<html><body>Sign in to use this network</body></html>"};
+  });
+  Earn(31);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "30");
+  Earn(32);
+  Http::SetInterceptor({});
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+  EXPECT_EQ(Cloud("$uid/status/gems"), "32");
+}
+
 // A refusal that names neither the node nor its tag: the stored tag goes, even when the read that follows fails, so
 // that no later launch writes on it again.
 TEST_F(CloudSaveTest, ARefusalWithoutTheNodeForgetsTheTagAndReadsTheNode) {
@@ -890,6 +905,20 @@ TEST_F(CloudSaveTest, ARefusalWithoutTheNodeForgetsTheTagAndReadsTheNode) {
   Earn(33);
   EXPECT_EQ(Cloud("$uid/status/gems"), "33");
   EXPECT_FALSE(Logged("The reply is not in the expected form"));
+}
+
+// A database may still take the token of an account deleted elsewhere: a node gone where a save was is not written
+// back until the sign-in service has said that the account stands.
+TEST_F(CloudSaveTest, AVanishedNodeIsWrittenAgainOnlyOnceTheAccountIsConfirmed) {
+  SetCloud("$uid", "null");
+  FailRequests("accounts:lookup");
+  Earn(31);
+  EXPECT_TRUE(Cloud("$uid").is_null());
+  ASSERT_TRUE(IsVisible("Unable to sync server data."));
+  FailRequests("");
+  game.PressKey(Key::Back);
+  game.Wait(3s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "31");
 }
 
 // What others keep in the node: an operator's note, and a tester's upload from this device.

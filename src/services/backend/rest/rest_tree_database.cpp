@@ -129,7 +129,8 @@ Task<TaggedWrite> RestTreeDatabase::CR_SetIf(std::string path, Json value, std::
   }
   RequireSuccess(response);
   // Not every database names the new tag in its acknowledgement, nor answers with no content: without a tag, the next
-  // conditional write reads it first.
+  // conditional write reads it first. A captive portal's page is a 200 too, but no database answers with a page.
+  if (!response.body.empty() && !TryParseJson(response.body)) ThrowBadReply();
   co_return TaggedWrite{.written = true, .now = {.value = std::move(value), .tag = std::string(response.Header(kTag))}};
 }
 
