@@ -72,10 +72,14 @@ Yuki_happy: Go and explore. Everyone ends up at the grill by sunset. It's like a
 
 == FirstDay_Beach
 @set $s04001_visited = "isla"
-@scene SWIMWEAR beach_day
+@scene DAYWEAR beach_day
 Isla_excited: You! Good shoulders. Grab a board, my two o'clock's been stung by something.
 @call MeetIsla
-Isla: One rule. Look where you want to go, not at what you're scared of.
+Isla_happy: Give me ten seconds. Wetsuit.
+@goout isla
+She sprints up the sand, shedding flip-flops, and is back before you've counted six.
+@sceneDress SWIMWEAR
+Isla_excited: Zipped to the chin. One rule. Look where you want to go, not at what you're scared of.
 @choice S0401_Surf
 - Me_excited: Paddle for the biggest wave.
     You stand for three whole seconds. Then the sea folds you up like a deckchair.
