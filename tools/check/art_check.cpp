@@ -4,6 +4,8 @@
 #include <pugixml.hpp>
 
 #include "engine/base/files.h"
+#include "engine/base/strings.h"
+#include "home/catalogue/library_data.h"
 #include "tools/check/content_check.h"
 
 namespace tidemates::check {
@@ -35,6 +37,26 @@ void CheckIncludes(const Path& svg, Faults& faults) {
   }
 }
 
+// A book's covers, content/books/<key>/Art/cover_<name>.svg, are drawn at their own width and height, which must be
+// the size that the screens draw them at.
+void CheckCoverSize(const Path& svg, Faults& faults) {
+  const std::string name = svg.stem().string();
+  if (!name.starts_with("cover_") || svg.parent_path().filename() != "Art") return;
+  const auto expected = LibraryData::CoverSize(std::string_view(name).substr(6));
+  if (!expected) return;
+  const std::string text = ReadFile(svg).value_or("");
+  pugi::xml_document document;
+  if (!document.load_buffer(text.data(), text.size())) return;  // Said already.
+  const pugi::xml_node root = document.document_element();
+  const auto pixels = [&](const char* attribute) { return ParseInt(root.attribute(attribute).value()); };
+  const auto [width, height] = std::pair(pixels("width"), pixels("height"));
+  if (width == expected->first && height == expected->second) return;
+  const auto shown = [](std::optional<int> value) { return value ? std::to_string(*value) : std::string("?"); };
+  faults.push_back(fmt::format("{}:{}: the cover is {} × {}, and the home draws '{}' at {} × {}", svg.string(),
+                               LineAt(text, root.offset_debug()), shown(width), shown(height), name.substr(6),
+                               expected->first, expected->second));
+}
+
 }  // namespace
 
 Faults CheckArt(const Path& content) {
@@ -44,7 +66,10 @@ Faults CheckArt(const Path& content) {
   }
   std::ranges::sort(pictures);
   Faults faults;
-  for (const Path& svg : pictures) CheckIncludes(svg, faults);
+  for (const Path& svg : pictures) {
+    CheckIncludes(svg, faults);
+    CheckCoverSize(svg, faults);
+  }
   return faults;
 }
 
