@@ -21,6 +21,7 @@ class PopupInfo : public Popup {
 
   void Hide() { Done(std::exchange(onClose_, {})); }
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"ok", "close"}; }
 
  private:
   Ref<Label> title_;
