@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int LineAt(const std::string& text, std::ptrdiff_t offset) {
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(offset, std::ssize(text)), '\n'));
-}
-
 // What the drawing of one picture pulls in. The converter draws nothing for an include that it cannot read, so a part
 // that is missing, or lies outside the picture's folder, would leave a blank where it belongs.
 void CheckIncludes(const Path& svg, Faults& faults) {
@@ -32,8 +28,9 @@ void CheckIncludes(const Path& svg, Faults& faults) {
     const Path part = (svg.parent_path() / file).lexically_normal();
     const bool inside = !file.empty() && !part.lexically_relative(svg.parent_path()).string().starts_with("..");
     if (inside && fs::is_regular_file(part)) continue;
-    faults.push_back(fmt::format("{}:{}: there is no part '{}'{}", svg.string(), LineAt(text, include.offset_debug()),
-                                 href, inside ? "" : " in its folder or below"));
+    faults.push_back(fmt::format("{}:{}: there is no part '{}'{}", svg.string(),
+                                 LineAt(text, static_cast<std::size_t>(include.offset_debug())), href,
+                                 inside ? "" : " in its folder or below"));
   }
 }
 
@@ -53,11 +50,15 @@ void CheckCoverSize(const Path& svg, Faults& faults) {
   if (width == expected->first && height == expected->second) return;
   const auto shown = [](std::optional<int> value) { return value ? std::to_string(*value) : std::string("?"); };
   faults.push_back(fmt::format("{}:{}: the cover is {} × {}, and the home draws '{}' at {} × {}", svg.string(),
-                               LineAt(text, root.offset_debug()), shown(width), shown(height), name.substr(6),
-                               expected->first, expected->second));
+                               LineAt(text, static_cast<std::size_t>(root.offset_debug())), shown(width), shown(height),
+                               name.substr(6), expected->first, expected->second));
 }
 
 }  // namespace
+
+int LineAt(std::string_view text, std::size_t offset) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
+}
 
 Faults CheckArt(const Path& content) {
   std::vector<Path> pictures;

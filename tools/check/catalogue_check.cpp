@@ -18,8 +18,7 @@ int LineOfKey(const std::string& text, const std::string& key) {
   const std::string quoted = '"' + key + '"';
   for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
     const std::size_t next = text.find_first_not_of(" \t\r\n", at + quoted.size());
-    if (next != std::string::npos && text[next] == ':')
-      return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    if (next != std::string::npos && text[next] == ':') return LineAt(text, at);
   }
   return 1;
 }

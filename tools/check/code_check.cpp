@@ -58,10 +58,6 @@ std::vector<Literal> KeysOfCall(std::string_view code, std::size_t open, int cou
   return keys;
 }
 
-int LineAt(std::string_view text, std::size_t offset) {
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
-}
-
 }  // namespace
 
 Faults CheckCodeTexts(const Path& sources) {

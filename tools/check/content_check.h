@@ -35,6 +35,9 @@ std::set<std::string> TextKeys();
 // A catalogue file: every book on its shelves has its information, its player's avatar and the covers that are drawn.
 Faults CheckCatalogue(const Path& file);
 
+// The line, from 1, on which the character at `offset` of `text` stands.
+int LineAt(std::string_view text, std::size_t offset);
+
 // Whether the name is that of a sound, or of an item of the built-in audio controller.
 bool HasSound(const std::string& name);
 

@@ -26,7 +26,7 @@ int LineOf(const std::string& information, const std::string& name) {
        at = information.find('"' + name + '"', at + 1)) {
     const std::size_t key = information.rfind("\"name\"", at);
     if (key != std::string::npos && information.find_first_not_of(" \t:", key + 6) == at) {
-      return 1 + static_cast<int>(std::count(information.begin(), information.begin() + at, '\n'));
+      return LineAt(information, at);
     }
   }
   return 1;
