@@ -16,7 +16,9 @@ namespace tidemates::check {
 using Faults = std::vector<std::string>;
 
 // `scripts` are all of the book's. A variable in place of a name stands for every text that one of them sets it to.
-Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts);
+// `information` names the book's information file in faults; "<book>.json" when empty.
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts,
+                    const std::string& information = {});
 
 // Loads each template, scene or clip file, then looks up the text keys and sounds in it.
 Faults CheckTemplates(std::span<const Resource> files);

@@ -45,7 +45,8 @@ Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
       faults.push_back(fmt::format("{}: there is no book information '{}.json'", book.string(), key));
     } else {
       try {
-        std::ranges::move(CheckStories(key, CompileScripts(book)), std::back_inserter(faults));
+        std::ranges::move(CheckStories(key, CompileScripts(book), (book / (key + ".json")).string()),
+                          std::back_inserter(faults));
       } catch (const DataError& error) {
         faults.push_back(fmt::format("{}: {}", book.string(), error.what()));
       }

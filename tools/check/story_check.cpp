@@ -38,18 +38,18 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> word
 
 class BookCheck {
  public:
-  BookCheck(const std::string& book, std::span<const script::Unit> scripts)
+  BookCheck(const std::string& book, std::span<const script::Unit> scripts, const std::string& information_file)
       : folder_("Books/BooksData/" + book + "/"), info_(*LoadDataAsset<BookInfo>(folder_ + book)) {
     for (const script::Unit& script : scripts) NoteAssignments(script.program);
-    where_ = book + ".json";
+    where_ = information_file.empty() ? book + ".json" : information_file;
     const std::string information = Resources::LoadText(folder_ + book).value_or("");
     for (const TidemateDefinition& member : info_.avatarsInfo) {
       if (Has("SnapshotsHD/" + member.name + "_PIC", ResourceKind::Picture)) continue;
       undrawn_.insert(ToLower(member.name));
       faults_.push_back(fmt::format(
-          "{}.json:{}: the cast member '{}' is not drawn: there is no '{}SnapshotsHD/{}_PIC' (avatars/looks.svg draws "
+          "{}:{}: the cast member '{}' is not drawn: there is no '{}SnapshotsHD/{}_PIC' (avatars/looks.svg draws "
           "those named in the cast of the book's <Book>)",
-          book, LineOf(information, member.name), member.name, folder_, member.name));
+          where_, LineOf(information, member.name), member.name, folder_, member.name));
     }
     for (const std::string& module : info_.modules) {
       Expect(Has("Narrative/Modules/" + module, ResourceKind::Bytes), "module", module);
@@ -319,8 +319,8 @@ class BookCheck {
 
 }  // namespace
 
-Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts) {
-  return BookCheck(book, scripts).Found();
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information) {
+  return BookCheck(book, scripts, information).Found();
 }
 
 }  // namespace tidemates::check
