@@ -19,6 +19,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 // A second stand-in object of a kind plays the part of the next launch.
 class StandInsTest : public ServiceTest, public Tracked, public StoreListener {
@@ -111,13 +112,13 @@ TEST_F(StandInsTest, APurchaseIsReportedUntilTheGameCompletesIt) {
   Store& store = LaunchStore();
   store.InitiatePurchase("gems1");
   game.Tap("Buy");
-  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  EXPECT_THAT(Heard(), ElementsAre(StartsWith("TEST-000001-")));
   store.InitiatePurchase("gems1");
   EXPECT_THAT(Heard(), ElementsAre("ExistingPurchasePending"));
 
   handling = PurchaseHandling::Complete;
   LaunchStore();
-  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  EXPECT_THAT(Heard(), ElementsAre(StartsWith("TEST-000001-")));
   LaunchStore();
   EXPECT_THAT(Heard(), IsEmpty());
 }
@@ -129,7 +130,7 @@ TEST_F(StandInsTest, ADeferredPurchaseIsPaidLater) {
   LaunchStore();
   EXPECT_THAT(Heard(), ElementsAre("unpaid"));
   game.GetClock().Advance(StandInStore::kDeferral);
-  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  EXPECT_THAT(Heard(), ElementsAre(StartsWith("TEST-000001-")));
 }
 
 TEST_F(StandInsTest, APurchaseFailsWithAReason) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/error.h"
+#include "engine/platform/platform.h"
 #include "services/operation.h"
 #include "services/store/test_prices.h"
 
@@ -126,7 +127,9 @@ std::optional<Product> StandInStore::Find(const std::string& product_id) const {
 
 std::optional<StandInStore::Order> StandInStore::PlaceOrder(const std::string& product_id, TimePoint paid_at) {
   const std::int64_t number = AsInteger(Member(state_, "last_order")).value_or(0) + 1;
-  Order order{product_id, fmt::format("TEST-{:06}", number), paid_at};
+  // A store's transaction ids never repeat, also across devices that buy in the same millisecond.
+  const std::string device = Platform::Current().DeviceId().substr(0, 8);
+  Order order{product_id, fmt::format("TEST-{:06}-{}", number, device), paid_at};
   state_["last_order"] = number;
   state_[kOrders][product_id] = {{"transaction", order.transaction_id}, {"paid_at", EpochMilliseconds(paid_at)}};
   if (SaveState()) return order;
