@@ -200,6 +200,12 @@ class FirebaseManager : public Component {
   // Over another device's save when the player has chosen this one: its orders are granted here first.
   void KeepLocal(bool over_another_save = false);
   Routine UploadWhole(int check, bool over_another_save);
+  Task<bool> AccountStands();
+  // For a write of `user`'s node that was refused without the node.
+  std::function<void()> ForgetsTag(const std::string& user);
+  // A write has held these paths outside the save.
+  void Delivered(const std::map<std::string, Json>& extra);
+  bool AsksForCloudSave(const Json& node) const;
   Task<std::optional<Json>> ReadCloudPrefs();
   // Grants in the saved game the orders that the other save's "prefs" lists and it lacks.
   static void GrantMissingOrders(const Json& other_prefs, std::string_view other);
@@ -225,7 +231,8 @@ class FirebaseManager : public Component {
 
   // cloud_inbox.cpp
   void OnSceneLoaded(const std::string& scene);
-  static void OnInboxCheck(const Json& snapshot, bool ok);
+  // `user` is the one whose inbox was read.
+  static void OnInboxCheck(const std::string& user, const Json& snapshot, bool ok);
 
   // online/account/account_deletion.cpp
   Routine CR_DeleteUserData(std::string user);

@@ -24,14 +24,23 @@ void SetNetwork(Driver& driver, std::string_view state) {
   driver.KeepAcrossRestarts("network", fmt::format("network {}", state));
 }
 
+// "once" answers the next such request alone, and holds in this run only.
 void Intercept(Driver& driver, std::string_view arguments) {
-  driver.KeepAcrossRestarts("intercept", fmt::format("intercept {}", arguments));
+  const bool once = arguments.starts_with("once ");
+  if (once) {
+    arguments.remove_prefix(5);
+  } else {
+    driver.KeepAcrossRestarts("intercept", fmt::format("intercept {}", arguments));
+  }
   if (arguments == "off") return Http::SetInterceptor(nullptr);
   const std::string text(TakeWord(arguments));
   const HttpResponse response{.status = static_cast<int>(ParseNumber(TakeWord(arguments))),
                               .body = std::string(arguments)};
-  Http::SetInterceptor([=](const HttpRequest& request) {
-    return Contains(request.method + ":" + request.url, text) ? std::optional(response) : std::nullopt;
+  const auto answered = std::make_shared<bool>(false);
+  Http::SetInterceptor([=](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (*answered || !Contains(request.method + ":" + request.url, text)) return std::nullopt;
+    *answered = once;
+    return response;
   });
 }
 
@@ -154,8 +163,8 @@ void PrintCloudSnapshot(Driver& driver, std::string_view) {
 
 const Command kNetwork("network", "on|off|hang", "switches the network; while it hangs, nothing is answered",
                        &SetNetwork);
-const Command kIntercept("intercept", "TEXT STATUS [BODY] | off",
-                         "answers the requests whose METHOD:address holds the text", &Intercept);
+const Command kIntercept("intercept", "[once] TEXT STATUS [BODY] | off",
+                         "answers the requests whose METHOD:address holds the text, or the next one", &Intercept);
 const Command kDrop("drop", "N request|answer",
                     "lets N requests pass, loses the next or its answer, and is offline until the next restart",
                     &DropNetwork);
