@@ -41,6 +41,7 @@ class PopupChest : public Popup {
   static void Show(const std::string& book_key, Action on_close);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"open"}; }
 
  private:
   void Open();
