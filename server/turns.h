@@ -1,20 +1,28 @@
 // Gives the backend to one request at a time, taking the callers in turn.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <unordered_map>
 
 namespace tidemates::server {
 
-// A caller's requests are served in the order they came, and between two of them every other caller that waits has
-// one served: so a caller who sends many costly requests at once holds up another caller for one of them, not all.
+// A caller's requests are served in the order they came. Of the callers that wait, the next turn goes to the one who
+// has had the least of the backend's time, counting from the time of the one served last for a caller who was not
+// waiting: so a player whose requests are quick waits for the request under way, not for the many costly requests of
+// another, who gets the backend's time in the same share as each other caller that waits. A caller never seen before
+// waits behind all that wait, so that new names (accounts, addresses) buy no turns.
 class Turns {
  public:
-  // Holds the backend from construction to destruction.
+  // Holds the backend from construction to destruction, on the thread that waits for it.
   class Turn {
    public:
     Turn(Turns& turns, const std::string& caller);
@@ -26,18 +34,46 @@ class Turns {
     Turns& turns_;
   };
 
+  Turns() = default;
+  // Runs the job under way to its end; those that wait are dropped.
+  ~Turns();
+  Turns(const Turns&) = delete;
+  Turns& operator=(const Turns&) = delete;
+
+  // Runs `job` in the caller's turn on the backend's own thread, so that no thread waits meanwhile.
+  void Queue(const std::string& caller, std::function<void()> job);
+
  private:
-  // With `mutex_` held and the backend free.
+  using Clock = std::chrono::steady_clock;
+
+  struct Ticket {
+    uint64_t number = 0;
+    std::function<void()> job;  // None for a thread that waits.
+  };
+  struct Caller {
+    int64_t used = 0;  // Nanoseconds of the backend's time, as the turns count it.
+    std::deque<Ticket> tickets;
+  };
+
+  // With `mutex_` held.
+  void Enter(const std::string& caller, Ticket ticket);
   void GrantNext();
+  void End();
+  void Work(const std::stop_token& stop);
 
   std::mutex mutex_;
-  std::condition_variable granted_;
+  std::condition_variable_any granted_;
   bool busy_ = false;
+  bool stopping_ = false;
   uint64_t next_ticket_ = 0;
-  uint64_t holder_ = UINT64_MAX;     // The ticket that holds the backend.
-  std::string serving_;              // Its caller, who queues for another turn only once this one ends.
-  std::deque<std::string> callers_;  // Those that wait, in turn, but for the one served.
-  std::unordered_map<std::string, std::deque<uint64_t>> waiting_;  // The tickets of each, in order.
+  uint64_t holder_ = UINT64_MAX;  // The ticket of the thread that holds the backend.
+  std::function<void()> job_;     // The job that holds it, for the backend's thread.
+  std::string serving_;           // Whose turn it is.
+  Clock::time_point began_;       // Of the turn.
+  int64_t now_ = 0;               // The count of the caller served last: where a caller who begins to wait starts.
+  std::unordered_map<std::string, Caller> callers_;
+  std::set<std::tuple<int64_t, uint64_t, std::string>> waiting_;  // By count and first ticket, but for the one served.
+  std::jthread worker_;                                           // Started with the first job.
 };
 
 }  // namespace tidemates::server

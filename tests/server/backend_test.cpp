@@ -83,7 +83,7 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
       {"PUT", node, std::string(40, '[') + "1" + std::string(40, ']'), 400},
       {"PUT", node, wide + "\"z\":1}", 400},
       {"PUT", node, Json(std::vector(50'001, 0)).dump(), 413},
-      {"POST", kAccounts + "signUp", many_objects + "{}]", 400},
+      {"POST", kAccounts + "signUp", many_objects + "{}]", 413},  // A sign-up takes a few hundred bytes.
       {"PUT", node, R"({"a/b":1})", 400},
       {"PUT", node, std::string(kMaxBodyBytes + 1, ' '), 413},
       {"PUT", "/" + id + "/../other.json", "1", 400},
