@@ -20,15 +20,6 @@ constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other calle
 // 30 keys deep is 30 rows, and each repeats its whole path.
 constexpr size_t kMaxRowsPerWrite = 60'000;
 constexpr size_t kMaxBytesPerWrite = 16 << 20;
-// What a row costs the quota beyond its path and value: the database's own keeping. A row whose path and value pass
-// what fits in a page beside others takes the rest in pages of its own, and so does the quota.
-constexpr int64_t kRowBytes = 128;
-constexpr int64_t kInPageBytes = 1'000;
-constexpr int64_t kPageBytes = 4'096;
-// Of what a user's node and inbox take, so that one caller can neither fill the disk nor make a removal of their node
-// hold up the others for long: removing it costs in proportion to what it takes. A player of many books stores a few
-// hundred kB.
-constexpr int64_t kMaxUserBytes = 24 << 20;
 // Of any node in a user's own part of the tree. The game's widest, the progress of its quests, has fewer than 200.
 constexpr int64_t kMaxChildren = 2'000;
 // Of what a caller reads at once, so that a node grown by many writes holds up the others no longer than the largest
@@ -126,11 +117,7 @@ std::string_view OwnerOf(std::string_view prefix) {
   return end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
 }
 
-// What a row of a path and a value of `bytes` together costs the quota.
-int64_t Cost(int64_t bytes) {
-  const int64_t spilled = std::max<int64_t>(bytes - kInPageBytes, 0);
-  return std::min(bytes, kInPageBytes) + kRowBytes + (spilled + kPageBytes - 1) / kPageBytes * kPageBytes;
-}
+int64_t Cost(int64_t bytes) { return Quota::Cost(bytes); }
 int64_t Cost(const std::string& bytes) { return Cost(std::stoll(bytes)); }
 
 struct Footprint {
@@ -185,15 +172,14 @@ void RequireOwner(std::string_view path, const std::string& user_id) {
 
 }  // namespace
 
-TreeStore::TreeStore(Sqlite& db) : db_(db) {
+TreeStore::TreeStore(Sqlite& db) : db_(db), quota_(db) {
   db_.Run("CREATE TABLE IF NOT EXISTS leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
   db_.Atomically([&] {
     const bool counted = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'nodes'").has_value();
     db_.Run("CREATE TABLE IF NOT EXISTS nodes (path TEXT PRIMARY KEY, children INTEGER NOT NULL) WITHOUT ROWID");
     if (!counted) CountChildren();
-    const bool measured = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'usage'").has_value();
-    db_.Run("CREATE TABLE IF NOT EXISTS usage (user TEXT PRIMARY KEY, bytes INTEGER NOT NULL) WITHOUT ROWID");
-    if (!measured) CountUsage();
+    // The quota's table: a database without it is counted afresh, the documents by their own store.
+    if (db_.Value("SELECT 1 FROM usage LIMIT 1") == std::nullopt) CountUsage();
   });
 }
 
@@ -240,44 +226,14 @@ Json TreeStore::ReadKeys(std::string_view path) {
 }
 
 void TreeStore::Set(std::string_view path, const Json& value) {
-  Write([&] { SetNode(path, value); }, /*bounded=*/false);
+  quota_.Write([&] { SetNode(path, value); }, /*bounded=*/false);
 }
 
 void TreeStore::Update(std::string_view path, const Json& changes) {
-  Write([&] { UpdateNodes(path, changes); }, /*bounded=*/false);
+  quota_.Write([&] { UpdateNodes(path, changes); }, /*bounded=*/false);
 }
 
-int64_t TreeStore::Usage(std::string_view user_id) {
-  return std::stoll(db_.Value("SELECT bytes FROM usage WHERE user = ?", {user_id}).value_or("0"));
-}
-
-void TreeStore::Write(const std::function<void()>& work, bool bounded) {
-  db_.Atomically([&] {
-    charges_.clear();
-    work();
-    for (const auto& [user, bytes] : charges_) {
-      if (bytes == 0) continue;
-      const int64_t now = std::stoll(
-          db_.Value("INSERT INTO usage VALUES (?1, ?2) ON CONFLICT DO UPDATE SET bytes = bytes + ?2 RETURNING bytes",
-                    {user, std::to_string(bytes)})
-              .value());
-      if (bounded && bytes > 0 && now > kMaxUserBytes) {
-        throw ApiError(413, fmt::format("The user's storage is full: a user stores at most {} MiB, counting {} bytes "
-                                        "for each value and node besides its path and value",
-                                        kMaxUserBytes >> 20, kRowBytes));
-      }
-    }
-  });
-  charges_.clear();
-}
-
-void TreeStore::Charge(std::string_view prefix, int64_t bytes) {
-  const std::string_view owner = OwnerOf(prefix);
-  if (owner.empty()) return;
-  auto charged = charges_.find(owner);
-  if (charged == charges_.end()) charged = charges_.emplace(owner, 0).first;
-  charged->second += bytes;
-}
+void TreeStore::Charge(std::string_view prefix, int64_t bytes) { quota_.Charge(OwnerOf(prefix), bytes); }
 
 void TreeStore::SetNode(std::string_view path, const Json& value) {
   const std::string prefix = Prefix(path);
@@ -332,9 +288,9 @@ HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
   if (std::optional<HttpResponse> tagged = ServeTagged(call, path, body)) return *std::move(tagged);
   if (method == "GET") return JsonReply(Read(path, /*bounded=*/true));
   if (method == "PATCH") {
-    Write([&] { UpdateNodes(path, body); }, /*bounded=*/true);
+    quota_.Write([&] { UpdateNodes(path, body); }, /*bounded=*/true);
   } else if (method == "PUT" || method == "DELETE") {
-    Write([&] { SetNode(path, body); }, /*bounded=*/true);
+    quota_.Write([&] { SetNode(path, body); }, /*bounded=*/true);
   } else {
     throw ApiError(405, "Method not allowed");
   }

@@ -208,8 +208,8 @@ TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQu
   EXPECT_LE(tree.Usage(id), 24 << 20);
   EXPECT_EQ(full.status, 413);
   EXPECT_EQ(ParseJson(full.body)["error"]["message"],
-            "The user's storage is full: a user stores at most 24 MiB, counting 128 bytes for each value and node "
-            "besides its path and value");
+            "The user's storage is full: a user stores at most 24 MiB, counting 128 bytes for each value, node and "
+            "document besides its path and value");
   EXPECT_EQ(Send("DELETE", fmt::format("/{}/0.json", id)).status, 200);
   EXPECT_EQ(Send("PATCH", "/" + id + ".json", R"({"more":1})").status, 200);
   EXPECT_EQ(Send("DELETE", "/" + id + ".json").status, 200);
@@ -253,6 +253,38 @@ TEST_F(LocalBackendTest, AShallowReadListsTheKeysOfANode) {
     EXPECT_EQ(Send("GET", "/" + id + path + ".json?shallow=true").body, keys);
   }
   EXPECT_EQ(Send("GET", "/" + id + "/a.json?shallow=false").body, R"({"x":{"y":1}})");
+}
+
+TEST_F(LocalBackendTest, DocumentsAndTheirAddressesCountAgainstTheQuota) {
+  const std::string entrant = "ENVS/prod/EVENTS/e1/USERS/" + id;
+  const auto commit = [&](const std::string& path, const Json& fields) {
+    const Json write = {{"update", {{"name", kDocuments.substr(4) + "/" + path}, {"fields", ToTypedFields(fields)}}}};
+    return Send("POST", kDocuments + ":commit", Json{{"writes", {write}}}.dump());
+  };
+  Sqlite db(folder.Root() / "data/backend.sqlite");
+  EXPECT_EQ(commit(entrant, {{"email", std::string(321, 'e')}}).status, 400);
+  ASSERT_EQ(commit(entrant, {{"email", std::string(320, 'e')}, {"fullname", "Robin"}}).status, 200);
+  const int64_t one = TreeStore(db).Usage(id);
+  EXPECT_GT(one, 2 * 320);  // The address is counted twice: in the document and in its index.
+
+  const std::string large(900 << 10, 'x');
+  int events = 0;
+  HttpResponse full;
+  while ((full = commit(fmt::format("ENVS/prod/EVENTS/e{}/USERS/{}", events, id), {{"note", large}})).status == 200) {
+    ASSERT_LT(++events, 40);
+  }
+  EXPECT_EQ(full.status, 413);
+  EXPECT_GE(events, 24);
+  EXPECT_LE(TreeStore(db).Usage(id), 24 << 20);
+  EXPECT_EQ(Send("PUT", "/" + id + "/more.json", Json(large).dump()).status, 413);  // The tree shares the quota.
+
+  const int64_t counted = TreeStore(db).Usage(id);
+  db.Run("DROP TABLE usage");
+  TreeStore recounted(db);
+  DocumentStore documents(db);
+  EXPECT_EQ(recounted.Usage(id), counted);  // As a database from before the count would count it.
+  documents.Delete(entrant);
+  EXPECT_LT(recounted.Usage(id), counted);
 }
 
 TEST_F(LocalBackendTest, ACommitAppliesItsWritesInTurnAndStoresEachDocumentOnce) {
