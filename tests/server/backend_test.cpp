@@ -255,6 +255,50 @@ TEST_F(LocalBackendTest, AShallowReadListsTheKeysOfANode) {
   EXPECT_EQ(Send("GET", "/" + id + "/a.json?shallow=false").body, R"({"x":{"y":1}})");
 }
 
+TEST_F(LocalBackendTest, AReadTakesTheChildrenThatItsQueryAsksForAndRefusesWhatItCannotHonour) {
+  ASSERT_EQ(Send("PUT", "/" + id + "/scores.json",
+                 R"({"amy":{"score":7},"ben":{"score":3},"cy":{"name":"x"},"10":{"score":7},"9":{"score":"a"}})")
+                .status,
+            200);
+  ASSERT_EQ(Send("PUT", "/" + id + "/list.json", R"([5,1,3])").status, 200);
+  const std::string scores = "/" + id + "/scores.json?";
+  const std::pair<std::string, std::string> kReads[] = {
+      {scores + R"(orderBy="$key"&limitToFirst=2)", R"({"10":{"score":7},"9":{"score":"a"}})"},
+      {scores + R"(orderBy="$key"&startAt="b"&endAt="c")", R"({"ben":{"score":3}})"},
+      {scores + R"(orderBy="score"&limitToFirst=2)", R"({"ben":{"score":3},"cy":{"name":"x"}})"},
+      {scores + R"(orderBy="score"&equalTo=7)", R"({"10":{"score":7},"amy":{"score":7}})"},
+      {scores + R"(orderBy="score"&startAt=4&limitToLast=1)", R"({"9":{"score":"a"}})"},
+      {"/" + id + R"(/list.json?orderBy="$value"&limitToLast=2)", R"({"0":5,"2":3})"},
+      {"/" + id + R"(/nothing.json?orderBy="$key")", "null"},
+  };
+  for (const auto& [url, selected] : kReads) {
+    SCOPED_TRACE(url);
+    const HttpResponse read = Send("GET", url);
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(nlohmann::json::parse(read.body), nlohmann::json::parse(selected));  // In any order.
+  }
+
+  const std::pair<std::string, std::string> kRefused[] = {
+      {scores + "orderBy=bogus", "orderBy must be a valid JSON encoded path"},
+      {scores + "limitToFirst=2", "orderBy must be defined when other query parameters are defined"},
+      {scores + R"(orderBy="$key"&limitToFirst=0)", "limitToFirst must be a positive integer"},
+      {scores + R"(orderBy="$key"&startAt=3)", R"(With orderBy "$key", a bound must be a string)"},
+      {scores + R"(orderBy="score"&equalTo=1&startAt=0)", "equalTo cannot be given with startAt or endAt"},
+      {scores + R"(orderBy="$key"&shallow=true)", "Mixing 'shallow' and querying parameters is not supported"},
+      {scores + "shallow=1", "shallow must be true or false"},
+      {scores + "format=export", "Unsupported query parameter: format"},
+      {scores + "print=loud", "print must be pretty or silent"},
+  };
+  for (const auto& [url, reason] : kRefused) {
+    SCOPED_TRACE(url);
+    const HttpResponse read = Send("GET", url);
+    EXPECT_EQ(read.status, 400);
+    EXPECT_EQ(ParseJson(read.body)["error"]["message"], reason);
+  }
+  EXPECT_EQ(Send("PUT", "/" + id + "/x.json?timeout=3s", "1").status, 400);
+  EXPECT_EQ(Send("GET", "/" + id + "/list.json?print=pretty&ns=tidemates").body, "[\n  5,\n  1,\n  3\n]");
+}
+
 TEST_F(LocalBackendTest, DocumentsAndTheirAddressesCountAgainstTheQuota) {
   const std::string entrant = "ENVS/prod/EVENTS/e1/USERS/" + id;
   const auto commit = [&](const std::string& path, const Json& fields) {
