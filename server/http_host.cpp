@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -119,6 +120,7 @@ class Holdings {
   size_t most_;
   std::mutex mutex_;
   std::unordered_map<Connection*, Entry> entries_;
+  std::set<std::pair<SteadyClock::time_point, Connection*>> by_age_;  // Of the same, the one that waited longest first.
   size_t bytes_ = 0;
 };
 
@@ -435,7 +437,8 @@ void Holdings::Join(const std::shared_ptr<Connection>& connection) {
   {
     const std::scoped_lock lock(mutex_);
     while (entries_.size() >= most_) DropOldest(dropped);
-    entries_.emplace(connection.get(), Entry{.connection = connection});
+    const Entry& entry = entries_.emplace(connection.get(), Entry{.connection = connection}).first->second;
+    by_age_.emplace(entry.since, connection.get());
     bytes_ += kConnectionBytes;
   }
   for (const auto& connection : dropped) connection->Drop();
@@ -450,7 +453,11 @@ bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_poin
     if (found == entries_.end()) return false;
     bytes_ += bytes - found->second.bytes;
     found->second.bytes = bytes;
-    found->second.since = since;
+    if (found->second.since != since) {
+      by_age_.erase({found->second.since, &connection});
+      by_age_.emplace(since, &connection);
+      found->second.since = since;
+    }
     while (bytes_ > kMaxHeldBytes && !entries_.empty()) DropOldest(dropped);
     held = entries_.contains(&connection);
   }
@@ -465,6 +472,7 @@ void Holdings::Leave(Connection& connection) {
   const auto found = entries_.find(&connection);
   if (found == entries_.end()) return;
   bytes_ -= found->second.bytes;
+  by_age_.erase({found->second.since, &connection});
   entries_.erase(found);
 }
 
@@ -478,7 +486,8 @@ void Holdings::DropAll() {
 }
 
 void Holdings::DropOldest(std::vector<std::shared_ptr<Connection>>& dropped) {
-  const auto oldest = std::ranges::min_element(entries_, {}, [](const auto& entry) { return entry.second.since; });
+  const auto oldest = entries_.find(by_age_.begin()->second);
+  by_age_.erase(by_age_.begin());
   bytes_ -= oldest->second.bytes;
   if (std::shared_ptr<Connection> connection = oldest->second.connection.lock())
     dropped.push_back(std::move(connection));
@@ -511,6 +520,7 @@ class HttpHost::Impl {
     port_ = acceptor_.local_endpoint().port();
     Accept();
     for (int thread = 0; thread < kThreads; ++thread) threads_.emplace_back([this] { context_.run(); });
+    threads_.emplace_back([this] { accepting_.run(); });
   }
 
   // Closes every connection, and lets what is under way end for a moment.
@@ -520,14 +530,16 @@ class HttpHost::Impl {
       shared_.lifeline->open = false;
     }
     stopping_ = true;
-    asio::post(acceptor_.get_executor(), [this] {
+    asio::post(accepting_, [this] {
       ErrorCode ignored;
       acceptor_.close(ignored);
       retry_.cancel();
     });
     shared_.holdings.DropAll();
+    working_.reset();
     for (int wait = 0; wait < 200 && !context_.stopped(); ++wait) std::this_thread::sleep_for(10ms);
     context_.stop();
+    accepting_.stop();
     threads_.clear();
   }
 
@@ -558,8 +570,12 @@ class HttpHost::Impl {
 
   Shared shared_;  // Outlives the connections, which end with the context.
   asio::io_context context_{kThreads};
-  tcp::acceptor acceptor_{asio::make_strand(context_)};
-  asio::steady_timer retry_{acceptor_.get_executor()};
+  asio::executor_work_guard<asio::io_context::executor_type> working_ = asio::make_work_guard(context_);
+  // Connections are accepted on a thread of their own, so that a crowd that keeps the others busy cannot fill the
+  // queue of those waiting to be accepted.
+  asio::io_context accepting_{1};
+  tcp::acceptor acceptor_{accepting_};
+  asio::steady_timer retry_{accepting_};
   std::atomic<bool> stopping_ = false;
   int port_ = 0;
   std::vector<std::jthread> threads_;

@@ -1,14 +1,23 @@
 #include "server/turns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace tidemates::server {
 namespace {
 
-// Past this many callers, those that neither wait nor are ahead of the count are forgotten, and start as newcomers
-// when they come again.
+using Seconds = std::chrono::duration<double>;
+
+constexpr Seconds kHalfLife = std::chrono::seconds(10);
+// What a caller never seen before counts as having had: more than a player has in a minute of play.
+constexpr double kNewcomerSeconds = 1;
+// Past this many callers, those that do not wait and have had less than this lately are forgotten, and start as
+// newcomers when they come again.
 constexpr size_t kRemembered = 100'000;
+constexpr double kForgottenSeconds = 1e-3;
+// Of any caller, so that the logarithm stays finite.
+constexpr double kLeastSeconds = 1e-9;
 
 }  // namespace
 
@@ -49,32 +58,27 @@ void Turns::Queue(const std::string& caller, std::function<void()> job) {
   granted_.notify_all();
 }
 
+double Turns::Now() const { return Seconds(Clock::now() - start_) / kHalfLife; }
+
 void Turns::Enter(const std::string& caller, Ticket ticket) {
   const auto [found, new_caller] = callers_.try_emplace(caller);
   Caller& entry = found->second;
+  if (new_caller) entry.level = std::log2(kNewcomerSeconds) + Now();
   const bool idle = entry.tickets.empty() && !(busy_ && serving_ == caller);
   entry.tickets.push_back(std::move(ticket));
-  if (new_caller) {
-    // Behind all that wait, so that a caller who makes many new names gets no more for them.
-    entry.used = std::max(now_, waiting_.empty() ? now_ : std::get<0>(*waiting_.rbegin())) + 1;
-    waiting_.emplace(entry.used, entry.tickets.front().number, caller);
-  } else if (idle) {
-    entry.used = std::max(entry.used, now_);
-    waiting_.emplace(entry.used, entry.tickets.front().number, caller);
-  }
+  if (idle) waiting_.emplace(entry.level, entry.tickets.front().number, caller);
   if (!busy_) GrantNext();
 }
 
 void Turns::GrantNext() {
   if (waiting_.empty()) return;
   auto next = waiting_.extract(waiting_.begin());
-  const auto& [used, number, caller] = next.value();
+  const std::string& caller = std::get<2>(next.value());
   Caller& entry = callers_.at(caller);
   Ticket ticket = std::move(entry.tickets.front());
   entry.tickets.pop_front();
   busy_ = true;
   serving_ = caller;
-  now_ = std::max(now_, used);
   began_ = Clock::now();
   if (ticket.job) {
     job_ = std::move(ticket.job);
@@ -84,16 +88,18 @@ void Turns::GrantNext() {
 }
 
 void Turns::End() {
-  const auto held = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - began_);
+  const double now = Now();
+  const double held = Seconds(Clock::now() - began_).count();
   Caller& entry = callers_.at(serving_);
-  entry.used += held.count();
+  entry.level = std::log2(std::exp2(entry.level - now) + std::max(held, kLeastSeconds)) + now;
   busy_ = false;
   holder_ = UINT64_MAX;
   if (!entry.tickets.empty()) {
-    waiting_.emplace(entry.used, entry.tickets.front().number, serving_);
+    waiting_.emplace(entry.level, entry.tickets.front().number, serving_);
   } else if (callers_.size() > kRemembered) {
-    std::erase_if(callers_,
-                  [this](const auto& other) { return other.second.tickets.empty() && other.second.used <= now_; });
+    std::erase_if(callers_, [now](const auto& other) {
+      return other.second.tickets.empty() && other.second.level - now < std::log2(kForgottenSeconds);
+    });
   }
   if (!stopping_) GrantNext();
 }

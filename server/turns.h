@@ -16,10 +16,10 @@
 namespace tidemates::server {
 
 // A caller's requests are served in the order they came. Of the callers that wait, the next turn goes to the one who
-// has had the least of the backend's time, counting from the time of the one served last for a caller who was not
-// waiting: so a player whose requests are quick waits for the request under way, not for the many costly requests of
-// another, who gets the backend's time in the same share as each other caller that waits. A caller never seen before
-// waits behind all that wait, so that new names (accounts, addresses) buy no turns.
+// has had the least of the backend's time lately, each second of it counting half as much ten seconds on: so a player
+// whose requests are quick waits for the request under way, not for the many costly requests of others. A caller
+// never seen before counts as having had a second of it, so that many new names (accounts, addresses) wait behind
+// those who are known rather than each taking a turn before them.
 class Turns {
  public:
   // Holds the backend from construction to destruction, on the thread that waits for it.
@@ -51,7 +51,9 @@ class Turns {
     std::function<void()> job;  // None for a thread that waits.
   };
   struct Caller {
-    int64_t used = 0;  // Nanoseconds of the backend's time, as the turns count it.
+    // The base-2 logarithm of the seconds of the backend's time that the caller has had, each halved for every
+    // half-life since, plus the half-lives since the turns began: so that it stays as it is while no time is added.
+    double level = 0;
     std::deque<Ticket> tickets;
   };
 
@@ -59,6 +61,8 @@ class Turns {
   void Enter(const std::string& caller, Ticket ticket);
   void GrantNext();
   void End();
+  // Of the turns' start, in half-lives.
+  double Now() const;
   void Work(const std::stop_token& stop);
 
   std::mutex mutex_;
@@ -70,10 +74,10 @@ class Turns {
   std::function<void()> job_;     // The job that holds it, for the backend's thread.
   std::string serving_;           // Whose turn it is.
   Clock::time_point began_;       // Of the turn.
-  int64_t now_ = 0;               // The count of the caller served last: where a caller who begins to wait starts.
+  Clock::time_point start_ = Clock::now();
   std::unordered_map<std::string, Caller> callers_;
-  std::set<std::tuple<int64_t, uint64_t, std::string>> waiting_;  // By count and first ticket, but for the one served.
-  std::jthread worker_;                                           // Started with the first job.
+  std::set<std::tuple<double, uint64_t, std::string>> waiting_;  // By level and first ticket, but for the one served.
+  std::jthread worker_;                                          // Started with the first job.
 };
 
 }  // namespace tidemates::server

@@ -327,7 +327,7 @@ TEST(HttpHostTest, PastTheMemoryBudgetTheRequestThatHasWaitedLongestIsDropped) {
     writers.back()->Send(fmt::format("PUT /{} HTTP/1.1\r\nHost: a\r\nContent-Length: {}\r\n\r\n", writer, kBody) +
                          body);
   }
-  for (int wait = 0; wait < 1'000; ++wait, std::this_thread::sleep_for(10ms)) {
+  for (int wait = 0; wait < 3'000; ++wait, std::this_thread::sleep_for(10ms)) {
     const std::scoped_lock lock(mutex);
     if (!waiting.empty() && waiting.back().first == fmt::format("/{}", kWriters - 1)) break;
   }

@@ -64,16 +64,16 @@ TEST(TurnsTest, CallersThatWaitTakeTurnsAndNewNamesWaitBehindThemAll) {
   Served served;
   for (const char* caller : {"a", "b"}) turns.Queue(caller, served.Job(caller, 0ms));
   served.Order(2);
+  std::this_thread::sleep_for(300ms);  // What a newcomer is counted as having had fades: a and b are known now.
   {
     const Turns::Turn held(turns, "operator");
-    for (const char* caller : {"a", "a", "new1", "new2", "a", "b"}) turns.Queue(caller, served.Job(caller, 5ms));
+    for (const char* caller : {"a", "a", "new1", "new2", "a", "b"}) turns.Queue(caller, served.Job(caller, 1ms));
   }
-  // a's costly request puts it behind the others, and new names wait behind those that are known, even those that
-  // came after them.
+  // a's costly request puts it behind b, who came after it; new names wait behind those that are known.
   const std::vector<std::string> order = served.Order(8);
   ASSERT_EQ(order.size(), 8);
   EXPECT_EQ(std::ranges::count(order.begin() + 2, order.begin() + 4, "b"), 1);
-  EXPECT_EQ(std::vector(order.begin() + 4, order.end()), (std::vector<std::string>{"new1", "new2", "a", "a"}));
+  EXPECT_EQ(std::vector(order.begin() + 4, order.end()), (std::vector<std::string>{"a", "a", "new1", "new2"}));
 }
 
 TEST(TurnsTest, AThreadThatWaitsForItsTurnHoldsTheBackendAlone) {
