@@ -425,8 +425,8 @@ def case_documents(port, user, token, data, seconds=12):
 
 def case_downloads(port, user, token, seconds=20):
     clients = []
-    for n in range(256):
-        client = connect(port, f"127.0.0.{n % 4 + 2}", window=8192)
+    for n in range(600):
+        client = connect(port, f"127.0.0.{n % 10 + 2}", window=8192)
         client.send(b"GET /storage/content/ASSETS_V912/1.0.0/Android/game/highward_1 HTTP/1.1\r\nHost: a\r\n\r\n")
         clients.append(client)
     start = time.monotonic()
@@ -440,7 +440,7 @@ def case_downloads(port, user, token, seconds=20):
         time.sleep(1)
     for client in clients:
         client.close()
-    print(f"    256 downloads of a 51 MB file, each read 4 kB a second for {seconds} s", flush=True)
+    print(f"    600 downloads of a 51 MB file from ten addresses, each read 4 kB a second for {seconds} s", flush=True)
 
 
 def case_accounts(port, user, token, seconds=15):

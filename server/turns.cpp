@@ -63,17 +63,27 @@ double Turns::Now() const { return Seconds(Clock::now() - start_) / kHalfLife; }
 void Turns::Enter(const std::string& caller, Ticket ticket) {
   const auto [found, new_caller] = callers_.try_emplace(caller);
   Caller& entry = found->second;
-  if (new_caller) entry.level = std::log2(kNewcomerSeconds) + Now();
+  if (new_caller) newcomers_.push_back(caller);
   const bool idle = entry.tickets.empty() && !(busy_ && serving_ == caller);
   entry.tickets.push_back(std::move(ticket));
-  if (idle) waiting_.emplace(entry.level, entry.tickets.front().number, caller);
+  if (idle && !new_caller && entry.level != kNewcomer)
+    waiting_.emplace(entry.level, entry.tickets.front().number, caller);
   if (!busy_) GrantNext();
 }
 
 void Turns::GrantNext() {
-  if (waiting_.empty()) return;
-  auto next = waiting_.extract(waiting_.begin());
-  const std::string& caller = std::get<2>(next.value());
+  // A newcomer counts as having had a second just now, for as long as it waits.
+  const double newcomer = std::log2(kNewcomerSeconds) + Now();
+  std::string caller;
+  if (!newcomers_.empty() && (waiting_.empty() || newcomer < std::get<0>(*waiting_.begin()))) {
+    caller = std::move(newcomers_.front());
+    newcomers_.pop_front();
+    callers_.at(caller).level = newcomer;
+  } else if (!waiting_.empty()) {
+    caller = std::get<2>(waiting_.extract(waiting_.begin()).value());
+  } else {
+    return;
+  }
   Caller& entry = callers_.at(caller);
   Ticket ticket = std::move(entry.tickets.front());
   entry.tickets.pop_front();
@@ -98,7 +108,8 @@ void Turns::End() {
     waiting_.emplace(entry.level, entry.tickets.front().number, serving_);
   } else if (callers_.size() > kRemembered) {
     std::erase_if(callers_, [now](const auto& other) {
-      return other.second.tickets.empty() && other.second.level - now < std::log2(kForgottenSeconds);
+      return other.second.tickets.empty() && other.second.level != kNewcomer &&
+             other.second.level - now < std::log2(kForgottenSeconds);
     });
   }
   if (!stopping_) GrantNext();

@@ -18,8 +18,9 @@ namespace tidemates::server {
 // A caller's requests are served in the order they came. Of the callers that wait, the next turn goes to the one who
 // has had the least of the backend's time lately, each second of it counting half as much ten seconds on: so a player
 // whose requests are quick waits for the request under way, not for the many costly requests of others. A caller
-// never seen before counts as having had a second of it, so that many new names (accounts, addresses) wait behind
-// those who are known rather than each taking a turn before them.
+// who has never had a turn counts as having had a second of it just now, for as long as they wait: so many new names
+// (accounts, addresses) wait behind the callers who have had little lately rather than each taking a turn before them,
+// and get theirs once the others' time fades below that.
 class Turns {
  public:
   // Holds the backend from construction to destruction, on the thread that waits for it.
@@ -53,9 +54,10 @@ class Turns {
   struct Caller {
     // The base-2 logarithm of the seconds of the backend's time that the caller has had, each halved for every
     // half-life since, plus the half-lives since the turns began: so that it stays as it is while no time is added.
-    double level = 0;
+    double level = kNewcomer;
     std::deque<Ticket> tickets;
   };
+  static constexpr double kNewcomer = -1e300;  // The level of a caller who has not had a turn yet.
 
   // With `mutex_` held.
   void Enter(const std::string& caller, Ticket ticket);
@@ -76,7 +78,9 @@ class Turns {
   Clock::time_point began_;       // Of the turn.
   Clock::time_point start_ = Clock::now();
   std::unordered_map<std::string, Caller> callers_;
-  std::set<std::tuple<double, uint64_t, std::string>> waiting_;  // By level and first ticket, but for the one served.
+  std::set<std::tuple<double, uint64_t, std::string>> waiting_;  // By level and first ticket, but for the one served
+                                                                 // and the newcomers.
+  std::deque<std::string> newcomers_;                            // That wait, in the order they came.
   std::jthread worker_;                                          // Started with the first job.
 };
 
