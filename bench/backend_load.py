@@ -98,6 +98,7 @@ class Reader:
         self.port, self.user, self.token = port, user, token
         self.waits = []
         self.failures = 0
+        self.failure = ""
         self.stopping = threading.Event()
         self.thread = threading.Thread(target=self.run)
         self.thread.start()
@@ -110,15 +111,17 @@ class Reader:
                                     source=PLAYER)
                 if status != 200:
                     self.failures += 1
-            except OSError:
+                    self.failure = f"status {status}"
+            except OSError as error:
                 self.failures += 1
+                self.failure = repr(error)
             self.waits.append(time.monotonic() - start)
             self.stopping.wait(0.05)
 
     def stop(self):
         self.stopping.set()
         self.thread.join()
-        return max(self.waits), len(self.waits), self.failures
+        return max(self.waits), len(self.waits), self.failures, self.failure
 
 
 def timed(name, call):
@@ -574,8 +577,9 @@ def main():
             else:
                 CASES[name](server.port, user, token)
             time.sleep(0.5)
-            longest, reads, failures = reader.stop()
-            print(f"  the other player waited at most {longest:.2f} s over {reads} reads ({failures} failed); "
+            longest, reads, failures, failure = reader.stop()
+            print(f"  the other player waited at most {longest:.2f} s over {reads} reads ({failures} failed"
+                  f"{', the last with ' + failure if failure else ''}); "
                   f"the server held at most {server.peak / 1e6:.0f} MB", flush=True)
         finally:
             server.stop()

@@ -178,7 +178,8 @@ HttpResponse Backend::ServeFile(const Call& call) const {
 }
 
 std::string Backend::RequireUser(const Call& call) {
-  std::optional<std::string> user_id = accounts_.Authenticate(TokenOf(call.request, call.url), call.now);
+  std::optional<std::string> user_id =
+      accounts_.Authenticate(TokenOf(call.request, call.url), call.now, options_.tokens_outlive_users);
   if (!user_id) throw ApiError(401, "The token is missing, invalid or expired");
   return *std::move(user_id);
 }

@@ -229,6 +229,12 @@ void PrintSnapshot(Driver&, std::string_view) {
   if (FileCommit::Holding()) fmt::print("Snapshot: held\n");
 }
 
+// As a tester puts a file beside the saves, such as the story's debug progress.
+void PutFile(Driver&, std::string_view arguments) {
+  const std::string name(TakeWord(arguments));
+  if (!App::SaveText(name, {"Data"}, arguments)) throw ScriptError("Cannot write " + name);
+}
+
 const Command kState("state", "PATH [VALUE]",
                      "prints or expects a value of the saved game, such as /status/gems; null is a missing one",
                      &State);
@@ -242,6 +248,8 @@ const Command kSnapshot("snapshot", "",
                         "prints all that the player's files hold, but their times, a line for each file or key, and "
                         "the analytics events that reported a purchase or a grant",
                         &PrintSnapshot);
+const Command kPutFile("put-file", "NAME TEXT", "writes a text file into the game's folder Data, as a tester does",
+                       &PutFile);
 const Command kSave("save", "", "saves the game, as it does after a change",
                     [](Driver&, std::string_view) { Store()->Save(); });
 
