@@ -172,10 +172,7 @@ def case_deep(port, user, token):
             timed("and removed", lambda: request(port, "DELETE", f"/{user}/{node}.json", None, token))
 
     threads = [threading.Thread(target=repeat, args=(f"t{n}",)) for n in range(4)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    together(threads)
 
 
 def case_storage(port, user, token, data):
@@ -231,6 +228,13 @@ def case_slow(port, user, token, seconds=30):
         client.close()
     print(f"    512 connections from eight addresses sending a byte every 3 s for {seconds} s; "
           f"{open_ones} still open at the end", flush=True)
+
+
+def together(threads):
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
 
 
 def connect(port, source, window=0):
@@ -320,10 +324,7 @@ def case_headers(port, user, token, seconds=12):
                                     kwargs={"headers": {"Authorization": f"x{n}"}, "query": f"?auth={token}",
                                             "source": f"127.0.0.{n % 9 + 2}"})
                    for n in range(count)]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
+        together(threads)
         print(f"    one token on {count} connections with {count} header texts, each writing 1,900 deep values "
               f"and removing them for {seconds} s", flush=True)
 
@@ -351,10 +352,7 @@ def case_signups(port, user, token, seconds=15):
     honest = threading.Thread(target=refresher)
     honest.start()
     threads = [threading.Thread(target=flood, args=(n,)) for n in range(16)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    together(threads)
     stopping.set()
     honest.join()
     print(f"    16 addresses sending sign-ups of 4 MB for {seconds} s: an honest token refresh waited at most "
@@ -368,10 +366,7 @@ def case_signups(port, user, token, seconds=15):
             made.append(status == 200)
 
     threads = [threading.Thread(target=make, args=(n,)) for n in range(16)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    together(threads)
     print(f"    one address asking for accounts on 16 connections for {seconds} s: {sum(made)} made, "
           f"{len(made) - sum(made)} refused", flush=True)
 
@@ -388,10 +383,7 @@ def case_bodies(port, user, token):
         statuses.append(status)
 
     threads = [threading.Thread(target=write, args=(n,)) for n in range(250)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    together(threads)
     print(f"    250 writes of 4 MiB at once: {dict(sorted(collections.Counter(statuses).items()))}", flush=True)
 
 
@@ -457,17 +449,11 @@ def case_accounts(port, user, token, seconds=15):
                 tokens.append((json.loads(text)["localId"], json.loads(text)["idToken"], f"127.0.0.{n % 9 + 2}"))
 
     threads = [threading.Thread(target=make, args=(n,)) for n in range(36)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    together(threads)
     accounts = tokens[:200]
     threads = [threading.Thread(target=costly, args=(port, owner, secret, "c", seconds), kwargs={"source": source})
                for owner, secret, source in accounts]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    together(threads)
     print(f"    {len(tokens)} accounts made from nine addresses in 3 s; {len(accounts)} of them each writing 1,900 "
           f"deep values and removing them for {seconds} s", flush=True)
 
