@@ -14,6 +14,7 @@
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "services/backend/backend.h"
+#include "services/push/push.h"
 #include "services/stand_in/stand_in.h"
 #include "story/variables/narrative_vars.h"
 
@@ -174,26 +175,48 @@ std::vector<Path> PlayerFiles(const Path& root) {
   return files;
 }
 
-// The analytics events that report a purchase or a grant, and what each is about. Each reaches the service once, after
-// the commit that holds what it reports; counted by what it tells of, they are the same in any two runs that leave the
-// player the same.
-constexpr std::pair<std::string_view, std::string_view> kReports[] = {{"purchase_completed", "product"},
-                                                                      {"transactionIAP", "id"},
-                                                                      {"purchase", "item_id"},
-                                                                      {"earn_virtual_currency", "source_id"}};
+// What the stand-ins were told of the player's grants and purchases, and of the push service's tags, counted by what
+// each report tells of: each reaches its service once, from the commit that holds what it reports, so the counts are
+// the same in any two runs that leave the player the same. Events of the analytics service and of attribution count
+// by the value that says what they are about.
+constexpr std::pair<std::string_view, std::string_view> kReports[] = {
+    {"analytics.event purchase_completed", "product"},
+    {"analytics.event transactionIAP", "id"},
+    {"analytics.event purchase", "item_id"},
+    {"analytics.event earn_virtual_currency", "source_id"},
+    {"analytics.event comp_email_registered", "opt_in_marketing"}};
+
+// Tags that tell of the moment or of the device differ between any two runs.
+bool SteadyTag(std::string_view key) {
+  return key != "last_purchase_date" && !key.starts_with("z_product_localized_cost_") &&
+         key != "last_gems_claimed_date";
+}
 
 void PrintReports() {
   std::map<std::string, int> counts;
   for (const Json& entry : services::Get<services::StandInDesk>().journal.Read()) {
-    if (Member(entry, "event") != "analytics.event") continue;
+    const std::string event = AsText(Member(entry, "event")).value_or("");
     const std::string name = AsText(Member(entry, "name")).value_or("");
-    for (const auto& [event, about] : kReports) {
-      if (name == event) {
-        ++counts[fmt::format("{} {}", name, DumpJson(Member(Member(entry, "parameters"), about)))];
+    const Json& parameters = Member(entry, "parameters");
+    for (const auto& [report, about] : kReports) {
+      if (report == event || report == event + " " + name) {
+        ++counts[fmt::format("{} {}", report,
+                             DumpJson(parameters.contains(about) ? Member(parameters, about) : Member(entry, about)))];
       }
+    }
+    // Each push report with the steady tags that it sets.
+    if (event == "push.add_tags") {
+      std::vector<std::string> keys;
+      for (const auto& [key, value] : Member(entry, "tags").items()) {
+        if (SteadyTag(key)) keys.push_back(fmt::format("{}={}", key, AsText(value).value_or("")));
+      }
+      if (!keys.empty()) ++counts[fmt::format("push tags {}", Join(keys, " "))];
     }
   }
   for (const auto& [report, count] : counts) fmt::print("Snapshot: reported {} {}\n", report, count);
+  for (const auto& [key, value] : services::Get<services::Push>().GetTags()) {
+    if (SteadyTag(key)) fmt::print("Snapshot: push tag {} {}\n", key, value);
+  }
 }
 
 // All that the player's files hold, but their times, one line for each file or each key of a file's object: two runs
@@ -239,8 +262,8 @@ const Command kHoldings("holdings", "[saves|FOLDER]",
                         "or in a data folder's files",
                         &PrintHoldings);
 const Command kSnapshot("snapshot", "",
-                        "prints all that the player's files hold, but their times, a line for each file or key, and "
-                        "the analytics events that reported a purchase or a grant",
+                        "prints all that the player's files hold, but their times, a line for each file or key, the "
+                        "reports that told the stand-ins of a purchase or a grant, and the push service's tags",
                         &PrintSnapshot);
 const Command kSave("save", "", "saves the game, as it does after a change",
                     [](Driver&, std::string_view) { Store()->Save(); });
