@@ -157,22 +157,30 @@ bool Under(const Path& root, const Path& path) {
   return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-// Contents go as they are when they are UTF-8 text, as the game's files are, and in Base64 otherwise.
-Json RecordJson(const Path& root, const Record& record) {
-  Json json = {{"commit", record.id}, {"files", Json::array()}, {"remove", Json::array()}, {"outbox", record.outbox}};
+// A check of the contents that follow the record's first line, which a torn record fails: FNV-1a, 64 bits.
+std::string CheckOf(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+  return fmt::format("{:016x}", hash);
+}
+
+// The record's first line is JSON: its id, each file's name and size, the files to remove and the outbox. The new
+// contents follow as they are, one after the other, so that writing them costs no more than a copy.
+std::string RecordText(const Path& root, const Record& record) {
+  Json head = {{"commit", record.id}, {"files", Json::array()}, {"remove", Json::array()}, {"outbox", record.outbox}};
+  std::string contents;
   for (const auto& [path, change] : record.files) {
     const std::string name = path.lexically_relative(root).string();
     if (!change.content) {
-      json["remove"].push_back(name);
-    } else if (IsValidUtf8(*change.content)) {
-      json["files"].push_back(
-          {{"path", name}, {"text", *change.content}, {"own", change.access == FileAccess::OwnerOnly}});
-    } else {
-      json["files"].push_back(
-          {{"path", name}, {"base64", ToBase64(*change.content)}, {"own", change.access == FileAccess::OwnerOnly}});
+      head["remove"].push_back(name);
+      continue;
     }
+    head["files"].push_back(
+        {{"path", name}, {"bytes", change.content->size()}, {"own", change.access == FileAccess::OwnerOnly}});
+    contents += *change.content;
   }
-  return json;
+  head["check"] = CheckOf(contents);
+  return DumpJson(head) + '\n' + contents;
 }
 
 // What stays in the record once its files are in place: the reports that their services have not taken yet.
@@ -184,8 +192,12 @@ std::string RestOfRecord() {
 // The record, or nothing when there is none or a stop tore it as it was written, which is no commit. A name that
 // would leave `root` is damage and is left out.
 std::optional<Record> ReadRecord(const Path& root) {
-  const std::optional<Json> json = TryParseJson(ReadFile(root / FileCommit::kRecordName).value_or(""));
+  const std::string text = ReadFile(root / FileCommit::kRecordName).value_or("");
+  const std::size_t end = std::min(text.find('\n'), text.size());
+  const std::optional<Json> json = TryParseJson(std::string_view(text).substr(0, end));
   if (!json || !json->is_object()) return std::nullopt;
+  const std::string_view contents = std::string_view(text).substr(std::min(end + 1, text.size()));
+  if (Member(*json, "check").is_string() && Member(*json, "check") != CheckOf(contents)) return std::nullopt;
   // Records written before commits had names of their own name new files by their target alone.
   Record record{.id = AsText(Member(*json, "commit")).value_or(""), .outbox = Member(*json, "outbox")};
   const auto path_of = [&](const Json& name) -> std::optional<Path> {
@@ -202,17 +214,16 @@ std::optional<Record> ReadRecord(const Path& root) {
   for (const Json& name : list("remove")) {
     if (const std::optional<Path> path = path_of(name)) record.files[*path] = {};
   }
+  std::size_t at = 0;
   for (const Json& file : list("files")) {
+    const std::size_t bytes = static_cast<std::size_t>(AsInteger(Member(file, "bytes")).value_or(-1));
+    if (bytes > contents.size() - at) return std::nullopt;
     const std::optional<Path> path = path_of(Member(file, "path"));
-    std::optional<std::string> content = AsText(Member(file, "text"));
-    if (!content && Member(file, "base64").is_string()) content = FromBase64(Member(file, "base64").get<std::string>());
-    if (!path) continue;
-    if (!content) {
-      Log::Error("The commit record holds no content for {}", path->string());
-      continue;
+    if (path) {
+      record.files[*path] = {.content = std::string(contents.substr(at, bytes)),
+                             .access = Member(file, "own") == true ? FileAccess::OwnerOnly : FileAccess::Everyone};
     }
-    record.files[*path] = {.content = std::move(content),
-                           .access = Member(file, "own") == true ? FileAccess::OwnerOnly : FileAccess::Everyone};
+    at += bytes;
   }
   return record;
 }
@@ -222,7 +233,7 @@ std::optional<Record> ReadRecord(const Path& root) {
 // the commit point, and the outbox rides along.
 bool WriteRecord(const Path& root, const Record& record) {
   const Path file = root / FileCommit::kRecordName;
-  const std::string text = DumpJson(RecordJson(root, record));
+  const std::string text = RecordText(root, record);
   std::error_code ignored;
   const bool made = !std::filesystem::exists(file, ignored);
   return MakeFolders(root) && Allowed(WriteStep::Record, file, text.size()) &&
@@ -316,7 +327,7 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
   }
   record.outbox = Outbox::ForRecord();
   if (!WriteRecord(held.root, record)) {
-    Log::Error("Could not commit {} files: {}", changes.size(), std::strerror(errno));
+    Log::Error("Could not write the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
     // What the last record kept of the outbox is kept again.
     ClearRecord(held.root);
     return false;
