@@ -5,7 +5,6 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/state/game.h"
 #include "core/util/extensions.h"
-#include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"

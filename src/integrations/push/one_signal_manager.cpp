@@ -47,8 +47,11 @@ Tags TagsOf(const Json& object) {
 
 // What one frame tells the service goes as one report, from the frame's commit: a kill cannot keep some of an
 // action's tags from it and let others through.
+// Until the service is set up, with the player's consent, nothing is sent or kept.
+bool serving = false;
+
 void Gather(const char* kind, const std::string& key, const std::string& value) {
-  Outbox::Gather(kService, [&](Json& body) { body[kind][key] = value; });
+  if (serving) Outbox::Gather(kService, [&](Json& body) { body[kind][key] = value; });
 }
 
 // A count goes up from the tags as the service holds them when it takes the report.
@@ -131,6 +134,7 @@ void OneSignalManager::Initialize() {
   Service().Initialize(appId_);
   Service().subscription_changed.Subscribe(this, &OneSignalManager::OnPushSubscriptionStateChanged);
   Service().in_app_message_clicked.Subscribe(this, &OnInAppMsgClick);
+  serving = true;
   Outbox::Serve(kService, &Take);
   FollowTheGame();
   OnInitialized.Raise();
@@ -203,6 +207,7 @@ void OneSignalManager::HandlePurchaseComplete(const std::string& product_id) {
       recorded == IAP::GetFormattedProductID(product_id)) {
     counter = "productID_" + recorded;
   }
+  if (!serving) return;
   Outbox::Gather(kService, [&](Json& body) {
     for (const auto& [key, value] : tags) body["tags"][key] = value;
     if (!counter.empty()) body["counts"][counter] = AsInteger(Member(Member(body, "counts"), counter)).value_or(0) + 1;

@@ -242,9 +242,15 @@ std::string RaffleCampaignService::EntryOf(const std::string& campaign_id, const
   return fmt::format("competition entry {} {}", campaign_id, user_id);
 }
 
+// A kill between the details and the sign-up's mark leaves the details alone on the device: the entry completes them.
 void RaffleCampaignService::SettleSignUpReport(const std::string& campaign_id, const UserModel& remote) {
   const std::string entry = EntryOf(campaign_id, remote.userId);
-  remote.IsValid() && !IsBlank(remote.email) ? Outbox::Release(entry) : Outbox::Withdraw(entry);
+  if (!remote.IsValid() || IsBlank(remote.email)) return Outbox::Withdraw(entry);
+  Outbox::Release(entry);
+  if (!localSnapshot_.stats.signedUp && NormalizeEmail(localSnapshot_.user.email) == NormalizeEmail(remote.email)) {
+    Model().userInfo.signedUp = true;
+    SaveLocalSnapshot();
+  }
 }
 
 // The screens' part.
