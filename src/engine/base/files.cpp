@@ -68,15 +68,19 @@ bool MakeFolders(const Path& folder) {
   return SyncFolder(parent);
 }
 
+// The file's blocks are written over rather than freed and taken again, and only its data and size are synced, so
+// that the disk's journal has little or nothing to write. A file written over halfway is mended by whoever wrote it:
+// the commit's record, or a rename that never happened.
 bool WriteAndSync(const Path& path, std::string_view content, FileAccess access) {
-  const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, access == FileAccess::OwnerOnly ? 0600 : 0644);
-  if (!file) return false;
-  while (!content.empty()) {
-    const ssize_t written = ::write(file.Get(), content.data(), content.size());
+  const Descriptor file(path, O_WRONLY | O_CREAT, access == FileAccess::OwnerOnly ? 0600 : 0644);
+  if (!file || (access == FileAccess::OwnerOnly && ::fchmod(file.Get(), 0600) != 0)) return false;
+  const auto size = static_cast<off_t>(content.size());
+  for (off_t at = 0; !content.empty();) {
+    const ssize_t written = ::pwrite(file.Get(), content.data(), content.size(), at);
     if (written < 0 && errno != EINTR) return false;
-    if (written > 0) content.remove_prefix(written);
+    if (written > 0) content.remove_prefix(written), at += written;
   }
-  return ::fsync(file.Get()) == 0;
+  return ::ftruncate(file.Get(), size) == 0 && ::fdatasync(file.Get()) == 0;
 }
 
 bool RemoveNow(const Path& path) {
@@ -262,16 +266,7 @@ bool ClearRecord(const Path& root) {
 bool PutInPlace(const Path& target, const Change& change, bool& created) {
   std::error_code ignored;
   created = !std::filesystem::exists(target, ignored);
-  if (!MakeFolders(FolderOf(target))) return false;
-  const Descriptor file(target, O_WRONLY | O_CREAT | O_TRUNC, change.access == FileAccess::OwnerOnly ? 0600 : 0644);
-  if (!file || (change.access == FileAccess::OwnerOnly && ::fchmod(file.Get(), 0600) != 0)) return false;
-  std::string_view content = *change.content;
-  while (!content.empty()) {
-    const ssize_t written = ::write(file.Get(), content.data(), content.size());
-    if (written < 0 && errno != EINTR) return false;
-    if (written > 0) content.remove_prefix(written);
-  }
-  return ::fsync(file.Get()) == 0;
+  return MakeFolders(FolderOf(target)) && WriteAndSync(target, *change.content, change.access);
 }
 
 // Puts the record's files in place and removes what it removes, then leaves the rest of the record. Each step may be
