@@ -175,7 +175,7 @@ std::vector<Path> PlayerFiles(const Path& root) {
   return files;
 }
 
-// What the stand-ins were told of the player's grants and purchases, and of the push service's tags, counted by what
+// What the stand-ins were told of the player's grants and purchases, and the push service's tags, counted by what
 // each report tells of: each reaches its service once, from the commit that holds what it reports, so the counts are
 // the same in any two runs that leave the player the same. Events of the analytics service and of attribution count
 // by the value that says what they are about.
@@ -186,11 +186,16 @@ constexpr std::pair<std::string_view, std::string_view> kReports[] = {
     {"analytics.event earn_virtual_currency", "source_id"},
     {"analytics.event comp_email_registered", "opt_in_marketing"}};
 
-// Tags that tell of the moment or of the device differ between any two runs.
-bool SteadyTag(std::string_view key) {
-  return key != "last_purchase_date" && !key.starts_with("z_product_localized_cost_") &&
-         key != "last_gems_claimed_date";
+// The push tags that tell of the player's holdings and purchases. Those of the moment, of the device or of what the
+// player looked at last differ between two runs that leave the player alike.
+bool HoldingsTag(std::string_view key) {
+  static constexpr std::string_view kTags[] = {"gems", "tickets", "payer", "last_purchased_productId",
+                                               "last_purchase_value_USD", "total_spent_USD", "total_purchase_count"};
+  return std::ranges::find(kTags, key) != std::end(kTags) || key.starts_with("productID_");
 }
+
+// A tag that a purchase alone sets, whose report is counted.
+bool PurchaseTag(std::string_view key) { return HoldingsTag(key) && key != "gems" && key != "tickets"; }
 
 void PrintReports() {
   std::map<std::string, int> counts;
@@ -204,18 +209,19 @@ void PrintReports() {
                              DumpJson(parameters.contains(about) ? Member(parameters, about) : Member(entry, about)))];
       }
     }
-    // Each push report with the steady tags that it sets.
+    // Each push report of a purchase, by the tags that it sets. The holdings' tags are told again whenever they
+    // change, also by what a later launch takes up, so their last values count.
     if (event == "push.add_tags") {
       std::vector<std::string> keys;
       for (const auto& [key, value] : Member(entry, "tags").items()) {
-        if (SteadyTag(key)) keys.push_back(fmt::format("{}={}", key, AsText(value).value_or("")));
+        if (PurchaseTag(key)) keys.push_back(fmt::format("{}={}", key, AsText(value).value_or("")));
       }
       if (!keys.empty()) ++counts[fmt::format("push tags {}", Join(keys, " "))];
     }
   }
   for (const auto& [report, count] : counts) fmt::print("Snapshot: reported {} {}\n", report, count);
   for (const auto& [key, value] : services::Get<services::Push>().GetTags()) {
-    if (SteadyTag(key)) fmt::print("Snapshot: push tag {} {}\n", key, value);
+    if (HoldingsTag(key)) fmt::print("Snapshot: push tag {} {}\n", key, value);
   }
 }
 
