@@ -454,6 +454,19 @@ void FileCommit::EndFrame() {
   }
 }
 
+std::optional<std::string> FileCommit::ReadAsFound(const Path& root, const Path& path) {
+  const Path under = root.lexically_normal();
+  if (const std::optional<Record> record = ReadRecord(under)) {
+    if (const auto file = record->files.find(path.lexically_normal()); file != record->files.end()) {
+      return file->second.content;
+    }
+    if (std::ranges::find(record->replace, path.lexically_normal()) != record->replace.end()) {
+      return ReadFile(WaitingFile(under, *record, path.lexically_normal()).value_or(path));
+    }
+  }
+  return ReadFile(path);
+}
+
 bool FileCommit::Written(const Path& path) { return !TheHeld().changes.contains(path.lexically_normal()); }
 
 bool FileCommit::Holding() { return !TheHeld().changes.empty(); }

@@ -60,6 +60,10 @@ class FileCommit {
   // Forgets the held changes of `path` and of the files under it, which is about to be removed whole.
   static void Drop(const Path& path);
 
+  // What a launch that holds `root` would find in `path`, without changing anything: the content that a whole record
+  // there holds for it, or else the file. For a look at a copy of another game's folder.
+  static std::optional<std::string> ReadAsFound(const Path& root, const Path& path);
+
   // Name of the record, in the folder given to `Hold`.
   static constexpr std::string_view kRecordName = "commit.json";
   // Ends the name of a new file that a record of an older build left waiting beside its target.

@@ -67,7 +67,8 @@ std::string Holdings(const Json& tree, const Json& vars) {
 
 // As the next launch would find it in the data folder.
 Json ReadPlayerFile(const Path& data, std::string_view name) {
-  std::string text = ReadFile(data / "files" / "Data" / name).value_or("");
+  // A kill may have come as the file was being written in place: the launch takes its content from the record.
+  std::string text = FileCommit::ReadAsFound(data, data / "files" / "Data" / name).value_or("");
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return TryParseJson(Encrypter::TryDecrypt(text, Constants::PASS_PHRASE()).value_or(text)).value_or(Json());
 }
@@ -189,8 +190,13 @@ constexpr std::pair<std::string_view, std::string_view> kReports[] = {
 // The push tags that tell of the player's holdings and purchases. Those of the moment, of the device or of what the
 // player looked at last differ between two runs that leave the player alike.
 bool HoldingsTag(std::string_view key) {
-  static constexpr std::string_view kTags[] = {"gems", "tickets", "payer", "last_purchased_productId",
-                                               "last_purchase_value_USD", "total_spent_USD", "total_purchase_count"};
+  static constexpr std::string_view kTags[] = {"gems",
+                                               "tickets",
+                                               "payer",
+                                               "last_purchased_productId",
+                                               "last_purchase_value_USD",
+                                               "total_spent_USD",
+                                               "total_purchase_count"};
   return std::ranges::find(kTags, key) != std::end(kTags) || key.starts_with("productID_");
 }
 

@@ -100,7 +100,10 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
       Act();
       FileCommit::Flush();
     });
+    // A look at the folder, as a copy of it would be read, finds what the launch does.
+    const std::string as_found = FileCommit::ReadAsFound(folder_.Root(), File("save")).value_or("none");
     const std::vector<std::string> found = Launch();
+    EXPECT_EQ(as_found, found[0]);
     EXPECT_THAT(found, testing::AnyOf(kBefore, kAfter));
     (found == kBefore ? before : after) += 1;
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
