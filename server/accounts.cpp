@@ -46,9 +46,9 @@ Accounts::Accounts(Sqlite& db) : db_(db) {
   signing_key_ = db_.Value("SELECT value FROM secrets WHERE name = 'signing_key'").value();
 }
 
-std::optional<std::string> Accounts::Authenticate(std::string_view id_token, TimePoint now) {
+std::optional<std::string> Accounts::Authenticate(std::string_view id_token, TimePoint now, bool deleted_too) {
   const std::optional<std::string> holder = TokenHolder(id_token, now);
-  return holder && Exists(*holder) ? holder : std::nullopt;
+  return holder && (deleted_too || Exists(*holder)) ? holder : std::nullopt;
 }
 
 std::vector<std::string> Accounts::UserIds() {

@@ -17,8 +17,9 @@ class Accounts {
  public:
   explicit Accounts(Sqlite& db);
 
-  // The user whose valid ID token this is; nobody when it is forged or expired or its user was deleted.
-  std::optional<std::string> Authenticate(std::string_view id_token, TimePoint now);
+  // The user whose valid ID token this is; nobody when it is forged or expired, or, unless `deleted_too`, when its user
+  // was deleted.
+  std::optional<std::string> Authenticate(std::string_view id_token, TimePoint now, bool deleted_too = false);
   // Oldest first.
   std::vector<std::string> UserIds();
 

@@ -127,7 +127,7 @@ std::string Backend::RequireUser(const Call& call) {
   const std::string_view header = call.request.Header("Authorization");
   const std::string token =
       header.starts_with(kBearer) ? std::string(header.substr(kBearer.size())) : call.url.Query("auth");
-  std::optional<std::string> user_id = accounts_.Authenticate(token, call.now);
+  std::optional<std::string> user_id = accounts_.Authenticate(token, call.now, options_.tokens_outlive_users);
   if (!user_id) throw ApiError(401, "The token is missing, invalid or expired");
   return *std::move(user_id);
 }

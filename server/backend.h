@@ -21,6 +21,9 @@ namespace tidemates::server {
 struct BackendOptions {
   std::filesystem::path data;     // Holds the database.
   std::filesystem::path content;  // Served under /storage/; also holds parameters/ and barred_words.txt.
+  // Requests to the databases take a deleted user's ID token until it expires, as a hosted database does. The calls of
+  // the accounts themselves refuse it at once either way.
+  bool tokens_outlive_users = false;
 };
 
 class Backend {

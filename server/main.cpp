@@ -39,6 +39,9 @@ int Main(int argc, char** argv) {
   app.add_option("--port", port, "Port to listen on; 0 takes a free one")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
+  bool tokens_outlive_users = false;
+  app.add_flag("--tokens-outlive-users", tokens_outlive_users,
+               "Let the databases take a deleted user's token until it expires, as a hosted database does");
   CLI::App* admin = app.add_subcommand("admin", "Read or write a path, a document or a parameter")->fallthrough();
   // Single words rather than a list, which the parser would split when it looks like a JSON array.
   std::array<std::string, 4> words;
@@ -47,7 +50,7 @@ int Main(int argc, char** argv) {
   admin->footer(std::string(Backend::kAdminUsage));
   CLI11_PARSE(app, argc, argv);
 
-  Backend backend({.data = data, .content = content});
+  Backend backend({.data = data, .content = content, .tokens_outlive_users = tokens_outlive_users});
   if (!admin->parsed()) {
     ServeUntilSignalled(backend, address, port);
     return 0;

@@ -17,6 +17,7 @@ namespace tidemates::driver {
 namespace {
 
 constexpr std::string_view kHeader = "# devices:";
+constexpr std::string_view kServerHeader = "# server:";
 constexpr const char* kFailed = "failed";
 constexpr auto kPatience = std::chrono::minutes(10);
 
@@ -37,16 +38,28 @@ pid_t Spawn(const std::vector<std::string>& arguments, const posix_spawn_file_ac
   return child;
 }
 
+// The options of the server that the script's first lines give after "# server:".
+std::vector<std::string> ServerOptions(const std::string& script) {
+  std::ifstream stream(script);
+  std::string line;
+  while (std::getline(stream, line) && line.starts_with("#")) {
+    if (line.starts_with(kServerHeader)) return Split(Trim(line.substr(kServerHeader.size())), ' ', EmptyParts::Drop);
+  }
+  return {};
+}
+
 // The server on a free port of the loopback, and the address that it reports.
-std::pair<pid_t, std::string> StartServer() {
+std::pair<pid_t, std::string> StartServer(const std::vector<std::string>& options) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) throw std::runtime_error("Cannot start the server");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  const pid_t server =
-      Spawn({(ProgramFolder() / "tidemates-server").string(), "--data", "cloud", "--port", "0"}, &actions);
+  std::vector<std::string> arguments = {(ProgramFolder() / "tidemates-server").string(), "--data", "cloud", "--port",
+                                        "0"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  const pid_t server = Spawn(arguments, &actions);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_ends[1]);
 
@@ -89,7 +102,7 @@ int Conduct(const DriverOptions& options, const std::vector<std::string>& device
   if (!first) throw ScriptError("The first line of a script of several devices is `device NAME`");
   WriteTurn(std::to_string(*first));
 
-  const auto [server, address] = StartServer();
+  const auto [server, address] = StartServer(ServerOptions(options.script));
   std::vector<pid_t> drivers;
   for (const std::string& device : devices) {
     std::vector<std::string> arguments = {options.arguments[0], "--data", device,    "--device", device,

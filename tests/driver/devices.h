@@ -3,9 +3,9 @@
 //   # devices: phone tablet
 //
 // is played by one driver for each device, each in a data folder of that name, against one tidemates-server whose
-// database is the folder "cloud". Its lines come in blocks, each opened by `device NAME`, and the devices take turns:
-// a block is played on its device alone, and when it ends the next block's device goes on from where it stood. A device
-// whose blocks are all played quits.
+// database is the folder "cloud", with the options of a line "# server: OPTION...", if any. Its lines come in blocks,
+// each opened by `device NAME`, and the devices take turns: a block is played on its device alone, and when it ends the
+// next block's device goes on from where it stood. A device whose blocks are all played quits.
 #pragma once
 
 #include <optional>

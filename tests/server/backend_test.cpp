@@ -68,6 +68,31 @@ TEST_F(LocalBackendTest, RefusesMissingForgedAndExpiredTokens) {
   EXPECT_EQ(statuses(), kRefused);
 }
 
+// A hosted database takes a signed token until it expires, whether or not its user still exists; the accounts' own
+// calls never do.
+TEST_F(LocalBackendTest, ADeletedUsersTokenOpensTheDatabasesOnlyWhereTokensOutliveUsers) {
+  for (const bool outlive : {false, true}) {
+    const BackendOptions options{.data = folder.Root() / fmt::format("outlive{}", outlive),
+                                 .content = folder.Root(),
+                                 .tokens_outlive_users = outlive};
+    Backend hosted(options);
+    const auto send = [&](std::string method, std::string url, std::string body = "") {
+      return hosted.Handle({method, url, {{"authorization", "Bearer " + token}}, body}).status;
+    };
+    const Json session = ParseJson(hosted.Handle({"POST", kAccounts + "signUp", {}, "{}"}).body);
+    token = session["idToken"];
+    const std::string node = "/" + session["localId"].get<std::string>() + ".json";
+    ASSERT_EQ(send("PUT", node, R"({"status": {"gems": "90"}})"), 200);
+    ASSERT_EQ(send("POST", kAccounts + "delete", Json{{"idToken", token}}.dump()), 200);
+    const int database = outlive ? 200 : 401;
+    EXPECT_EQ(send("GET", node), database) << outlive;
+    EXPECT_EQ(send("POST", kDocuments + ":batchGet", R"({"documents":[]})"), database) << outlive;
+    EXPECT_EQ(send("POST", kAccounts + "lookup", Json{{"idToken", token}}.dump()), 400) << outlive;
+    clock->Advance(1h);
+    EXPECT_EQ(send("GET", node), 401) << outlive;
+  }
+}
+
 TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
   const std::string node = "/" + id + ".json";
   const std::string write =

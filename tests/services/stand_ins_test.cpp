@@ -21,6 +21,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::MatchesRegex;
 
 // A second stand-in object of a kind plays the part of the next launch.
 class StandInsTest : public ServiceTest, public Tracked, public StoreListener {
@@ -113,15 +114,29 @@ TEST_F(StandInsTest, APurchaseIsReportedUntilTheGameCompletesIt) {
   Store& store = LaunchStore();
   store.InitiatePurchase("gems1");
   game.Tap("Buy");
-  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  EXPECT_THAT(Heard(), ElementsAre(MatchesRegex("TEST-[0-9a-f]{12}-000001")));
   store.InitiatePurchase("gems1");
   EXPECT_THAT(Heard(), ElementsAre("ExistingPurchasePending"));
 
   handling = PurchaseHandling::Complete;
   LaunchStore();
-  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  EXPECT_THAT(Heard(), ElementsAre(MatchesRegex("TEST-[0-9a-f]{12}-000001")));
   LaunchStore();
   EXPECT_THAT(Heard(), IsEmpty());
+}
+
+// Two devices, or a reinstall, never make the same order: a second one would be taken for one already granted.
+TEST_F(StandInsTest, OrderIdsNeverRepeatAcrossInstalls) {
+  const auto first_order = [this] {
+    LaunchStore().InitiatePurchase("gems1");
+    game.Tap("Buy");
+    const std::vector<std::string> ids = Heard();
+    std::filesystem::remove(Desk().folder / "store.json");
+    return ids;
+  };
+  const std::vector<std::string> one = first_order();
+  EXPECT_THAT(one, ElementsAre(MatchesRegex("TEST-[0-9a-f]{12}-000001")));
+  EXPECT_NE(first_order(), one);
 }
 
 TEST_F(StandInsTest, ADeferredPurchaseIsPaidLater) {
@@ -131,7 +146,7 @@ TEST_F(StandInsTest, ADeferredPurchaseIsPaidLater) {
   LaunchStore();
   EXPECT_THAT(Heard(), ElementsAre("unpaid"));
   game.GetClock().Advance(StandInStore::kDeferral);
-  EXPECT_THAT(Heard(), ElementsAre("TEST-000001"));
+  EXPECT_THAT(Heard(), ElementsAre(MatchesRegex("TEST-[0-9a-f]{12}-000001")));
 }
 
 TEST_F(StandInsTest, APurchaseFailsWithAReason) {

@@ -5,6 +5,7 @@
 // The economy and wardrobe members are defined in economy/items and characters/wardrobe.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -51,6 +52,10 @@ class Game : public Component {
   static constexpr char SAVEGAME_ENCRYPTED_FILE[] = "savegame.dat";
   // In "status": the wheel's prize owed on this device, which no other device pays.
   static constexpr char kSpinPrizeKey[] = "spinprize";
+  // The nodes at the top of the tree, each with its accessor below. Whatever else the user's node in the cloud holds is
+  // others', and stays theirs.
+  static constexpr std::array<std::string_view, 7> kTopNodes = {"status",    "progress",      "prefs",  "library",
+                                                                "saveslots", "questprogress", "abtests"};
 
   static constexpr SupportedPlatforms Platform = SupportedPlatforms::Android;
   static constexpr SupportedPlatforms GetCurrentPlatform() { return Platform; }

@@ -97,6 +97,7 @@ void UnsettledGrant::Describe(Schema<UnsettledGrant>& schema) {
   schema.Field("items", &UnsettledGrant::items);
   schema.Field("source", &UnsettledGrant::source);
   schema.Field("order", &UnsettledGrant::order);
+  schema.Field("user", &UnsettledGrant::user);
   schema.Field("product", &UnsettledGrant::product);
   schema.Field("currency", &UnsettledGrant::currency);
   schema.Field("usd", &UnsettledGrant::usd);
@@ -118,6 +119,7 @@ bool IsOpen() {
 void Note(UnsettledGrant grant) {
   if (applying) return;
   if (grant.order.empty()) grant.order = granting_order;
+  if (!grant.order.empty() && grant.user.empty()) grant.user = GrantedOrders::Owner();
   if (grant.id.empty()) grant.id = ToHex(Random::SecureBytes(kIdBytes));
   GrantedOrders::RecordContents(grant);
   EarlyGrants::Note(grant);
@@ -154,8 +156,12 @@ std::vector<UnsettledGrant> Notes() { return Read(); }
 void ApplyAgain(const std::vector<UnsettledGrant>& grants) {
   // Another device's whole upload never carries notes, but a copy written by an older version might.
   Write({});
-  // Such a copy was saved after those grants, by this device or by one that the store told of the same order.
-  const std::vector<std::string> listed = GrantedOrders::Names();
+  // Such a copy was saved after those grants, by this device or by one that the store told of the same order. Judged
+  // before any is applied, as each of an order's grants lists it.
+  std::vector<std::string> listed;
+  for (const UnsettledGrant& grant : grants) {
+    if (!grant.order.empty() && GrantedOrders::Lists(grant.order)) listed.push_back(grant.order);
+  }
   // Such a copy descends from a save that this device sent with the grant, and whose answer was lost.
   const std::vector<std::string> held = Held();
   for (const UnsettledGrant& grant : grants) {

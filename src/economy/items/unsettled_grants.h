@@ -24,6 +24,8 @@ struct UnsettledGrant {
   std::string source;  // the items' analytics source
   // The store's order whose contents were granted, as `GrantedOrders` names it.
   std::string order;
+  // Of an order: the user under whom it was paid or claimed; empty when nobody was, or for a note of an older version.
+  std::string user;
   // A purchase's facts: the store's product id, its currency and the entry's price in dollars.
   std::string product;
   std::string currency;

@@ -1,6 +1,7 @@
 #include "economy/store/granted_orders.h"
 
 #include <algorithm>
+#include <functional>
 #include <ranges>
 
 #include "core/app/app.h"
@@ -11,6 +12,7 @@
 #include "economy/store/iap.h"
 #include "engine/base/clock.h"
 #include "engine/base/strings.h"
+#include "services/backend/backend.h"
 
 namespace tidemates::GrantedOrders {
 namespace {
@@ -18,12 +20,26 @@ namespace {
 constexpr char kKey[] = "grantedorders";
 constexpr char kContentsKey[] = "ordergrants";
 // For each kind of order apart, so that many of one never push the other out: a product has at most one unfinished
-// order, and a message is claimed once, so a few of each are enough.
+// order, and a message is claimed once, so a few of each are enough to know an order that the store reports again.
 constexpr std::size_t kRemembered = 16;
+// What each order granted is kept far longer, for the other save that may lack it: until it is this much older than
+// the save's latest order. One that is older than the latest by the margin less may have left a list already.
+constexpr std::chrono::milliseconds kRecordsKept = std::chrono::days(180);
+constexpr std::chrono::milliseconds kMayHaveLeft = kRecordsKept - std::chrono::days(30);
+// The records' format: users, each with the contents that their orders granted, each with its orders' names. An older
+// version kept an object of order names, each with its grants.
+constexpr char kUsers[] = "users";
+
+// What an order granted, and under whom.
+struct Record {
+  std::string user;
+  Json grants = Json::array();  // of `UnsettledGrant`, without the members that are the order's own
+};
+using Records = std::map<std::string, Record, std::less<>>;
 
 bool IsClaim(std::string_view order) { return order.starts_with(kClaimPrefix); }
 
-// With the time, as the test store of each device counts its orders from 1.
+// With the time, as saves of older versions name them.
 std::string NameOf(const services::Purchase& purchase) {
   return fmt::format("{}@{}", purchase.transaction_id, EpochMilliseconds(purchase.receipt.purchase_date));
 }
@@ -34,10 +50,32 @@ std::vector<std::string> NamesIn(const Json& prefs) {
   return orders;
 }
 
-// Order name to the grants it made, as JSON.
-Json ContentsIn(const Json& prefs) {
-  const std::optional<Json> contents = TryParseJson(AsText(Member(prefs, kContentsKey)).value_or(""));
-  return contents && contents->is_object() ? *contents : Json::object();
+Records RecordsIn(const Json& prefs) {
+  const std::optional<Json> text = TryParseJson(AsText(Member(prefs, kContentsKey)).value_or(""));
+  Records records;
+  if (!text || !text->is_object()) return records;
+  if (!text->contains(kUsers)) {
+    for (const auto& [order, grants] : text->items()) {
+      if (grants.is_array()) records[order] = {.grants = grants};
+    }
+    return records;
+  }
+  for (const auto& [user, contents] : Member(*text, kUsers).items()) {
+    if (!contents.is_object()) continue;
+    for (const auto& [granted, orders] : contents.items()) {
+      const std::optional<Json> grants = TryParseJson(granted);
+      if (!grants || !grants->is_array() || !orders.is_string()) continue;
+      for (const std::string& order : Split(orders.get<std::string>(), ' ', EmptyParts::Drop)) {
+        records[order] = {.user = user, .grants = *grants};
+      }
+    }
+  }
+  return records;
+}
+
+bool IsCurrentFormat(const Json& prefs) {
+  const std::optional<Json> text = TryParseJson(AsText(Member(prefs, kContentsKey)).value_or(""));
+  return text && text->is_object() && text->contains(kUsers);
 }
 
 std::optional<std::int64_t> TimeOf(std::string_view order) {
@@ -63,60 +101,123 @@ bool MayHaveLeft(const std::vector<std::string>& listed, std::string_view order)
   return older_than_all(of_kind) || (listed.size() == kRemembered && older_than_all(any));
 }
 
-void WriteContents(const Json& contents) {
-  App::Game()->SetString(kContentsKey, contents.empty() ? "" : DumpJson(contents), App::Game()->prefs(),
-                         std::string("/prefs/") + kContentsKey);
+std::optional<std::int64_t> Latest(const Records& records) {
+  std::optional<std::int64_t> latest;
+  for (const auto& [order, record] : records) {
+    if (const std::optional<std::int64_t> at = TimeOf(order); at && (!latest || *at > *latest)) latest = at;
+  }
+  return latest;
 }
+
+// Whether `order` is older than `latest`, the time of a save's latest order, by `age`.
+bool OlderBy(std::optional<std::int64_t> latest, std::string_view order, std::chrono::milliseconds age) {
+  const std::optional<std::int64_t> time = TimeOf(order);
+  return latest && time && *time < *latest - age.count();
+}
+
+// One line of names for each user and contents: a thousand purchases of a pack cost little more than their names.
+void WriteRecords(Records records) {
+  const std::optional<std::int64_t> latest = Latest(records);
+  std::erase_if(records, [&latest](const auto& entry) { return OlderBy(latest, entry.first, kRecordsKept); });
+  Json users = Json::object();
+  for (const auto& [order, record] : records) {
+    Json& line = users[record.user][DumpJson(record.grants)];
+    line = line.is_string() ? line.get<std::string>() + " " + order : order;
+  }
+  const std::string text = records.empty() ? "" : DumpJson(Json{{kUsers, users}});
+  App::Game()->SetString(kContentsKey, text, App::Game()->prefs(), std::string("/prefs/") + kContentsKey);
+}
+
+Records StoredRecords() { return RecordsIn(Member(App::Game()->Savegame(), "prefs")); }
 
 void Write(const std::vector<std::string>& orders) {
   App::Game()->SetString(kKey, Join(orders, ","), App::Game()->prefs(), std::string("/prefs/") + kKey);
-  // The contents of orders that have left the list go too.
-  Json contents = ContentsIn(Member(App::Game()->Savegame(), "prefs"));
-  const std::size_t before = contents.size();
-  for (auto it = contents.begin(); it != contents.end();) {
-    it = std::ranges::count(orders, it.key()) > 0 ? std::next(it) : contents.erase(it);
+}
+
+// Without the members that are the same for every grant, and those of the order itself.
+Json Compact(const UnsettledGrant& grant) {
+  static const Json defaults = ToJson(UnsettledGrant());
+  Json json = ToJson(grant);
+  for (const char* own : {"id", "order", "user"}) json.erase(own);
+  for (auto it = json.begin(); it != json.end();) {
+    it = *it == Member(defaults, it.key()) ? json.erase(it) : std::next(it);
   }
-  if (contents.size() != before) WriteContents(contents);
+  if (const auto items = json.find("items"); items != json.end()) {
+    for (Json& item : *items) item.erase("type");  // follows from the key
+  }
+  return json;
+}
+
+// The grants that the records picked made, each with its order and its user.
+std::vector<UnsettledGrant> GrantsOf(const Records& records,
+                                     const std::function<bool(const std::string&, const Record&)>& pick) {
+  std::vector<UnsettledGrant> grants;
+  for (const auto& [order, record] : records) {
+    if (!pick(order, record)) continue;
+    try {
+      for (UnsettledGrant grant : FromJson<std::vector<UnsettledGrant>>(record.grants)) {
+        grant.order = order;
+        grant.user = record.user;
+        grants.push_back(std::move(grant));
+      }
+    } catch (const DataError& error) {
+      Log::Error("The contents of the order {} cannot be read: {}", order, error.what());
+    }
+  }
+  return grants;
 }
 
 }  // namespace
 
 std::vector<std::string> Names() { return NamesIn(Member(App::Game()->Savegame(), "prefs")); }
 
+std::string Owner() {
+  if (!services::Has<services::Backend>()) return {};
+  // Nobody signs in to the device's own anonymous account again once it has moved on to another: its orders go with
+  // whichever save holds them.
+  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+  return user && !user->providers.empty() ? user->id : std::string();
+}
+
 void RecordContents(const UnsettledGrant& grant) {
   if (grant.order.empty() || std::ranges::count(Names(), grant.order) == 0) return;
-  Json contents = ContentsIn(Member(App::Game()->Savegame(), "prefs"));
-  UnsettledGrant recorded = grant;
-  recorded.id.clear();
-  Json& made = contents[grant.order];
-  if (!made.is_array()) made = Json::array();
-  made.push_back(ToJson(recorded));
-  WriteContents(contents);
+  Records records = StoredRecords();
+  Record& record = records[grant.order];
+  if (!grant.user.empty()) record.user = grant.user;
+  record.grants.push_back(Compact(grant));
+  WriteRecords(std::move(records));
 }
 
-std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other) {
+std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std::string_view user) {
   const std::vector<std::string> listed = NamesIn(kept);
-  const Json contents = ContentsIn(other);
-  std::vector<UnsettledGrant> missing;
-  for (const std::string& order : NamesIn(other)) {
-    if (std::ranges::count(listed, order) > 0 || MayHaveLeft(listed, order)) continue;
-    const Json& made = Member(contents, order);
-    if (!made.is_array()) continue;  // listed by an older version, which kept no contents
-    try {
-      for (UnsettledGrant grant : FromJson<std::vector<UnsettledGrant>>(made)) {
-        grant.order = order;
-        missing.push_back(std::move(grant));
-      }
-    } catch (const DataError& error) {
-      Log::Error("The contents of the order {} cannot be read: {}", order, error.what());
-    }
-  }
-  return missing;
+  const Records held = RecordsIn(kept);
+  // A save of an older version kept the contents of its last few orders only.
+  const bool partial = !IsCurrentFormat(kept);
+  const std::optional<std::int64_t> latest = Latest(held);
+  return GrantsOf(RecordsIn(other), [&](const std::string& order, const Record& record) {
+    if (!user.empty() && !record.user.empty() && record.user != user) return false;
+    if (std::ranges::count(listed, order) > 0 || held.contains(order)) return false;
+    return !(partial && MayHaveLeft(listed, order)) && !OlderBy(latest, order, kMayHaveLeft);
+  });
 }
 
-bool Has(const services::Purchase& purchase) {
-  return !purchase.transaction_id.empty() && std::ranges::count(Names(), NameOf(purchase)) > 0;
+std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user) {
+  return GrantsOf(RecordsIn(prefs), [&](const std::string&, const Record& record) {
+    return !record.user.empty() && record.user != user;
+  });
 }
+
+void KeepOnlyFor(std::string_view user) {
+  Records records = StoredRecords();
+  if (std::erase_if(records,
+                    [&](const auto& entry) { return !entry.second.user.empty() && entry.second.user != user; }) > 0) {
+    WriteRecords(std::move(records));
+  }
+}
+
+bool Lists(std::string_view order) { return std::ranges::count(Names(), order) > 0 || StoredRecords().contains(order); }
+
+bool Has(const services::Purchase& purchase) { return !purchase.transaction_id.empty() && Lists(NameOf(purchase)); }
 
 bool Kept(const services::Purchase& purchase) { return !App::Game()->Dirty() || EarlyGrants::Keeps(NameOf(purchase)); }
 
@@ -148,6 +249,8 @@ bool Grant(const services::Purchase& purchase) {
   UnsettledGrants::EndOrder();
   if (granted) return true;
   Write(earlier);
+  Records records = StoredRecords();
+  if (records.erase(order) > 0) WriteRecords(std::move(records));
   UnsettledGrants::Withdraw(order);
   return false;
 }

@@ -14,7 +14,13 @@ namespace tidemates::GrantedOrders {
 // The names of claimed messages begin with it; the saved game keeps as many of them as of store orders, apart.
 inline constexpr std::string_view kClaimPrefix = "inbox:";
 
+// The user under whom an order is paid or claimed now: the account signed in on the device, whether or not the backend
+// is reachable; empty when nobody is, or only the device's own anonymous account.
+std::string Owner();
+
 bool Has(const services::Purchase& purchase);
+// Whether the saved game holds the order of that name.
+bool Lists(std::string_view order);
 // `App::OnBuyIAP`, with the order noted in the same save as its contents.
 bool Grant(const services::Purchase& purchase);
 // Whether the order's grant is on disk: in the saved game, or among the grants that wait for it to be written.
@@ -24,12 +30,18 @@ void Remember(const std::string& order);
 // The orders that the saved game holds, by their names, oldest first.
 std::vector<std::string> Names();
 
-// What each order that the saved game lists granted, uploaded with it, so that a device that keeps its own save over
-// another's can grant the other's orders in it.
+// What each order that the saved game lists granted, and under whom, uploaded with it, so that a device that keeps its
+// own save over another's can grant the other's orders in it. A record stays for 180 days after the save's latest
+// order, long after the order has left the list above, and costs little more than the order's name.
 void RecordContents(const UnsettledGrant& grant);
-// The orders that `other` (a saved game's "prefs") lists and `kept` lacks, as the grants that they made. An order older
-// than all those of a full list may have left it, and is not counted as missing.
-std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other);
+// The orders of `user` (and those of nobody in particular) that `other` (a saved game's "prefs") records and `kept`
+// lacks, as the grants that they made. An order that may have left `kept`'s records or list is not counted as missing:
+// one older than all those of a full list of an older version, or near the age at which records go.
+std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std::string_view user = {});
+// The orders that `prefs` records as another user's than `user`, as the grants that they made.
+std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user);
+// The saved game becomes `user`'s: the records of other users' orders go.
+void KeepOnlyFor(std::string_view user);
 
 // The purchase statistics of one more purchase; `usd` is the entry's price in dollars, as text.
 void RecordPurchaseFacts(std::string_view product_id, std::string_view currency, std::string_view usd);

@@ -58,6 +58,9 @@ NetworkCondition Condition();
 void SetCondition(NetworkCondition condition);
 // Sees each request first, and may answer it in the network's place.
 void SetInterceptor(std::function<std::optional<HttpResponse>(const HttpRequest&)> interceptor);
+// Sees each answer of the network or of a mount before the caller does, and may change it. Answers of the interceptor
+// pass it by.
+void SetAnswerHook(std::function<void(const HttpRequest&, HttpResponse&)> hook);
 // Lets each `Poll` wait this long for open sockets, so that a virtual clock does not outrun a real server.
 void SetPollPatience(std::chrono::milliseconds patience);
 

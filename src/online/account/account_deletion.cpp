@@ -19,6 +19,26 @@ bool IsGone(const services::Status& status) {
   return !status.Ok() && status.Error().Code() == services::ErrorCode::UserDeleted;
 }
 
+// No answer came: the step may have been done all the same.
+bool Unanswered(const services::Status& status) {
+  return !status.Ok() && status.Error().Code() == services::ErrorCode::Network;
+}
+
+constexpr int kAsks = 4;
+constexpr Seconds kPause = 2s;
+
+// A step whose answer is lost is asked again: the backend counts a node or an account that is gone already as deleted,
+// so a second answer says where the deletion stands.
+Task<services::Status> AskUntilAnswered(std::function<Future<services::Status>()> step) {
+  services::Status status = co_await step();
+  for (int asked = 1; asked < kAsks && Unanswered(status); ++asked) {
+    Log::Warning("--- A step of the deletion went unanswered; asking again");
+    co_await Wait(kPause * asked);
+    status = co_await step();
+  }
+  co_return status;
+}
+
 // The signed-in user, unless a deletion's mark names another.
 std::string UserToDelete() {
   if (!FirebaseManager::IsRunning()) return {};
@@ -79,8 +99,11 @@ Task<bool> FirebaseManager::AwaitStep(Ref<const Tracked> owner, Event<bool>* rep
   co_return ok;
 }
 
+bool FirebaseManager::DeletionUnanswered() { return instance && instance->deletion_unanswered_; }
+
 void FirebaseManager::DeleteUserData() {
   Log::Info("--- DeleteUserData 1");
+  if (instance) instance->deletion_unanswered_ = false;
   const auto refuse = [](std::string_view reason) {
     Log::Warning("--- Firebase Delete User Data Failed: {}.", reason);
     OnUserDataDeleted.Raise(false);
@@ -96,7 +119,8 @@ void FirebaseManager::DeleteUserData() {
 
 Routine FirebaseManager::CR_DeleteUserData(std::string user) {
   requestQueue_.Hold();
-  const services::Status status = co_await Backend().Tree().Remove(user);
+  const services::Status status = co_await AskUntilAnswered([user] { return Backend().Tree().Remove(user); });
+  deletion_unanswered_ = Unanswered(status);
   const bool removed = status.Ok() || IsGone(status);
   if (removed) {
     Log::Info("--- DeleteUserData Firebase User DATA Deleted Successfully.");
@@ -128,7 +152,8 @@ void FirebaseManager::DeleteUser() {
 }
 
 Routine FirebaseManager::CR_DeleteUser(std::string user) {
-  const services::Status status = co_await Backend().Auth().DeleteUser();
+  const services::Status status = co_await AskUntilAnswered([] { return Backend().Auth().DeleteUser(); });
+  deletion_unanswered_ = Unanswered(status);
   const bool deleted = status.Ok() || IsGone(status);
   if (status.Ok()) {
     Log::Info("--- Firebase USER Deleted Successfully.");

@@ -32,7 +32,10 @@ Json PaidOrders() {
   for (const Json& grant : UnsettledGrants::Noted()) {
     if (AsText(Member(grant, "order")).value_or("").empty()) continue;
     Log::Info("--- Kept for the next player: the order {}", DumpJson(Member(grant, "order")));
-    orders.push_back(grant);
+    // The account that paid is gone: the order is the next player's, whoever signs in.
+    Json theirs = grant;
+    theirs.erase("user");
+    orders.push_back(std::move(theirs));
   }
   return orders;
 }

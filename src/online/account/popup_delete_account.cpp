@@ -4,6 +4,7 @@
 #include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
 #include "engine/anim/tween.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "integrations/social/sign_in_apple_manager.h"
@@ -66,6 +67,12 @@ Task<> PopupDeleteAccount::DeleteAccount() {
   if (co_await DeleteFromBackend()) co_return AccountDeletion::Finish(false);
   // The overlay would lie over the message.
   App::ShowLoading(false);
+  // The backend may have deleted the account: the mark stays, and the next launch that reaches it ends the deletion.
+  if (AccountDeletion::Pending()) {
+    co_return PopupInfo::Show(
+        "delete_account_title", "account_deletion_unfinished", [] { Platform::Current().RequestQuit(); }, {},
+        "account_deleted_close");
+  }
   PopupInfo::Show("error", "process_error", Owned(this, [this] { Close(); }));
 }
 
@@ -83,7 +90,8 @@ Task<bool> PopupDeleteAccount::DeleteFromBackend() {
       co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDataDeleted,
                                           &FirebaseManager::DeleteUserData) &&
       co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDeleted, &FirebaseManager::DeleteUser);
-  if (!deleted) AccountDeletion::Abandon();
+  // Unless no answer said where the deletion stands.
+  if (!deleted && !FirebaseManager::DeletionUnanswered()) AccountDeletion::Abandon();
   co_return deleted;
 }
 

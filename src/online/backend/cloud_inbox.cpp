@@ -29,22 +29,27 @@ void FirebaseManager::OnSceneLoaded(const std::string& scene) {
 
 void FirebaseManager::FetchInbox() {
   Log::Info("Fetch Inbox!");
-  if (IsRunningandConnected()) return QueryOp({InboxPath(), &OnInboxCheck});
+  if (IsRunningandConnected()) {
+    return QueryOp(
+        {InboxPath(), [user = PlayerId()](const Json& snapshot, bool ok) { OnInboxCheck(user, snapshot, ok); }});
+  }
   Log::Warning("Cannot fetch inbox - no authenticated user");
   if (instance) CallNextFrame(instance, &InvokeInboxRefreshed);
 }
 
-void FirebaseManager::OnInboxCheck(const Json& snapshot, bool /*ok*/) {
+void FirebaseManager::OnInboxCheck(const std::string& user, const Json& snapshot, bool /*ok*/) {
   Log::Info("--- Inbox Query Complete.");
   Log::Info(snapshot.is_null() ? "Inbox items not received" : "Inbox items received");
   const Ref<Inbox> inbox = App::GetInbox();
   if (!inbox || snapshot.is_null()) return InvokeInboxRefreshed();
 
-  const auto [taken, added] = inbox->AddItems(DumpJson({{"inbox", snapshot}}));
+  // The messages are that user's, whoever has signed in since the fetch.
+  const auto [taken, added] = inbox->AddItems(DumpJson({{"inbox", snapshot}}), user);
   const bool saved = taken && inbox->Save();
   if (taken && !saved) Log::Warning("--- Unable to save Local Inbox");
   inbox->SendWaitingClaims();
-  if (!saved || !added) return InvokeInboxRefreshed();
+  // The retrieval times go to that user's inbox, which only their session may write.
+  if (!saved || !added || user != PlayerId()) return InvokeInboxRefreshed();
   Log::Info("Retrieved new items! - we should write to firebase so that we have retrieval timestamps");
   SaveInboxToServer(inbox, &InvokeInboxRefreshed);
 }

@@ -3,18 +3,21 @@
 // A save is known by its mark (progress_check.h), never by its clock: each written save has an identity of its own, and
 // the cloud is in step when it holds the one this device holds. Every upload is the save as it stands on this device's
 // disk, written over the node on the version tag of the copy that this device last wrote or read there, so that it
-// lands only over a save that this device sent or loaded.
+// lands only over a save that this device sent or loaded. The node is shared: the write replaces only what the save
+// owns (`SaveOwns`), and carries every other key as the node held it.
 #include "core/app/app.h"
 #include "core/app/core_network.h"
 #include "core/state/game.h"
 #include "core/state/player_file.h"
 #include "economy/items/unsettled_grants.h"
 #include "economy/store/granted_orders.h"
+#include "economy/store/held_orders.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/cloud_sync.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
+#include "services/backend/backend.h"
 #include "story/variables/narrative_vars.h"
 
 namespace tidemates {
@@ -110,10 +113,11 @@ bool LoadCloudVars(const Json& snapshot) {
   return incomplete_books.empty();
 }
 
-// The cloud's node as this device keeps it. Kept in the save, the operator's flag would return to the cloud with the
-// next whole upload. A prize owed here stays owed here, and one owed on another device is not paid here.
+// The cloud's node as this device keeps it: what the save owns. Kept in the save, the operator's flag would return to
+// the cloud with the next whole upload. A prize owed here stays owed here, and one owed on another device is not paid
+// here.
 Json LocalCopyOf(const Json& snapshot, const std::string& prize_owed) {
-  Json tree = WithoutLists(snapshot);
+  Json tree = OverNode(WithoutLists(snapshot), Json::object());
   tree["progress"].erase("adminoverwrite");
   RemoveDeviceValues(tree);
   if (!prize_owed.empty()) tree["status"][Game::kSpinPrizeKey] = prize_owed;
@@ -168,6 +172,8 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
 
   const std::string& user = cloud_.state.check_user;
   cloud_.state.check_progress = progress;
+  // Over a save that this device sent, the tag of its last write is likely still the node's.
+  if (!cloud_.KnowsNode(progress) && HoldsSaveSeenHere(user, progress)) cloud_.RecallNode(user, progress);
   const LocalProgress local{.timestamp = App::Game()->TimestampLong(),
                             .save_id = App::Game()->SaveId(),
                             .switched_account = CloudSync::SwitchedTo(user),
@@ -181,10 +187,10 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
         Log::Info("--- ↔ Local and Remote are synchronized. TS:{}", local.timestamp);
       }
       CloudSync::ConfirmUpload(user, SaveMark(local.save_id, local.timestamp));
-      cloud_.KnowNode(user, progress, CloudSync::StoredTag(user));
       cloud_.state.last_sent = SaveMark(local.save_id, local.timestamp);
       // Grants noted in an earlier launch are in this save but maybe not in the cloud's, and their paths were not kept.
-      if (UnsettledGrants::Pending()) co_return KeepLocal();
+      // Orders that this user paid here while another's save was on the device are granted with that upload too.
+      if (UnsettledGrants::Pending() || HeldOrders::WaitFor(user)) co_return KeepLocal();
       Settle();
       co_return OnSynchronized();
     case ProgressVerdict::KeepLocal:
@@ -256,12 +262,34 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
     co_await NextFrame();
     if (!IsCurrentCheck(check)) co_return;
   }
+  const std::string user = PlayerId();
+  // A node that has vanished where this device knew a save is a deletion until the account says otherwise: a database
+  // may still take the token of a user deleted on another device, and the write would bring the account's save back.
+  if (cloud_.state.check_progress.is_null() && !CloudSync::Uploads(user).empty()) {
+    Log::Info("--- The cloud savegame is gone; asking whether the account still exists");
+    const bool stands = co_await AccountStands();
+    if (!IsCurrentCheck(check)) co_return;
+    if (!stands) {
+      cloud_.state.uploading = false;
+      co_return OnProgressUnreadable();
+    }
+  }
+  // The node that the check weighed, when this run holds it whole: a refused write brings it.
+  const bool node_at_hand = cloud_.state.node_whole && cloud_.KnowsNode(cloud_.state.check_progress);
   // The other save's paid orders are kept in this one: whichever save the player keeps holds every order once.
   if (over_another_save) {
-    const std::optional<Json> cloud_prefs = co_await ReadCloudPrefs();
-    if (!IsCurrentCheck(check)) co_return;
+    std::optional<Json> cloud_prefs;
+    if (node_at_hand) {
+      cloud_prefs = Member(cloud_.state.node.value, "prefs");
+    } else {
+      cloud_prefs = co_await ReadCloudPrefs();
+      if (!IsCurrentCheck(check)) co_return;
+    }
     if (cloud_prefs) GrantMissingOrders(*cloud_prefs, "the cloud's save");
   }
+  // The save becomes this user's: it grants their orders only, and those that waited for them here.
+  GrantedOrders::KeepOnlyFor(PlayerId());
+  HeldOrders::GrantTo(PlayerId());
   game->CheckSanity(false);
   game->Save(true, true);
   Settle();
@@ -274,17 +302,18 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   // The whole save holds every grant noted until now.
   const Json grants = UnsettledGrants::Noted(game->WrittenSavegame());
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
-  const std::string user = PlayerId();
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
-  const auto change = [tree, seen = cloud_.state.check_progress](const Json& cloud) -> std::optional<Json> {
+  const auto change = [tree, seen = cloud_.state.check_progress,
+                       extra = cloud_.state.extra](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
-    return tree;
+    return Updated(OverNode(tree, cloud), extra);
   };
-  const auto on_completed = [this, check, user, mark, tree, grants](bool ok, bool written, const Json&,
-                                                                    const std::string& tag) {
+  const auto on_completed = [this, check, user, mark, grants, extra = cloud_.state.extra](
+                                bool ok, bool written, const Json& node, const std::string& tag) {
     if (written) {
       CloudSync::ConfirmUpload(user, mark);
-      cloud_.KnowNode(user, Member(tree, "progress"), tag);
+      cloud_.KnowNode(user, node, tag);
+      Delivered(extra);
     }
     if (written && cloud_.SettledFor(user)) UnsettledGrants::Acknowledge(grants);
     if (!IsCurrentCheck(check)) return;
@@ -293,18 +322,45 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
       cloud_.state.last_sent = mark;
       return UploadUnsent();
     }
-    if (ok) return OnCloudMovedOn();
-    cloud_.Unsettle();
+    if (!ok) return cloud_.Unsettle();
+    cloud_.KnowNode(user, node, tag);
+    OnCloudMovedOn();
   };
   // The node is likely as this device last wrote it, when the check found a save sent from here: then its tag serves.
+  // Over another device's save, only the node at hand does: a tag of this device's would bring it back to no use.
   std::optional<services::TaggedJson> known;
-  const std::string tag = CloudSync::StoredTag(user);
-  if (!tag.empty() && !over_another_save && cloud_.state.check_progress.is_object()) {
-    known = services::TaggedJson{.value = {{"progress", cloud_.state.check_progress}}, .tag = tag};
+  if (cloud_.KnowsNode(cloud_.state.check_progress) &&
+      (node_at_hand || (!over_another_save && cloud_.state.check_progress.is_object()))) {
+    known = cloud_.state.node;
   }
   CloudSync::RememberUpload(user, mark);
-  TransactionOp(
-      {.path = user, .change = change, .onCompleted = on_completed, .known = std::move(known), .form = "JSONObject"});
+  TransactionOp({.path = user,
+                 .change = change,
+                 .onCompleted = on_completed,
+                 .known = std::move(known),
+                 .onTagRefused = ForgetsTag(user),
+                 .form = "JSONObject"});
+}
+
+// Whether the sign-in service still knows the signed-in user. One deleted elsewhere ends the session, and the game
+// says so (`OnAccountDeletedElsewhere`).
+Task<bool> FirebaseManager::AccountStands() {
+  const services::Status status = co_await services::Get<services::Backend>().Auth().ConfirmUser();
+  if (!status.Ok()) Log::Warning("--- The account cannot be confirmed: {}", status.Error().what());
+  co_return status.Ok();
+}
+
+std::function<void()> FirebaseManager::ForgetsTag(const std::string& user) {
+  return [this, user] { cloud_.ForgetTag(user); };
+}
+
+// A path handed to an upload is in the node once a write has held it, unless it has changed since.
+void FirebaseManager::Delivered(const std::map<std::string, Json>& extra) {
+  for (const auto& [path, value] : extra) {
+    if (const auto held = cloud_.state.extra.find(path); held != cloud_.state.extra.end() && held->second == value) {
+      cloud_.state.extra.erase(held);
+    }
+  }
 }
 
 // Nothing when it cannot be read: the whole upload that follows fails on its condition in that case too, or finds the
@@ -318,7 +374,7 @@ Task<std::optional<Json>> FirebaseManager::ReadCloudPrefs() {
 
 void FirebaseManager::GrantMissingOrders(const Json& other_prefs, std::string_view other) {
   for (const UnsettledGrant& grant :
-       GrantedOrders::MissingFrom(Member(App::Game()->Savegame(), "prefs"), other_prefs)) {
+       GrantedOrders::MissingFrom(Member(App::Game()->Savegame(), "prefs"), other_prefs, PlayerId())) {
     Log::Info("--- An order of {} is granted in this one: {}", other, DumpJson(ToJson(grant)));
     UnsettledGrants::Apply(grant);
   }
@@ -331,12 +387,12 @@ void FirebaseManager::SaveFullNarrativeVars(Json& tree, const Json& data) {
   tree["vars"] = data;
 }
 
-// What this device's disk holds, as the cloud's copy of it.
+// What this device's disk holds, as the cloud's copy of it: the keys of the node that the save owns.
 Json FirebaseManager::CloudCopy() {
   Json tree = App::Game()->WrittenSavegame();
   RemoveDeviceValues(tree);
   SaveFullNarrativeVars(tree, App::GetNarrativeVars()->GetWrittenCloudDictionary());
-  return Updated(std::move(tree), cloud_.state.extra);
+  return OverNode(tree, Json::object());
 }
 
 bool FirebaseManager::SaveOnDisk() {
@@ -347,6 +403,12 @@ bool FirebaseManager::SaveOnDisk() {
 void FirebaseManager::GetCloud(bool overwrite_status) {
   cloud_.state.startProgressCheckDone = true;
   CloudSync::SetDebt(true);
+  // The write that the cloud refused brought the node that the check weighed: it is not read again.
+  if (cloud_.state.node_whole && cloud_.KnowsNode(cloud_.state.check_progress)) {
+    cloud_.state.download_tag = cloud_.state.node.tag;
+    const Json node = cloud_.state.node.value;
+    return OverwriteLocal(node, true, overwrite_status);
+  }
   // A read with the node's tag, which writes nothing: the first upload after it needs no read of its own.
   const auto on_read = [=, this](bool ok, bool, const Json& node, const std::string& tag) {
     cloud_.state.download_tag = tag;
@@ -367,17 +429,26 @@ void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, boo
 void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status) {
   Log::Info("--- ↓ Firebase: local savegame replaced with cloud savegame");
   const Ref<Game> game = App::Game();
-  // What was granted since the check began goes with the device, and is noted again in the cloud's save.
-  const std::vector<UnsettledGrant> granted = cloud_.TakeGrants();
+  // What was granted since the check began goes with the device, and is noted again in the cloud's save; but an order
+  // goes only to the save of the user who paid for it.
+  const std::string user = PlayerId();
+  std::vector<UnsettledGrant> granted = cloud_.TakeGrants();
+  std::erase_if(granted, [&user](const UnsettledGrant& grant) { return !grant.user.empty() && grant.user != user; });
   const bool vars_complete = LoadCloudVars(snapshot);
   Json tree = LocalCopyOf(snapshot, game->SpinPrizeOwed());
   const Json local_prefs = Member(game->Savegame(), "prefs");
+  // Another user's orders in this device's save wait here for that user, as the cloud's save is not theirs.
+  HeldOrders::Hold(GrantedOrders::OthersIn(local_prefs, user));
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
   // Orders of this device's save that the cloud's lacks, beyond those just noted: each once in the kept save.
   GrantMissingOrders(local_prefs, "this device's save");
-  const bool regranted = !granted.empty() || Member(Member(game->Savegame(), "prefs"), "grantedorders") !=
-                                                 Member(Member(snapshot, "prefs"), "grantedorders");
+  HeldOrders::GrantTo(user);
+  const Json& kept_prefs = Member(game->Savegame(), "prefs");
+  const Json& cloud_prefs = Member(snapshot, "prefs");
+  const bool regranted = !granted.empty() ||
+                         Member(kept_prefs, "grantedorders") != Member(cloud_prefs, "grantedorders") ||
+                         Member(kept_prefs, "ordergrants") != Member(cloud_prefs, "ordergrants");
   if (!vars_complete) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
@@ -394,9 +465,11 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   Settle();
   const std::string mark = CloudMark(Member(snapshot, "progress"));
   CloudSync::ConfirmUpload(PlayerId(), mark);
-  cloud_.KnowNode(PlayerId(), Member(snapshot, "progress"), std::exchange(cloud_.state.download_tag, {}));
+  cloud_.KnowNode(PlayerId(), snapshot, std::exchange(cloud_.state.download_tag, {}));
   cloud_.state.last_sent = mark;
-  if (overwrite_status) StartRoutine(RemoveOverwriteFlag(cloud_.state.check));
+  if (!overwrite_status) return;
+  cloud_.state.forced_node = snapshot;
+  StartRoutine(RemoveOverwriteFlag(cloud_.state.check));
 }
 
 // A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch. The
@@ -417,12 +490,11 @@ bool FirebaseManager::SaveCloud(const std::map<std::string, std::string>& data) 
   }
   Log::Info("--- ↑ Request to save in cloud. Keys saved:{}", data.size());
   CloudSync::State& cloud = instance->cloud_.state;
-  const Json& tree = App::Game()->WrittenSavegame();
   for (const auto& [path, value] : data) {
     Log::Info("--- {}: {}", path, value);
     // The save's own values go up with it; a path outside it, such as a developer's upload, rides along.
     const std::vector<std::string> keys = Split(path, '/', EmptyParts::Drop);
-    if (!keys.empty() && !tree.contains(keys.front())) cloud.extra[path] = value;
+    if (!keys.empty() && !SaveOwns(keys.front())) cloud.extra[path] = value;
   }
   cloud.upload_wanted = true;
   instance->UploadUnsent();
@@ -450,7 +522,8 @@ void FirebaseManager::Settle() {
 // One upload is under way at a time, and the next carries whatever one that failed did not. Each is the save on the
 // disk, written whole over the user's node on the tag of the copy that this device last wrote or read there: the
 // database has no condition for an update of several paths. While that tag holds, nothing is read first and nothing
-// comes back but the new tag; a node changed since is read and written again only if it still holds a save seen here.
+// comes back but the new tag; a node changed since comes back with the refusal, and is written again, with what others
+// changed in it, only if it still holds a save seen here and no operator asks for the cloud's.
 void FirebaseManager::UploadUnsent() {
   if (cloud_.state.uploading || !cloud_.state.upload_wanted || !MayUpload()) return;
   if (!SaveOnDisk()) {
@@ -459,33 +532,34 @@ void FirebaseManager::UploadUnsent() {
   }
   Json body = CloudCopy();
   const std::string mark = CloudMark(Member(body, "progress"));
-  const bool extra_changed = body != cloud_.state.sent_extra_body && !cloud_.state.extra.empty();
   cloud_.state.upload_wanted = false;
   // A save written under the identity that the cloud holds already changes nothing there but, after a download, the
   // summary that this device makes of it.
   const bool summary_changed =
-      Member(Member(body, "progress"), "summary") != Member(cloud_.state.known_progress, "summary");
-  if (mark == cloud_.state.last_sent && !summary_changed && !cloud_.state.resend && !extra_changed) return;
+      Member(Member(body, "progress"), "summary") != Member(Member(cloud_.state.node.value, "progress"), "summary");
+  if (mark == cloud_.state.last_sent && !summary_changed && !cloud_.state.resend && cloud_.state.extra.empty()) return;
   cloud_.state.uploading = true;
   cloud_.state.resend = false;
-  if (!cloud_.state.extra.empty()) cloud_.state.sent_extra_body = body;
   const Json grants = UnsettledGrants::Noted(App::Game()->WrittenSavegame());
   const std::string user = PlayerId();
-  const auto change = [body, user](const Json& cloud) -> std::optional<Json> {
-    if (!HoldsSaveSeenHere(user, Member(cloud, "progress"))) return std::nullopt;
-    return body;
+  const auto change = [this, body, user, extra = cloud_.state.extra](const Json& cloud) -> std::optional<Json> {
+    if (!HoldsSaveSeenHere(user, Member(cloud, "progress")) || AsksForCloudSave(cloud)) return std::nullopt;
+    return Updated(OverNode(body, cloud), extra);
   };
-  const auto on_completed = [this, grants, mark, user, progress = Member(body, "progress")](
-                                bool ok, bool written, const Json&, const std::string& tag) {
+  const auto on_completed = [this, grants, mark, user, extra = cloud_.state.extra](
+                                bool ok, bool written, const Json& node, const std::string& tag) {
     cloud_.state.uploading = false;
     const bool settled = cloud_.SettledFor(user);
     if (ok && !written) {
-      if (settled) OnCloudMovedOn();
-      return;
+      if (!settled) return;
+      cloud_.KnowNode(user, node, tag);
+      return OnCloudMovedOn();
     }
     if (written) {
       CloudSync::ConfirmUpload(user, mark);
-      cloud_.KnowNode(user, progress, tag);
+      cloud_.KnowNode(user, node, tag);
+      cloud_.state.forced_node = nullptr;
+      Delivered(extra);
       if (settled) {
         cloud_.state.last_sent = mark;
         UnsettledGrants::Acknowledge(grants);
@@ -496,15 +570,21 @@ void FirebaseManager::UploadUnsent() {
     UploadUnsent();
   };
   std::optional<services::TaggedJson> known;
-  if (!cloud_.state.tag.empty())
-    known = services::TaggedJson{.value = {{"progress", cloud_.state.known_progress}}, .tag = cloud_.state.tag};
+  if (!cloud_.state.node.tag.empty()) known = cloud_.state.node;
   CloudSync::RememberUpload(user, mark);
   TransactionOp({.path = user,
                  .change = change,
                  .onCompleted = on_completed,
                  .known = std::move(known),
+                 .onTagRefused = ForgetsTag(user),
                  .form = "Dictionary",
                  .reported = true});
+}
+
+// An operator asks for the cloud's save to replace this device's. The upload that follows the replacement removes the
+// request from the node that it was found on; a request that comes again, or on another node, is obeyed again.
+bool FirebaseManager::AsksForCloudSave(const Json& node) const {
+  return Member(Member(node, "progress"), "adminoverwrite") == true && node != cloud_.state.forced_node;
 }
 
 Routine FirebaseManager::CR_UploadOnceOnDisk() {
@@ -514,10 +594,11 @@ Routine FirebaseManager::CR_UploadOnceOnDisk() {
   UploadUnsent();
 }
 
-// The cloud holds a save that this device has not seen. Nothing more goes up, and the local changes stay, until the
-// player has chosen; a save is not swapped during an episode, so the choice may wait for the home screen.
+// The cloud holds a save that this device has not seen, or an operator asks for the cloud's. Nothing more goes up, and
+// the local changes stay, until the check has decided; a save is not swapped during an episode, so the choice may wait
+// for the home screen.
 void FirebaseManager::OnCloudMovedOn() {
-  Log::Warning("--- The cloud holds a save from another device; nothing is uploaded until the progress check");
+  Log::Warning("--- The cloud holds a save from elsewhere, or asks for its own; nothing is uploaded until the check");
   cloud_.Unsettle();
   cloud_.NoteGrants();
   cloud_.state.check_owed = !SceneAllowsProgressCheck();

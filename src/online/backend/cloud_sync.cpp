@@ -4,6 +4,7 @@
 
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
+#include "online/backend/progress_check.h"
 
 namespace tidemates {
 namespace {
@@ -16,8 +17,24 @@ constexpr char kDebtKey[] = "cloud/debt";
 // all.
 constexpr std::size_t kMostUploadsRemembered = 16;
 
+// What the preferences keep of others' keys in the node goes no further than this; a node that holds more is read
+// before a launch's first write.
+constexpr std::size_t kMostOthersKept = 64 * 1024;
+
 std::string UploadsKey(const std::string& user) { return "cloud/last_upload/" + user; }
 std::string TagKey(const std::string& user) { return "cloud/tag/" + user; }
+std::string OthersKey(const std::string& user) { return "cloud/others/" + user; }
+
+void StoreTag(const std::string& user, const std::string& tag, const std::string& others) {
+  if (tag.empty() || others.size() > kMostOthersKept) {
+    Prefs::DeleteKey(TagKey(user));
+    Prefs::DeleteKey(OthersKey(user));
+  } else {
+    Prefs::SetString(TagKey(user), tag);
+    Prefs::SetString(OthersKey(user), others);
+  }
+  Prefs::Save();
+}
 
 void StoreUploads(const std::string& user, const std::vector<std::string>& uploads) {
   Prefs::SetString(UploadsKey(user), Join(uploads, " "));
@@ -30,6 +47,11 @@ int CloudSync::BeginCheck(const std::string& user) {
   state.uploading = false;  // A sign-out may have dropped an upload without its callback.
   state.check_owed = false;
   Unsettle();
+  if (user != state.check_user) {
+    state.node = {};
+    state.node_whole = false;
+    state.forced_node = nullptr;
+  }
   state.check_user = user;
   return ++state.check;
 }
@@ -83,17 +105,33 @@ void CloudSync::ConfirmUpload(const std::string& user, const std::string& mark) 
   StoreUploads(user, uploads);
 }
 
-std::string CloudSync::StoredTag(const std::string& user) { return Prefs::GetString(TagKey(user)); }
+void CloudSync::KnowNode(const std::string& user, const Json& node, const std::string& tag) {
+  StoreTag(user, tag, DumpJson(OthersIn(node)));
+  if (user != state.check_user) return;
+  state.node = {.value = node, .tag = tag};
+  state.node_whole = true;
+}
 
-void CloudSync::KnowNode(const std::string& user, const Json& progress, const std::string& tag) {
-  state.known_progress = progress;
-  state.tag = tag;
-  if (tag.empty()) {
-    Prefs::DeleteKey(TagKey(user));
-  } else {
-    Prefs::SetString(TagKey(user), tag);
+bool CloudSync::KnowsNode(const Json& progress) const {
+  return !state.node.tag.empty() && Member(state.node.value, "progress") == progress;
+}
+
+// A launch before this kept no others' keys: the node is read first then.
+void CloudSync::RecallNode(const std::string& user, const Json& progress) {
+  state.node_whole = false;
+  state.node = {.value = TryParseJson(Prefs::GetString(OthersKey(user))).value_or(Json()),
+                .tag = Prefs::GetString(TagKey(user))};
+  if (!state.node.value.is_object()) {
+    state.node = {.value = Json::object()};
   }
-  Prefs::Save();
+  if (!progress.is_null()) state.node.value["progress"] = progress;
+}
+
+void CloudSync::ForgetTag(const std::string& user) {
+  StoreTag(user, "", "");
+  if (user != state.check_user) return;
+  state.node.tag.clear();
+  state.node_whole = false;
 }
 
 void CloudSync::BeginAccountSwitch(const std::string& user) {

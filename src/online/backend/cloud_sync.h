@@ -10,6 +10,7 @@
 #include "economy/items/unsettled_grants.h"
 #include "engine/base/json.h"
 #include "engine/base/ref.h"
+#include "services/backend/tree_database.h"
 
 namespace tidemates {
 
@@ -31,14 +32,18 @@ class CloudSync {
     bool waiting_for_disk = false;
     // The mark of the save last handed to the cloud, or found there in step.
     std::string last_sent;
-    // The node as this device last wrote or read it: its "progress" and its version tag, empty when unknown.
-    Json known_progress;
-    std::string tag;
+    // The check user's node as this device last wrote or read it, with its version tag, which is empty when unknown.
+    // Whole once this run has written or read it whole; taken up from the preferences, it holds the "progress" that
+    // the check read and the keys that the save does not own.
+    services::TaggedJson node;
+    bool node_whole = false;
     // That of the cloud's save that is being taken.
     std::string download_tag;
-    // Paths outside the saved game that were handed to an upload, such as a developer's, and the last body with them.
+    // The node whose save was taken at an operator's request: the upload that removes the request writes over this
+    // node alone, and a request found on any other is obeyed.
+    Json forced_node;
+    // Paths outside the saved game that were handed to an upload, such as a developer's, until a write holds them.
     std::map<std::string, Json> extra;
-    Json sent_extra_body;
     // The cloud's "progress" as the latest check read it: the whole upload that the check may make lands over that one.
     Json check_progress;
     // The cloud has moved on to another device's save during an episode: the check waits for the home screen.
@@ -75,9 +80,15 @@ class CloudSync {
   // The save of `mark` is there: those sent before it can be there no more.
   static void ConfirmUpload(const std::string& user, const std::string& mark);
 
-  // The version tag of the node as this device last wrote or read it, kept across launches.
-  static std::string StoredTag(const std::string& user);
-  void KnowNode(const std::string& user, const Json& progress, const std::string& tag);
+  // `user`'s node has been written or read whole, with `tag`; it is kept here while `user` is the check's. Its tag,
+  // with the keys that the save does not own, is kept across launches, so that a launch needs no read before it writes.
+  void KnowNode(const std::string& user, const Json& node, const std::string& tag);
+  // Whether the node is known, with its tag, as holding `progress`.
+  bool KnowsNode(const Json& progress) const;
+  // Takes up what the last launch knew of the node, now that it holds `progress`: its tag is likely still right.
+  void RecallNode(const std::string& user, const Json& progress);
+  // The tag is stale, and the node is to be read before it is written.
+  void ForgetTag(const std::string& user);
 
   // An account switch leaving `user` is under way. The sign-in stores the new user's session before the game hears of
   // it, so a launch after a kill there finds only this: another user signed in means the switch happened. Committed

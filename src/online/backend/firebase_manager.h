@@ -143,6 +143,8 @@ class FirebaseManager : public Component {
   // that is gone already as deleted.
   static void DeleteUserData();
   static void DeleteUser();
+  // Whether the last step failed for want of an answer, even when asked again: it may have gone through.
+  static bool DeletionUnanswered();
   // Runs a step above and waits for its event, heard for `owner`.
   static Task<bool> AwaitStep(Ref<const Tracked> owner, Event<bool>* report, Action start);
 
@@ -200,6 +202,12 @@ class FirebaseManager : public Component {
   // Over another device's save when the player has chosen this one: its orders are granted here first.
   void KeepLocal(bool over_another_save = false);
   Routine UploadWhole(int check, bool over_another_save);
+  Task<bool> AccountStands();
+  // For a write of `user`'s node that was refused without the node.
+  std::function<void()> ForgetsTag(const std::string& user);
+  // A write has held these paths outside the save.
+  void Delivered(const std::map<std::string, Json>& extra);
+  bool AsksForCloudSave(const Json& node) const;
   Task<std::optional<Json>> ReadCloudPrefs();
   // Grants in the saved game the orders that the other save's "prefs" lists and it lacks.
   static void GrantMissingOrders(const Json& other_prefs, std::string_view other);
@@ -225,7 +233,8 @@ class FirebaseManager : public Component {
 
   // cloud_inbox.cpp
   void OnSceneLoaded(const std::string& scene);
-  static void OnInboxCheck(const Json& snapshot, bool ok);
+  // `user` is the one whose inbox was read.
+  static void OnInboxCheck(const std::string& user, const Json& snapshot, bool ok);
 
   // online/account/account_deletion.cpp
   Routine CR_DeleteUserData(std::string user);
@@ -244,6 +253,7 @@ class FirebaseManager : public Component {
   std::int64_t lastInboxFetch_ = 0;  // server seconds
   // The backend has said that the signed-in account was deleted on another device: nobody signs in in this run.
   bool account_gone_ = false;
+  bool deletion_unanswered_ = false;
   RequestQueue requestQueue_;
   CloudSync cloud_;
   RemoteConfigState remote_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/state/game.h"
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 
@@ -39,6 +40,26 @@ std::string CloudMark(const Json& progress) {
 
 bool SeenHere(const std::vector<std::string>& uploaded, const Json& progress) {
   return progress.is_object() && std::ranges::find(uploaded, CloudMark(progress)) != uploaded.end();
+}
+
+bool SaveOwns(std::string_view key) {
+  return key == "vars" || std::ranges::find(Game::kTopNodes, key) != Game::kTopNodes.end();
+}
+
+Json OverNode(const Json& save, const Json& node) {
+  Json whole = OthersIn(node);
+  for (const auto& [key, value] : save.items()) {
+    if (SaveOwns(key)) whole[key] = value;
+  }
+  return whole;
+}
+
+Json OthersIn(const Json& node) {
+  Json others = Json::object();
+  for (const auto& [key, value] : node.items()) {
+    if (!SaveOwns(key)) others[key] = value;
+  }
+  return others;
 }
 
 bool SameSave(const LocalProgress& local, const Json& progress) {

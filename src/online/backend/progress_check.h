@@ -46,4 +46,13 @@ bool SameSave(const LocalProgress& local, const Json& progress);
 // Whether the cloud holds a save that this device sent or loaded: one of the marks of `LocalProgress::uploaded`.
 bool SeenHere(const std::vector<std::string>& uploaded, const Json& progress);
 
+// The user's node is shared: an operator, a tester's tools and others keep values there beside the save. The save
+// owns the top nodes of the saved game and the story variables ("vars"); every other key is theirs.
+bool SaveOwns(std::string_view key);
+// What a write of the whole node makes of `node`: the save's own keys as `save` holds them (a key that it lacks goes),
+// every other key as `node` holds it.
+Json OverNode(const Json& save, const Json& node);
+// The keys of `node` that the save does not own.
+Json OthersIn(const Json& node);
+
 }  // namespace tidemates

@@ -126,7 +126,13 @@ Routine RequestQueue::CR_Perform(Transaction transaction) {
       Log::Warning("--- {} kept changing; nothing was written", transaction.path);
       co_return Complete(transaction.onCompleted, false, false, Json(), std::string());
     }
-    node = write.Value().now;
+    if (!write.Value().now.tag.empty()) {
+      node = write.Value().now;
+      continue;
+    }
+    Log::Warning("--- A write of {} was refused without the node; it is read again", transaction.path);
+    Complete(transaction.onTagRefused);
+    node = co_await Tree().ReadTagged(transaction.path);
   }
   // To the player a reported write that could not read the node has failed as a write.
   fail(transaction.reported ? "Error saving in Firebase (" + transaction.form + ")"

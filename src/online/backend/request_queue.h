@@ -52,6 +52,8 @@ class RequestQueue : public Tracked {
     std::function<void(bool ok, bool written, const Json& node, const std::string& tag)> onCompleted;
     // The node as this device last wrote or read it: the first round writes on its tag without reading.
     std::optional<services::TaggedJson> known;
+    // A write was refused without the node that refused it: the tag that it named is stale. The node is read next.
+    std::function<void()> onTagRefused;
     // What a failure's log calls the write; a failure of a reported one goes to analytics too.
     std::string form = "Transaction";
     bool reported = false;

@@ -96,7 +96,7 @@ bool Inbox::Load() {
 
 bool Inbox::Save() { return PlayerFile::Write(INBOX_ENCRYPTED_FILE, ToJson(data_)); }
 
-std::pair<bool, bool> Inbox::AddItems(const std::optional<std::string>& json) {
+std::pair<bool, bool> Inbox::AddItems(const std::optional<std::string>& json, const std::string& account) {
   if (!json) return {false, true};
   const Json fetched = TryParseJson(*json).value_or(Json());
   // The database hands out a node whose ids are 0, 1, 2... as a list.
@@ -108,26 +108,29 @@ std::pair<bool, bool> Inbox::AddItems(const std::optional<std::string>& json) {
 
   added_.clear();
   for (const auto& [uid, message] : messages.items()) {
-    if (Merge(uid, message)) added_.push_back(uid);
+    if (Merge(uid, message, account)) added_.push_back(uid);
   }
   Validator();
   return {true, !added_.empty()};
 }
 
 // A malformed message does not keep the others from the player.
-bool Inbox::Merge(const std::string& uid, const Json& message) {
+bool Inbox::Merge(const std::string& uid, const Json& message, const std::string& account) {
   if (message.is_null()) return false;
   if (const auto held = data_.inbox.find(uid); held != data_.inbox.end()) {
     // Another device's claim. One of this device's own is settled when it is sent again.
     InboxItem& item = held->second;
-    if (IsClaimedIn(message) && !item.IsClaimed() && !item.IsClaimWaiting()) TakeOthersClaim(item, message);
+    const bool same_inbox = item.account.empty() || item.account == account;
+    if (same_inbox && IsClaimedIn(message) && !item.IsClaimed() && !item.IsClaimWaiting()) {
+      TakeOthersClaim(item, message);
+    }
     return false;
   }
   try {
     auto item = FromJson<InboxItem>(message);
     item.retrievalTS = NetworkTime::NowMS();
     item.uid = uid;
-    item.account = FirebaseManager::PlayerId();
+    item.account = account;
     data_.inbox.emplace(uid, std::move(item));
   } catch (const DataError& error) {
     Log::Warning("ERROR GETTING INBOX:{}", error.what());

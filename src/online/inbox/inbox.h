@@ -57,8 +57,9 @@ class Inbox : public Component {
   void Reset() { data_ = {}; }
   bool Save();
 
-  // Merges {"inbox": the cloud node}; gives whether the store should be saved, and whether it has new messages.
-  std::pair<bool, bool> AddItems(const std::optional<std::string>& json);
+  // Merges {"inbox": the cloud node} of `account`'s inbox; gives whether the store should be saved, and whether it has
+  // new messages.
+  std::pair<bool, bool> AddItems(const std::optional<std::string>& json, const std::string& account);
   // Logs the messages with a reward of no known kind.
   void Validator() const;
   // The messages of the signed-in user, or of the last one while nobody is, oldest first.
@@ -87,7 +88,7 @@ class Inbox : public Component {
   void OnCreated() override { Load(); }
   // Waiting claims go out as soon as the backend can be reached with their user's session.
   void Update() override;
-  bool Merge(const std::string& uid, const Json& message);
+  bool Merge(const std::string& uid, const Json& message, const std::string& account);
   void Send(const std::string& uid, std::function<void(ClaimOutcome)> on_decided);
   ClaimOutcome Decide(const std::string& uid, const std::string& token, ClaimOutcome verdict, const Json& message);
   bool Grant(InboxItem& item);

@@ -64,6 +64,9 @@ class Auth {
   virtual Future<Result<User>> Link(Credential credential) = 0;
   // Fails unless the credential is the current user's.
   virtual Future<Status> Reauthenticate(Credential credential) = 0;
+  // Asks the sign-in service whether the signed-in user still exists: `ErrorCode::UserDeleted`, with `user_deleted`,
+  // once it does not. A database may take the token of a deleted user until the token expires; this service does not.
+  virtual Future<Status> ConfirmUser() = 0;
   // Deletes the account, not its records, and signs out.
   virtual Future<Status> DeleteUser() = 0;
   virtual void SignOut() = 0;

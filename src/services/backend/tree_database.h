@@ -18,7 +18,7 @@ struct TaggedJson {
 
 // What a write that names a tag came to: it landed, and `now` holds the value written and its new tag, which is empty
 // when the database did not name it; or the node had changed since the tag was read, nothing was written, and `now`
-// holds the value and tag that it has instead.
+// holds the value and tag that it has instead, or, when the refusal did not say, null and an empty tag.
 struct TaggedWrite {
   bool written = false;
   TaggedJson now;

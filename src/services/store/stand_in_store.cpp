@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/base/digest.h"
 #include "engine/base/error.h"
+#include "engine/base/random.h"
 #include "services/operation.h"
 #include "services/store/test_prices.h"
 
@@ -21,6 +23,9 @@ const Decision kPurchase("store.purchase", {"ask", "buy", "cancel", "defer", "in
 
 // The state's object of unfinished orders, by product id.
 constexpr const char* kOrders = "orders";
+// The install's random part of each order id: enough that no two installs of one player meet.
+constexpr const char* kInstall = "install";
+constexpr std::size_t kInstallBytes = 6;
 
 Sheet PurchaseSheet(const Product& product) {
   return {.title = "Confirm purchase",
@@ -124,9 +129,13 @@ std::optional<Product> StandInStore::Find(const std::string& product_id) const {
   return found == products_.end() ? std::nullopt : std::optional(*found);
 }
 
+// As a real store's, an order id never repeats: the install's own random part keeps two devices, or a reinstall, from
+// numbering the same orders.
 std::optional<StandInStore::Order> StandInStore::PlaceOrder(const std::string& product_id, TimePoint paid_at) {
   const std::int64_t number = AsInteger(Member(state_, "last_order")).value_or(0) + 1;
-  Order order{product_id, fmt::format("TEST-{:06}", number), paid_at};
+  // Made with the first order, and saved with it.
+  if (!Member(state_, kInstall).is_string()) state_[kInstall] = ToHex(Random::SecureBytes(kInstallBytes));
+  Order order{product_id, fmt::format("TEST-{}-{:06}", state_[kInstall].get<std::string>(), number), paid_at};
   state_["last_order"] = number;
   state_[kOrders][product_id] = {{"transaction", order.transaction_id}, {"paid_at", EpochMilliseconds(paid_at)}};
   if (SaveState()) return order;

@@ -14,6 +14,7 @@
 #include "core/popups/popup_settings.h"
 #include "core/popups/popup_spinner.h"
 #include "core/state/game.h"
+#include "online/backend/firebase_manager.h"
 #include "online/inbox/inbox.h"
 #include "support/screen_fixture.h"
 
@@ -157,7 +158,8 @@ TEST_F(PopupTest, ComingBackNeverStacksASecondInbox) {
   };
   SceneObject::Create("Runner")->AddComponent<Runner>();
   come_back();
-  App::GetInbox()->AddItems(R"({"inbox": {"a": {"category": "xsolla", "rewards": [{"key": "gems", "quantity": 7}]}}})");
+  App::GetInbox()->AddItems(R"({"inbox": {"a": {"category": "xsolla", "rewards": [{"key": "gems", "quantity": 7}]}}})",
+                            FirebaseManager::PlayerId());
   game.Wait(2s);
   const Ref<Popup> inbox = manager->FrontPopup();
   ASSERT_TRUE(manager->IsOnStack("PopupInbox")) << "a reward that arrives late is still shown";

@@ -24,31 +24,61 @@ void SetNetwork(Driver& driver, std::string_view state) {
   driver.KeepAcrossRestarts("network", fmt::format("network {}", state));
 }
 
+// "once" answers the next such request alone, and holds in this run only.
 void Intercept(Driver& driver, std::string_view arguments) {
-  driver.KeepAcrossRestarts("intercept", fmt::format("intercept {}", arguments));
+  const bool once = arguments.starts_with("once ");
+  if (once) {
+    arguments.remove_prefix(5);
+  } else {
+    driver.KeepAcrossRestarts("intercept", fmt::format("intercept {}", arguments));
+  }
   if (arguments == "off") return Http::SetInterceptor(nullptr);
   const std::string text(TakeWord(arguments));
   const HttpResponse response{.status = static_cast<int>(ParseNumber(TakeWord(arguments))),
                               .body = std::string(arguments)};
-  Http::SetInterceptor([=](const HttpRequest& request) {
-    return Contains(request.method + ":" + request.url, text) ? std::optional(response) : std::nullopt;
+  const auto answered = std::make_shared<bool>(false);
+  Http::SetInterceptor([=](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (*answered || !Contains(request.method + ":" + request.url, text)) return std::nullopt;
+    *answered = once;
+    return response;
   });
 }
+
+bool IsPing(const HttpRequest& request) {
+  return request.url == services::Get<services::Backend>().Settings().ping_url;
+}
+
+void LoseConnection(const HttpRequest& request) {
+  fmt::print("The network drops at {} {}\n", request.method, Url::Parse(request.url).path);
+  Http::SetCondition(NetworkCondition::Off);
+}
+
+HttpResponse Dropped() { return HttpResponse::Failed(HttpFailure::Connection, "The connection dropped"); }
+
+// The request of `drop N answer` whose answer is to be lost once the backend, ours or a server, has given it.
+const HttpRequest*& LostAnswer() {
+  static const HttpRequest* request = nullptr;
+  return request;
+}
+
+void SeeAnswer(const HttpRequest& request, HttpResponse& response);
 
 // Pings do not count: they go on all the time.
 void DropNetwork(Driver&, std::string_view arguments) {
   const auto passing = std::make_shared<int>(static_cast<int>(ParseNumber(TakeWord(arguments))));
   if (arguments != "request" && arguments != "answer") throw ScriptError("Expected: drop N request|answer");
+  Http::SetAnswerHook(&SeeAnswer);
   Http::SetInterceptor([passing, arrives = arguments == "answer"](const HttpRequest& request) {
     std::optional<HttpResponse> failure;
-    if (request.url == services::Get<services::Backend>().Settings().ping_url || (*passing)-- != 0) return failure;
-    if (arrives) services::Get<EmbeddedBackend>().Handle(request);
-    fmt::print("The network drops at {} {}\n", request.method, Url::Parse(request.url).path);
-    Http::SetCondition(NetworkCondition::Off);
-    return failure = HttpResponse::Failed(HttpFailure::Connection, "The connection dropped");
+    if (IsPing(request) || (*passing)-- != 0) return failure;
+    if (arrives) {
+      LostAnswer() = &request;
+      return failure;
+    }
+    LoseConnection(request);
+    return failure = Dropped();
   });
 }
-
 // What the game and its own backend say to each other, in bytes of address, headers and body each way; pings do not
 // count. "traffic" begins afresh, "traffic report TITLE" prints the exchanges since.
 struct Exchange {
@@ -66,6 +96,27 @@ std::size_t HeaderBytes(const std::vector<std::pair<std::string, std::string>>& 
   std::size_t bytes = 0;
   for (const auto& [name, value] : headers) bytes += name.size() + value.size() + 4;
   return bytes;
+}
+
+bool& CountingTraffic() {
+  static bool counting = false;
+  return counting;
+}
+
+// Answers as the game gets them, from its own backend or from a server.
+void SeeAnswer(const HttpRequest& request, HttpResponse& response) {
+  if (CountingTraffic() && !IsPing(request) && request.url.starts_with("local://")) {
+    const Url url = Url::Parse(request.url);
+    Traffic().push_back(
+        {.what = fmt::format("{} {} {}", request.method, url.path, response.status),
+         .up = request.method.size() + request.url.size() + HeaderBytes(request.headers) + request.body.size(),
+         .down = HeaderBytes(response.headers) + response.content_type.size() + response.body.size()});
+  }
+  if (LostAnswer() == &request) {
+    LostAnswer() = nullptr;
+    LoseConnection(request);
+    response = Dropped();
+  }
 }
 
 void CountTraffic(Driver&, std::string_view arguments) {
@@ -86,17 +137,8 @@ void CountTraffic(Driver&, std::string_view arguments) {
   }
   if (!arguments.empty()) throw ScriptError("Expected: traffic [report TITLE]");
   Traffic().clear();
-  Http::SetInterceptor([](const HttpRequest& request) -> std::optional<HttpResponse> {
-    if (request.url == services::Get<services::Backend>().Settings().ping_url) return std::nullopt;
-    if (!request.url.starts_with("local://")) return std::nullopt;
-    HttpResponse response = services::Get<EmbeddedBackend>().Handle(request);
-    const Url url = Url::Parse(request.url);
-    Traffic().push_back(
-        {.what = fmt::format("{} {} {}", request.method, url.path, response.status),
-         .up = request.method.size() + request.url.size() + HeaderBytes(request.headers) + request.body.size(),
-         .down = HeaderBytes(response.headers) + response.content_type.size() + response.body.size()});
-    return response;
-  });
+  CountingTraffic() = true;
+  Http::SetAnswerHook(&SeeAnswer);
 }
 
 // That of --cloud, whose server may be running: the two take turns with the database.
@@ -154,8 +196,8 @@ void PrintCloudSnapshot(Driver& driver, std::string_view) {
 
 const Command kNetwork("network", "on|off|hang", "switches the network; while it hangs, nothing is answered",
                        &SetNetwork);
-const Command kIntercept("intercept", "TEXT STATUS [BODY] | off",
-                         "answers the requests whose METHOD:address holds the text", &Intercept);
+const Command kIntercept("intercept", "[once] TEXT STATUS [BODY] | off",
+                         "answers the requests whose METHOD:address holds the text, or the next one", &Intercept);
 const Command kDrop("drop", "N request|answer",
                     "lets N requests pass, loses the next or its answer, and is offline until the next restart",
                     &DropNetwork);

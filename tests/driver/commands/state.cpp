@@ -264,6 +264,12 @@ void PrintSnapshot(Driver&, std::string_view) {
   if (FileCommit::Holding()) fmt::print("Snapshot: held\n");
 }
 
+// As a tester puts a file beside the saves, such as the story's debug progress.
+void PutFile(Driver&, std::string_view arguments) {
+  const std::string name(TakeWord(arguments));
+  if (!App::SaveText(name, {"Data"}, arguments)) throw ScriptError("Cannot write " + name);
+}
+
 const Command kState("state", "PATH [VALUE]",
                      "prints or expects a value of the saved game, such as /status/gems; null is a missing one",
                      &State);
@@ -277,6 +283,8 @@ const Command kSnapshot("snapshot", "",
                         "prints all that the player's files hold, but their times, a line for each file or key, the "
                         "reports that told the stand-ins of a purchase or a grant, and the push service's tags",
                         &PrintSnapshot);
+const Command kPutFile("put-file", "NAME TEXT", "writes a text file into the game's folder Data, as a tester does",
+                       &PutFile);
 const Command kSave("save", "", "saves the game, as it does after a change",
                     [](Driver&, std::string_view) { Store()->Save(); });
 

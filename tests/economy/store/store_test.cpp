@@ -154,6 +154,64 @@ TEST_F(StoreTest, TheSaveListsTheLatestOrdersOfEachKindApart) {
   }
 }
 
+// What each order granted outlives its place in the list above: a save that lacks 60 of another's store orders and 17
+// of its web-shop orders is given all of them, each under the user who paid for it, in a record that costs little more
+// than the orders' names.
+TEST_F(StoreTest, EveryOrderIsRecordedWithWhatItGrantedAndWhose) {
+  Launch();
+  const auto prefs = [] { return Member(App::Game()->Savegame(), "prefs"); };
+  const auto record = [](std::string order, std::string user) {
+    GrantedOrders::Remember(order);
+    GrantedOrders::RecordContents(
+        {.items = {GameItem(GameItemType::gems, 40)}, .source = "IAP_gems1", .order = order, .user = user});
+  };
+  const std::int64_t day = 24 * 3600 * 1000;
+  const std::int64_t start = 1'772'000'000'000;
+  for (int order = 1; order <= 60; ++order) record(fmt::format("GPA-{}@{}", order, start + order), "robin");
+  for (int claim = 1; claim <= 17; ++claim) record(fmt::format("inbox:m{}@{}", claim, start + claim), "robin");
+  record(fmt::format("GPA-sam@{}", start + 61), "sam");
+  const std::size_t bytes = AsText(Member(prefs(), "ordergrants")).value_or("").size();
+  EXPECT_LT(bytes, 78 * 24 + 300);
+
+  const auto orders = [](const std::vector<UnsettledGrant>& grants) {
+    std::vector<std::string> names;
+    for (const UnsettledGrant& grant : grants) names.push_back(grant.order + " " + grant.user);
+    return names;
+  };
+  const std::vector<std::string> robins = orders(GrantedOrders::MissingFrom(Json::object(), prefs(), "robin"));
+  ASSERT_EQ(robins.size(), 77);
+  EXPECT_THAT(robins, testing::Contains(fmt::format("GPA-1@{} robin", start + 1)));
+  EXPECT_THAT(orders(GrantedOrders::MissingFrom(Json::object(), prefs(), "sam")),
+              testing::ElementsAre(fmt::format("GPA-sam@{} sam", start + 61)));
+  EXPECT_EQ(orders(GrantedOrders::OthersIn(prefs(), "sam")).size(), 77);
+  EXPECT_TRUE(GrantedOrders::MissingFrom(prefs(), prefs(), "robin").empty());
+  const std::vector<UnsettledGrant> grants = GrantedOrders::MissingFrom(Json::object(), prefs(), "sam");
+  ASSERT_EQ(grants.size(), 1);
+  EXPECT_EQ(grants[0].items.at(0).quantity, 40);
+  EXPECT_EQ(grants[0].source, "IAP_gems1");
+
+  // Half a year after the save's latest order, an order's record goes; near that age it is no longer missed.
+  record(fmt::format("GPA-late@{}", start + 170 * day), "robin");
+  EXPECT_TRUE(GrantedOrders::Lists(fmt::format("GPA-1@{}", start + 1)));
+  const Json before = prefs();
+  record(fmt::format("GPA-later@{}", start + 181 * day), "robin");
+  EXPECT_FALSE(GrantedOrders::Lists(fmt::format("GPA-1@{}", start + 1)));
+  EXPECT_TRUE(GrantedOrders::Lists(fmt::format("GPA-late@{}", start + 170 * day)));
+  EXPECT_TRUE(GrantedOrders::MissingFrom(prefs(), before, "robin").empty());
+  const Json old_prefs = {{"grantedorders", "GPA-1@5"},
+                          {"ordergrants", R"({"GPA-1@5":[{"items":[{"key":"gems","quantity":40}]}]})"}};
+  EXPECT_TRUE(GrantedOrders::MissingFrom(prefs(), old_prefs, "robin").empty());
+
+  // A save of an older version, which kept an object of orders with their grants, still reads.
+  const Json older = {
+      {"grantedorders", fmt::format("GPA-old@{}", start)},
+      {"ordergrants", fmt::format(R"({{"GPA-old@{}":[{{"items":[{{"key":"gems","quantity":40}}]}}]}})", start)}};
+  const std::vector<UnsettledGrant> old_orders = GrantedOrders::MissingFrom(Json::object(), older, "robin");
+  ASSERT_EQ(old_orders.size(), 1);
+  EXPECT_EQ(old_orders[0].order, fmt::format("GPA-old@{}", start));
+  EXPECT_EQ(old_orders[0].items.at(0).quantity, 40);
+}
+
 TEST_F(StoreTest, AnOrderStaysWithTheStoreUntilItsGrantIsWritten) {
   Launch();
   const int gems = Gems();

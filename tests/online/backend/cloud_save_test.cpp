@@ -10,6 +10,7 @@
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
+#include "engine/net/url.h"
 #include "engine/platform/platform.h"
 #include "online/backend/firebase_manager.h"
 #include "online/backend/progress_check.h"
@@ -79,6 +80,18 @@ TEST(ProgressCheckTest, JudgesEachPairOfSaves) {
     EXPECT_EQ(JudgeProgress(local, ParseJson(cloud)), verdict)
         << cloud << " against " << local.timestamp << " " << local.save_id << ", sent " << local.uploaded.size();
   }
+}
+
+TEST(CloudNodeTest, AWholeWriteReplacesWhatTheSaveOwnsAndKeepsTheRest) {
+  const Json node = ParseJson(R"({"status": {"gems": "5", "old": "1"}, "vars": {"01": {}}, "library": {"a": {}},
+                                  "debug": {"tester": "x"}, "support": {"note": "refund"}})");
+  const Json save = ParseJson(R"({"status": {"gems": "9"}, "progress": {"saveid": "b"}, "prefs": {},
+                                  "support": {"note": "stale"}})");
+  EXPECT_EQ(OverNode(save, node), ParseJson(R"({"debug": {"tester": "x"}, "support": {"note": "refund"},
+                                               "status": {"gems": "9"}, "progress": {"saveid": "b"}, "prefs": {}})"));
+  EXPECT_EQ(OthersIn(node), ParseJson(R"({"debug": {"tester": "x"}, "support": {"note": "refund"}})"));
+  EXPECT_EQ(OverNode(save, Json()),
+            ParseJson(R"({"status": {"gems": "9"}, "progress": {"saveid": "b"}, "prefs": {}})"));
 }
 
 TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
@@ -824,7 +837,10 @@ TEST_F(CloudSaveTest, AnUploadWhileInStepReadsNothingAndGetsNoEcho) {
   EXPECT_EQ(Cloud("$uid/status/gems"), "33");
 }
 
-TEST_F(CloudSaveTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNextReadsFirst) {
+// Databases differ in how they answer a conditional write: with or without content, with or without the tags.
+class ConditionalAnswerTest : public CloudSaveTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ConditionalAnswerTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNextReadsFirst) {
   std::vector<std::string> methods;
   Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
     if (!Contains(request.url, "/" + FirebaseManager::PlayerId() + ".json")) return std::nullopt;
@@ -832,6 +848,7 @@ TEST_F(CloudSaveTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNextReadsFir
     if (request.method != "PUT") return std::nullopt;
     HttpResponse answer = services::Get<EmbeddedBackend>().Handle(request);
     std::erase_if(answer.headers, [](const auto& header) { return header.first == "ETag"; });
+    if (GetParam() == 200) answer = {.status = 200, .body = request.body};
     return answer;
   });
   Earn(31);
@@ -841,5 +858,114 @@ TEST_F(CloudSaveTest, AWriteAnsweredWithoutATagCountsAsWrittenAndTheNextReadsFir
   EXPECT_EQ(Cloud("$uid/status/gems"), "32");
   EXPECT_TRUE(AnalyticsEvents("exception_saving").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(NoContentOrEcho, ConditionalAnswerTest, testing::Values(204, 200));
+
+// Taken as written, a portal's page would make the next upload find its own last save as another device's.
+TEST_F(CloudSaveTest, ACaptivePortalsPageIsNoAcknowledgement) {
+  bool portal = true;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (request.method != "PUT" || !std::exchange(portal, false)) return std::nullopt;
+    return HttpResponse{.status = 200, .body = "<html><body>Sign in to use this network</body></html>"};
+  });
+  Earn(31);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "30");
+  Earn(32);
+  Http::SetInterceptor({});
+  EXPECT_FALSE(PopupManager::ShowingPopup());
+  EXPECT_EQ(Cloud("$uid/status/gems"), "32");
+}
+
+// A refusal that names neither the node nor its tag: the stored tag goes, even when the read that follows fails, so
+// that no later launch writes on it again.
+TEST_F(CloudSaveTest, ARefusalWithoutTheNodeForgetsTheTagAndReadsTheNode) {
+  std::vector<std::string> methods;
+  int refusals = 0;
+  bool fail_read = false;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (!Contains(request.url, "/" + FirebaseManager::PlayerId() + ".json")) return std::nullopt;
+    methods.push_back(request.method);
+    if (request.method == "PUT" && refusals > 0 && refusals--) return HttpResponse{.status = 412};
+    if (request.method == "GET" && std::exchange(fail_read, false)) return HttpResponse{.status = 503};
+    return std::nullopt;
+  });
+  refusals = 1;
+  Earn(31);
+  EXPECT_EQ(methods, (std::vector<std::string>{"PUT", "GET", "PUT"}));
+  EXPECT_EQ(Cloud("$uid/status/gems"), "31");
+
+  methods.clear();
+  refusals = 1;
+  fail_read = true;
+  Earn(32);
+  EXPECT_EQ(methods, (std::vector<std::string>{"PUT", "GET"}));
+  EXPECT_EQ(Prefs::GetString("cloud/tag/" + FirebaseManager::PlayerId()), "");
+  Http::SetInterceptor({});
+  Launch();
+  Earn(33);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "33");
+  EXPECT_FALSE(Logged("The reply is not in the expected form"));
+}
+
+// A database may still take the token of an account deleted elsewhere: a node gone where a save was is not written
+// back until the sign-in service has said that the account stands.
+TEST_F(CloudSaveTest, AVanishedNodeIsWrittenAgainOnlyOnceTheAccountIsConfirmed) {
+  SetCloud("$uid", "null");
+  FailRequests("accounts:lookup");
+  Earn(31);
+  EXPECT_TRUE(Cloud("$uid").is_null());
+  ASSERT_TRUE(IsVisible("Unable to sync server data."));
+  FailRequests("");
+  game.PressKey(Key::Back);
+  game.Wait(3s);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "31");
+}
+
+// What others keep in the node: an operator's note, and a tester's upload from this device.
+TEST_F(CloudSaveTest, WhatOthersKeepInTheNodeOutlivesThePlayersSavesAndRelaunches) {
+  SetCloud("$uid/support/ticket", R"({"id": "T-1"})");
+  ASSERT_TRUE(FirebaseManager::SaveCloud({{"/debug/debugProgress", R"({"step": 3})"}}));
+  game.Wait(2s);
+  EXPECT_EQ(Cloud("$uid/debug/debugProgress"), R"({"step": 3})");
+  Earn(31);
+  Launch();
+  Earn(32);
+  Launch();
+  SetCloud("$uid/support/ticket/state", R"("closed")");
+  Earn(33);
+  EXPECT_EQ(Cloud("$uid/status/gems"), "33");
+  EXPECT_EQ(Cloud("$uid/support/ticket"), ParseJson(R"({"id": "T-1", "state": "closed"})"));
+  EXPECT_EQ(Cloud("$uid/debug/debugProgress"), R"({"step": 3})");
+  // A node that the saved game gains must be one that the save owns, or no upload would carry it.
+  for (const auto& [key, value] : App::Game()->WrittenSavegame().items()) EXPECT_TRUE(SaveOwns(key)) << key;
+}
+
+// The refused write brought the other save whole, with its tag: the choice needs no second copy of it.
+class ConflictAfterARefusalTest : public CloudSaveTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ConflictAfterARefusalTest, MovesTheNodeAtMostTwice) {
+  PlayElsewhere();
+  std::vector<std::string> requests;
+  Http::SetInterceptor([&](const HttpRequest& request) -> std::optional<HttpResponse> {
+    const std::string path = Url::Parse(request.url).path;
+    if (path.starts_with("/" + FirebaseManager::PlayerId())) requests.push_back(request.method + " " + path);
+    return std::nullopt;
+  });
+  App::Game()->ItemAdd(GameItem(GameItemType::gems, 40), "REWARDQUEST");
+  App::Game()->Save();
+  game.Wait(2s);
+  ASSERT_TRUE(IsVisible("@PopupCloud/Cloud"));
+  Choose(GetParam());
+  game.Wait(2s);
+  Http::SetInterceptor({});
+  const std::string node = "/" + FirebaseManager::PlayerId() + ".json";
+  EXPECT_EQ(requests, (std::vector<std::string>{"PUT " + node, "GET /" + FirebaseManager::PlayerId() + "/progress.json",
+                                                "PUT " + node}))
+      << Join(requests, ", ");
+  EXPECT_EQ(Cloud("$uid/status/gems"), std::string_view(GetParam()) == "Load cloud save" ? "1290" : "70");
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherChoice, ConflictAfterARefusalTest,
+                         testing::Values("Load cloud save", "Keep this device's save"));
 
 }  // namespace tidemates

@@ -1,10 +1,12 @@
 #include "online/inbox/inbox.h"
 
+#include "app/outside_world.h"
 #include "economy/store/granted_orders.h"
 #include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
 #include "online/backend/firebase_manager.h"
+#include "services/backend/backend.h"
 #include "support/online_fixture.h"
 
 namespace tidemates {
@@ -13,7 +15,7 @@ namespace {
 using InboxTest = AppTest;
 
 std::pair<bool, bool> Fetch(const std::string& messages) {
-  return App::GetInbox()->AddItems(R"({"inbox":)" + messages + "}");
+  return App::GetInbox()->AddItems(R"({"inbox":)" + messages + "}", FirebaseManager::PlayerId());
 }
 
 TEST_F(InboxTest, MergesOnlyNewMessagesAndPassesOverAMalformedOne) {
@@ -105,6 +107,24 @@ TEST_F(InboxClaimTest, AMessageCollectedOnAnotherDeviceGrantsNothingHere) {
   EXPECT_EQ(Cloud("inbox/$uid/b/status"), 1);
   EXPECT_GT(Cloud("inbox/$uid/c/retrievalTS"), 0);
   EXPECT_EQ(App::Game()->Gems(), 0);
+}
+
+// The answer to a fetch may come after the player has moved to another account: the messages are still the first one's.
+TEST_F(InboxClaimTest, MessagesFetchedForOneUserStayTheirsWhenAnotherSignsInBeforeTheAnswer) {
+  const std::string first = FirebaseManager::PlayerId();
+  SetCloud("inbox/$uid/b", R"({"rewards": [{"key": "gems", "quantity": 100}]})");
+  Http::SetInterceptor([](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (!Contains(request.url, "/inbox/")) return std::nullopt;
+    HttpResponse answer = services::Get<EmbeddedBackend>().Handle(request);
+    services::Get<services::Backend>().Auth().SignOut();
+    return answer;
+  });
+  FetchNow();
+  Http::SetInterceptor({});
+  ASSERT_TRUE(FirebaseManager::PlayerId().empty());
+  Launch();
+  ASSERT_NE(FirebaseManager::PlayerId(), first);
+  EXPECT_FALSE(App::GetInbox()->DoClaim("b"));
 }
 
 TEST_F(InboxClaimTest, AClaimWithoutAnAnswerIsGrantedOnceTheBackendHasTakenIt) {

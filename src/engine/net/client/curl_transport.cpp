@@ -153,7 +153,7 @@ void CurlTransport::Step() {
     const auto transfer = std::ranges::find(transfers_, message->easy_handle, &Transfer::easy);
     if (const auto exchange = transfer->exchange.lock()) {
       exchange->received = static_cast<std::int64_t>(transfer->sink.received);
-      exchange->Finish(Outcome(transfer->easy, message->data.result, transfer->sink));
+      exchange->Answer(Outcome(transfer->easy, message->data.result, transfer->sink));
     }
   }
   std::erase_if(transfers_, [](const Transfer& transfer) {

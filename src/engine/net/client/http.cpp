@@ -17,6 +17,7 @@ struct Client {
   std::map<std::string, HttpHandler> mounts;
   std::map<std::string, std::string> aliases;
   std::function<std::optional<HttpResponse>(const HttpRequest&)> interceptor;
+  std::function<void(const HttpRequest&, HttpResponse&)> answer_hook;
   NetworkCondition condition = NetworkCondition::On;
   std::chrono::milliseconds patience{};
   std::optional<CurlTransport> sockets;  // Made on first need: a game with its own backend has none.
@@ -54,9 +55,12 @@ void Dispatch(Client& client, const std::shared_ptr<HttpExchange>& exchange) {
     if (std::optional<HttpResponse> response = client.interceptor(request))
       return Deliver(*exchange, *std::move(response));
   }
+  exchange->review = client.answer_hook;
   const std::string origin = Origin(request.url);
   if (const auto mount = client.mounts.find(origin); mount != client.mounts.end()) {
-    return Deliver(*exchange, mount->second(request));
+    HttpResponse response = mount->second(request);
+    if (exchange->review) exchange->review(request, response);
+    return Deliver(*exchange, std::move(response));
   }
   const auto alias = client.aliases.find(origin);
   if (!client.sockets) client.sockets.emplace();
@@ -142,6 +146,10 @@ void SetCondition(NetworkCondition condition) { TheClient().condition = conditio
 
 void SetInterceptor(std::function<std::optional<HttpResponse>(const HttpRequest&)> interceptor) {
   TheClient().interceptor = std::move(interceptor);
+}
+
+void SetAnswerHook(std::function<void(const HttpRequest&, HttpResponse&)> hook) {
+  TheClient().answer_hook = std::move(hook);
 }
 
 void SetPollPatience(std::chrono::milliseconds patience) { TheClient().patience = patience; }

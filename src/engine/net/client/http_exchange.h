@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/base/clock.h"
@@ -23,6 +24,15 @@ struct HttpExchange {
   std::int64_t expected = 0;  // Bytes; 0 when unknown.
   Seconds started{};          // Uptime.
   bool on_socket = false;
+  // Sees the answer that the network gives, before the caller does (`Http::SetAnswerHook`).
+  std::function<void(const HttpRequest&, HttpResponse&)> review;
+
+  // The network's answer, which `review` sees first.
+  void Answer(HttpResponse outcome) {
+    if (response) return;
+    if (review) review(request, outcome);
+    Finish(std::move(outcome));
+  }
 
   // The first outcome counts.
   void Finish(HttpResponse outcome) {

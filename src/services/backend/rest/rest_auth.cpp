@@ -79,6 +79,8 @@ Future<Status> RestAuth::Reauthenticate(Credential credential) {
   return StartOperation(this, CR_Reauthenticate(std::move(credential)));
 }
 
+Future<Status> RestAuth::ConfirmUser() { return StartOperation(this, CR_ConfirmUser()); }
+
 Future<Status> RestAuth::DeleteUser() { return StartOperation(this, CR_DeleteUser()); }
 
 void RestAuth::SignOut() {
@@ -131,6 +133,15 @@ Task<> RestAuth::CR_Reauthenticate(Credential credential) {
   renewed->user = session->user;
   *session = *renewed;
   Store();
+}
+
+Task<> RestAuth::CR_ConfirmUser() {
+  const SessionPtr session = RequireSession();
+  // Sending it forgets a deleted user.
+  const Json reply = ReadReply(co_await CR_Send(
+      session, [this](const std::string& id_token) { return IdentityRequest("lookup", {{"idToken", id_token}}); }));
+  const Json& users = Member(reply, "users");
+  if (!users.is_array() || users.empty() || AsText(Member(users[0], "localId")) != session->user.id) ThrowBadReply();
 }
 
 Task<> RestAuth::CR_DeleteUser() {

@@ -30,6 +30,7 @@ class RestAuth final : public Auth, public Tracked {
   Future<Result<User>> SignIn(Credential credential) override;
   Future<Result<User>> Link(Credential credential) override;
   Future<Status> Reauthenticate(Credential credential) override;
+  Future<Status> ConfirmUser() override;
   Future<Status> DeleteUser() override;
   void SignOut() override;
 
@@ -49,6 +50,7 @@ class RestAuth final : public Auth, public Tracked {
   Task<User> CR_SignIn(Credential credential);
   Task<User> CR_Link(Credential credential);
   Task<> CR_Reauthenticate(Credential credential);
+  Task<> CR_ConfirmUser();
   Task<> CR_DeleteUser();
   Task<HttpResponse> CR_Send(SessionPtr session, RequestMaker make);
   Task<> CR_Renew(SessionPtr session);

@@ -119,16 +119,18 @@ Task<TaggedWrite> RestTreeDatabase::CR_SetIf(std::string path, Json value, std::
     return request;
   });
   if (response.failure == HttpFailure::None && response.status == kChanged) {
+    // A refusal that does not say what the node holds says only that the tag is stale.
     std::optional<Json> current = TryParseJson(response.body);
-    if (!current) ThrowBadReply();
-    TaggedWrite refused{.written = false, .now = {.value = *std::move(current), .tag = RequireTag(response)}};
+    const std::string_view current_tag = response.Header(kTag);
+    if (!current || current_tag.empty()) co_return TaggedWrite{.written = false};
+    TaggedWrite refused{.written = false, .now = {.value = *std::move(current), .tag = std::string(current_tag)}};
     SortKeys(refused.now.value);
     co_return refused;
   }
   RequireSuccess(response);
-  // A captive portal's page is a 200; only the database acknowledges with no content. Not every database names the
-  // new tag in that answer: without one, the next conditional write reads it first.
-  if (response.status != 204) ThrowBadReply();
+  // Not every database names the new tag in its acknowledgement, nor answers with no content: without a tag, the next
+  // conditional write reads it first. A captive portal's page is a 200 too, but no database answers with a page.
+  if (!response.body.empty() && !TryParseJson(response.body)) ThrowBadReply();
   co_return TaggedWrite{.written = true, .now = {.value = std::move(value), .tag = std::string(response.Header(kTag))}};
 }
 
