@@ -327,15 +327,20 @@ TEST(HttpHostTest, PastTheMemoryBudgetTheRequestThatHasWaitedLongestIsDropped) {
     writers.back()->Send(fmt::format("PUT /{} HTTP/1.1\r\nHost: a\r\nContent-Length: {}\r\n\r\n", writer, kBody) +
                          body);
   }
+  // The bodies come whole in about the order they were sent, though not exactly: a loaded machine may finish the
+  // last writer's before the one sent just before it.
+  const std::string last = fmt::format("/{}", kWriters - 1);
+  const auto find = [&](std::string_view url) {
+    return std::ranges::find(waiting, url, &std::pair<std::string, HttpReply>::first);
+  };
   for (int wait = 0; wait < 3'000; ++wait, std::this_thread::sleep_for(10ms)) {
     const std::scoped_lock lock(mutex);
-    if (!waiting.empty() && waiting.back().first == fmt::format("/{}", kWriters - 1)) break;
+    if (find(last) != waiting.end()) break;
   }
   {
     const std::scoped_lock lock(mutex);
-    ASSERT_FALSE(waiting.empty());
-    EXPECT_EQ(waiting.back().first, fmt::format("/{}", kWriters - 1));
-    EXPECT_TRUE(waiting.back().second.wanted());
+    ASSERT_NE(find(last), waiting.end());
+    EXPECT_TRUE(find(last)->second.wanted());
     EXPECT_FALSE(waiting.front().second.wanted());
     for (const auto& [url, reply] : waiting) reply.send({.status = 204});
   }
