@@ -173,10 +173,9 @@ std::vector<std::string> Names() { return NamesIn(Member(App::Game()->Savegame()
 
 std::string Owner() {
   if (!services::Has<services::Backend>()) return {};
-  // Nobody signs in to the device's own anonymous account again once it has moved on to another: its orders go with
-  // whichever save holds them.
+  // The device's own anonymous account too: linking a sign-in keeps its id, so what it paid stays that account's.
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
-  return user && !user->providers.empty() ? user->id : std::string();
+  return user ? user->id : std::string();
 }
 
 void RecordContents(const UnsettledGrant& grant) {

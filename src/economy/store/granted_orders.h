@@ -14,8 +14,8 @@ namespace tidemates::GrantedOrders {
 // The names of claimed messages begin with it; the saved game keeps as many of them as of store orders, apart.
 inline constexpr std::string_view kClaimPrefix = "inbox:";
 
-// The user under whom an order is paid or claimed now: the account signed in on the device, whether or not the backend
-// is reachable; empty when nobody is, or only the device's own anonymous account.
+// The user under whom an order is paid or claimed now: the account signed in on the device, anonymous or not, even
+// while the backend cannot be reached; empty when nobody is.
 std::string Owner();
 
 bool Has(const services::Purchase& purchase);
