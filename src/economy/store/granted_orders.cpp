@@ -116,7 +116,7 @@ bool OlderBy(std::optional<std::int64_t> latest, std::string_view order, std::ch
 }
 
 // One line of names for each user and contents: a thousand purchases of a pack cost little more than their names.
-void WriteRecords(Records records) {
+std::string TextOf(Records records) {
   const std::optional<std::int64_t> latest = Latest(records);
   std::erase_if(records, [&latest](const auto& entry) { return OlderBy(latest, entry.first, kRecordsKept); });
   Json users = Json::object();
@@ -124,8 +124,23 @@ void WriteRecords(Records records) {
     Json& line = users[record.user][DumpJson(record.grants)];
     line = line.is_string() ? line.get<std::string>() + " " + order : order;
   }
-  const std::string text = records.empty() ? "" : DumpJson(Json{{kUsers, users}});
-  App::Game()->SetString(kContentsKey, text, App::Game()->prefs(), std::string("/prefs/") + kContentsKey);
+  return records.empty() ? "" : DumpJson(Json{{kUsers, users}});
+}
+
+void WriteRecords(Records records) {
+  App::Game()->SetString(kContentsKey, TextOf(std::move(records)), App::Game()->prefs(),
+                         std::string("/prefs/") + kContentsKey);
+}
+
+// Whether any record of `from` became `to`'s.
+bool Reown(Records& records, std::string_view from, std::string_view to) {
+  bool changed = false;
+  for (auto& [order, record] : records) {
+    if (from.empty() || record.user != from) continue;
+    record.user = to;
+    changed = true;
+  }
+  return changed;
 }
 
 Records StoredRecords() { return RecordsIn(Member(App::Game()->Savegame(), "prefs")); }
@@ -212,6 +227,17 @@ void KeepOnlyFor(std::string_view user) {
                     [&](const auto& entry) { return !entry.second.user.empty() && entry.second.user != user; }) > 0) {
     WriteRecords(std::move(records));
   }
+}
+
+Json Adopted(Json prefs, std::string_view from, std::string_view to) {
+  Records records = RecordsIn(prefs);
+  if (Reown(records, from, to) && prefs.is_object()) prefs[kContentsKey] = TextOf(std::move(records));
+  return prefs;
+}
+
+void Adopt(std::string_view from, std::string_view to) {
+  Records records = StoredRecords();
+  if (Reown(records, from, to)) WriteRecords(std::move(records));
 }
 
 bool Lists(std::string_view order) { return std::ranges::count(Names(), order) > 0 || StoredRecords().contains(order); }
