@@ -9,6 +9,7 @@
 #include "core/time/network_time.h"
 #include "economy/items/early_grants.h"
 #include "economy/items/unsettled_grants.h"
+#include "economy/store/held_orders.h"
 #include "economy/store/iap.h"
 #include "engine/base/clock.h"
 #include "engine/base/strings.h"
@@ -242,7 +243,10 @@ void Adopt(std::string_view from, std::string_view to) {
 
 bool Lists(std::string_view order) { return std::ranges::count(Names(), order) > 0 || StoredRecords().contains(order); }
 
-bool Has(const services::Purchase& purchase) { return !purchase.transaction_id.empty() && Lists(NameOf(purchase)); }
+// An order that waits here for another account is that account's, whose save is to grant it.
+bool Has(const services::Purchase& purchase) {
+  return !purchase.transaction_id.empty() && (Lists(NameOf(purchase)) || HeldOrders::Holds(NameOf(purchase)));
+}
 
 bool Kept(const services::Purchase& purchase) { return !App::Game()->Dirty() || EarlyGrants::Keeps(NameOf(purchase)); }
 
