@@ -11,3 +11,8 @@ The envelopes fan out under the lamp.
 The whole house turns to look at you.
 @hideDayTime
 Priya_suspicious: Well? Whose is it?
+@choice Tour_Whose
+- Me_sneaky: Mine, obviously.
+    Priya_suspicious: Noted.
+- Me_happy: Nobody's. It was the cat.
+    Priya_suspicious: There is no cat.

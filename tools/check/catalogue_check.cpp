@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "engine/base/error.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
+#include "engine/base/strings.h"
 #include "home/catalogue/book_paths.h"
 #include "home/catalogue/library_data.h"
 #include "tools/check/content_check.h"
@@ -16,8 +18,7 @@ int LineOfKey(const std::string& text, const std::string& key) {
   const std::string quoted = '"' + key + '"';
   for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
     const std::size_t next = text.find_first_not_of(" \t\r\n", at + quoted.size());
-    if (next != std::string::npos && text[next] == ':')
-      return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    if (next != std::string::npos && text[next] == ':') return LineAt(text, at);
   }
   return 1;
 }
@@ -31,7 +32,17 @@ constexpr int kCoversDrawn[] = {0, 1, 3, 4};
 
 Faults CheckCatalogue(const Path& file) {
   const std::string text = ReadFile(file).value_or("");
-  const Json catalogue = ParseJson(text);
+  Json catalogue;
+  try {
+    catalogue = ParseJson(text);
+  } catch (const DataError& error) {
+    // The parser's message reads "... parse error at line 80, column 60: ...".
+    const std::string_view message = error.what();
+    const std::size_t at = message.find("at line ");
+    const int line =
+        at == std::string_view::npos ? 1 : ParseInt(message.substr(at + 8, message.find(',', at) - at - 8)).value_or(1);
+    return {fmt::format("{}:{}: is not JSON: {}", file.string(), line, message)};
+  }
   // By book: the tiles drawn of it, none when it stands on no shelf (a book with a negative order is hidden there).
   std::map<std::string, std::set<int>> tiles_of;
   const Json groups = catalogue.value("groups", Json::object());

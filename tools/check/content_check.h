@@ -1,6 +1,7 @@
 // Finds what stories and templates name and the content lacks. It looks in `Resources`, so the books must be mounted.
 #pragma once
 
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,16 +16,29 @@ namespace tidemates::check {
 using Faults = std::vector<std::string>;
 
 // `scripts` are all of the book's. A variable in place of a name stands for every text that one of them sets it to.
-Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts);
+// `information` names the book's information file in faults; "<book>.json" when empty.
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts,
+                    const std::string& information = {});
 
 // Loads each template, scene or clip file, then looks up the text keys and sounds in it.
 Faults CheckTemplates(std::span<const Resource> files);
 
-// Every SVG under `content` whose drawing includes a part that it cannot read.
+// Every SVG under `content` whose drawing includes a part that it cannot read, and every cover of a book whose size is
+// not the one that the screens draw it at.
 Faults CheckArt(const Path& content);
+
+// The text keys that the game's code names as literals (`App::T("...")` and the popups' titles and bodies) and the
+// texts lack, in the sources under `sources`.
+Faults CheckCodeTexts(const Path& sources);
+
+// Every key of the texts.
+std::set<std::string> TextKeys();
 
 // A catalogue file: every book on its shelves has its information, its player's avatar and the covers that are drawn.
 Faults CheckCatalogue(const Path& file);
+
+// The line, from 1, on which the character at `offset` of `text` stands.
+int LineAt(std::string_view text, std::size_t offset);
 
 // Whether the name is that of a sound, or of an item of the built-in audio controller.
 bool HasSound(const std::string& name);

@@ -12,10 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A bundle's files lie in <bundles>/books/<key> or <bundles>/game/<name>.
-void MountBundles(const Path& bundles) {
+// A bundle's files lie in <bundles>/books/<key> or <bundles>/game/<name>. A book's counts while its sources do.
+void MountBundles(const Path& bundles, const Path& content) {
   for (const Path& group : fs::directory_iterator(bundles)) {
-    for (const Path& bundle : fs::directory_iterator(group)) Resources::Mount(OpenFolder(bundle));
+    for (const Path& bundle : fs::directory_iterator(group)) {
+      if (group.filename() == "books" && !fs::is_directory(content / "books" / bundle.filename())) continue;
+      Resources::Mount(OpenFolder(bundle));
+    }
   }
 }
 
@@ -28,9 +31,10 @@ std::vector<script::Unit> CompileScripts(const Path& folder) {
   return scripts;
 }
 
-Faults CheckAll(const Path& content, const Path& bundles) {
-  MountBundles(bundles);
+Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
+  MountBundles(bundles, content);
   Faults faults = CheckArt(content);
+  std::ranges::move(CheckCodeTexts(sources), std::back_inserter(faults));
   std::ranges::move(CheckTemplates(Resources::List("", ResourceKind::Xml)), std::back_inserter(faults));
   for (const Path& catalogue : fs::directory_iterator(content / "server/bundles/game/library/books")) {
     if (catalogue.extension() == ".json") std::ranges::move(CheckCatalogue(catalogue), std::back_inserter(faults));
@@ -41,7 +45,8 @@ Faults CheckAll(const Path& content, const Path& bundles) {
       faults.push_back(fmt::format("{}: there is no book information '{}.json'", book.string(), key));
     } else {
       try {
-        std::ranges::move(CheckStories(key, CompileScripts(book)), std::back_inserter(faults));
+        std::ranges::move(CheckStories(key, CompileScripts(book), (book / (key + ".json")).string()),
+                          std::back_inserter(faults));
       } catch (const DataError& error) {
         faults.push_back(fmt::format("{}: {}", book.string(), error.what()));
       }
@@ -54,8 +59,8 @@ Faults CheckAll(const Path& content, const Path& bundles) {
 }  // namespace tidemates::check
 
 int main(int argc, char** argv) try {
-  if (argc != 3) throw std::runtime_error("usage: tidemates-check CONTENT_SOURCES STAGED_BUNDLES");
-  const tidemates::check::Faults faults = tidemates::check::CheckAll(argv[1], argv[2]);
+  if (argc != 4) throw std::runtime_error("usage: tidemates-check CONTENT_SOURCES STAGED_BUNDLES CODE_SOURCES");
+  const tidemates::check::Faults faults = tidemates::check::CheckAll(argv[1], argv[2], argv[3]);
   for (const std::string& fault : faults) std::cerr << fault << '\n';
   return faults.empty() ? 0 : 1;
 } catch (const std::exception& error) {

@@ -11,6 +11,7 @@
 #include "engine/scene/templates.h"
 #include "home/catalogue/book_info.h"
 #include "story/popups/in_game_shop.h"
+#include "story/variables/narrative_vars_ram.h"
 #include "tools/check/content_check.h"
 
 namespace tidemates::check {
@@ -19,16 +20,37 @@ namespace {
 using Cue = script::Unit::Cue;
 using Words = std::vector<std::string>;
 
+// The line of the record `"name": "<name>"` in a book's information, or 1.
+int LineOf(const std::string& information, const std::string& name) {
+  for (std::size_t at = information.find('"' + name + '"'); at != std::string::npos;
+       at = information.find('"' + name + '"', at + 1)) {
+    const std::size_t key = information.rfind("\"name\"", at);
+    if (key != std::string::npos && information.find_first_not_of(" \t:", key + 6) == at) {
+      return LineAt(information, at);
+    }
+  }
+  return 1;
+}
+
 bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   return std::ranges::any_of(words, [&](std::string_view other) { return EqualsIgnoreCase(word, other); });
 }
 
 class BookCheck {
  public:
-  BookCheck(const std::string& book, std::span<const script::Unit> scripts)
+  BookCheck(const std::string& book, std::span<const script::Unit> scripts, const std::string& information_file)
       : folder_("Books/BooksData/" + book + "/"), info_(*LoadDataAsset<BookInfo>(folder_ + book)) {
     for (const script::Unit& script : scripts) NoteAssignments(script.program);
-    where_ = book + ".json";
+    where_ = information_file.empty() ? book + ".json" : information_file;
+    const std::string information = Resources::LoadText(folder_ + book).value_or("");
+    for (const TidemateDefinition& member : info_.avatarsInfo) {
+      if (Has("SnapshotsHD/" + member.name + "_PIC", ResourceKind::Picture)) continue;
+      undrawn_.insert(ToLower(member.name));
+      faults_.push_back(fmt::format(
+          "{}:{}: the cast member '{}' is not drawn: there is no '{}SnapshotsHD/{}_PIC' (avatars/looks.svg draws "
+          "those named in the cast of the book's <Book>)",
+          where_, LineOf(information, member.name), member.name, folder_, member.name));
+    }
     for (const std::string& module : info_.modules) {
       Expect(Has("Narrative/Modules/" + module, ResourceKind::Bytes), "module", module);
     }
@@ -38,6 +60,7 @@ class BookCheck {
         Check(cue);
       }
     }
+    CheckReads(scripts);
   }
 
   const Faults& Found() const { return faults_; }
@@ -161,6 +184,24 @@ class BookCheck {
     }
   }
 
+  // A variable that nothing sets reads as false wherever it is read, so a misspelt one plays the wrong branch.
+  void CheckReads(std::span<const script::Unit> scripts) {
+    std::set<std::string> set = set_by_shops_;
+    for (const std::string_view name : kGameVariables) set.insert(ToLower(name));
+    for (const script::Unit& script : scripts) {
+      for (const script::Unit::Mention& write : script.writes) set.insert(ToLower(write.name));
+    }
+    for (const script::Unit& script : scripts) {
+      for (const script::Unit::Mention& read : script.reads) {
+        if (set.contains(ToLower(read.name))) continue;
+        faults_.push_back(
+            fmt::format("{}:{}: no line of the book's episodes and modules, nor the game, sets the variable '{}' "
+                        "(give it a @default if reading it unset is meant)",
+                        script.file, read.line, read.name));
+      }
+    }
+  }
+
   void OpenMap(const Words& words) {
     map_ = Map::Announced;
     const std::string variant = words.size() > 2 ? words[2] : "Villa";
@@ -181,7 +222,13 @@ class BookCheck {
     if (name == "player") return;
     if (name.ends_with("tv")) name.resize(name.size() - 2);
     const auto named = [&](const TidemateDefinition& member) { return EqualsIgnoreCase(member.name, name); };
-    Expect(std::ranges::any_of(info_.avatarsInfo, named) && Has("Avatars/Avatar_" + name), "cast member", word);
+    if (!std::ranges::any_of(info_.avatarsInfo, named)) {
+      faults_.push_back(
+          fmt::format("{}: there is no cast member '{}' in the avatarsInfo of the book's information", where_, word));
+    } else if (!Has("Avatars/Avatar_" + name) && without_template_.insert(name).second) {
+      faults_.push_back(fmt::format("{}: the cast member '{}' has no template '{}Avatars/Avatar_{}.xml'", where_, word,
+                                    folder_, name));
+    }
   }
 
   void People(const std::string& word) {
@@ -200,7 +247,8 @@ class BookCheck {
   // A portrait is made of each member in every dress that has been drawn.
   void Dress(const std::string& name) {
     const auto drawn = [&](const TidemateDefinition& member) {
-      return Has(fmt::format("Snapshots/{}_HAPPY_{}", member.name, name), ResourceKind::Picture);
+      return undrawn_.contains(ToLower(member.name)) ||
+             Has(fmt::format("Snapshots/{}_HAPPY_{}", member.name, name), ResourceKind::Picture);
     };
     Expect(std::ranges::all_of(info_.avatarsInfo, drawn), "dress", name);
   }
@@ -239,6 +287,7 @@ class BookCheck {
     const std::string path = "ItemShops/" + name;
     if (!Expect(Has(path, ResourceKind::Text), "shop", name)) return;
     const auto shop = LoadDataAsset<InGameShopData>(folder_ + path);
+    set_by_shops_.insert(ToLower(shop->variable));
     for (const InGameItemShop& item : shop->items) {
       Expect(Has("ItemShops/" + item.img, ResourceKind::Picture), "shop picture", item.img);
     }
@@ -261,6 +310,8 @@ class BookCheck {
   std::string folder_;
   BookInfo info_;
   std::map<std::string, std::set<std::string>> texts_of_;
+  std::set<std::string> set_by_shops_;                // The player's pick from a shop goes into its variable.
+  std::set<std::string> undrawn_, without_template_;  // Each is said once.
   std::string where_;
   Map map_ = Map::None;
   Faults faults_;
@@ -268,8 +319,8 @@ class BookCheck {
 
 }  // namespace
 
-Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts) {
-  return BookCheck(book, scripts).Found();
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information) {
+  return BookCheck(book, scripts, information).Found();
 }
 
 }  // namespace tidemates::check

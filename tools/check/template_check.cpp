@@ -1,8 +1,11 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <set>
 
 #include "core/language/loc_text.h"
+#include "core/popups/popup.h"
+#include "core/popups/popup_button.h"
 #include "engine/anim/clip.h"
 #include "engine/assets/xml_file.h"
 #include "engine/audio/audio_controller.h"
@@ -15,15 +18,6 @@
 
 namespace tidemates::check {
 namespace {
-
-std::set<std::string> ReadTextKeys() {
-  std::set<std::string> keys;
-  for (const Resource& file : Resources::List("Data/Languages", ResourceKind::Text)) {
-    const CsvTable table = CsvTable::Parse(file.Read());
-    for (std::size_t row = 0; row < table.RowCount(); ++row) keys.emplace(table.Field(row, "KEY"));
-  }
-  return keys;
-}
 
 // The files that others include. Such a part may need its includer's parameters and objects.
 std::set<std::string> FindParts(std::span<const Resource> files) {
@@ -50,14 +44,42 @@ std::string SoundOf(Component& component) {
   return *static_cast<const std::string*>(field->locate(component.Address()));
 }
 
-Faults CheckNames(const SceneObject& root, const std::set<std::string>& text_keys) {
+// The place of the first element of `file` that holds `value` in an attribute, "Popups/PopupHUB.xml:12", or the file.
+std::string WhereValue(const Resource& file, std::string_view value) {
+  try {
+    const XmlFile& parsed = XmlFile::Load(file);
+    for (const pugi::xpath_node found : parsed.Root().select_nodes("descendant-or-self::*")) {
+      for (const pugi::xml_attribute attribute : found.node().attributes()) {
+        if (Trim(WithoutPrefix(attribute.value(), "*")) == value) return parsed.Where(found.node());
+      }
+    }
+  } catch (const DataError&) {
+  }
+  return file.file;
+}
+
+std::string Listed(const std::vector<std::string_view>& ids) {
+  return ids.empty() ? "none" : fmt::format("'{}'", fmt::join(ids, "', '"));
+}
+
+Faults CheckNames(const Resource& file, const SceneObject& root, const std::set<std::string>& text_keys) {
   Faults faults;
   for (const auto& text : root.GetComponentsInChildren<LOC_Text>(Inactive::Include)) {
     const std::string key = KeyOf(*text);
-    if (!key.empty() && !text_keys.contains(key)) faults.push_back(fmt::format("there is no text key '{}'", key));
+    if (!key.empty() && !text_keys.contains(key)) {
+      faults.push_back(fmt::format("{}: there is no text key '{}' in content/texts", WhereValue(file, key), key));
+    }
+  }
+  // A button in a part is held to the popup of the template that uses it.
+  for (const auto& button : root.GetComponentsInChildren<PopupButton>(Inactive::Include)) {
+    const Ref<Popup> popup = button->TargetPopup();
+    if (!popup || popup->Answers(button->ButtonId)) continue;
+    faults.push_back(fmt::format("{}: no handler answers the button '{}': {} answers {}",
+                                 WhereValue(file, Trim(button->ButtonId)), button->ButtonId, popup->Type()->name,
+                                 Listed(popup->ButtonIds())));
   }
   const auto lacks_sound = [&](const std::string& name) {
-    faults.push_back(fmt::format("there is no sound '{}'", name));
+    faults.push_back(fmt::format("{}: there is no sound '{}'", WhereValue(file, name), name));
   };
   for (const auto& component : root.GetComponentsInChildren<Component>(Inactive::Include)) {
     if (const std::string sound = SoundOf(*component); !sound.empty() && !HasSound(sound)) lacks_sound(sound);
@@ -100,13 +122,22 @@ std::string WhereNamed(const Resource& resource, std::string_view fault) {
 
 }  // namespace
 
+std::set<std::string> TextKeys() {
+  std::set<std::string> keys;
+  for (const Resource& file : Resources::List("Data/Languages", ResourceKind::Text)) {
+    const CsvTable table = CsvTable::Parse(file.Read());
+    for (std::size_t row = 0; row < table.RowCount(); ++row) keys.emplace(table.Field(row, "KEY"));
+  }
+  return keys;
+}
+
 bool HasSound(const std::string& name) {
   return Resources::Find("Sounds/" + name, ResourceKind::Sound) ||
          LoadTemplate("AudioController")->GetComponent<AudioController>()->FindItem(name) != nullptr;
 }
 
 Faults CheckTemplates(std::span<const Resource> files) {
-  const std::set<std::string> text_keys = ReadTextKeys();
+  const std::set<std::string> text_keys = TextKeys();
   const std::set<std::string> parts = FindParts(files);
   Faults faults;
   for (const Resource& file : files) {
@@ -115,9 +146,7 @@ Faults CheckTemplates(std::span<const Resource> files) {
       if (kind == "Clip" || kind == "Clips") {
         ParseClips(file.Read(), file.file);
       } else if (kind != "Styles" && kind != "Record") {  // Those are read with the templates that use them.
-        for (const std::string& fault : CheckNames(*LoadTemplate(file), text_keys)) {
-          faults.push_back(fmt::format("{}: {}", file.file, fault));
-        }
+        std::ranges::move(CheckNames(file, *LoadTemplate(file), text_keys), std::back_inserter(faults));
       }
     } catch (const DataError& error) {
       // A real fault in a part shows again in what includes it.

@@ -164,6 +164,7 @@ class Compiler {
     if (directive.keyword.empty()) return CompileSpeech(WithoutPrefix(text, "\\"));
     if (directive.keyword == "@choice") return CompileChoice(directive.rest, statements);
     if (directive.keyword == "@set") return CompileAssignment(directive.rest);
+    if (directive.keyword == "@default") return CompileDefault(directive.rest);
     if (directive.keyword == "@return") return Emit(OpCode::Stop);
     if (directive.keyword == "@goto") {
       Note(unit_.gotos, directive.rest);
@@ -187,6 +188,8 @@ class Compiler {
     if (std::ranges::count(GameCommands(), name) == 0) throw Mistake(fmt::format("unknown command '{}'", name));
     const std::string source = Trim(name + " " + directive.rest);
     const Wording wording = CompileCommandText(source);
+    // The game stores the name that the player types.
+    if (name == "objectName" && IsVariable(directive.rest)) NoteVariable(unit_.writes, directive.rest);
     unit_.cues.push_back({CueKind::Command, source, line_});
     EmitWorded(OpCode::RunCommand, {wording.text}, wording);
   }
@@ -201,6 +204,20 @@ class Compiler {
     Emit(CompileExpression(expression));
     Emit(OpCode::StoreVariable, {variable});
     Emit(OpCode::Pop);
+  }
+
+  // "@default $x = literal": what $x reads as from here on when no line has set it.
+  void CompileDefault(std::string variable) {
+    const std::string literal = CutAt(variable, "=").value_or("");
+    const Code code = literal.empty() ? Code() : CompileExpression(literal);
+    const bool is_literal =
+        code.size() == 1 && (code[0].Opcode == OpCode::PushString || code[0].Opcode == OpCode::PushFloat ||
+                             code[0].Opcode == OpCode::PushBool || code[0].Opcode == OpCode::PushNull);
+    if (!IsVariable(variable) || !is_literal) {
+      throw Mistake("write @default $variable = a number, \"text\", true, false or null");
+    }
+    NoteVariable(unit_.writes, variable);
+    Emit(OpCode::RunCommand, {fmt::format("default {} {}", variable, literal)});
   }
 
   // Runs what `body` emits when `condition` holds. The tested value is popped on both paths.
@@ -307,14 +324,27 @@ class Compiler {
 
   void Note(std::vector<Unit::Mention>& mentions, const std::string& name) {
     if (!IsName(name)) throw Mistake(fmt::format("expected a name of letters, digits and '_', not '{}'", name));
+    NoteVariable(mentions, name);
+  }
+  void NoteVariable(std::vector<Unit::Mention>& mentions, const std::string& name) {
     mentions.push_back({name, line_, node_.Name});
   }
 
   void Emit(OpCode opcode, std::vector<Tessel::Operand> operands = {}) {
-    node_.Instructions.push_back({opcode, std::move(operands)});
+    Emit(Tessel::Instruction{opcode, std::move(operands)});
   }
-  void Emit(const Code& code) { std::ranges::copy(code, std::back_inserter(node_.Instructions)); }
+  void Emit(const Code& code) {
+    for (const Tessel::Instruction& instruction : code) Emit(instruction);
+  }
+  void Emit(Tessel::Instruction instruction) {
+    if (instruction.Opcode == OpCode::PushVariable) NoteVariable(unit_.reads, instruction.Operands.at(0).StringValue());
+    if (instruction.Opcode == OpCode::StoreVariable) {
+      NoteVariable(unit_.writes, instruction.Operands.at(0).StringValue());
+    }
+    node_.Instructions.push_back(std::move(instruction));
+  }
   void EmitWorded(OpCode opcode, std::vector<Tessel::Operand> operands, const Wording& wording) {
+    for (const std::string& variable : wording.shownVariables) NoteVariable(unit_.reads, variable);
     Emit(wording.code);
     if (wording.substitutions > 0) operands.emplace_back(static_cast<float>(wording.substitutions));
     Emit(opcode, std::move(operands));

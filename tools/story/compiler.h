@@ -39,6 +39,8 @@ struct Unit {
   Tessel::Program program;
   std::vector<Text> lines;
   std::vector<Mention> nodes, groups, gotos, calls;
+  // Each variable where a line reads it, and where one sets it (`@set`, `@default`, `@objectName`), as spelt there.
+  std::vector<Mention> reads, writes;
   std::vector<Cue> cues;  // A choice's options stand together, before their blocks.
 };
 

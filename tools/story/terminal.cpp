@@ -80,6 +80,9 @@ class Terminal {
     if (name == "pushNetwork" && words.size() > 1) caller_ = dialogue_.ZK_PushNetwork(words[1]);
     if (name == "popNetwork") ReturnFromCall();
     if (name == "exit") dialogue_.Stop();
+    if (name == "default" && words.size() > 2 && !variables_.Has(words[1])) {
+      variables_.SetValue(words[1], Value::FromLiteral(command.Text.substr(command.Text.find(words[2]))));
+    }
     return ContinueExecution;
   }
 

@@ -21,7 +21,9 @@ constexpr std::string_view kCommands[] = {
     // Choices and popups
     "optionGroup", "optionPrices", "openVilla", "graphicButtons", "showPopup", "objectName", "itemShop",
     // Flow and progress
-    "delayMS", "wait", "exit", "pushNetwork", "popNetwork", "log", "FTUE", "quest"};
+    "delayMS", "wait", "exit", "pushNetwork", "popNetwork", "log", "FTUE", "quest",
+    // Written "@default $x = literal"
+    "default"};
 
 constexpr int kAny = Tessel::kAnyParameterCount;
 

@@ -40,6 +40,7 @@ Wording ExtractExpressions(std::string_view source, Variables variables) {
     if (variables == Variables::StayInText && !in_function && IsVariable(expression)) {
       if (++kept_variables > kMaxVariablesInText) throw Mistake("a text shows at most 10 variables");
       wording.text += '{' + expression + '}';
+      wording.shownVariables.push_back(expression);
     } else {
       std::ranges::move(CompileExpression(expression), std::back_inserter(wording.code));
       wording.text += fmt::format("{{{}}}", wording.substitutions++);

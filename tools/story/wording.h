@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/story/expression.h"
 
@@ -12,6 +13,7 @@ struct Wording {
   std::string text;  // With "{0}", "{1}", ... where expressions stood.
   Code code;         // Pushes their values in that order.
   int substitutions = 0;
+  std::vector<std::string> shownVariables;  // `{$name}` that stays in the text for the game to fill in.
 };
 
 // All three throw Mistake.

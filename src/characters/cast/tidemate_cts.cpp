@@ -1,7 +1,6 @@
 #include "characters/cast/tidemate_cts.h"
 
 #include "characters/avatars/avatar_tidemate.h"
-#include "characters/cast/scene_skin_manager.h"
 #include "core/app/app.h"
 #include "core/audio/audio_manager.h"
 #include "core/state/game.h"
@@ -29,17 +28,17 @@ REGISTER_COMPONENT(TidemateCTS_Anim);
 void TidemateCTS::Describe(Schema<TidemateCTS>& schema) {
   schema.Base<CastCutscene>();
   schema.Field("tidemateRoot", &TidemateCTS::tidemateRoot_).Required();
+  schema.Field("tidemateDress", &TidemateCTS::tidemateDress_);
 }
 
-Ref<TidemateCTS> TidemateCTS::Instance(std::string_view book_key, std::string_view tidemate_key,
-                                       AvatarDress scene_dress, Action on_show, Action on_hide, Action on_complete) {
+Ref<TidemateCTS> TidemateCTS::Instance(std::string_view book_key, std::string_view tidemate_key, Action on_show,
+                                       Action on_hide, Action on_complete) {
   Ref<SceneObject> object;
   try {
     App::Game()->CharactersAdd(App::Book(), tidemate_key, true);
     object = InstantiateIntroduction(book_key, tidemate_key);
     const auto cutscene = object->GetComponent<TidemateCTS>();
     cutscene->tidemateKey_ = tidemate_key;
-    cutscene->tidemateDress_ = SceneSkinManager::GetSkinAsAvatarDress(tidemate_key, scene_dress);
     cutscene->Begin("Runtime - TidemateCTS", book_key, std::move(on_show), std::move(on_hide), on_complete);
     return cutscene;
   } catch (const std::exception&) {

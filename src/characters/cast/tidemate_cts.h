@@ -9,12 +9,11 @@ class TidemateCTS final : public CastCutscene {
  public:
   static void Describe(Schema<TidemateCTS>& schema);
 
-  // Records the member as met and plays their cut-scene, or the default one, with the member dressed as the story
-  // dresses them: in `scene_dress`, unless the story has given them a look of their own. `on_show` runs when it covers
-  // the screen; `on_hide` when the story should come back, and again at the end; `on_complete` once at the end, or at
-  // once when nothing can be played.
-  static Ref<TidemateCTS> Instance(std::string_view book_key, std::string_view tidemate_key, AvatarDress scene_dress,
-                                   Action on_show, Action on_hide, Action on_complete);
+  // Records the member as met and plays their cut-scene, or the default one. `on_show` runs when it covers the screen;
+  // `on_hide` when the story should come back, and again at the end; `on_complete` once at the end, or at once when
+  // nothing can be played.
+  static Ref<TidemateCTS> Instance(std::string_view book_key, std::string_view tidemate_key, Action on_show,
+                                   Action on_hide, Action on_complete);
 
   void PlayAnimCTS_Finish() override;
 
@@ -25,7 +24,7 @@ class TidemateCTS final : public CastCutscene {
 
   std::string tidemateKey_;
   Ref<SceneObject> tidemateRoot_;
-  AvatarDress tidemateDress_ = AvatarDress::DAYWEAR;
+  AvatarDress tidemateDress_ = AvatarDress::SWIMWEAR;
   bool isFinishing_ = false;
 };
 

@@ -24,6 +24,7 @@ class PopupPlayerName : public Popup {
   static bool IsAlphaNumeric(std::string_view text);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close", "ok"}; }
 
   Color NameNotValiddColor() const;
   void SetNameNotValiddColor(Color color);

@@ -33,9 +33,12 @@ const LibraryData::Book* CurrentBook() {
 EpisodePlace PlayingEpisodePlace() {
   const LibraryData::Book* book = CurrentBook();
   if (book == nullptr) return {};
-  const LibraryData::BookEpisode* episode = book->GetEpisodeInfo(App::Game()->PlayingEpisode());
+  const int playing = App::Game()->PlayingEpisode();
+  const LibraryData::BookEpisode* episode = book->GetEpisodeInfo(playing);
   if (episode == nullptr) {
-    Log::Warning("Unable to get Episode Name...");
+    // A finished book's next episode is the one after its last, which no volume lists.
+    const bool finished = playing > 1 && book->GetEpisodeInfo(playing - 1) != nullptr;
+    if (!finished) Log::Warning("Unable to get Episode Name...");
     return {.book = book->GetID()};
   }
   return {.book = book->GetID(), .volume = episode->volume->ID, .episode = episode->volumeEpisodeID + 1};
@@ -125,6 +128,9 @@ Routine App::WaitForInternet() {
   co_await WaitUntil([] { return Internet() && Internet()->IsInitialized() && Internet()->IsOnline(); });
 }
 
-void App::PromptForInternet() { PopupInfo::ShowLiteral(InternetPopupManager::kTitle, InternetPopupManager::kBody); }
+// Drawn as the bad-connection popup is, with its signal meter unlit.
+void App::PromptForInternet() {
+  PopupInfo::ShowLiteralIn("PopupOffline", InternetPopupManager::kTitle, InternetPopupManager::kBody);
+}
 
 }  // namespace tidemates

@@ -1,5 +1,7 @@
 #include "core/hub/popup_hub.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "core/app/app.h"
@@ -27,6 +29,26 @@ namespace {
 
 void TellTutorial(std::string_view what) {
   if (const auto runner = App::GetRunner()) runner->FTUE_SendEvent("HUB", what);
+}
+
+const std::map<std::string, std::function<void(PopupHUB&)>, std::less<>> kButtons = {
+    {"close", &PopupHUB::CloseNow},
+    {"fx", &PopupHUB::FX},
+    {"music", &PopupHUB::Music},
+    {"notifications", &PopupHUB::Notifications},
+    {"help", &PopupHUB::Help},
+    {"feedback", &PopupHUB::Feedback},
+    {"t&c", &PopupHUB::TandC},
+    {"signin", &PopupHUB::SignIn},
+    {"share", [](PopupHUB&) { App::ShareApp(); }},
+    {"shareid", &PopupHUB::ShareId},
+    {"shareversion", &PopupHUB::ShareVersion},
+    {"delete_account", [](PopupHUB&) { PopupDeleteAccount::Show(); }},
+};
+
+std::vector<PopupHUB::Link>& AddedLinks() {
+  static std::vector<PopupHUB::Link> links;
+  return links;
 }
 
 }  // namespace
@@ -88,24 +110,21 @@ void PopupHUB::UpdateIcons() {
 }
 
 void PopupHUB::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
-  static const std::map<std::string, std::function<void(PopupHUB&)>> kButtons = {
-      {"close", &PopupHUB::CloseNow},
-      {"fx", &PopupHUB::FX},
-      {"music", &PopupHUB::Music},
-      {"notifications", &PopupHUB::Notifications},
-      {"help", &PopupHUB::Help},
-      {"feedback", &PopupHUB::Feedback},
-      {"t&c", &PopupHUB::TandC},
-      {"signin", &PopupHUB::SignIn},
-      {"share", [](PopupHUB&) { App::ShareApp(); }},
-      {"shareid", &PopupHUB::ShareId},
-      {"shareversion", &PopupHUB::ShareVersion},
-      {"delete_account", [](PopupHUB&) { PopupDeleteAccount::Show(); }},
-  };
-  const auto button = kButtons.find(ButtonKey(button_tag));
-  if (button == kButtons.end()) return Log::Info("<Unhandled> OnPopupPanelButtonClick:\n{}", button_tag);
-  button->second(*this);
+  const std::string key = ButtonKey(button_tag);
+  if (const auto button = kButtons.find(key); button != kButtons.end()) return button->second(*this);
+  const auto link = std::ranges::find_if(AddedLinks(), [&](const Link& added) { return key == added.id; });
+  if (link == AddedLinks().end()) return Log::Info("<Unhandled> OnPopupPanelButtonClick:\n{}", button_tag);
+  link->open();
 }
+
+std::vector<std::string_view> PopupHUB::ButtonIds() const {
+  std::vector<std::string_view> ids;
+  for (const auto& [id, answer] : kButtons) ids.push_back(id);
+  for (const Link& link : AddedLinks()) ids.push_back(link.id);
+  return ids;
+}
+
+PopupHUB::Links::Links(std::initializer_list<Link> links) { AddedLinks().insert(AddedLinks().end(), links); }
 
 void PopupHUB::CloseNow() {
   TellTutorial("close");

@@ -2,6 +2,8 @@
 // terms, sign-in, sharing and account deletion.
 #pragma once
 
+#include <initializer_list>
+
 #include "core/popups/popup.h"
 
 namespace tidemates {
@@ -25,16 +27,29 @@ class PopupHUB : public Popup {
   void Help();
   void Feedback();
   void TandC();
+  void SignIn();
   // Of every three taps the first copies the id and the third opens a mail with it.
   void ShareId();
   void ShareVersion();
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override;
+
+  // A link of the hub that another folder answers, from a table in the file of what it opens:
+  //   const PopupHUB::Links kLinks{{"prize", [] { PopupPrize::Show(5, {}); }}};
+  // Its button is a line of the template with that id. An id that the hub answers itself stays the hub's.
+  struct Link {
+    const char* id;
+    void (*open)();
+  };
+  class Links {
+   public:
+    Links(std::initializer_list<Link> links);
+  };
 
  private:
   void OnStarted() override;
   void OnSocialConnect();
-  void SignIn();
 
   Ref<Label> m_playerId;
   Ref<Label> m_version;

@@ -15,6 +15,7 @@ class NoticePopup : public Popup {
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) override {
     if (ButtonKey(button_tag) == "close") Hide();
   }
+  std::vector<std::string_view> ButtonIds() const override { return {"close"}; }
 
  protected:
   Action onClose;

@@ -1,5 +1,7 @@
 #include "core/popups/popup.h"
 
+#include <algorithm>
+
 #include "core/audio/audio_manager.h"
 #include "core/popups/popup_manager.h"
 #include "core/util/routine_extensions.h"
@@ -87,6 +89,11 @@ Seconds Popup::ExitTime() const {
 }
 
 std::string Popup::ButtonKey(std::string_view button_tag) { return ToLower(Trim(button_tag)); }
+
+bool Popup::Answers(std::string_view button_tag) const {
+  const std::vector<std::string_view> ids = ButtonIds();
+  return std::ranges::count(ids, "*") > 0 || std::ranges::count(ids, ButtonKey(button_tag)) > 0;
+}
 
 void Popup::Done(Action callback) { PopupManager::Instance()->Done(this, std::move(callback)); }
 

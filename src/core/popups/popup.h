@@ -9,9 +9,13 @@
 //   void PopupPrize::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
 //     if (ButtonKey(button_tag) == "claim") Done(onClaim_);
 //   }
+//   std::vector<std::string_view> PopupPrize::ButtonIds() const { return {"claim"}; }
 //
 // Showing and hiding stop the popup's own routines: start them from `OnShowed`, not from `OnShowing`.
 #pragma once
+
+#include <string_view>
+#include <vector>
 
 #include "engine/anim/clip_player.h"
 #include "engine/scene/component.h"
@@ -31,6 +35,10 @@ class Popup : public Component {
 
   // `popup_button` is empty for the "close" of the back key and the background.
   virtual void OnPopupPanelButtonClick(const std::string& /*button_tag*/, const Ref<PopupButton>& /*popup_button*/) {}
+  // The ids that `OnPopupPanelButtonClick` answers, as `ButtonKey` gives them; "*" for any id. The content check holds
+  // each button of the popup's template to them, and a tap on a button that they lack logs an error.
+  virtual std::vector<std::string_view> ButtonIds() const { return {}; }
+  bool Answers(std::string_view button_tag) const;
   // Only from `Hidden` or `AnimatingOut`.
   virtual void ShowPopup();
   virtual void OnShowed() { state = State::Idle; }

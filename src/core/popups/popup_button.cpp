@@ -3,6 +3,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/popups/popup_manager.h"
 #include "engine/anim/tween.h"
+#include "engine/base/log.h"
 #include "engine/ui/button.h"
 
 namespace tidemates {
@@ -24,6 +25,8 @@ void PopupButton::OnCreated() {
 
 void PopupButton::Init() { originalScale = scaleTarget ? scaleTarget->Scale() : Vec2(1); }
 
+Ref<Popup> PopupButton::TargetPopup() const { return popup_ ? popup_ : GetComponentInParent<Popup>(); }
+
 bool PopupButton::Interactable() const { return button_ && button_->IsInteractable(); }
 
 bool PopupButton::PopupListens() const {
@@ -39,7 +42,13 @@ void PopupButton::OnPointerUp(const PointerEvent& event) {
   if (event.cancelled || (popup_ && !PopupListens())) return SpringBack();
   // Tested again at the end: an earlier release may have closed the popup meanwhile.
   SpringBack([this] {
-    if (PopupListens()) popup_->OnPopupPanelButtonClick(std::string(ButtonId), this);
+    if (!PopupListens()) return;
+    // A button added where the content check cannot see it, or with an id set from code.
+    if (!popup_->Answers(ButtonId)) {
+      Log::Error("<Unhandled> OnPopupPanelButtonClick: {} (the popup {} answers none such)", ButtonId,
+                 popup_->Object()->Name());
+    }
+    popup_->OnPopupPanelButtonClick(std::string(ButtonId), this);
   });
   if (clickSound) AudioManager::Play("Ui_Tap_Basic");
 }

@@ -18,6 +18,8 @@ class PopupButton : public Component, public PointerDownHandler, public PointerU
   void OnPointerUp(const PointerEvent& event) override;
 
   const Ref<Popup>& GetPopup() const { return popup_; }
+  // The popup that the button reports to, also before the button is created.
+  Ref<Popup> TargetPopup() const;
   bool Interactable() const;
 
   std::string ButtonId;

@@ -10,6 +10,7 @@ class PopupExitGame : public Popup {
   static void Show(std::string_view analytic_tag = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close", "resume", "exit"}; }
 };
 
 }  // namespace tidemates

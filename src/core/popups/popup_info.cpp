@@ -23,7 +23,17 @@ void PopupInfo::Show(const std::string& title, const std::string& body, Action o
 
 Ref<PopupInfo> PopupInfo::ShowLiteral(const std::string& title, const std::string& body, Action on_close,
                                       const std::string& param_body, const std::string& ok, Action on_ok) {
-  auto popup = PopupManager::Create<PopupInfo>("PopupInfo");
+  return Fill(PopupManager::Create<PopupInfo>("PopupInfo"), title, body, std::move(on_close), param_body, ok,
+              std::move(on_ok));
+}
+
+Ref<PopupInfo> PopupInfo::ShowLiteralIn(std::string_view template_name, const std::string& title,
+                                        const std::string& body) {
+  return Fill(PopupManager::Create<PopupInfo>(template_name), title, body, {}, {}, {}, {});
+}
+
+Ref<PopupInfo> PopupInfo::Fill(Ref<PopupInfo> popup, const std::string& title, const std::string& body, Action on_close,
+                               const std::string& param_body, const std::string& ok, Action on_ok) {
   if (!popup) return nullptr;
   popup->title_->SetText(title);
   popup->body_->SetText(param_body.empty() ? body : Format(body, param_body));

@@ -18,11 +18,18 @@ class PopupInfo : public Popup {
   // The same with title and body as they stand.
   static Ref<PopupInfo> ShowLiteral(const std::string& title, const std::string& body, Action on_close = {},
                                     const std::string& param_body = {}, const std::string& ok = {}, Action on_ok = {});
+  // The same, drawn by another popup template that holds this component, such as "PopupOffline".
+  static Ref<PopupInfo> ShowLiteralIn(std::string_view template_name, const std::string& title,
+                                      const std::string& body);
 
   void Hide() { Done(std::exchange(onClose_, {})); }
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"ok", "close"}; }
 
  private:
+  static Ref<PopupInfo> Fill(Ref<PopupInfo> popup, const std::string& title, const std::string& body, Action on_close,
+                             const std::string& param_body, const std::string& ok, Action on_ok);
+
   Ref<Label> title_;
   Ref<Label> body_;
   Ref<Label> ok_;

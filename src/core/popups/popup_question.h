@@ -21,6 +21,7 @@ class PopupQuestion : public Popup {
                         const std::string& yes = {}, const std::string& no = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"yes", "no"}; }
 
  private:
   static Ref<PopupQuestion> Create(const std::string& title, const std::string& body, Action on_yes, Action on_no,

@@ -11,6 +11,7 @@ class PopupQuitGame : public Popup {
   static void Show(Action on_quit);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"quit", "stay", "close"}; }
 
  private:
   Action onQuit_;

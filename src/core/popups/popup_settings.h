@@ -11,6 +11,7 @@ class PopupSettings : public Popup {
   static void Show(Action on_close = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"fx", "music", "close", "exit"}; }
 
  private:
   void ToggleFx();

@@ -16,6 +16,7 @@ class PopupWatchAd : public Popup {
   static void Show();
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"watch_ad", "close"}; }
 
  private:
   void UpdateReward();

@@ -45,6 +45,7 @@ void LivesMark::Describe(Schema<LivesMark>& schema) {
   schema.Field("m_timer", &LivesMark::m_timer).Required();
   schema.Field("m_infinite", &LivesMark::m_infinite);
   schema.Field("timerPlate", &LivesMark::timerPlate_);
+  schema.Field("timerRoom", &LivesMark::timerRoom_);
 }
 
 std::int64_t LivesMark::UpdateLiveSpendOriginTS() { return UpdateLiveSpendOriginTS(ServerTime::CurrentServerTime()); }
@@ -111,6 +112,7 @@ void LivesMark::Redraw() {
 void LivesMark::ShowTimer(const std::string& text) {
   m_timer->SetText(text);
   SetActive(timerPlate_, !text.empty());
+  SetActive(timerRoom_, !text.empty());
 }
 
 // It always waits once: infinite lives end by the device's clock, which may lag behind the server's.

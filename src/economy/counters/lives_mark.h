@@ -39,6 +39,8 @@ class LivesMark : public Component {
   Ref<SceneObject> m_infinite;
   // Around the countdown; shown only while that runs.
   Ref<SceneObject> timerPlate_;
+  // Shown with the timer: the room that it takes in a layout of the screen around the counter.
+  Ref<SceneObject> timerRoom_;
   bool isUpdatingLabel_ = false;
 };
 

@@ -16,6 +16,7 @@ class PopupDailyPrize : public Popup {
   static void Show(Action on_hidden);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"*"}; }
 
  private:
   void OnStarted() override;

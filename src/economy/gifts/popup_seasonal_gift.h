@@ -23,6 +23,7 @@ class PopupSeasonalGift : public Popup {
   static void ShowDebug(const std::string& template_name);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"*"}; }
 
  private:
   static Ref<PopupSeasonalGift> Create(const std::string& template_name);

@@ -20,6 +20,7 @@ class PopupLimitedTimeOffer : public Popup {
   static void Show(std::string_view name);
 
   void OnPopupPanelButtonClick(const std::string&, const Ref<PopupButton>&) override { Claim(); }
+  std::vector<std::string_view> ButtonIds() const override { return {"*"}; }
 
  private:
   void Initialize(std::string_view name);

@@ -21,6 +21,7 @@ class PopupSpecialOffer : public Popup {
 
   void OnShowed() override;
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"buy", "close"}; }
 
  private:
   void Initialize();

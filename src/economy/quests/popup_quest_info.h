@@ -15,6 +15,7 @@ class PopupQuestInfo : public Popup {
   static void Show(const Quest::QuestStatusInfo& info, Action on_close = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"ok", "close"}; }
 
  private:
   Ref<Label> title_;

@@ -2,6 +2,7 @@
 
 #include "core/app/app.h"
 #include "core/audio/audio_manager.h"
+#include "core/config/config.h"
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "economy/rewards/reward_claim.h"
@@ -34,8 +35,16 @@ void PopupChest::Describe(Schema<PopupChest>& schema) {
   schema.Field("animator", &PopupChest::animator_).Required();
 }
 
+int PopupChest::EpisodesPerChest() {
+  return std::max(1, Config::SafeGetInt("Misc/episodesPerChest", kEpisodesPerChest));
+}
+
 int PopupChest::GetNextGoal(std::string_view book_key) {
-  return App::Game() ? (App::Game()->GetEndOfChapterClaimed(book_key) + 1) * kEpisodesPerChest : kUnreachableGoal;
+  return App::Game() ? (App::Game()->GetEndOfChapterClaimed(book_key) + 1) * EpisodesPerChest() : kUnreachableGoal;
+}
+
+bool PopupChest::HasPendingToClaim(std::string_view book_key) {
+  return App::Game() && GetBookPlayedChapters(book_key) - 1 > App::Game()->GetEndOfChapterClaimed(book_key);
 }
 
 int PopupChest::GetBookLastPlayedLevel(std::string_view book_key) {
@@ -47,7 +56,7 @@ bool PopupChest::HasBookPlayerConfig(std::string_view book_key) {
 }
 
 int PopupChest::GetBookPlayedChapters(std::string_view book_key) {
-  return (GetBookLastPlayedLevel(book_key) - 1) / kEpisodesPerChest + 1;
+  return (GetBookLastPlayedLevel(book_key) - 1) / EpisodesPerChest() + 1;
 }
 
 void PopupChest::Show(const std::string& book_key, Action on_close) {

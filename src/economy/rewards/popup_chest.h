@@ -1,4 +1,5 @@
-// Opens the chest that a book gives for every 20 episodes played, and pays its prizes.
+// Opens the chest that a book gives for every so many episodes played (20 unless the configuration says otherwise), and
+// pays its prizes.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,8 @@ class PopupChest : public Popup {
  public:
   static constexpr char END_OF_DAY_PRIZES_FILE[] = "EndDayPrizes.json";
   static constexpr int kEpisodesPerChest = 20;
+  // Of the configuration, never below 1.
+  static int EpisodesPerChest();
 
   struct ListPrizes {
     static void Describe(Schema<ListPrizes>& schema) { schema.Field("list", &ListPrizes::list); }
@@ -27,8 +30,8 @@ class PopupChest : public Popup {
 
   // The episode count of the next chest.
   static int GetNextGoal(std::string_view book_key);
-  // No book announces a waiting chest, so its banner always leads to `PopupChestInfo`.
-  static bool HasPendingToClaim(std::string_view /*book_key*/) { return false; }
+  // Whether the player has played past a chest that they have not opened yet.
+  static bool HasPendingToClaim(std::string_view book_key);
   // The next episode to play; 0 for a book in which the player has not even made a character.
   static int GetBookLastPlayedLevel(std::string_view book_key);
   static bool HasBookPlayerConfig(std::string_view book_key);
@@ -38,6 +41,7 @@ class PopupChest : public Popup {
   static void Show(const std::string& book_key, Action on_close);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"open"}; }
 
  private:
   void Open();

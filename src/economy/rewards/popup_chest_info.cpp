@@ -30,16 +30,16 @@ void PopupChestInfo::Show(const std::string& book_key, Action on_close) {
   popup->onClose_ = std::move(on_close);
   popup->textTX_->SetText(GoalText(book_key));
 
-  constexpr int kSpan = PopupChest::kEpisodesPerChest;
+  const int span = PopupChest::EpisodesPerChest();
   const int level = PopupChest::GetBookLastPlayedLevel(book_key);
-  const int minimum = App::Game()->GetEndOfChapterClaimed(book_key) * kSpan;
+  const int minimum = App::Game()->GetEndOfChapterClaimed(book_key) * span;
   popup->slider_->Object()->SetActive(minimum < level);
-  popup->slider_->SetMaxValue(kSpan);
-  popup->slider_->SetValue(static_cast<float>((level - 1) % kSpan));
+  popup->slider_->SetMaxValue(span);
+  popup->slider_->SetValue(static_cast<float>((level - 1) % span));
 
   const LibraryData::Book* book = App::Library() ? App::Library()->GetBook(book_key) : nullptr;
   Log::Info("PopupChestInfo. Book:{}. Playing Episode {} of {}. MinLevel {} Progress {} of {}", book_key, level,
-            book != nullptr ? book->GetEpisodesTotal() : 0, minimum, popup->slider_->Value(), kSpan);
+            book != nullptr ? book->GetEpisodesTotal() : 0, minimum, popup->slider_->Value(), span);
   PopupManager::Instance()->Show(popup);
 }
 

@@ -17,6 +17,7 @@ class PopupChestInfo : public Popup {
   static std::string GoalText(std::string_view book_key);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close"}; }
 
  private:
   Ref<Label> textTX_;

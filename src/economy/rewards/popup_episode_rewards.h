@@ -22,6 +22,7 @@ class PopupEpisodeRewards : public Popup {
   void UpdateFill() { UpdateLayerFillsBasedOnPoints(rewardGems_, false); }
   void UpdateLayerFillsBasedOnPoints(int points, bool with_animation);
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"claim", "close"}; }
 
  private:
   void Claim();

@@ -9,6 +9,7 @@
 #include "economy/rewards/reward_claim.h"
 #include "economy/spin/spin_wheel.h"
 #include "engine/anim/animator.h"
+#include "engine/base/format.h"
 #include "engine/base/random.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
@@ -25,6 +26,17 @@ constexpr std::array<std::string_view, 8> kSegments{"1ticket", "1gem", "5tickets
 // The part of a spin's clip that plays before the reveal.
 constexpr double kRevealAt = 0.75;
 constexpr Seconds kPopTime = 0.2s;
+
+// "5 gems and 5 tickets".
+std::string Named(const std::vector<GameItem>& items) {
+  std::string named;
+  for (const GameItem& item : items) {
+    const std::string word = item.type() == GameItemType::gems ? "spin_owed_gem" : "spin_owed_ticket";
+    const std::string one = item.quantity == 1 ? App::T(word) : Format(App::T(word + "s"), item.quantity);
+    named = named.empty() ? one : Format(App::T("spin_owed_and"), named, one);
+  }
+  return named;
+}
 
 }  // namespace
 
@@ -146,8 +158,9 @@ bool PopupSpinWheel::PayOwedPrize() {
     return false;
   }
   RewardClaim::Show(items, [items] { GrantPrize(items); });
-  // Paid at another launch than the spin's, the prize says which spin it is.
-  if (const Ref<RewardClaim> claim = RewardClaim::Find()) claim->SetHeading(App::T("spin_owed_title"));
+  // Paid at another launch than the spin's, the prize says which spin it is, and what it holds.
+  if (const Ref<RewardClaim> claim = RewardClaim::Find())
+    claim->SetHeading(Format(App::T("spin_owed_title"), Named(items)));
   return true;
 }
 

@@ -30,6 +30,7 @@ class PopupSpinWheel : public Popup {
 
   void ShowPopup() override;
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"spin", "close"}; }
 
  private:
   void OnDestroyed() override { OnClose.Clear(); }

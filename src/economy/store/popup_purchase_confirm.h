@@ -11,6 +11,7 @@ class PopupPurchaseConfirm : public Popup {
   static void Show(Action on_ok, Action on_hide = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"ok", "close"}; }
 
  private:
   Action onOk_;

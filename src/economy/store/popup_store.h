@@ -28,6 +28,7 @@ class PopupStore : public Popup {
   Ref<SceneObject> FirstOffer() const;
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close"}; }
 
   // The parents of the tiles. Each lies in a section of the scrolling content, which hides while it has no tile.
   Ref<SceneObject> offersRoot;

@@ -27,16 +27,22 @@ std::vector<const Record*> SortedByOrder(const OrderedMap<std::string, Record>& 
   return sorted;
 }
 
-Sprite LoadCover(std::string_view kind, std::string_view book_key, std::string_view file) {
-  const std::string path = fmt::format("{}{}/{}", LibraryData::RESOURCES_ROOT_PATH_COVERS, book_key, file);
-  Sprite cover = ResourcesEx::LoadSprite(path);
-  if (!cover) Log::Warning("<color=red>UNABLE TO FIND {} COVER</color> '{}' PATH:{}", kind, book_key, path);
-  return cover;
+// Pixels, by tile: the logo (0), the wide tiles of the shelves and popups (1, 2), the square one (3) and the small
+// square of an episode (4). The home's cells have these shapes.
+constexpr std::pair<int, int> kTileSizes[] = {{1024, 448}, {1024, 512}, {1024, 256}, {1024, 1024}, {640, 640}};
+
+Sprite LoadCover(std::string_view book_key, std::string_view file) {
+  return ResourcesEx::LoadSprite(fmt::format("{}{}/{}", LibraryData::RESOURCES_ROOT_PATH_COVERS, book_key, file));
 }
 
-Sprite LoadCoverOrTile(std::string_view kind, std::string_view book_key, std::string_view file, int tile_size) {
-  const Sprite cover = LoadCover(kind, book_key, file);
+// A book need not draw its volumes and episodes: their covers give way to its tiles without a word.
+Sprite LoadCoverOrTile(std::string_view book_key, std::string_view file, int tile_size) {
+  const Sprite cover = LoadCover(book_key, file);
   return cover ? cover : LibraryData::GetCover(book_key, tile_size);
+}
+
+bool IsNumber(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -156,6 +162,11 @@ bool LibraryData::IsBookCompleted(std::string_view book_key) const {
   return book != nullptr && App::Game()->PlayingEpisodeGet(book->key) > book->episodesTotal;
 }
 
+bool LibraryData::HasBookInfo(std::string_view book_key) {
+  const std::string key = ToLower(book_key);
+  return ResourcesEx::Find(BookResource(key, key), ResourceKind::Text).has_value();
+}
+
 std::shared_ptr<const BookInfo> LibraryData::GetBookInfo(std::string_view book_key, bool use_cache) {
   const std::string key = ToLower(book_key);
   if (root_ == nullptr) return nullptr;
@@ -191,19 +202,37 @@ void LibraryData::ResetBooksCache() {
 }
 
 Sprite LibraryData::GetCover(std::string_view book_key, int tile_size) {
-  return LoadCover("BOOK", book_key, fmt::format("tile{}", tile_size));
+  Sprite cover = LoadCover(book_key, fmt::format("tile{}", tile_size));
+  if (!cover) {
+    Log::Warning("<color=red>UNABLE TO FIND BOOK COVER</color> '{}' PATH:{}{}/tile{}", book_key,
+                 RESOURCES_ROOT_PATH_COVERS, book_key, tile_size);
+  }
+  return cover;
 }
 
 Sprite LibraryData::GetVolumeCover(std::string_view book_key, int volume) {
-  return LoadCoverOrTile("VOLUME", book_key, fmt::format("vol_{:02}", volume + 1), kVolumeTile);
+  return LoadCoverOrTile(book_key, fmt::format("vol_{:02}", volume + 1), kVolumeTile);
 }
 
 Sprite LibraryData::GetEpisodeCover(std::string_view book_key, int full_episode) {
-  return LoadCoverOrTile("FULL-EPISODE", book_key, fmt::format("ep_{:02}", full_episode + 1), kEpisodeTile);
+  return LoadCoverOrTile(book_key, fmt::format("ep_{:02}", full_episode + 1), kEpisodeTile);
 }
 
 Sprite LibraryData::GetEpisodeCover(std::string_view book_key, int volume, int episode) {
-  return LoadCoverOrTile("EPISODE", book_key, fmt::format("ep_{}_{}", volume + 1, episode + 1), kVolumeTile);
+  return LoadCoverOrTile(book_key, fmt::format("ep_{}_{}", volume + 1, episode + 1), kVolumeTile);
+}
+
+std::optional<std::pair<int, int>> LibraryData::CoverSize(std::string_view file) {
+  if (file.starts_with("tile") && file.size() == 5 && IsNumber(file.substr(4)) && file[4] - '0' < 5) {
+    return kTileSizes[file[4] - '0'];
+  }
+  if (file.starts_with("vol_") && IsNumber(file.substr(4))) return kTileSizes[kVolumeTile];
+  if (!file.starts_with("ep_")) return std::nullopt;
+  const std::string_view rest = file.substr(3);
+  const std::size_t cut = rest.find('_');
+  if (cut == std::string_view::npos) return IsNumber(rest) ? std::optional(kTileSizes[kEpisodeTile]) : std::nullopt;
+  if (IsNumber(rest.substr(0, cut)) && IsNumber(rest.substr(cut + 1))) return kTileSizes[kVolumeTile];
+  return std::nullopt;
 }
 
 std::string LibraryData::GetVolumeResume(std::string_view book_key, int episode_id) const {

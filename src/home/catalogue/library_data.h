@@ -165,6 +165,8 @@ class LibraryData : public Component {
 
   // Null when the book's file is missing or faulty. Each reading of the file registers the book's cast and wardrobe.
   std::shared_ptr<const BookInfo> GetBookInfo(std::string_view book_key, bool use_cache = true);
+  // Whether the book's information is on the device, which it is not before its bundle comes. Logs nothing.
+  static bool HasBookInfo(std::string_view book_key);
   void ResetBooksCache();
 
   // Volumes and episodes count from 0 here. A missing cover gives way to one of the book's tiles.
@@ -172,6 +174,9 @@ class LibraryData : public Component {
   static Sprite GetVolumeCover(std::string_view book_key, int volume);
   static Sprite GetEpisodeCover(std::string_view book_key, int full_episode);
   static Sprite GetEpisodeCover(std::string_view book_key, int volume, int episode);
+  // The size in pixels, width and height, that the screens draw a cover at, by its name ("tile1", "vol_01", "ep_03",
+  // "ep_1_2"); nothing for a name that no screen draws. A picture of another shape would be cropped.
+  static std::optional<std::pair<int, int>> CoverSize(std::string_view file);
 
   // Rich texts of a title and a blurb. The episode counts from 1; without one it is the next to play.
   std::string GetVolumeResume(std::string_view book_key, int episode_id) const;

@@ -25,6 +25,7 @@ class PopupPreviewEpisode : public Popup {
   void DebugInitialize();
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"play", "exit", "close"}; }
   void Hide() { Done(std::exchange(onHide_, nullptr)); }
   void OnResumed();
 

@@ -11,6 +11,7 @@
 #include "engine/ui/effects.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "home/catalogue/library_data.h"
 #include "home/library/badge_manager.h"
 #include "home/library/runner_library.h"
 #include "home/preview/book_preview_canvas_ui.h"
@@ -129,6 +130,7 @@ void LibraryFooterUI::RefreshBadges(bool do_anim) {
 void LibraryFooterUI::DisableCharactersIsEmpty(const Ref<Button>& button) {
   const auto runner = RunnerLibrary::GetInstance();
   button->SetInteractable(runner && !runner->GetCharacterCards(currentBook_).empty() &&
+                          LibraryData::HasBookInfo(currentBook_) &&
                           App::Library()->GetBookInfo(currentBook_) != nullptr);
 }
 

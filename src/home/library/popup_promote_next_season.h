@@ -17,6 +17,7 @@ class PopupPromoteNextSeason : public Popup {
   static void Show(const LibraryData::Book& book_to_show, Action on_hide, Action on_start);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"start", "close"}; }
 
  private:
   Ref<Label> body_;

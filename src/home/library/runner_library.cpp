@@ -170,7 +170,8 @@ bool RunnerLibrary::OnClick(const CoreEvent& info) {
   } else if (info.eventName == "clickBook") {
     if (preview_->Closing()) return true;
     HideFloatingButtons();
-    if (preview_->Open(info.eventCode)) preview_->AnimateAndUpdateUI();
+    // A book that must be fetched first lights "Season" once its preview opens, not while the home still shows.
+    if (preview_->Open(info.eventCode) && preview_->Object()->ActiveSelf()) preview_->AnimateAndUpdateUI();
   } else if (info.eventName == "clickBanner") {
     HideFloatingButtons();
     preview_->Open(BookOfBanner(info.eventCode));

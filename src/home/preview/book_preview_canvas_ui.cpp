@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_groups.h"
+#include "home/catalogue/library_data.h"
 #include "home/library/library_footer_ui.h"
 #include "home/library/runner_library.h"
 #include "home/preview/episode_preview.h"
@@ -98,7 +99,7 @@ int BookPreviewCanvasUI::LastPlayed() const { return RunnerLibrary::GetBookLastP
 bool BookPreviewCanvasUI::Open(std::string book_key) {
   const auto runner = RunnerLibrary::GetInstance();
   if (opening_ || closing_ || !runner) return false;
-  const bool on_device = App::Library()->GetBookInfo(book_key, false) != nullptr;
+  const bool on_device = LibraryData::HasBookInfo(book_key) && App::Library()->GetBookInfo(book_key, false) != nullptr;
   if (!on_device && !App::HasInternet()) {
     App::PromptForInternet();
     return false;

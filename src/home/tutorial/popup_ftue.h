@@ -15,6 +15,7 @@ class PopupFTUE : public Popup {
   static void Show(int step, Action on_close = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"*"}; }
 
  private:
   Ref<Label> body_;

@@ -15,6 +15,7 @@ class PopupOptionsTC : public Popup {
   static void Show(Action on_close, const Ref<PopupTC>& opener);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"continue", "quitapp"}; }
   // Does nothing until both the terms and the privacy policy are ticked.
   void OnContinue();
   void OnUpdateToggles();

@@ -20,6 +20,7 @@ class PopupDebugNavigation : public Popup, public DownloadManager::IDownload {
   static void Show(Action on_hide = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close"}; }
 
   // Also makes the chosen book the current one.
   void OnChangeBook();

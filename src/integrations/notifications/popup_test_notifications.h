@@ -17,6 +17,7 @@ class PopupTestNotifications : public Popup {
   static Ref<PopupTestNotifications> Show(Action on_close = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"send", "close"}; }
 
  private:
   // 0 for a text that is no whole number.

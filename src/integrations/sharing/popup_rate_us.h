@@ -20,6 +20,7 @@ class PopupRateUs : public Popup {
 
   void Initialize();
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"yes", "no", "feedback", "close"}; }
 
  private:
   void Rate();

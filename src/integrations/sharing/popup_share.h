@@ -17,6 +17,7 @@ class PopupShare : public Popup {
   static void Show(Action on_close);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"share", "close"}; }
   void OnFinish(const std::vector<GameItem>& rewards);
 
  private:

@@ -14,6 +14,7 @@ class PopupSignin : public Popup {
   static void Show(Action on_close = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close"}; }
 
  private:
   void OnStarted() override;

@@ -14,6 +14,7 @@ class PopupDeleteAccount : public Popup {
   static void Show();
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"*"}; }
 
  private:
   // "Yes" counts only while a question stands, so a double tap cannot answer both.

@@ -25,6 +25,7 @@ class PopupCloud : public Popup {
   static std::string GetPlayingString(std::string_view name, int episodes);
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"getcloud", "keeplocal"}; }
 
  private:
   struct Summary {

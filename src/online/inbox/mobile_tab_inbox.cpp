@@ -28,6 +28,8 @@ void MobileTabInbox::Select() {
 
 void MobileTabInbox::RefreshFirebaseInbox() {
   CloseSpinner();
+  // Whether the inbox is empty is known only once it has come.
+  emptyInbox_->SetActive(false);
   // The spinner's close callback runs however it is closed.
   spinner_ = PopupSpinner::Show("Getting Inbox...", Owned(this, [this] { spinner_ = nullptr; }));
   FirebaseManager::FetchInbox();

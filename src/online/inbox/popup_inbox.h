@@ -17,6 +17,7 @@ class PopupInbox : public Popup {
   void RefreshInboxContent(const std::vector<Inbox::InboxItem>& items);
   void HandleCloseButton();
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close"}; }
 
  private:
   Ref<SceneObject> emptyInbox_;

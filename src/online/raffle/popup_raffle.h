@@ -32,6 +32,10 @@ class PopupRaffle : public Popup {
 
   void OnShowing() override;
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override {
+    return {Actions::close, Actions::next,  Actions::register_, Actions::registered,  Actions::submit,
+            Actions::info,  Actions::promo, Actions::terms,     Actions::skipRegister};
+  }
 
   void RegisterSkipped();
   void DismissPopup();

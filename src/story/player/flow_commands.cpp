@@ -5,6 +5,7 @@
 #include "story/runner/dialogue_runner.h"
 #include "story/runtime/dialogue.h"
 #include "story/runtime/errors.h"
+#include "story/variables/narrative_vars_ram.h"
 
 namespace tidemates {
 namespace {
@@ -34,6 +35,13 @@ void Command_Log(NarrativeCanvas&, const Words& words) {
   Log::Info("<color=orange>+ <b>LOG</b> </color> {}", Join(words, " "));
 }
 
+// "default $x literal", from "@default $x = literal": what $x reads as while nothing has set it.
+void Command_Default(NarrativeCanvas& canvas, const Words& words) {
+  if (words.size() < 2) throw Tessel::InvalidArgument("default needs a variable and its value");
+  if (canvas.varsRAM->ExistValue(words[0])) return;
+  canvas.varsRAM->SetValue(words[0], Tessel::Value::FromLiteral(Join(std::span(words).subspan(1), " ")));
+}
+
 // Never completes: the story does not go on after it.
 void Command_Exit(NarrativeCanvas& canvas, const Words&, Action) {
   Log::Info("EXIT Command");
@@ -43,6 +51,7 @@ void Command_Exit(NarrativeCanvas& canvas, const Words&, Action) {
 const StoryCommands kCommands{{"pushNetwork", Command_PushNetwork},
                               {"popNetwork", Command_PopNetwork},
                               {"log", Command_Log},
+                              {"default", Command_Default},
                               {"exit", Command_Exit}};
 
 }  // namespace

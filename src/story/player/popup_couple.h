@@ -17,6 +17,7 @@ class PopupCouple : public Popup {
 
   void ShowPopup() override;
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close"}; }
 
  private:
   void ShowPhotos(const std::string& book_key, const std::string& tidemate_a, const std::string& tidemate_b);

@@ -28,6 +28,7 @@ class PopupEviction : public Popup {
   static void Show(const Ref<SceneObject>& player, int current_episode, Action on_close = {});
 
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override { return {"close", "restartepisode"}; }
   void Close();
   void CloseNow() { Close(); }
   void OnRestartEpisode();

@@ -22,6 +22,9 @@ class PopupNarrativeReset : public Popup {
 
   void Initialize();
   void OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>& popup_button) override;
+  std::vector<std::string_view> ButtonIds() const override {
+    return {"close", "restartepisode", "restartvolume", "restartseason"};
+  }
   void CloseNow() { Done(std::exchange(onClose_, nullptr)); }
 
   void ConfirmRestartEpisode();

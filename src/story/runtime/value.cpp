@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <unicode/coll.h>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -57,6 +58,17 @@ Value Arithmetic(std::string_view verb, const Value& a, const Value& b, auto ope
 }  // namespace
 
 const Value Value::kNull;
+
+Value Value::FromLiteral(std::string_view literal) {
+  if (literal.size() >= 2 && literal.front() == '"' && literal.back() == '"')
+    return literal.substr(1, literal.size() - 2);
+  if (literal == "true" || literal == "false") return literal == "true";
+  if (literal == "null") return {};
+  float number = 0;
+  const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), number);
+  if (error == std::errc() && end == literal.data() + literal.size()) return number;
+  return literal;
+}
 
 Value Value::Variable(std::string name) {
   Value value(std::move(name));

@@ -27,6 +27,9 @@ class Value {
   Value(const char* text) : Value(std::string(text)) {}
   Value(const void*) = delete;  // Would silently become a truth value.
 
+  // A script's literal: a number, "text" in quotes, true, false or null; any other word is a text.
+  static Value FromLiteral(std::string_view literal);
+
   // A reference to a variable. It converts to nothing: every conversion of it throws.
   static Value Variable(std::string name);
 

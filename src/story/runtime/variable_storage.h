@@ -27,6 +27,7 @@ class MemoryVariableStorage : public VariableStorage {
     return found == values_.end() ? Value(false) : found->second;
   }
   void Clear() override { values_.clear(); }
+  bool Has(const std::string& variable_name) const { return values_.contains(variable_name); }
 
  private:
   NameTable<Value> values_;

@@ -249,8 +249,7 @@ void Command_TidemateIntro(NarrativeCanvas& canvas, const Words& words, Action c
   if (canvas.debugFastMode) return finish();
   const Ref<SceneObject> view = canvas.Object();
   TidemateCTS::Instance(
-      PlayingBook(), card->keyName, canvas.sceneDress, [view] { SetActive(view, false); },
-      [view] { SetActive(view, true); }, finish);
+      PlayingBook(), card->keyName, [view] { SetActive(view, false); }, [view] { SetActive(view, true); }, finish);
 }
 
 void Command_ActorLock(NarrativeCanvas& canvas, const Words& words) {

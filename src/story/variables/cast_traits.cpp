@@ -79,6 +79,8 @@ void NarrativeVarsRAM::ParseTraitChange(const std::string& key, const Tessel::Va
     Pair(name, partner, episode_code);
     Pair(partner, name, episode_code);
   } else if (trait == "affinity") {
+    // The player's affinity is the audience's: the variable itself, which the meter shows. No cast state holds it.
+    if (EqualsIgnoreCase(name, Constants::TIDEMATE_PLAYER)) return;
     const auto state = GetTidemate(name);
     if (!state) return Log::Warning("CAN'T SET TRAIT AFFINITY FOR TIDEMATE: <b>{}</b>", name);
     state->affinity = SaturatedInt(static_cast<double>(state->affinity) + SaturatedInt(value.AsNumber()));

@@ -61,13 +61,15 @@ void NarrativeVarsRAM::LoadStoredVars(const NarrativeCanvasParams& canvas_params
   App::GetNarrativeVars()->ClearEpisode(cParams.bookID, cParams.episodeID);
   LoadHistory();
 
-  SetValue("$season", cParams.bookID);
-  SetValue("$book", cParams.bookID);
-  SetValue("$volume", cParams.volumeID);
-  SetValue("$episode", cParams.episodeID);
-  SetValue("$playername", App::Game()->PlayerNameGet(cParams.bookKey));
-  SetValue("$hashtag", "#");
-  SetValue("$QA_PLAYING", false);
+  const Tessel::Value given[] = {cParams.bookID,
+                                 cParams.bookID,
+                                 cParams.volumeID,
+                                 cParams.episodeID,
+                                 App::Game()->PlayerNameGet(cParams.bookKey),
+                                 "#",
+                                 false};
+  static_assert(std::size(given) == std::size(kGameVariables));
+  for (std::size_t i = 0; i < std::size(given); ++i) SetValue(std::string(kGameVariables[i]), given[i]);
 
   if (!Constants::VERBOSE()) return;
   Log::Info("Set Values <color=yellow><b>BOOK {} EPISODE {} VOLUME {}.{}</b></color> (Load Time {} ms)", cParams.bookID,

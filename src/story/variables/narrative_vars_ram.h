@@ -22,6 +22,10 @@ namespace tidemates {
 
 class Label;
 
+// The variables that the game sets before an episode runs, so that every story may read them.
+inline constexpr std::string_view kGameVariables[] = {"$season",     "$book",    "$volume",    "$episode",
+                                                      "$playername", "$hashtag", "$QA_PLAYING"};
+
 class NarrativeVarsRAM : public Tessel::VariableStorageBehaviour {
  public:
   using Variables = OrderedMap<std::string, Tessel::Value>;

@@ -78,32 +78,26 @@ class CutsceneTest : public AppTest {
   Action Note(const char* call) {
     return [this, call] { calls.emplace_back(call); };
   }
-  Ref<TidemateCTS> Introduce(std::string_view key, AvatarDress scene_dress = AvatarDress::DAYWEAR) {
-    return TidemateCTS::Instance("highward_1", key, scene_dress, Note("show"), Note("hide"), Note("complete"));
+  Ref<TidemateCTS> Introduce(std::string_view key) {
+    return TidemateCTS::Instance("highward_1", key, Note("show"), Note("hide"), Note("complete"));
   }
 
   Names calls;
 };
 
-// The member wears what the scene around the introduction shows them in, so the card and the stage agree.
-TEST_F(CutsceneTest, AnIntroductionPlaysThroughInTheSceneDress) {
+// The member wears the dress that their template names, that of the scene where the book meets them.
+TEST_F(CutsceneTest, AnIntroductionPlaysThroughInItsOwnDress) {
   SceneSkinManager::SetSkin("dorian", "sleep");
-  const auto cutscene = Introduce("dorian", AvatarDress::PARTYWEAR);
+  const auto cutscene = Introduce("dorian");
   EXPECT_TRUE(App::Game()->HasMetCharacter("highward_1", "dorian"));
   game.Wait(3s);
   const auto avatar = cutscene->GetComponentInChildren<AvatarTidemate>();
-  EXPECT_EQ(avatar->playingDress, AvatarDress::SLEEP) << "the look that the story gave him";
+  EXPECT_EQ(avatar->playingDress, AvatarDress::DAYWEAR) << "not the look that the story gave him";
   EXPECT_EQ(avatar->playingAnim, AvatarExpresion::CTS_FLIRTY);
 
   game.Wait(4s);
   EXPECT_EQ(calls, (Names{"show", "hide", "hide", "complete"}));
   EXPECT_FALSE(TransitionFX::Find());
-}
-
-TEST_F(CutsceneTest, AnIntroductionWithoutALookOfTheStoryWearsTheSceneDress) {
-  const auto cutscene = Introduce("theo", AvatarDress::SWIMWEAR);
-  game.Wait(3s);
-  EXPECT_EQ(cutscene->GetComponentInChildren<AvatarTidemate>()->playingDress, AvatarDress::SWIMWEAR);
 }
 
 TEST_F(CutsceneTest, SkippingTwiceCompletesOnceEvenForAStranger) {

@@ -108,6 +108,24 @@ TEST_F(PopupTest, AMessageRunsOnlyOneOfItsActions) {
   EXPECT_THAT(heard, ElementsAre("ok", "closed Plain"));
 }
 
+// The content check holds the templates' buttons to what their popups answer; one whose id code sets is held at the
+// tap.
+TEST_F(PopupTest, ATapThatNoHandlerAnswersIsAnError) {
+  const auto errors = std::make_shared<std::vector<std::string>>();
+  Log::AddListener([errors](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors->emplace_back(line);
+  });
+  Inform("Plain");
+  game.Wait(0.5s);
+  const auto ok = manager->FrontPopup()->Object()->FindDescendant("Ok")->GetComponent<PopupButton>();
+  ok->ButtonId = "gift";
+  game.Tap("@Ok");
+  ok->ButtonId = " OK";
+  game.Tap("@Ok");
+  EXPECT_THAT(*errors, ElementsAre(testing::HasSubstr("<Unhandled> OnPopupPanelButtonClick: gift")));
+  EXPECT_THAT(heard, ElementsAre("closed Plain"));
+}
+
 TEST_F(PopupTest, APaidQuestionChargesOnceHoweverFastTheTaps) {
   SetGems(4000);
   PopupQuestion::Show("Buy?", "Body", Note("yes"), Note("no"), {}, {}, 1500, "test", "test", false);

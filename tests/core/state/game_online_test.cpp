@@ -59,8 +59,12 @@ TEST_F(AppTest, NamesThePlayingEpisodeFromTheCatalogue) {
   App::Game()->SetPlayingEpisode(2);
   EXPECT_EQ(App::GetEpisodeName(), "S04_V01_E02");
   EXPECT_EQ(App::GetEpisodeNameInt(), std::pair(4, 2));
+  App::Game()->SetPlayingEpisode(4);
+  EXPECT_EQ(App::GetEpisodeName(), "S04_V00_E00");
+  EXPECT_FALSE(Logged("Unable to get Episode Name")) << "the book is finished, which is no fault";
   App::Game()->SetPlayingEpisode(99);
   EXPECT_EQ(App::GetEpisodeName(), "S04_V00_E00");
+  EXPECT_TRUE(Logged("Unable to get Episode Name"));
 }
 
 TEST_F(AppTest, DeletesTheAutosaveOfEveryBook) {

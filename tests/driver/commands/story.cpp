@@ -1,16 +1,21 @@
 // Commands that play the open episode.
 
 #include <random>
+#include <regex>
 
+#include "characters/avatars/avatar_tidemate.h"
+#include "characters/cast/tidemates.h"
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "driver/driver.h"
 #include "engine/assets/resources.h"
 #include "engine/base/strings.h"
+#include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
 #include "home/episodes/episode_service_provider.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/narrative_dialog_group.h"
+#include "story/player/narrative_dialog_snapshot.h"
 #include "story/player/narrative_option.h"
 #include "story/popups/restart_steps.h"
 #include "story/runtime/program.h"
@@ -29,10 +34,43 @@ int ReadNumber(std::string_view text) {
   return *number;
 }
 
+// Set by "staging on": the narrator's lines that named someone whom the screen did not show, each once.
+std::optional<std::set<std::string>> misstaged;
+
+// Who can be seen: on stage (or coming on), off-screen in a slot of their own, or in the row of those off stage.
+std::set<std::string> CastInSight(const NarrativeCanvas& canvas) {
+  std::set<std::string> seen;
+  for (const SpeakerSlot& slot : canvas.CharacterSlots()) {
+    const bool shown = slot && slot->avatarInstance && slot->avatarInstance->Object()->ActiveInHierarchy();
+    if (shown && !slot->IsEmpty()) seen.insert(ToLower(slot->GetTidemate()));
+  }
+  for (const auto& card : canvas.groupSnapshot) {
+    if (card && !card->IsEmpty() && card->Object()->ActiveInHierarchy()) seen.insert(ToLower(card->GetTidemate()));
+  }
+  return seen;
+}
+
+// A narrator's line may name only the cast whom the player can see.
+void CheckStaging() {
+  const auto canvas = NarrativeCanvas::GetInstance();
+  if (!misstaged || !canvas || canvas->currentGroup != canvas->groupNarrator || !canvas->groupNarrator->text) return;
+  const std::string line = canvas->groupNarrator->text->PlainText();
+  const std::set<std::string> seen = CastInSight(*canvas);
+  for (const TidemateDefinition& member : App::GetTidemates()->Definition().list) {
+    const std::regex named("\\b" + member.GetInGameName() + "\\b");
+    if (seen.contains(ToLower(member.name)) || !std::regex_search(line, named)) continue;
+    const std::string fault = fmt::format("{}: \"{}\" names {}, who is not in sight (in sight: {})", App::Book(), line,
+                                          member.GetInGameName(),
+                                          seen.empty() ? "nobody" : Join(std::vector(seen.begin(), seen.end()), ", "));
+    if (misstaged->insert(fault).second) fmt::print("{}\n", fault);
+  }
+}
+
 void Read(Driver& driver, std::string_view target) {
   const std::string_view wanted = Unquote(target);
   const auto found = [&] {
     driver.CheckForErrors();
+    CheckStaging();
     return !wanted.empty() && IsVisible(wanted);
   };
   StoryReader(driver.Game()).Read(found);
@@ -117,6 +155,7 @@ void PlayOn(Driver& driver, std::string_view policy) {
   int idle_taps = 0;
   const auto note_line = [&] {
     driver.CheckForErrors();
+    CheckStaging();
     idle_taps = 0;
     const auto& speaker = NarrativeCanvas::GetInstance()->currentGroup;
     if (speaker) Film(driver, fmt::format("{}_{}", NarrativeScene::currentSceneName, speaker->Object()->Name()));
@@ -208,6 +247,23 @@ const Command kFilm("film", "FOLDER",
                       film_folder = Unquote(folder);
                       std::filesystem::create_directories(film_folder);
                     });
+const Command kStaging("staging", "on|off",
+                       "between on and off, a narrator's line that names a cast member who is neither on stage nor in "
+                       "the off-stage row fails at the off, which lists them all",
+                       [](Driver&, std::string_view word) {
+                         if (word == "on") {
+                           misstaged.emplace();
+                           return;
+                         }
+                         if (word != "off") throw ScriptError("Expected on or off");
+                         const std::set<std::string> faults = misstaged.value_or(std::set<std::string>());
+                         misstaged.reset();
+                         if (!faults.empty()) {
+                           throw ScriptError(fmt::format("{} narration lines name someone out of sight:\n{}",
+                                                         faults.size(),
+                                                         Join(std::vector(faults.begin(), faults.end()), "\n")));
+                         }
+                       });
 const Command kTrial("trial", "BOOK EPISODE [FILE]", "opens an episode for free; FILE is a script to play in its place",
                      &Trial);
 const Command kRead("read", "[TARGET]", "taps through lines, up to a choice or popup or until TARGET shows", &Read);

@@ -1,5 +1,6 @@
 #include "economy/rewards/popup_chest.h"
 
+#include "core/config/config.h"
 #include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
 #include "economy/daily/end_of_day_chest_banner.h"
@@ -15,7 +16,11 @@ constexpr char kBook[] = "highward_1";
 
 class ChestTest : public AppTest {
  protected:
-  ChestTest() { PopupManager::Initialize(); }
+  // A catalogue of long books, which the sample configuration's chest of every three episodes would not show.
+  ChestTest() {
+    PopupManager::Initialize();
+    Config::UpdateConfigRemote(R"({"Misc": {"episodesPerChest": 20}})");
+  }
 
   static void SetProgress(int next_episode, int claimed) {
     App::Game()->PlayingEpisodeSet(kBook, next_episode);
@@ -66,6 +71,32 @@ TEST_F(ChestTest, TheBannerHidesOnlyWhileItsBookEndsBeforeTheNextChest) {
   banner->SetBook(kBook);
   game.Step();
   EXPECT_TRUE(IsVisible("Play 20 episodes"));
+}
+
+// With the sample configuration, a book's three episodes earn its chest, which the banner then opens once.
+TEST_F(ChestTest, TheSampleSeasonEarnsAChestThatTheBannerOpens) {
+  Config::UpdateConfigRemote(R"({"Misc": {"episodesPerChest": 3}})");
+  test::LoadCatalogue();
+  const auto banner = ShowTemplate("prizes/ChestBanner")->GetComponent<EndOfDayChestBanner>();
+  SetProgress(3, 0);
+  banner->SetBook(kBook);
+  game.Step();
+  EXPECT_TRUE(IsVisible("Play 3 episodes"));
+  EXPECT_FALSE(PopupChest::HasPendingToClaim(kBook));
+
+  SetProgress(4, 0);
+  App::Game()->SetGems(0);
+  banner->Refresh();
+  game.Step();
+  EXPECT_TRUE(PopupChest::HasPendingToClaim(kBook));
+  banner->OnClick();
+  game.Tap("@PopupChest/Open");
+  game.Wait(3s);
+  game.Tap("@Touch");
+  game.Wait(2s);
+  EXPECT_EQ(App::Game()->Gems(), 15) << "the prizes of a book's first chest";
+  EXPECT_FALSE(PopupChest::HasPendingToClaim(kBook));
+  EXPECT_TRUE(IsVisible("Play 6 episodes"));
 }
 
 TEST_F(ChestTest, APopupThatComesUpWhileItOpensCostsNoPrize) {

@@ -125,5 +125,18 @@ TEST_F(SpinWheelTest, APopupThatComesUpWhileItTurnsCostsNoPrize) {
   EXPECT_FALSE(PopupManager::ShowingPopup());
 }
 
+// Paid at a later launch, the prize is named in words above its pictures.
+TEST_F(SpinWheelTest, APrizeOwedFromAnEarlierSpinSaysWhatItHolds) {
+  LaunchWith(R"([{"freespin": true, "probabilities": [100, 0, 0, 0, 0, 0]}])");
+  for (const auto& [prize, words] : {std::pair{"5gems5tickets", "5 gems and 5 tickets"}, {"1gem", "1 gem"}}) {
+    App::Game()->SetSpinPrizeOwed(prize);
+    ASSERT_TRUE(PopupSpinWheel::PayOwedPrize());
+    game.Wait(1s);
+    EXPECT_TRUE(IsVisible(fmt::format("Your last spin was cut off. Here is its prize: {}!", words)));
+    game.Tap("@Touch");
+    game.Wait(2s);
+  }
+}
+
 }  // namespace
 }  // namespace tidemates

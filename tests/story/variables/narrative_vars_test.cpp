@@ -48,6 +48,7 @@ TEST_F(VariablesTest, AffinitiesCouplesAndCardsCarryIntoLaterEpisodes) {
   first->SetStringTrait("couple", "priya", "theo");
   first->SetStringTrait("couple", "amy", "theo");
   first->AddCharacterCard("amy;Baker");
+  first->AddTrait("affinity", "PLAYER", 2);
   first->SaveLevelVars();
 
   const auto second = Episode(2);
@@ -62,6 +63,7 @@ TEST_F(VariablesTest, AffinitiesCouplesAndCardsCarryIntoLaterEpisodes) {
   second->AddTrait("affinity", "amy", 1);
   second->SetTrait("affinity", "amy", 0);
   EXPECT_EQ(second->GetTidemate("amy")->affinity, 5) << "only this episode's share is reset";
+  EXPECT_FALSE(Logged("CAN'T SET TRAIT AFFINITY")) << "the audience's points for the player are no cast member's";
 }
 
 TEST_F(VariablesTest, SetsADamagedFileAside) {

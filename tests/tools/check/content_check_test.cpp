@@ -1,5 +1,7 @@
 #include "tools/check/content_check.h"
 
+#include <fmt/format.h>
+
 #include "support/app_fixture.h"
 #include "support/books.h"
 #include "support/memory_resources.h"
@@ -11,16 +13,18 @@ namespace {
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 using ContentCheckTest = AppTest;
 
 TEST_F(ContentCheckTest, FindsWhatAStoryNamesAndItsBookLacks) {
   test::MountBook("highward_1");
+  constexpr std::string_view kUnset = "the game, sets the variable";
   const std::pair<std::string, std::string> kCases[] = {
       {"@scene DAYWEAR attic_day", "2: there is no background 'attic_day'"},
       {"@scene PROMWEAR hall_day", "2: there is no dress 'PROMWEAR'"},
-      {"Isla_happy: Wrong book.", "2: there is no cast member 'Isla'"},
+      {"Isla_happy: Wrong book.", "2: there is no cast member 'Isla' in the avatarsInfo"},
       {"Amy_thinking_smug: Hm.", "2: there is no expression 'smug'"},
       {"@actor amy smug left", "2: there is no expression 'smug'"},
       {"@choice Pick\n- Me_smug: Yes. @pay E", "3: there is no expression 'smug'"},
@@ -32,27 +36,90 @@ TEST_F(ContentCheckTest, FindsWhatAStoryNamesAndItsBookLacks) {
       {"@playSound Sfx_Moo", "2: there is no sound 'Sfx_Moo'"},
       {"@itemShop Lanterns", "2: there is no shop 'Lanterns'"},
       {"@cutscene Regatta", "2: there is no cut-scene 'Regatta'"},
+      // A variable that no line sets, however it is read.
+      {"@set $s01001_early = true\n@if $s01001_erly\n    Amy: Early!",
+       fmt::format("3: no line of the book's episodes and modules, nor {} '$s01001_erly'", kUnset)},
+      {"It was a {$s01001_nevr}.",
+       fmt::format("2: no line of the book's episodes and modules, nor {} '$s01001_nevr'", kUnset)},
+      {"You owe me [select \"{$s01001_gfit}\" shell=\"a shell\" other=\"shells\"].",
+       fmt::format("2: no line of the book's episodes and modules, nor {} '$s01001_gfit'", kUnset)},
+      {"@affinity {$s01001_who}",
+       fmt::format("2: no line of the book's episodes and modules, nor {} '$s01001_who'", kUnset)},
   };
   for (const auto& [source, fault] : kCases) {
     const std::vector scripts{script::Compile("a.story", "== Start\n" + source)};
-    EXPECT_THAT(CheckStories("highward_1", scripts), ElementsAre("a.story:" + fault));
+    EXPECT_THAT(CheckStories("highward_1", scripts), ElementsAre(StartsWith("a.story:" + fault))) << source;
   }
+}
+
+// What sets a variable: a line of any script of the book, a default, the player's answer, or the game.
+TEST_F(ContentCheckTest, AVariableReadsWhatALineOfTheBookOrTheGameSets) {
+  test::MountBook("highward_1");
+  const std::vector scripts{
+      script::Compile("a.story",
+                      "== Start\n@set $s01001_n += 1\n@if $s01001_n > 1 and $s01001_met\n    Hm.\n"
+                      "@default $s01002_argued = false\n@if $s01002_argued\n    Hm.\n"
+                      "@objectName $s01001_pet\nYour {$s01001_pet}, {$playername}, in book {$BOOK}."),
+      script::Compile("Modules/b.story", "== Meet\n@set $S01001_MET = true")};
+  EXPECT_THAT(CheckStories("highward_1", scripts), IsEmpty());
+}
+
+// A cast member whose drawings or template are missing is said once, with what was looked for.
+TEST_F(ContentCheckTest, NamesWhatACastMemberLacksOnce) {
+  test::MountBook("highward_1");
+  test::MountFiles({{"Books/BooksData/fixture_97/fixture_97.json",
+                     "{\"tag\": \"fixture_97\",\n \"avatarsInfo\": [{\"name\": \"amy\"}]}"}});
+  const std::vector scripts{script::Compile("a.story", "== Start\nAmy: Hi.\nAmy_happy: Again.")};
+  EXPECT_THAT(CheckStories("fixture_97", scripts),
+              ElementsAre(StartsWith("fixture_97.json:2: the cast member 'amy' is not drawn: there is no "
+                                     "'Books/BooksData/fixture_97/SnapshotsHD/amy_PIC'"),
+                          "a.story:2: the cast member 'Amy' has no template "
+                          "'Books/BooksData/fixture_97/Avatars/Avatar_amy.xml'"));
 }
 
 TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
   test::MountFiles({
       {"planted/a.xml",
-       R"(<Object><Label name="Hidden" active="false"><LOC_Text key="no_such_key"/></Label></Object>)"},
+       "<Object>\n  <Label name=\"Hidden\" active=\"false\"><LOC_Text key=\"no_such_key\"/></Label>\n</Object>"},
       {"planted/b.xml", "<Object>\n  <Use template=\"planted/part\" icon=\"no/such/picture\"/>\n</Object>"},
       {"planted/part.xml", R"(<Image sprite="${icon}"><Param name="icon"/></Image>)"},
-      {"planted/c.xml", R"(<PlaySound sound="Sfx_Moo"/>)"},
+      {"planted/c.xml", "<Object>\n  <PlaySound sound=\"Sfx_Moo\"/>\n</Object>"},
       {"planted/d.xml", R"(<Label><LOC_Text key="ok"/><PlaySound sound="Sfx_Chime"/></Label>)"},
+      // A button that the popup's handler does not answer, directly or through a part; "close" it does.
+      {"planted/e.xml",
+       "<Object>\n  <PopupExitGame/>\n  <Object name=\"Gift\">\n    <Button/>\n"
+       "    <PopupButton ButtonId=\"gift\"/>\n  </Object>\n"
+       "  <Use template=\"planted/button\" id=\"Resume\"/>\n  <Use template=\"planted/button\" "
+       "id=\"prize\"/>\n</Object>"},
+      {"planted/button.xml",
+       "<Object>\n  <Param name=\"id\"/>\n  <Button/>\n  <PopupButton ButtonId=\"${id}\"/>\n</Object>"},
   });
   EXPECT_THAT(CheckTemplates(Resources::List("planted", ResourceKind::Xml)),
-              ElementsAre("planted/a.xml: there is no text key 'no_such_key'",
+              ElementsAre("planted/a.xml:2: there is no text key 'no_such_key' in content/texts",
                           AllOf(StartsWith("planted/b.xml:2: does not load: planted/part.xml:1:"),
                                 HasSubstr("there is no resource \"no/such/picture\"")),
-                          "planted/c.xml: there is no sound 'Sfx_Moo'"));
+                          "planted/c.xml:2: there is no sound 'Sfx_Moo'",
+                          "planted/e.xml:5: no handler answers the button 'gift': PopupExitGame answers 'close', "
+                          "'resume', 'exit'",
+                          "planted/e.xml:8: no handler answers the button 'prize': PopupExitGame answers 'close', "
+                          "'resume', 'exit'"));
+}
+
+// A key that code looks up stands in a literal; one that code builds cannot be checked.
+TEST_F(ContentCheckTest, NamesTheLineOfAKeyThatCodeLooksUpAndTheTextsLack) {
+  const TempFolder sources;
+  ASSERT_TRUE(WriteFile(sources.Root() / "prize.cpp", R"(void Show() {
+  amount_->SetText(App::T("prize_amount"));
+  PopupInfo::Show("ok", ready ? "prize_ready" : "ok", App::T("no_such_body"));
+  title_->SetText(App::T(fmt::format("prize_{}", kind)) + App::T("prize_" + kind) + MyApp::T("elsewhere"));
+})"));
+  test::MountFiles({{"Data/Languages/test.csv", "KEY,VALUE\nok,OK\n"}});
+  const std::string at = (sources.Root() / "prize.cpp").string();
+  EXPECT_THAT(
+      CheckCodeTexts(sources.Root()),
+      ElementsAre(at + ":2: there is no text key 'prize_amount' in content/texts, which App::T() looks up",
+                  at + ":3: there is no text key 'no_such_body' in content/texts, which App::T() looks up",
+                  at + ":3: there is no text key 'prize_ready' in content/texts, which PopupInfo::Show() looks up"));
 }
 
 // The converter leaves out an include that it cannot read, so the picture would come out nearly blank.
@@ -72,35 +139,55 @@ TEST(ArtCheckTest, NamesThePictureAndLineOfAPartThatIsMissing) {
   write("books/a/Art/above.svg",
         kHead + "<xi:include href=\"../Art/_kit.svg\"/><xi:include href=\"../_kit.svg\"/></svg>");
   write("books/a/Art/empty.svg", kHead + "<xi:include/></svg>");
+  // A cover is drawn at the size of its tile; one that the screens do not draw may have any.
+  const auto cover = [](int width, int height) {
+    return fmt::format("<!-- Sea -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{}\" height=\"{}\"/>", width,
+                       height);
+  };
+  write("books/a/Art/cover_tile1.svg", cover(1024, 500));
+  write("books/a/Art/cover_tile3.svg", cover(1024, 1024));
+  write("books/a/Art/cover_vol_01.svg", cover(640, 640));
+  write("books/a/Art/cover_ep_1_2.svg", cover(1024, 1024));
+  write("books/a/Art/cover_poster.svg", cover(300, 200));
+  write("books/a/Art/cover_ep_02.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 640 640"/>)");
   const std::string art = (content.Root() / "books/a/Art/").string();
-  EXPECT_THAT(CheckArt(content.Root()),
-              ElementsAre(art + "above.svg:1: there is no part '../_kit.svg' in its folder or below",
-                          art + "empty.svg:1: there is no part '' in its folder or below",
-                          art + "lacking.svg:3: there is no part '_night.svg'"));
+  EXPECT_THAT(
+      CheckArt(content.Root()),
+      ElementsAre(art + "above.svg:1: there is no part '../_kit.svg' in its folder or below",
+                  art + "cover_ep_02.svg:1: the cover is ? × ?, and the home draws 'ep_02' at 640 × 640",
+                  art + "cover_tile1.svg:2: the cover is 1024 × 500, and the home draws 'tile1' at 1024 × 512",
+                  art + "cover_vol_01.svg:2: the cover is 640 × 640, and the home draws 'vol_01' at 1024 × 1024",
+                  art + "empty.svg:1: there is no part '' in its folder or below",
+                  art + "lacking.svg:3: there is no part '_night.svg'"));
 }
 
 TEST_F(ContentCheckTest, NamesTheCatalogueLineOfABookThatLacksWhatIsDrawn) {
   test::MountBook("highward_1");
-  test::MountFiles({{"Books/BooksData/cove_7/cove_7.json", R"({"tag": "cove_7"})"},
-                    {"Books/BooksData/trials_8/trials_8.json", R"({"tag": "trials_8"})"}});
+  test::MountFiles({{"Books/BooksData/fixture_97/fixture_97.json", R"({"tag": "fixture_97"})"},
+                    {"Books/BooksData/fixture_98/fixture_98.json", R"({"tag": "fixture_98"})"}});
   const TempFolder folder;
   const Path catalogue = folder.Root() / "library.json";
   ASSERT_TRUE(WriteFile(catalogue, R"({"groups": {
   "featured": {"tileSize": 1, "books": {
     "highward_1": {"order": 1},
-    "cove_7": {"order": 2},
-    "trials_8": {"order": -1}}},
+    "fixture_97": {"order": 2},
+    "fixture_98": {"order": -1}}},
   "more": {"tileSize": 2, "books": {
-    "ghost_9": {"order": 1}}}}})"));
+    "fixture_99": {"order": 1}}}}})"));
   const std::string at = catalogue.string();
   EXPECT_THAT(
       CheckCatalogue(catalogue),
-      ElementsAre(at + ":4: the book 'cove_7' has no player avatar 'Books/BooksData/cove_7/Avatars/Avatar_Player'",
-                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile0'",
-                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile1'",
-                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile3'",
-                  at + ":4: the book 'cove_7' has no cover 'Books/Covers/cove_7/tile4'",
-                  at + ":7: the book 'ghost_9' has no information 'Books/BooksData/ghost_9/ghost_9'"));
+      ElementsAre(
+          at + ":4: the book 'fixture_97' has no player avatar 'Books/BooksData/fixture_97/Avatars/Avatar_Player'",
+          at + ":4: the book 'fixture_97' has no cover 'Books/Covers/fixture_97/tile0'",
+          at + ":4: the book 'fixture_97' has no cover 'Books/Covers/fixture_97/tile1'",
+          at + ":4: the book 'fixture_97' has no cover 'Books/Covers/fixture_97/tile3'",
+          at + ":4: the book 'fixture_97' has no cover 'Books/Covers/fixture_97/tile4'",
+          at + ":7: the book 'fixture_99' has no information 'Books/BooksData/fixture_99/fixture_99'"));
+  // A comma too few.
+  ASSERT_TRUE(WriteFile(catalogue, "{\"groups\": {\n  \"featured\": {\"tileSize\": 1 \"books\": {}}}}"));
+  EXPECT_THAT(CheckCatalogue(catalogue),
+              ElementsAre(AllOf(StartsWith(at + ":2: is not JSON: "), HasSubstr("parse error"))));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/story/compiler.h"
 
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -98,6 +100,22 @@ TEST(StoryCompiler, LineIdsAreUniqueAndSurviveEdits) {
   EXPECT_EQ(before.lines[1].id, after.lines[2].id);
 }
 
+// A declared default holds until something sets the variable, and never replaces what was set.
+TEST(StoryCompiler, ADefaultIsWhatAnUnsetVariableReads) {
+  EXPECT_EQ(
+      Play("== A\n@default $n = 2\n@set $n += 1\n@set $t = \"mine\"\n@default $t = \"a b\"\n@default $u = \"a b\"\n"
+           "{$n}, {$t}, {$u}."),
+      "@default $n 2\n@default $t \"a b\"\n@default $u \"a b\"\n3, mine, a b.\n");
+  const Unit unit = Compile("e.story", "== A\n@default $a = 1\n@set $b += $c\n{$d} [select \"{$e}\" x=\"y\"]");
+  const auto names = [](const std::vector<Unit::Mention>& mentions) {
+    std::vector<std::string> names;
+    for (const Unit::Mention& mention : mentions) names.push_back(fmt::format("{}@{}", mention.name, mention.line));
+    return names;
+  };
+  EXPECT_THAT(names(unit.writes), testing::ElementsAre("$a@2", "$b@3"));
+  EXPECT_THAT(names(unit.reads), testing::ElementsAre("$b@3", "$c@3", "$d@4", "$e@4"));
+}
+
 TEST(StoryCompiler, ANegativeDefaultIsOnePush) {
   const auto code = Compile("", "== A\n@set $x = -2").program.Nodes.at("A").Instructions;
   EXPECT_EQ(code.at(0), (Tessel::Instruction{Tessel::OpCode::PushFloat, {-2.0f}}));
@@ -139,6 +157,8 @@ TEST(StoryCompiler, MistakesNameTheirFileAndLine) {
       {"@if $x ==\n  a", "e.story:2: an expression ends too early"},
       {"@if $x\n    a\n  b", "e.story:4: this indentation"},
       {"a\n  b", "e.story:3: only an option"},
+      {"@default $x = 1 + $y", "e.story:2: write @default $variable = a number"},
+      {"@default x = 1", "e.story:2: write @default $variable = a number"},
   };
   for (const auto& [body, message] : cases) {
     try {

@@ -200,7 +200,8 @@ Amy_happy: Well, you're in time for the toast. Go on, seven. Say something we ca
     Jun: There are no onions.
 @playSound Sfx_Clink
 @affinity PLAYER 1
-@goout all
+@goout all dorian
+@actor dorian
 As the others drift upstairs, Dorian stays behind, turning his glass by the stem.
 Dorian_sneaky: A small proposal. You never say my name in that confessional, and I never say yours.
 @choice S0101_Deal

@@ -48,6 +48,7 @@ Dorian_sneaky: How curious that nothing of {$playername}'s is missing. Or is it?
     @affinity dorian 1
     Dorian_happy: You'll find it. People always do, in the last place they look.
 - Me_serious: Everyone, turn out your pockets.
+    @showtop marisol jun
     The haul is three hairpins, a dog biscuit, a tiny pencil and a signed photograph of Marisol.
     Priya_suspicious: Whose is the pencil?
     Jun: Mine. It's for very small ideas.
@@ -95,6 +96,7 @@ You shake on it behind a hedge, in full view of nine cameras.
 
 == S01_E002_Kitchen
 @scene DAYWEAR kitchen_day
+@showtop dorian jun marisol
 Amy_excited: Aprons on! Dorian, peel. Jun, weigh. Marisol, stop flambéing things.
 Dorian_sad: I have advised two prime ministers.
 Amy: Then you'll be used to potatoes. {$playername}, you're on pudding. What are we making?
@@ -171,6 +173,7 @@ Candles, silver, seven chairs. The soup is a triumph. Even the potatoes have a c
 @showtop priya marisol jun dorian
 @if $s01002_dressed
     Theo_surprised: Wow. You look like you own the place already.
+@actor theo
 Then you carry in the {$s01002_dessert}. Theo takes a huge, trusting bite.
 @playSound Sfx_Sting
 Theo_embarrassed: It's... really... could I have all of the water, please?
@@ -197,6 +200,7 @@ Under the dish, where only you can see it, lies a black and white feather.
 == S01_E002_Fountain
 @scene PARTYWEAR garden_night
 Nobody wants coffee. You step outside to get the taste of the sea out of your mouth.
+@actor priya sad
 Priya is sitting on the rim of the fountain with her shoes off. She hasn't heard you.
 Priya_sad: Goodnight, Mina. Brush the back ones. Mummy's winning.
 She is saying it to a camera in a rose bush.
@@ -216,7 +220,8 @@ Priya: Five people looked at Theo. One looked at the clock, as if checking it ha
 Me_surprised: Who?
 Priya_suspicious: The candles were in my eyes. But it was the quiet end of the table.
 @goout all
-On your way in you pass the kitchen window. Dorian is at the sink, in his cufflinks, scrubbing Amy's pans.
+@actor dorian embarrassed
+On your way in you pass the kitchen window. Dorian is at the sink, in his cufflinks, scrubbing the supper pans.
 Dorian_embarrassed: You saw nothing. I have a reputation for being unpleasant, and it took years.
 Me_thinking: One suspect washes up in secret. Another talks to a rose bush. This is going badly.
 @goto S01_E002_Library

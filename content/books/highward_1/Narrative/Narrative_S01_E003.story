@@ -29,6 +29,7 @@ Dorian_sad: You and me, then. I've written my farewell speech. It's so good I al
 
 == S01_E003_Kitchen
 @scene DAYWEAR kitchen_day
+@actor amy sad
 Amy has been up since four. Every flat surface is covered in buns.
 Amy_sad: I bake when I'm worried. Half say KEEP {$playername} and half say KEEP DORIAN. I couldn't choose.
 Theo_embarrassed: I've been eating the Dorian ones. To help.
@@ -78,6 +79,7 @@ Theo_surprised: It ends where?
     @affinity marisol -1
     Marisol_angry: Nobody ever voted for a towel rail, darling.
 - Me_excited: Get the whole house dancing. @pay D
+    @showtop dorian jun
     Priya counts the beat. Theo lifts Amy, then Dorian, then both. Even Jun moves one foot.
     @playSound Sfx_Applause
     @affinity marisol 2
@@ -200,6 +202,7 @@ SNText: <b>THE HOUSE</b>|A key is not a vote. {$playername}, you have ten second
     Dorian_surprised: What are you doing? Stop it. They'll listen!
 @goout all
 @cutscene Verdict
+@actor dorian serious
 You and Dorian stand side by side in one white circle of light.
 Dorian_serious: For what it's worth, I have never in my life not known the result beforehand. It's horrible.
 Me: It's called suspense.

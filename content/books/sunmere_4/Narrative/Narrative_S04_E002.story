@@ -41,6 +41,7 @@ Rafi_happy: {$s04002_boat}. Oh, that sings. Nothing rhymes with it, but it sings
 
 == S04_E002_Timber
 @scene DAYWEAR grill_day
+@actor mateo serious
 Mateo is sawing the end off his own counter.
 Me_surprised: Mateo, that's your bar!
 Mateo_serious: It's the best oak on the island. When I came here I had one pan and no nerve left.
@@ -187,7 +188,7 @@ You slip away from the noise and sit with your feet in the pool.
 @choice S0402_Heart
 - Me_flirty: Kiss your tidemate.
     @set $s04002_romance = true
-    It tastes of salt and lemonade. Somewhere behind you, Rafi changes key.
+    It tastes of salt and lemonade. Somewhere behind you, the guitar changes key.
     @affinity {$s04001_crew} 2
     @quest kissormiss
     {$s04001_crew}_embarrassed: Well. That's going to make steering complicated.

@@ -71,6 +71,7 @@ It goes very quiet. You have been here for fifty-one hours.
 Mateo_serious: I swear it. {$playername} has a stool. The one that doesn't wobble.
 Isla_serious: I swear it. I'll swear a lot more if you like.
 Callum_serious: I swear it, and I'm not even going to do a joke.
+@showtop rafi
 Then Rafi stands, and Nia, and Yuki. Then both shopkeepers, who notice, and nearly sit down again.
 @choice S0403_Sworn
 - Me_sad: I'm not crying. It's the grill.

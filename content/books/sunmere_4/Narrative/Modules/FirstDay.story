@@ -72,10 +72,14 @@ Yuki_happy: Go and explore. Everyone ends up at the grill by sunset. It's like a
 
 == FirstDay_Beach
 @set $s04001_visited = "isla"
-@scene SWIMWEAR beach_day
+@scene DAYWEAR beach_day
 Isla_excited: You! Good shoulders. Grab a board, my two o'clock's been stung by something.
 @call MeetIsla
-Isla: One rule. Look where you want to go, not at what you're scared of.
+Isla_happy: Give me ten seconds. Wetsuit.
+@goout isla
+She sprints up the sand, shedding flip-flops, and is back before you've counted six.
+@sceneDress SWIMWEAR
+Isla_excited: Zipped to the chin. One rule. Look where you want to go, not at what you're scared of.
 @choice S0401_Surf
 - Me_excited: Paddle for the biggest wave.
     You stand for three whole seconds. Then the sea folds you up like a deckchair.
@@ -145,6 +149,7 @@ Nia_happy: We should go, or we'll be cut off. It's only happened to me nine time
 == FirstDay_Evening
 @scene DAYWEAR grill_night
 @playSound Ambience_Waves
+@showtop callum yuki rafi
 The sun melts into the sea. Yuki was right: everyone is here.
 {$s04001_visited}_happy: There you are! I saved you the stool that doesn't wobble.
 @if $s04001_visited != "mateo"
@@ -181,6 +186,7 @@ Six people become very interested in looking available.
 @affinity {$s04001_crew} 2
 @couple player {$s04001_crew}
 @quest pairing
+@actor mateo
 Mateo rings a saucepan with a ladle, which seems to make it legal.
 Mateo_happy: To Driftwood House! May she float.
 Yuki_suspicious: Has anyone actually seen the boat this year?
@@ -193,7 +199,7 @@ Callum_happy: Who wants pudding?
 
 == FirstDay_Bottle
 @scene DAYWEAR beach_night
-Later, someone lights a fire on the sand. Rafi tunes his guitar for so long that it becomes a song.
+Later, someone lights a fire on the sand. Someone else tunes a guitar for so long that it becomes a song.
 One by one the others wander off to paddle, until only two of you are left by the flames.
 {$s04001_crew}: None of us is from here, really. We all came for a week, and Odile kept forgetting to bring the bill.
 Me: She sent me a card every birthday. Never the right month.
@@ -207,7 +213,7 @@ Me: She sent me a card every birthday. Never the right month.
     {$s04001_crew}_happy: That'll be September. I can wait.
 - Me_flirty: Dance with me and find out. @pay E
     @set $s04001_song = true
-    Rafi takes one look and slips into a waltz. The sand is still warm. Neither of you knows the steps.
+    Across the fire, the guitar slips into a waltz. The sand is still warm. Neither of you knows the steps.
     @eyeploji {$s04001_crew} HEARTEYES
     @affinity {$s04001_crew} 2
     {$s04001_crew}_flirty: I'm going to be humming this all week, and it'll be your fault.

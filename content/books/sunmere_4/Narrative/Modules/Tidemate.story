@@ -2,7 +2,7 @@
 == TidemateConfides
 @if $s04001_crew == "isla"
     Isla_sad: I was one heat from the world tour, and I froze. Just sat there and watched my wave go by.
-    Isla: Today's the first time since that I've wanted to win something for somebody else.
+    Isla: Today's the first time since then I've wanted to win something for somebody else.
 @elif $s04001_crew == "mateo"
     Mateo_sad: In the city I cooked for three hundred a night and never saw one of them take a bite.
     Mateo_embarrassed: Today I burned the onions, watching you paint a boat. I never burn the onions.
