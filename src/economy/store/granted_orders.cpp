@@ -9,6 +9,7 @@
 #include "core/time/network_time.h"
 #include "economy/items/early_grants.h"
 #include "economy/items/unsettled_grants.h"
+#include "economy/store/held_orders.h"
 #include "economy/store/iap.h"
 #include "engine/base/clock.h"
 #include "engine/base/strings.h"
@@ -116,7 +117,7 @@ bool OlderBy(std::optional<std::int64_t> latest, std::string_view order, std::ch
 }
 
 // One line of names for each user and contents: a thousand purchases of a pack cost little more than their names.
-void WriteRecords(Records records) {
+std::string TextOf(Records records) {
   const std::optional<std::int64_t> latest = Latest(records);
   std::erase_if(records, [&latest](const auto& entry) { return OlderBy(latest, entry.first, kRecordsKept); });
   Json users = Json::object();
@@ -124,8 +125,23 @@ void WriteRecords(Records records) {
     Json& line = users[record.user][DumpJson(record.grants)];
     line = line.is_string() ? line.get<std::string>() + " " + order : order;
   }
-  const std::string text = records.empty() ? "" : DumpJson(Json{{kUsers, users}});
-  App::Game()->SetString(kContentsKey, text, App::Game()->prefs(), std::string("/prefs/") + kContentsKey);
+  return records.empty() ? "" : DumpJson(Json{{kUsers, users}});
+}
+
+void WriteRecords(Records records) {
+  App::Game()->SetString(kContentsKey, TextOf(std::move(records)), App::Game()->prefs(),
+                         std::string("/prefs/") + kContentsKey);
+}
+
+// Whether any record of `from` became `to`'s.
+bool Reown(Records& records, std::string_view from, std::string_view to) {
+  bool changed = false;
+  for (auto& [order, record] : records) {
+    if (from.empty() || record.user != from) continue;
+    record.user = to;
+    changed = true;
+  }
+  return changed;
 }
 
 Records StoredRecords() { return RecordsIn(Member(App::Game()->Savegame(), "prefs")); }
@@ -173,10 +189,9 @@ std::vector<std::string> Names() { return NamesIn(Member(App::Game()->Savegame()
 
 std::string Owner() {
   if (!services::Has<services::Backend>()) return {};
-  // Nobody signs in to the device's own anonymous account again once it has moved on to another: its orders go with
-  // whichever save holds them.
+  // The device's own anonymous account too: linking a sign-in keeps its id, so what it paid stays that account's.
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
-  return user && !user->providers.empty() ? user->id : std::string();
+  return user ? user->id : std::string();
 }
 
 void RecordContents(const UnsettledGrant& grant) {
@@ -215,9 +230,23 @@ void KeepOnlyFor(std::string_view user) {
   }
 }
 
+Json Adopted(Json prefs, std::string_view from, std::string_view to) {
+  Records records = RecordsIn(prefs);
+  if (Reown(records, from, to) && prefs.is_object()) prefs[kContentsKey] = TextOf(std::move(records));
+  return prefs;
+}
+
+void Adopt(std::string_view from, std::string_view to) {
+  Records records = StoredRecords();
+  if (Reown(records, from, to)) WriteRecords(std::move(records));
+}
+
 bool Lists(std::string_view order) { return std::ranges::count(Names(), order) > 0 || StoredRecords().contains(order); }
 
-bool Has(const services::Purchase& purchase) { return !purchase.transaction_id.empty() && Lists(NameOf(purchase)); }
+// An order that waits here for another account is that account's, whose save is to grant it.
+bool Has(const services::Purchase& purchase) {
+  return !purchase.transaction_id.empty() && (Lists(NameOf(purchase)) || HeldOrders::Holds(NameOf(purchase)));
+}
 
 bool Kept(const services::Purchase& purchase) { return !App::Game()->Dirty() || EarlyGrants::Keeps(NameOf(purchase)); }
 

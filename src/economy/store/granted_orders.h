@@ -14,8 +14,8 @@ namespace tidemates::GrantedOrders {
 // The names of claimed messages begin with it; the saved game keeps as many of them as of store orders, apart.
 inline constexpr std::string_view kClaimPrefix = "inbox:";
 
-// The user under whom an order is paid or claimed now: the account signed in on the device, whether or not the backend
-// is reachable; empty when nobody is, or only the device's own anonymous account.
+// The user under whom an order is paid or claimed now: the account signed in on the device, anonymous or not, even
+// while the backend cannot be reached; empty when nobody is.
 std::string Owner();
 
 bool Has(const services::Purchase& purchase);
@@ -42,6 +42,10 @@ std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std
 std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user);
 // The saved game becomes `user`'s: the records of other users' orders go.
 void KeepOnlyFor(std::string_view user);
+// The orders that `from` paid or claimed are `to`'s from now on: in `prefs` (a saved game's "prefs"), which comes back,
+// or in the saved game.
+Json Adopted(Json prefs, std::string_view from, std::string_view to);
+void Adopt(std::string_view from, std::string_view to);
 
 // The purchase statistics of one more purchase; `usd` is the entry's price in dollars, as text.
 void RecordPurchaseFacts(std::string_view product_id, std::string_view currency, std::string_view usd);

@@ -55,6 +55,10 @@ bool WaitFor(std::string_view user) {
   return !user.empty() && std::ranges::any_of(Read(), [&](const UnsettledGrant& grant) { return grant.user == user; });
 }
 
+bool Holds(std::string_view order) {
+  return std::ranges::any_of(Read(), [&](const UnsettledGrant& grant) { return grant.order == order; });
+}
+
 bool GrantTo(std::string_view user) {
   std::vector<UnsettledGrant> held;
   std::vector<UnsettledGrant> theirs;

@@ -17,6 +17,9 @@ inline constexpr char kFile[] = "heldorders.dat";
 void Hold(const std::vector<UnsettledGrant>& grants);
 // Whether orders of `user` wait.
 bool WaitFor(std::string_view user);
+// Whether the order of that name waits: it is granted in its user's save, and the store's report of it again grants
+// nothing in this one.
+bool Holds(std::string_view order);
 // Grants to the saved game the orders of `user` that it does not hold, and lets them all go; the caller saves. Whether
 // anything was granted.
 bool GrantTo(std::string_view user);

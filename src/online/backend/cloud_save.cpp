@@ -140,7 +140,8 @@ void OverwriteStatus(Game& game, const Json& status) {
 void FirebaseManager::BeginAccountSwitch() {
   // A payment or a gift while the sign-in runs belongs to whichever save the player keeps.
   cloud_.NoteGrants();
-  CloudSync::BeginAccountSwitch(PlayerId());
+  const std::optional<services::User> left = services::Get<services::Backend>().Auth().CurrentUser();
+  CloudSync::BeginAccountSwitch(PlayerId(), left && left->providers.empty());
 }
 
 void FirebaseManager::RememberAccountSwitch() { CloudSync::RememberAccountSwitch(PlayerId()); }
@@ -287,7 +288,10 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
     }
     if (cloud_prefs) GrantMissingOrders(*cloud_prefs, "the cloud's save");
   }
-  // The save becomes this user's: it grants their orders only, and those that waited for them here.
+  // The save becomes this user's: it grants their orders only, and those that waited for them here. The device's
+  // anonymous account that the switch leaves is never signed in again: what it paid goes with the save kept, the
+  // player's.
+  GrantedOrders::Adopt(CloudSync::LeftAnonymous(user), user);
   GrantedOrders::KeepOnlyFor(PlayerId());
   HeldOrders::GrantTo(PlayerId());
   game->CheckSanity(false);
@@ -431,12 +435,17 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   const Ref<Game> game = App::Game();
   // What was granted since the check began goes with the device, and is noted again in the cloud's save; but an order
   // goes only to the save of the user who paid for it.
+  // The device's anonymous account that a switch leaves is never signed in again: what it paid is the player's still.
   const std::string user = PlayerId();
+  const std::string left = CloudSync::LeftAnonymous(user);
   std::vector<UnsettledGrant> granted = cloud_.TakeGrants();
+  for (UnsettledGrant& grant : granted) {
+    if (!left.empty() && grant.user == left) grant.user = user;
+  }
   std::erase_if(granted, [&user](const UnsettledGrant& grant) { return !grant.user.empty() && grant.user != user; });
   const bool vars_complete = LoadCloudVars(snapshot);
   Json tree = LocalCopyOf(snapshot, game->SpinPrizeOwed());
-  const Json local_prefs = Member(game->Savegame(), "prefs");
+  const Json local_prefs = GrantedOrders::Adopted(Member(game->Savegame(), "prefs"), left, user);
   // Another user's orders in this device's save wait here for that user, as the cloud's save is not theirs.
   HeldOrders::Hold(GrantedOrders::OthersIn(local_prefs, user));
   game->SetSavegame(std::move(tree));

@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kSwitchedToKey[] = "cloud/switched_to";
 constexpr char kSwitchingFromKey[] = "cloud/switching_from";
+constexpr char kLeftAnonymousKey[] = "cloud/left_anonymous";
 constexpr char kDebtKey[] = "cloud/debt";
 
 // Beyond this many uploads in a row without an answer, the oldest of them is not recognised when it has arrived after
@@ -134,8 +135,13 @@ void CloudSync::ForgetTag(const std::string& user) {
   state.node_whole = false;
 }
 
-void CloudSync::BeginAccountSwitch(const std::string& user) {
+void CloudSync::BeginAccountSwitch(const std::string& user, bool anonymous) {
   Prefs::SetString(kSwitchingFromKey, user);
+  if (anonymous) {
+    Prefs::SetString(kLeftAnonymousKey, user);
+  } else {
+    Prefs::DeleteKey(kLeftAnonymousKey);
+  }
   Prefs::Flush();
 }
 
@@ -147,6 +153,7 @@ void CloudSync::RememberAccountSwitch(const std::string& user) {
 
 void CloudSync::ForgetAccountSwitch() {
   Prefs::DeleteKey(kSwitchingFromKey);
+  Prefs::DeleteKey(kLeftAnonymousKey);
   Prefs::Save();
 }
 
@@ -158,6 +165,12 @@ bool CloudSync::SwitchedTo(const std::string& user) {
 void CloudSync::EndAccountSwitch() {
   Prefs::DeleteKey(kSwitchedToKey);
   Prefs::DeleteKey(kSwitchingFromKey);
+  Prefs::DeleteKey(kLeftAnonymousKey);
+}
+
+std::string CloudSync::LeftAnonymous(const std::string& user) {
+  const std::string left = Prefs::GetString(kLeftAnonymousKey);
+  return left != user && SwitchedTo(user) ? left : std::string();
 }
 
 bool CloudSync::InDebt() { return Prefs::GetInt(kDebtKey, 0) != 0; }

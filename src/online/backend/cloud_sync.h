@@ -92,8 +92,8 @@ class CloudSync {
 
   // An account switch leaving `user` is under way. The sign-in stores the new user's session before the game hears of
   // it, so a launch after a kill there finds only this: another user signed in means the switch happened. Committed
-  // at once.
-  static void BeginAccountSwitch(const std::string& user);
+  // at once. `anonymous`: `user` is the device's own anonymous account, which nobody signs in to again once it is left.
+  static void BeginAccountSwitch(const std::string& user, bool anonymous);
   // The game has moved to `user`, until the two saves are one. The choice is owed even after a restart, so this is
   // committed before the new user's first request.
   static void RememberAccountSwitch(const std::string& user);
@@ -103,6 +103,8 @@ class CloudSync {
   static bool SwitchedTo(const std::string& user);
   // The two saves are one: the marks go with the frame's commit, which holds the save that the choice leaves.
   static void EndAccountSwitch();
+  // The device's own anonymous account that the switch to `user` has left for good, or nothing.
+  static std::string LeftAnonymous(const std::string& user);
 
   // Whether the cloud may hold what this device lacks: its files were lost, or a download of the cloud's copy never
   // ended. Until the two saves are one again, a newer timestamp here is no reason to overwrite that copy. A debt is

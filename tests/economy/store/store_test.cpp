@@ -1,6 +1,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "economy/store/granted_orders.h"
+#include "economy/store/held_orders.h"
 #include "economy/store/iap.h"
 #include "economy/store/popup_store.h"
 #include "economy/store/shop_item_ui_pack_item.h"
@@ -121,6 +122,14 @@ TEST_F(StoreTest, AnOrderThatIsReportedAgainIsGrantedOnce) {
   EXPECT_EQ(Report("gems1", "A"), PurchaseHandling::Complete);
   EXPECT_EQ(Gems(), gems + 40);
   Report("gems1", "B");
+  EXPECT_EQ(Gems(), gems + 80);
+
+  // An order that waits on the device for another account is granted in that account's save, not in this one.
+  const std::string order = GrantedOrders::Names().back();
+  HeldOrders::Hold({{.items = {GameItem(GameItemType::gems, 40)}, .order = order, .user = "sam"}});
+  App::Game()->SetString("grantedorders", "", App::Game()->prefs());
+  App::Game()->SetString("ordergrants", "", App::Game()->prefs());
+  EXPECT_EQ(Report("gems1", "B"), PurchaseHandling::Complete);
   EXPECT_EQ(Gems(), gems + 80);
 }
 
