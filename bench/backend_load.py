@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Starts a tidemates-server on a free loopback port and runs the costly requests of a hostile caller against it,
-one case at a time, while another player reads a small node of their own every 50 ms on a new connection. Prints, for
-each case, the longest that player waited and how the caller was answered. Talks only to 127.0.0.x and stops by itself.
+one case at a time, while another player, on 127.0.0.200, reads a small node of their own every 50 ms on a new
+connection. Prints, for each case, the longest that player waited, the server's largest resident memory, and how the
+caller was answered. Talks only to 127.0.0.x, loads the server for at most 30 s a case, and stops by itself.
 
     bench/backend_load.py [--server build/bin/tidemates-server] [CASE...]
 
-The cases are mask, commit, deep, storage and slow; "play" times the game's own requests instead.
+The cases are mask, commit, deep, storage, slow, framing, crowd, headers, signups, bodies, unread, documents,
+downloads, accounts and protocol; "play" times the game's own requests instead.
 """
 
 import argparse
+import collections
+import itertools
 import http.client
 import json
 import os
@@ -25,20 +29,48 @@ DOCUMENTS = "/v1/projects/tidemates/databases/(default)/documents"
 ROOT = "projects/tidemates/databases/(default)/documents"
 
 
+PLAYER = "127.0.0.200"
+
+
 class Server:
-    def __init__(self, binary, data):
-        self.process = subprocess.Popen([binary, "--data", data, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    def __init__(self, binary, data, content):
+        self.process = subprocess.Popen([binary, "--data", data, "--port", "0", "--content", content],
+                                        stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         self.port = int(line.rsplit(":", 1)[1])
+        self.peak = 0
+        self.watching = threading.Event()
+        self.watcher = threading.Thread(target=self.watch)
+        self.watcher.start()
+
+    def resident(self):
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) * 1024
+        return 0
+
+    def watch(self):
+        while not self.watching.wait(0.05):
+            try:
+                self.peak = max(self.peak, self.resident())
+            except OSError:
+                return
 
     def stop(self):
+        self.watching.set()
+        self.watcher.join()
         self.process.terminate()
-        self.process.wait(10)
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(10)
 
 
-def request(port, method, path, body=None, token=None, timeout=60):
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)
-    headers = {"Content-Type": "application/json"}
+def request(port, method, path, body=None, token=None, timeout=60, source="127.0.0.1", headers=None):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout, source_address=(source, 0))
+    headers = dict(headers or {}, **{"Content-Type": "application/json"})
     if token:
         headers["Authorization"] = "Bearer " + token
     data = body if isinstance(body, (bytes, str)) or body is None else json.dumps(body)
@@ -49,8 +81,12 @@ def request(port, method, path, body=None, token=None, timeout=60):
     return response.status, text
 
 
-def sign_up(port):
-    status, text = request(port, "POST", "/identitytoolkit.googleapis.com/v1/accounts:signUp", {})
+SIGN_UP = "/identitytoolkit.googleapis.com/v1/accounts:signUp"
+REFRESH = "/securetoken.googleapis.com/v1/token"
+
+
+def sign_up(port, source="127.0.0.1"):
+    status, text = request(port, "POST", SIGN_UP, {}, source=source)
     session = json.loads(text)
     return session["localId"], session["idToken"]
 
@@ -62,6 +98,7 @@ class Reader:
         self.port, self.user, self.token = port, user, token
         self.waits = []
         self.failures = 0
+        self.failure = ""
         self.stopping = threading.Event()
         self.thread = threading.Thread(target=self.run)
         self.thread.start()
@@ -70,18 +107,21 @@ class Reader:
         while not self.stopping.is_set():
             start = time.monotonic()
             try:
-                status, _ = request(self.port, "GET", f"/{self.user}/small.json", token=self.token, timeout=30)
+                status, _ = request(self.port, "GET", f"/{self.user}/small.json", token=self.token, timeout=30,
+                                    source=PLAYER)
                 if status != 200:
                     self.failures += 1
-            except OSError:
+                    self.failure = f"status {status}"
+            except OSError as error:
                 self.failures += 1
+                self.failure = repr(error)
             self.waits.append(time.monotonic() - start)
             self.stopping.wait(0.05)
 
     def stop(self):
         self.stopping.set()
         self.thread.join()
-        return max(self.waits), len(self.waits), self.failures
+        return max(self.waits), len(self.waits), self.failures, self.failure
 
 
 def timed(name, call):
@@ -132,10 +172,7 @@ def case_deep(port, user, token):
             timed("and removed", lambda: request(port, "DELETE", f"/{user}/{node}.json", None, token))
 
     threads = [threading.Thread(target=repeat, args=(f"t{n}",)) for n in range(4)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    together(threads)
 
 
 def case_storage(port, user, token, data):
@@ -193,6 +230,264 @@ def case_slow(port, user, token, seconds=30):
           f"{open_ones} still open at the end", flush=True)
 
 
+def together(threads):
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
+def connect(port, source, window=0):
+    client = socket.socket()
+    if window:
+        client.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, window)
+    client.bind((source, 0))
+    client.connect(("127.0.0.1", port))
+    return client
+
+
+def answered(clients):
+    """How many of the clients have an answer waiting, and how many the server has closed."""
+    statuses, closed = {}, 0
+    for client in clients:
+        client.setblocking(False)
+        try:
+            head = client.recv(12)
+            if head:
+                statuses[head[9:12].decode()] = statuses.get(head[9:12].decode(), 0) + 1
+            else:
+                closed += 1
+        except BlockingIOError:
+            pass
+        except OSError:
+            closed += 1
+        client.close()
+    return statuses, closed
+
+
+def dribble(clients, seconds, every=2.0):
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        for client in clients:
+            try:
+                client.send(b"x")
+            except OSError:
+                pass
+        time.sleep(every)
+
+
+def case_framing(port, user, token, seconds=20):
+    heads = [b"PUT /ping HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 100000\r\n\r\n",
+             b"PUT /ping HTTP/1.1\r\nHost: a\nContent-Length: 100000\r\n\r\n",
+             b"PUT /ping HTTP/1.1\r\nHost: a\r\nContent-Length: %31%30%30%30%30%30\r\n\r\n"]
+    clients = []
+    for n in range(512):
+        client = connect(port, f"127.0.0.{n % 9 + 2}")
+        client.send(heads[n % 3])
+        clients.append(client)
+    dribble(clients, seconds)
+    statuses, closed = answered(clients)
+    print(f"    512 connections from nine addresses, a third each behind Expect, a bare LF and a percent-encoded "
+          f"length, then a byte every 2 s for {seconds} s: answers {statuses}, {closed} closed", flush=True)
+
+
+def case_crowd(port, user, token, seconds=20):
+    clients = []
+    for n in range(300 * 64):
+        try:
+            client = connect(port, f"127.0.{n // 64 // 250 + 1}.{n // 64 % 250 + 2}")
+            client.send(b"GET /ping HTTP/1.1\r\nHost: a\r\nX-Pad: " + b"p" * 8_000)
+            clients.append(client)
+        except OSError:
+            pass
+    print(f"    {len(clients)} connections from 300 addresses, each with 8 kB of a head", flush=True)
+    dribble(clients, seconds, every=3.0)
+    statuses, closed = answered(clients)
+    print(f"    after {seconds} s of a byte every 3 s: {closed} closed", flush=True)
+
+
+def costly(port, user, token, node, seconds, source="127.0.0.1", headers=None, query=""):
+    """Writes 1,900 values 30 levels deep and removes them, again and again."""
+    body = json.dumps(deep(1_900, 29))
+    done = 0
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        request(port, "PATCH", f"/{user}/{node}.json{query}", body, token, source=source, headers=headers)
+        request(port, "DELETE", f"/{user}/{node}.json{query}", None, token, source=source, headers=headers)
+        done += 1
+    return done
+
+
+def case_headers(port, user, token, seconds=12):
+    for count in (16, 40):
+        threads = [threading.Thread(target=costly, args=(port, user, None, f"h{n}", seconds),
+                                    kwargs={"headers": {"Authorization": f"x{n}"}, "query": f"?auth={token}",
+                                            "source": f"127.0.0.{n % 9 + 2}"})
+                   for n in range(count)]
+        together(threads)
+        print(f"    one token on {count} connections with {count} header texts, each writing 1,900 deep values "
+              f"and removing them for {seconds} s", flush=True)
+
+
+def case_signups(port, user, token, seconds=15):
+    status, text = request(port, "POST", SIGN_UP, {}, source=PLAYER)
+    refresh = json.loads(text)["refreshToken"]
+    stopping = threading.Event()
+    waits = []
+
+    def refresher():
+        while not stopping.is_set():
+            start = time.monotonic()
+            request(port, "POST", REFRESH, f"grant_type=refresh_token&refresh_token={refresh}", source=PLAYER)
+            waits.append(time.monotonic() - start)
+            stopping.wait(0.05)
+
+    large = json.dumps({"pad": "x" * (4_000_000)})
+
+    def flood(n):
+        start = time.monotonic()
+        while time.monotonic() - start < seconds:
+            request(port, "POST", SIGN_UP, large, source=f"127.0.0.{n + 2}")
+
+    honest = threading.Thread(target=refresher)
+    honest.start()
+    threads = [threading.Thread(target=flood, args=(n,)) for n in range(16)]
+    together(threads)
+    stopping.set()
+    honest.join()
+    print(f"    16 addresses sending sign-ups of 4 MB for {seconds} s: an honest token refresh waited at most "
+          f"{max(waits):.2f} s over {len(waits)}", flush=True)
+    made = []
+
+    def make(n):
+        start = time.monotonic()
+        while time.monotonic() - start < seconds:
+            status, _ = request(port, "POST", SIGN_UP, {}, source="127.0.0.77")
+            made.append(status == 200)
+
+    threads = [threading.Thread(target=make, args=(n,)) for n in range(16)]
+    together(threads)
+    print(f"    one address asking for accounts on 16 connections for {seconds} s: {sum(made)} made, "
+          f"{len(made) - sum(made)} refused", flush=True)
+
+
+def case_bodies(port, user, token):
+    body = json.dumps("x" * (4 * 1024 * 1024 - 100))
+    statuses = []
+
+    def write(n):
+        try:
+            status, _ = request(port, "PUT", f"/{user}/b{n}.json", body, token, source=f"127.0.0.{n % 8 + 2}")
+        except OSError:
+            status = 0
+        statuses.append(status)
+
+    threads = [threading.Thread(target=write, args=(n,)) for n in range(250)]
+    together(threads)
+    print(f"    250 writes of 4 MiB at once: {dict(sorted(collections.Counter(statuses).items()))}", flush=True)
+
+
+def case_unread(port, user, token, seconds=15, server=None):
+    part = json.dumps("x" * 1_960_000)
+    for n in range(8):
+        request(port, "PUT", f"/{user}/big/p{n}.json", part, token)
+    clients = []
+    for n in range(128):
+        client = connect(port, f"127.0.0.{n % 2 + 2}", window=4096)
+        client.send(f"GET /{user}/big.json HTTP/1.1\r\nHost: a\r\nAuthorization: Bearer {token}\r\n\r\n".encode())
+        clients.append(client)
+    time.sleep(seconds)
+    statuses, closed = answered(clients)
+    time.sleep(3)
+    print(f"    128 connections that never read a 15.7 MB answer, for {seconds} s: {closed} closed by the server; "
+          f"{server.resident() / 1e6:.0f} MB resident 3 s after they left", flush=True)
+
+
+def case_documents(port, user, token, data, seconds=12):
+    fields = {"fullname": {"stringValue": "x"}, "pad": {"stringValue": "x" * 1_000_000}}
+    statuses = []
+    start = time.monotonic()
+    for event in itertools.count():
+        if time.monotonic() - start > seconds:
+            break
+        write = {"update": {"name": f"{ROOT}/ENVS/prod/EVENTS/e{event}/USERS/{user}", "fields": fields}}
+        status, _ = commit(port, token, [write])
+        statuses.append(status)
+    size = sum(f.stat().st_size for f in pathlib.Path(data).iterdir())
+    print(f"    entrant documents of 1 MB under new event names for {seconds} s: "
+          f"{dict(collections.Counter(statuses))}; the database and its journal {size / 1e6:.0f} MB", flush=True)
+
+
+def case_downloads(port, user, token, seconds=20):
+    clients = []
+    for n in range(600):
+        client = connect(port, f"127.0.0.{n % 10 + 2}", window=8192)
+        client.send(b"GET /storage/content/ASSETS_V912/1.0.0/Android/game/highward_1 HTTP/1.1\r\nHost: a\r\n\r\n")
+        clients.append(client)
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        for client in clients:
+            client.setblocking(False)
+            try:
+                client.recv(4096)
+            except OSError:
+                pass
+        time.sleep(1)
+    for client in clients:
+        client.close()
+    print(f"    600 downloads of a 51 MB file from ten addresses, each read 4 kB a second for {seconds} s", flush=True)
+
+
+def case_accounts(port, user, token, seconds=15):
+    tokens = []
+
+    def make(n):
+        start = time.monotonic()
+        while time.monotonic() - start < 3:
+            status, text = request(port, "POST", SIGN_UP, {}, source=f"127.0.0.{n % 9 + 2}")
+            if status == 200:
+                tokens.append((json.loads(text)["localId"], json.loads(text)["idToken"], f"127.0.0.{n % 9 + 2}"))
+
+    threads = [threading.Thread(target=make, args=(n,)) for n in range(36)]
+    together(threads)
+    accounts = tokens[:200]
+    threads = [threading.Thread(target=costly, args=(port, owner, secret, "c", seconds), kwargs={"source": source})
+               for owner, secret, source in accounts]
+    together(threads)
+    print(f"    {len(tokens)} accounts made from nine addresses in 3 s; {len(accounts)} of them each writing 1,900 "
+          f"deep values and removing them for {seconds} s", flush=True)
+
+
+def case_protocol(port, user, token):
+    request(port, "PUT", f"/{user}/scores.json", {"a": {"n": 3}, "b": {"n": 1}, "c": {"n": 2}}, token)
+    client = connect(port, "127.0.0.2")
+    body = b'{"x":1}'
+    client.send(f"PUT /{user}/x.json HTTP/1.1\r\nHost: a\r\nAuthorization: Bearer {token}\r\n"
+                f"Content-Length: {len(body)}\r\n\r\n".encode() + body)
+    client.shutdown(socket.SHUT_WR)
+    client.settimeout(5)
+    try:
+        half = client.recv(12)[9:12].decode() or "closed"
+    except OSError:
+        half = "no answer"
+    client.close()
+    client = connect(port, "127.0.0.2")
+    client.settimeout(5)
+    second = "no answer"
+    for _ in range(2):
+        client.send(b"GET /ping HTTP/1.0\r\nConnection: keep-alive\r\n\r\n")
+        try:
+            second = client.recv(4096)[:12].decode() or "closed"
+        except OSError:
+            second = "no answer"
+    client.close()
+    print(f"    a half-closed request: {half}; the second request on an HTTP/1.0 keep-alive: {second}", flush=True)
+    for query in ['orderBy=bogus', 'orderBy="n"&limitToFirst=2', 'shallow=1', 'format=export']:
+        status, text = request(port, "GET", f"/{user}/scores.json?{query}", None, token)
+        print(f"    {query}: {status} {text[:80].decode()}", flush=True)
+
+
+
 def case_play(port, user, token):
     """The game's own requests, each timed: a whole save uploaded and read back, changes, a tagged transaction."""
     save = {"progress": {"timestamp": 1, "version": 3, "summary": "x" * 200},
@@ -238,33 +533,40 @@ def case_play(port, user, token):
         print(f"    {name}: median {taken[len(taken) // 2] * 1000:.1f} ms, worst {taken[-1] * 1000:.1f} ms", flush=True)
 
 
-CASES = {"play": case_play, "mask": case_mask, "commit": case_commit, "deep": case_deep, "storage": case_storage, "slow": case_slow}
+CASES = {"play": case_play, "mask": case_mask, "commit": case_commit, "deep": case_deep, "storage": case_storage,
+         "slow": case_slow, "framing": case_framing, "crowd": case_crowd, "headers": case_headers,
+         "signups": case_signups, "bodies": case_bodies, "unread": case_unread, "documents": case_documents,
+         "downloads": case_downloads, "accounts": case_accounts, "protocol": case_protocol}
 
 
 def main():
     parser = argparse.ArgumentParser()
     root = pathlib.Path(__file__).resolve().parent.parent
     parser.add_argument("--server", default=str(root / "build/bin/tidemates-server"))
+    parser.add_argument("--content", default=str(root / "build/share/tidemates/server"))
     parser.add_argument("cases", nargs="*", default=[name for name in CASES if name != "play"])
     options = parser.parse_args()
     for name in options.cases:
         data = tempfile.mkdtemp()
-        server = Server(options.server, data)
+        server = Server(options.server, data, options.content)
         try:
-            reader_user, reader_token = sign_up(server.port)
+            reader_user, reader_token = sign_up(server.port, PLAYER)
             request(server.port, "PUT", f"/{reader_user}/small.json", {"gems": 25}, reader_token)
             user, token = sign_up(server.port)
             print(f"{name}:", flush=True)
             reader = Reader(server.port, reader_user, reader_token)
             time.sleep(0.5)
-            if name == "storage":
+            if name in ("storage", "documents"):
                 CASES[name](server.port, user, token, data)
+            elif name == "unread":
+                CASES[name](server.port, user, token, server=server)
             else:
                 CASES[name](server.port, user, token)
             time.sleep(0.5)
-            longest, reads, failures = reader.stop()
-            print(f"  the other player waited at most {longest:.2f} s over {reads} reads ({failures} failed)",
-                  flush=True)
+            longest, reads, failures, failure = reader.stop()
+            print(f"  the other player waited at most {longest:.2f} s over {reads} reads ({failures} failed"
+                  f"{', the last with ' + failure if failure else ''}); "
+                  f"the server held at most {server.peak / 1e6:.0f} MB", flush=True)
         finally:
             server.stop()
             shutil.rmtree(data)

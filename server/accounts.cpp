@@ -12,6 +12,13 @@ constexpr std::chrono::seconds kTokenLife = std::chrono::hours(1);
 constexpr size_t kUserIdLength = 28;
 constexpr size_t kSecretLength = 64;
 constexpr size_t kMaxAccountLength = 128;
+// Of the accounts that one address makes: a device makes one, and a test a few dozen; a caller with many would get as
+// many turns. An address may make this many at once, and one more for each while after.
+constexpr double kAccountsAtOnce = 20;
+constexpr auto kAccountEvery = std::chrono::seconds(3);
+using Seconds = std::chrono::duration<double>;
+// Addresses whose allowance is full again are forgotten once there are this many.
+constexpr size_t kMaxAllowances = 10'000;
 
 struct Identity {
   std::string provider;
@@ -60,7 +67,7 @@ std::vector<std::string> Accounts::UserIds() {
 HttpResponse Accounts::ServeIdentity(const Call& call) {
   struct Operation {
     std::string_view name;
-    Json (Accounts::*run)(const Json&, TimePoint);
+    Json (Accounts::*run)(const Json&, const Call&);
   };
   static constexpr std::array kOperations = {
       Operation{"signUp", &Accounts::SignUp}, Operation{"signInWithIdp", &Accounts::SignInWithProvider},
@@ -71,7 +78,7 @@ HttpResponse Accounts::ServeIdentity(const Call& call) {
   const Json body = ParseBody(call.request.body);
   if (!body.is_object()) throw ApiError(400, "The body must be a JSON object");
   Json reply;
-  db_.Atomically([&] { reply = (this->*operation->run)(body, call.now); });
+  db_.Atomically([&] { reply = (this->*operation->run)(body, call); });
   return JsonReply(reply);
 }
 
@@ -94,12 +101,13 @@ HttpResponse Accounts::ServeRefresh(const Call& call) {
                     {"user_id", *user_id}});
 }
 
-Json Accounts::SignUp(const Json& body, TimePoint now) {
+Json Accounts::SignUp(const Json& body, const Call& call) {
   if (body.contains("email") || body.contains("password")) throw ApiError(400, "OPERATION_NOT_ALLOWED");
-  return OpenSession(CreateUser(), now);
+  return OpenSession(CreateUser(call.address), call.now);
 }
 
-Json Accounts::SignInWithProvider(const Json& body, TimePoint now) {
+Json Accounts::SignInWithProvider(const Json& body, const Call& call) {
+  const TimePoint now = call.now;
   const auto [provider, account] = ReadCredential(body.value("postBody", ""));
   std::optional<std::string> owner =
       db_.Value("SELECT user_id FROM identities WHERE provider = ? AND account = ?", {provider, account});
@@ -108,7 +116,7 @@ Json Accounts::SignInWithProvider(const Json& body, TimePoint now) {
   const bool new_user = !owner && !linking;
   if (!owner) {
     if (new_user && !body.value("autoCreate", true)) throw ApiError(400, "USER_NOT_FOUND");
-    owner = linking ? Caller(body, now) : CreateUser();
+    owner = linking ? Caller(body, now) : CreateUser(call.address);
     if (db_.Value("SELECT 1 FROM identities WHERE user_id = ? AND provider = ?", {*owner, provider})) {
       throw ApiError(400, "PROVIDER_ALREADY_LINKED");
     }
@@ -119,8 +127,8 @@ Json Accounts::SignInWithProvider(const Json& body, TimePoint now) {
   return reply;
 }
 
-Json Accounts::Lookup(const Json& body, TimePoint now) {
-  const std::string user_id = Caller(body, now);
+Json Accounts::Lookup(const Json& body, const Call& call) {
+  const std::string user_id = Caller(body, call.now);
   Json user = {{"localId", user_id}};
   for (const Sqlite::Row& row :
        db_.Run("SELECT provider, account FROM identities WHERE user_id = ? ORDER BY rowid", {user_id})) {
@@ -132,8 +140,8 @@ Json Accounts::Lookup(const Json& body, TimePoint now) {
 
 // The sessions stay, so that each of the user's devices hears that the account is gone rather than that its session
 // is lost.
-Json Accounts::Delete(const Json& body, TimePoint now) {
-  const std::string user_id = Caller(body, now);
+Json Accounts::Delete(const Json& body, const Call& call) {
+  const std::string user_id = Caller(body, call.now);
   db_.Run("DELETE FROM identities WHERE user_id = ?", {user_id});
   db_.Run("DELETE FROM users WHERE id = ?", {user_id});
   return Json::object();
@@ -156,7 +164,23 @@ bool Accounts::Exists(const std::string& user_id) {
   return db_.Value("SELECT 1 FROM users WHERE id = ?", {user_id}).has_value();
 }
 
-std::string Accounts::CreateUser() {
+std::string Accounts::CreateUser(std::string_view address) {
+  if (!address.empty()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (allowances_.size() >= kMaxAllowances) {
+      std::erase_if(allowances_, [now](const auto& entry) {
+        return entry.second.accounts + Seconds(now - entry.second.counted) / Seconds(kAccountEvery) >= kAccountsAtOnce;
+      });
+    }
+    const auto [found, first] = allowances_.try_emplace(std::string(address), kAccountsAtOnce, now);
+    Allowance& allowance = found->second;
+    allowance.accounts =
+        std::min(kAccountsAtOnce, allowance.accounts + Seconds(now - allowance.counted) / Seconds(kAccountEvery));
+    allowance.counted = now;
+    // The hosted service's answer to a caller who makes accounts too fast.
+    if (allowance.accounts < 1) throw ApiError(400, "TOO_MANY_ATTEMPTS_TRY_LATER");
+    allowance.accounts -= 1;
+  }
   std::string user_id = RandomText(kUserIdLength);
   db_.Run("INSERT INTO users VALUES (?)", {user_id});
   return user_id;

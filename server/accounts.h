@@ -1,9 +1,11 @@
 // Users, their linked sign-in providers and their sessions; answers the identity and token protocols.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "server/api.h"
@@ -20,6 +22,9 @@ class Accounts {
   // The user whose valid ID token this is; nobody when it is forged or expired, or, unless `deleted_too`, when its user
   // was deleted.
   std::optional<std::string> Authenticate(std::string_view id_token, TimePoint now, bool deleted_too = false);
+  // Whose token it is, when it is neither forged nor expired, whether or not that user still exists. Safe from any
+  // thread.
+  std::optional<std::string> TokenHolder(std::string_view id_token, TimePoint now) const;
   // Oldest first.
   std::vector<std::string> UserIds();
 
@@ -27,22 +32,28 @@ class Accounts {
   HttpResponse ServeRefresh(const Call& call);
 
  private:
-  Json SignUp(const Json& body, TimePoint now);
-  Json SignInWithProvider(const Json& body, TimePoint now);
-  Json Lookup(const Json& body, TimePoint now);
-  Json Delete(const Json& body, TimePoint now);
+  Json SignUp(const Json& body, const Call& call);
+  Json SignInWithProvider(const Json& body, const Call& call);
+  Json Lookup(const Json& body, const Call& call);
+  Json Delete(const Json& body, const Call& call);
 
   // The user of a valid ID token, or `USER_NOT_FOUND` once that user is deleted.
   std::string Caller(const Json& body, TimePoint now);
-  // Whose token it is, when it is neither forged nor expired, whether or not that user still exists.
-  std::optional<std::string> TokenHolder(std::string_view id_token, TimePoint now) const;
   bool Exists(const std::string& user_id);
-  std::string CreateUser();
+  // Refused past the rate at which one address may make accounts; the game's own backend makes them at will.
+  std::string CreateUser(std::string_view address);
   Json OpenSession(const std::string& user_id, TimePoint now);
   std::string IdToken(const std::string& user_id, TimePoint now) const;
 
+  // What an address may still make at once, as of when it was counted.
+  struct Allowance {
+    double accounts = 0;
+    std::chrono::steady_clock::time_point counted;
+  };
+
   Sqlite& db_;
   std::string signing_key_;
+  std::unordered_map<std::string, Allowance> allowances_;  // By address.
 };
 
 }  // namespace tidemates::server

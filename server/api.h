@@ -16,6 +16,8 @@
 namespace tidemates::server {
 
 inline constexpr size_t kMaxBodyBytes = 4 << 20;
+// Of a sign-in's, a token's or the parameters' request, which are a few hundred bytes.
+inline constexpr size_t kMaxSmallBodyBytes = 64 << 10;
 inline constexpr int kMaxJsonDepth = 64;
 
 struct Call {
@@ -23,6 +25,7 @@ struct Call {
   Url url;
   std::string tail;  // The path after the route's prefix.
   TimePoint now;
+  std::string_view address;  // Where the request came from, as bytes; none for the game's own backend.
 };
 
 // A refusal: the caller gets the status and the reason.

@@ -49,9 +49,13 @@ Backend::Backend(BackendOptions options)
       documents_(db_),
       parameters_(db_, options_.content / "parameters") {}
 
-HttpResponse Backend::Handle(const HttpRequest& request) {
+namespace {
+
+// Runs `answer`, turning what it throws into a refusal.
+template <typename Answer>
+HttpResponse Guarded(const Answer& answer) {
   try {
-    return Route(request);
+    return answer();
   } catch (const ApiError& error) {
     return Refusal(error.Status(), error.what());
   } catch (const Json::exception& error) {
@@ -64,34 +68,85 @@ HttpResponse Backend::Handle(const HttpRequest& request) {
   }
 }
 
-HttpResponse Backend::Route(const HttpRequest& request) {
-  if (request.body.size() > kMaxBodyBytes) throw ApiError(413, "The body is too large");
-  Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now()};
-  // A key that no client can address, and that no reply can spell.
-  if (!IsValidUtf8(call.url.path)) throw ApiError(400, "The path is not UTF-8");
+// The token of a request: a bearer's, else the one in the address.
+std::string TokenOf(const HttpRequest& request, const Url& url) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view header = request.Header("Authorization");
+  return header.starts_with(kBearer) ? std::string(header.substr(kBearer.size())) : url.Query("auth");
+}
+
+constexpr std::string_view kIdentity = "/identitytoolkit.googleapis.com/v1/accounts:";
+constexpr std::string_view kToken = "/securetoken.googleapis.com/v1/token";
+constexpr std::string_view kParameters =
+    "/firebaseremoteconfig.googleapis.com/v1/projects/tidemates/namespaces/firebase:fetch";
+
+}  // namespace
+
+HttpResponse Backend::Handle(const HttpRequest& request, std::string_view address) {
+  std::string caller;
+  if (std::optional<HttpResponse> answer = Screen(request, address, caller)) return *std::move(answer);
+  const Turns::Turn turn(turns_, caller);
+  return Answer(request, address);
+}
+
+void Backend::Serve(HttpRequest request, std::string address, HttpReply reply) {
+  std::string caller;
+  if (std::optional<HttpResponse> answer = Screen(request, address, caller)) return reply.send(*std::move(answer));
+  turns_.Queue(caller, [this, request = std::move(request), address = std::move(address), reply = std::move(reply)] {
+    if (reply.wanted()) reply.send(Answer(request, address));
+  });
+}
+
+std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::string_view address,
+                                            std::string& caller) const {
+  std::optional<HttpResponse> answer;
+  const HttpResponse refusal = Guarded([&]() -> HttpResponse {
+    if (request.body.size() > kMaxBodyBytes) throw ApiError(413, "The body is too large");
+    Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now(), .address = address};
+    // A key that no client can address, and that no reply can spell.
+    if (!IsValidUtf8(call.url.path)) throw ApiError(400, "The path is not UTF-8");
+    if (call.url.path == "/ping") {
+      answer = HttpResponse{.status = 204};
+    } else if (call.url.path.starts_with("/storage/")) {
+      call.tail = call.url.path.substr(std::string_view("/storage/").size());
+      answer = ServeFile(call);
+    } else if ((call.url.path.starts_with(kIdentity) || call.url.path == kToken || call.url.path == kParameters) &&
+               request.body.size() > kMaxSmallBodyBytes) {
+      throw ApiError(413, "The body is too large for this request");
+    } else {
+      // A caller is who their token says they are; those without a valid one are told by their address.
+      const std::optional<std::string> user = accounts_.TokenHolder(TokenOf(request, call.url), call.now);
+      caller = user ? "user " + *user : "address " + std::string(address);
+    }
+    return {};
+  });
+  if (refusal.status != 0) return refusal;
+  return answer;
+}
+
+HttpResponse Backend::Answer(const HttpRequest& request, std::string_view address) {
+  return Guarded([&] { return Route(request, address); });
+}
+
+HttpResponse Backend::Route(const HttpRequest& request, std::string_view address) {
+  Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now(), .address = address};
   const auto under = [&call](std::string_view prefix) {
     if (!call.url.path.starts_with(prefix)) return false;
     call.tail = call.url.path.substr(prefix.size());
     return true;
   };
 
-  if (call.url.path == "/ping") return {.status = 204};
-  if (under("/storage/")) return ServeFile(call);
-
-  // A caller is told by their token; those without one share a turn.
-  const std::string_view bearer = request.Header("Authorization");
-  const Turns::Turn turn(turns_, bearer.empty() ? call.url.Query("auth") : std::string(bearer));
   if (under("/tidemates/us-central1/")) return ServeFunction(call);
   if (under("/v1/projects/tidemates/databases/(default)/documents")) return documents_.Serve(call, RequireUser(call));
-  if (under("/identitytoolkit.googleapis.com/v1/accounts:")) {
+  if (under(kIdentity)) {
     RequireMethod(call, "POST");
     return accounts_.ServeIdentity(call);
   }
-  if (call.url.path == "/securetoken.googleapis.com/v1/token") {
+  if (call.url.path == kToken) {
     RequireMethod(call, "POST");
     return accounts_.ServeRefresh(call);
   }
-  if (call.url.path == "/firebaseremoteconfig.googleapis.com/v1/projects/tidemates/namespaces/firebase:fetch") {
+  if (call.url.path == kParameters) {
     RequireMethod(call, "POST");
     return parameters_.ServeFetch();
   }
@@ -123,11 +178,8 @@ HttpResponse Backend::ServeFile(const Call& call) const {
 }
 
 std::string Backend::RequireUser(const Call& call) {
-  constexpr std::string_view kBearer = "Bearer ";
-  const std::string_view header = call.request.Header("Authorization");
-  const std::string token =
-      header.starts_with(kBearer) ? std::string(header.substr(kBearer.size())) : call.url.Query("auth");
-  std::optional<std::string> user_id = accounts_.Authenticate(token, call.now, options_.tokens_outlive_users);
+  std::optional<std::string> user_id =
+      accounts_.Authenticate(TokenOf(call.request, call.url), call.now, options_.tokens_outlive_users);
   if (!user_id) throw ApiError(401, "The token is missing, invalid or expired");
   return *std::move(user_id);
 }

@@ -11,6 +11,7 @@
 #include "server/accounts.h"
 #include "server/api.h"
 #include "server/document_store.h"
+#include "server/http_host.h"
 #include "server/parameter_store.h"
 #include "server/sqlite.h"
 #include "server/tree_store.h"
@@ -38,27 +39,36 @@ class Backend {
   // Throws when the database cannot be opened.
   explicit Backend(BackendOptions options);
 
-  // Answers every request, the bad ones with a 4xx and a reason. Safe to call from several threads.
-  HttpResponse Handle(const HttpRequest& request);
+  // Answers every request, the bad ones with a 4xx and a reason, waiting for the caller's turn. Safe to call from
+  // several threads. `address` is where the request came from, as HttpService gives it; none for the game's own.
+  HttpResponse Handle(const HttpRequest& request, std::string_view address = {});
+  // The same, as an HttpService: what needs no database is answered at once, on the calling thread, and the rest in
+  // the caller's turn, on the backend's own thread.
+  void Serve(HttpRequest request, std::string address, HttpReply reply);
 
   // Runs an operator's command, which no access rule binds and no request can reach, and returns what it prints.
   // Throws for a bad command.
   std::string Admin(std::span<const std::string> words);
 
  private:
-  HttpResponse Route(const HttpRequest& request);
+  // An answer for a request that needs no turn: a file, a ping or a refusal on sight. Else none, and `caller` names
+  // whose turn it takes: the user of a valid token, or else the address.
+  std::optional<HttpResponse> Screen(const HttpRequest& request, std::string_view address, std::string& caller) const;
+  // In the caller's turn.
+  HttpResponse Answer(const HttpRequest& request, std::string_view address);
+  HttpResponse Route(const HttpRequest& request, std::string_view address);
   HttpResponse ServeFunction(const Call& call);
   HttpResponse ServeFile(const Call& call) const;
   std::string RequireUser(const Call& call);
 
   BackendOptions options_;
   std::vector<std::string> barred_words_;
-  Turns turns_;  // Guards all that follows.
   Sqlite db_;
   Accounts accounts_;
   TreeStore tree_;
   DocumentStore documents_;
   ParameterStore parameters_;
+  Turns turns_;  // Guards all that comes before it but the options; ends first, with the job under way.
 };
 
 }  // namespace tidemates::server

@@ -23,6 +23,12 @@ constexpr size_t kMaxBatch = 500;
 constexpr size_t kMaxMaskPaths = 10'000;
 // Of the documents that one commit reads and rewrites, each counted once however many of its writes touch it.
 constexpr size_t kMaxCommitBytes = 8 << 20;
+// Of an entrant's address, which the index of addresses holds a second time. An address has at most 254.
+constexpr size_t kMaxEmailBytes = 320;
+// Of a document's two times, which its row holds beside its fields.
+constexpr int64_t kTimesBytes = 48;
+// The quota's row that says the documents have been counted: no user has an empty id.
+constexpr const char* kCountedMark = "";
 
 struct Place {
   std::string collection;
@@ -42,6 +48,11 @@ Place Locate(std::string_view path) {
 bool IsEntrants(std::string_view collection) {
   const std::vector<std::string> s = PathSegments(collection);
   return s.size() == 5 && s[0] == "ENVS" && s[2] == "EVENTS" && s[4] == "USERS";
+}
+
+// The user whose quota a document counts against: the one whose id it bears; none outside "users" and the entrants.
+std::string_view OwnerOf(std::string_view collection, std::string_view id) {
+  return collection == "users" || IsEntrants(collection) ? id : std::string_view();
 }
 
 // The path of the document with the full name `name`, which must be the user's own.
@@ -216,11 +227,38 @@ const Json& Batch(const Json& body, const char* name) {
 
 }  // namespace
 
-DocumentStore::DocumentStore(Sqlite& db) : db_(db) {
+DocumentStore::DocumentStore(Sqlite& db) : db_(db), quota_(db) {
   db_.Run(
       "CREATE TABLE IF NOT EXISTS documents (collection TEXT, id TEXT, fields TEXT NOT NULL,"
       " created TEXT NOT NULL, updated TEXT NOT NULL, PRIMARY KEY (collection, id))");
   db_.Run("CREATE INDEX IF NOT EXISTS documents_by_email ON documents (collection, fields ->> '$.email.stringValue')");
+  db_.Atomically([&] {
+    if (!db_.Value("SELECT 1 FROM usage WHERE user = ?", {kCountedMark})) CountUsage();
+  });
+}
+
+int64_t DocumentStore::Footprint(const std::string& collection, const std::string& id) {
+  const auto rows = db_.Run(
+      "SELECT length(CAST(collection AS BLOB)) + length(CAST(id AS BLOB)) + length(CAST(fields AS BLOB)),"
+      " length(CAST(fields ->> '$.email.stringValue' AS BLOB)) FROM documents WHERE collection = ? AND id = ?",
+      {collection, id});
+  if (rows.empty()) return 0;
+  const int64_t row = std::stoll(rows[0][0]) + kTimesBytes;
+  const int64_t email = rows[0][1].empty() ? 0 : std::stoll(rows[0][1]);
+  // An index entry holds the collection, the address and the document's key.
+  return Quota::Cost(row) +
+         (email > 0 ? Quota::Cost(static_cast<int64_t>(2 * collection.size() + id.size()) + email) : 0);
+}
+
+void DocumentStore::CountUsage() {
+  quota_.Write(
+      [&] {
+        for (const Sqlite::Row& row : db_.Run("SELECT collection, id FROM documents")) {
+          quota_.Charge(OwnerOf(row[0], row[1]), Footprint(row[0], row[1]));
+        }
+      },
+      /*bounded=*/false);
+  db_.Run("INSERT OR IGNORE INTO usage VALUES (?, 0)", {kCountedMark});
 }
 
 std::optional<Json> DocumentStore::Get(std::string_view path) {
@@ -235,18 +273,34 @@ std::optional<Json> DocumentStore::Get(std::string_view path) {
 }
 
 void DocumentStore::Set(std::string_view path, const Json& typed_fields, TimePoint now) {
-  Store(path, typed_fields.dump(), now);
-}
-
-void DocumentStore::Store(std::string_view path, const std::string& text, TimePoint now) {
-  const auto [collection, id] = Locate(path);
-  if (text.size() > kMaxDocumentBytes) throw ApiError(400, "The document is too large");
-  db_.Run("INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?4) ON CONFLICT DO UPDATE SET fields = ?3, updated = ?4",
-          {collection, id, text, TimeText(now)});
+  quota_.Write([&] { Store(path, typed_fields, now); }, /*bounded=*/false);
 }
 
 void DocumentStore::Delete(std::string_view path) {
+  quota_.Write([&] { Remove(path); }, /*bounded=*/false);
+}
+
+size_t DocumentStore::Store(std::string_view path, const Json& typed_fields, TimePoint now) {
   const auto [collection, id] = Locate(path);
+  const std::string text = typed_fields.dump();
+  if (text.size() > kMaxDocumentBytes) throw ApiError(400, "The document is too large");
+  const auto email = typed_fields.find("email");
+  if (email != typed_fields.end() && email->is_object() && email->contains("stringValue") &&
+      email->at("stringValue").is_string() &&
+      email->at("stringValue").get_ref<const std::string&>().size() > kMaxEmailBytes) {
+    throw ApiError(400, fmt::format("The email is too long: an email has at most {} bytes", kMaxEmailBytes));
+  }
+  const std::string_view owner = OwnerOf(collection, id);
+  quota_.Charge(owner, -Footprint(collection, id));
+  db_.Run("INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?4) ON CONFLICT DO UPDATE SET fields = ?3, updated = ?4",
+          {collection, id, text, TimeText(now)});
+  quota_.Charge(owner, Footprint(collection, id));
+  return text.size();
+}
+
+void DocumentStore::Remove(std::string_view path) {
+  const auto [collection, id] = Locate(path);
+  quota_.Charge(OwnerOf(collection, id), -Footprint(collection, id));
   db_.Run("DELETE FROM documents WHERE collection = ? AND id = ?", {collection, id});
 }
 
@@ -275,39 +329,40 @@ Json DocumentStore::Commit(const Json& body, const std::string& user_id, TimePoi
   }
 
   Json results = Json::array();
-  db_.Atomically([&] {
-    std::map<std::string, Touched> touched;  // By path.
-    size_t bytes = 0;
-    const auto count = [&bytes](size_t more) {
-      if ((bytes += more) > kMaxCommitBytes) {
-        throw ApiError(400, fmt::format("The commit is too large: it may read and rewrite at most {} MiB of documents",
-                                        kMaxCommitBytes >> 20));
-      }
-    };
-    for (const Json& write : writes) {
-      const bool deleting = write.contains("delete");
-      const std::string path = OwnPath(deleting ? write.at("delete") : write.at("update").at("name"), user_id);
-      auto [document, first] = touched.try_emplace(path);
-      if (first) {
-        const auto [collection, id] = Locate(path);
-        if (const std::optional<std::string> stored =
-                db_.Value("SELECT fields FROM documents WHERE collection = ? AND id = ?", {collection, id})) {
-          count(stored->size());
-          document->second.fields.emplace(ParseStored(*stored));
+  quota_.Write(
+      [&] {
+        std::map<std::string, Touched> touched;  // By path.
+        size_t bytes = 0;
+        const auto count = [&bytes](size_t more) {
+          if ((bytes += more) > kMaxCommitBytes) {
+            throw ApiError(400,
+                           fmt::format("The commit is too large: it may read and rewrite at most {} MiB of documents",
+                                       kMaxCommitBytes >> 20));
+          }
+        };
+        for (const Json& write : writes) {
+          const bool deleting = write.contains("delete");
+          const std::string path = OwnPath(deleting ? write.at("delete") : write.at("update").at("name"), user_id);
+          auto [document, first] = touched.try_emplace(path);
+          if (first) {
+            const auto [collection, id] = Locate(path);
+            if (const std::optional<std::string> stored =
+                    db_.Value("SELECT fields FROM documents WHERE collection = ? AND id = ?", {collection, id})) {
+              count(stored->size());
+              document->second.fields.emplace(ParseStored(*stored));
+            }
+          }
+          Apply(write, document->second);
+          results.push_back({{"updateTime", TimeText(now)}});
         }
-      }
-      Apply(write, document->second);
-      results.push_back({{"updateTime", TimeText(now)}});
-    }
-    for (auto& [path, document] : touched) {
-      if (!document.changed) continue;
-      if (document.removed) Delete(path);
-      if (!document.fields) continue;
-      const std::string text = std::move(*document.fields).Take().dump();
-      count(text.size());
-      Store(path, text, now);
-    }
-  });
+        for (auto& [path, document] : touched) {
+          if (!document.changed) continue;
+          if (document.removed) Remove(path);
+          if (!document.fields) continue;
+          count(Store(path, std::move(*document.fields).Take(), now));
+        }
+      },
+      /*bounded=*/true);
   return {{"writeResults", results}, {"commitTime", TimeText(now)}};
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "server/api.h"
+#include "server/quota.h"
 #include "server/sqlite.h"
 
 namespace tidemates::server {
@@ -16,6 +17,7 @@ class DocumentStore {
 
   // The document as the protocol shows it: its name, typed fields and times.
   std::optional<Json> Get(std::string_view path);
+  // For an operator, whom no quota binds.
   void Set(std::string_view path, const Json& typed_fields, TimePoint now);
   void Delete(std::string_view path);
 
@@ -24,11 +26,18 @@ class DocumentStore {
 
  private:
   Json Commit(const Json& body, const std::string& user_id, TimePoint now);
-  void Store(std::string_view path, const std::string& typed_fields, TimePoint now);
+  // Within the quota's write, which each document and its index entry count against. Gives the document's size.
+  size_t Store(std::string_view path, const Json& typed_fields, TimePoint now);
+  void Remove(std::string_view path);
+  // What the document takes, with its index entry; nothing when there is none.
+  int64_t Footprint(const std::string& collection, const std::string& id);
+  // For a database from before documents counted.
+  void CountUsage();
   Json BatchGet(const Json& body, const std::string& user_id, TimePoint now);
   Json RunQuery(const std::string& parent, const Json& query, const std::string& user_id, TimePoint now);
 
   Sqlite& db_;
+  Quota quota_;
 };
 
 }  // namespace tidemates::server

@@ -1,311 +1,74 @@
 #include "server/http_host.h"
 
-#include <httplib.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 
-#include <charconv>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <fstream>
+#include <algorithm>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <limits>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/base/json.h"
 #include "server/api.h"
 
 namespace tidemates::server {
 namespace {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
+using ErrorCode = boost::system::error_code;
+using namespace std::chrono_literals;
 
-// A request is handed to a thread once it has come whole, so that a slow client holds up nobody else; beyond this many
-// requests at once they wait in turn.
-constexpr size_t kMaxWorkers = 512;
+// Reading and sending are quick, whatever the number of clients: a slow client costs a few kB, never a thread.
+constexpr int kThreads = 2;
 // Of the open connections, from one address: a game keeps a few open, and one caller should not take them all. A
 // connection past this is closed unread.
 constexpr size_t kMaxPerAddress = 64;
-// Of the connections whose next request has not come whole, from all addresses, and of what they have sent: past
-// either, the one that has waited longest is dropped. A player's request comes at once, so it is never the one. Half
-// the files that the process may open, when that is fewer, so that a new connection can always be accepted.
-constexpr size_t kMaxWaiting = 8'192;
-constexpr size_t kMaxWaitingBytes = 256 << 20;
-constexpr auto kIdleWorkerLife = std::chrono::seconds(10);
+// Of the open connections, and of what they hold in memory: what they sent that has not been answered yet, whole or
+// not, and what they are to be sent. Past either, the one that has waited longest is dropped: a player's request comes
+// at once and is answered soon, so it is never the one. Half the files that the process may open, when that is
+// fewer, so that a new connection can always be accepted.
+constexpr size_t kMaxConnections = 8'192;
+constexpr size_t kMaxHeldBytes = 256 << 20;
+// What an open connection costs beside its buffers: its socket, parser, timer and strand.
+constexpr size_t kConnectionBytes = 2 << 10;
+constexpr auto kIdle = std::chrono::seconds(1);
 constexpr size_t kMaxHeadBytes = 64 << 10;  // The request line and the headers.
 constexpr size_t kReceiveBytes = 16 << 10;
-// After a refusal, what the client is still sending is read and dropped for a moment, so that it sees the answer
-// instead of a reset connection.
+// After a refusal, or an answer that ends the connection, what the client is still sending is read and dropped for a
+// moment, so that it sees the answer instead of a reset connection.
 constexpr auto kLingerTime = std::chrono::seconds(1);
-constexpr size_t kFileBlockBytes = 256 << 10;
+// A file goes as slowly as the client takes it; one that takes nothing for this long is dropped.
+constexpr auto kFileStall = std::chrono::seconds(20);
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
-// What a head declares of the body that follows it, when it may be awaited before a thread serves the request: not
-// when the client waits to be told to send it, nor when the thread will refuse it from the head alone.
-size_t AwaitedBody(std::string_view head) {
-  const auto is = [](std::string_view line, std::string_view name) {
-    return line.size() > name.size() && line[name.size()] == ':' &&
-           std::ranges::equal(line.substr(0, name.size()), name,
-                              [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-  };
-  size_t length = 0;
-  for (size_t start = head.find("\r\n"); start != std::string_view::npos && start + 2 < head.size();) {
-    const size_t end = head.find("\r\n", start + 2);
-    const std::string_view line = head.substr(start + 2, end - start - 2);
-    start = end;
-    if (is(line, "expect") || is(line, "transfer-encoding")) return 0;
-    if (!is(line, "content-length")) continue;
-    std::string_view value = line.substr(sizeof "content-length");
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    size_t given = 0;
-    const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), given);
-    if (error != std::errc() || last != value.data() + value.size() || given > kMaxBodyBytes) return 0;
-    length = given;
-  }
-  return length;
+bool TakesBody(std::string_view method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
 }
-
-// Whether what a connection has received holds its next request, as far as it may be awaited without a thread.
-enum class Arrival { kPartial, kWhole, kTooLong };
-
-// One connection to a client, read through a buffer of its own. A request must arrive whole before its deadline and
-// may not be longer than its head limit and the body that the head declared: else the connection is cut.
-class Connection final : public httplib::Stream {
- public:
-  Connection(int socket, std::chrono::milliseconds request_deadline, std::chrono::seconds read_timeout,
-             std::chrono::seconds write_timeout, std::function<void()> on_close)
-      : socket_(socket),
-        request_deadline_(request_deadline),
-        read_timeout_(read_timeout),
-        write_timeout_(write_timeout),
-        on_close_(std::move(on_close)) {}
-  ~Connection() override {
-    if (!keep_ && !cut_) Linger();
-    shutdown(socket_, SHUT_RDWR);
-    close(socket_);
-    on_close_();
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-
-  // Before the next request: nothing of it is known yet, though some may have come with the last one.
-  void AwaitRequest() {
-    head_bytes_ = 0;
-    body_bytes_ = 0;
-    scanned_ = 0;
-    first_byte_ = Waiting() > 0 ? SteadyClock::now() : SteadyClock::time_point::max();
-  }
-  // Takes what the client has sent without waiting; false once the client has gone.
-  bool Gather() {
-    for (size_t taken = 0; taken < kMaxHeadBytes;) {
-      const ssize_t received = Receive(MSG_DONTWAIT);
-      if (received == 0) return false;
-      if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-      if (first_byte_ == SteadyClock::time_point::max()) first_byte_ = SteadyClock::now();
-      taken += static_cast<size_t>(received);
-    }
-    return true;
-  }
-  Arrival Arrived() {
-    const std::string_view waiting = std::string_view(buffer_).substr(begin_);
-    if (head_bytes_ == 0) {
-      const size_t end = waiting.find("\r\n\r\n", scanned_ < 3 ? 0 : scanned_ - 3);
-      if (end == std::string_view::npos) {
-        scanned_ = waiting.size();
-        return waiting.size() > kMaxHeadBytes ? Arrival::kTooLong : Arrival::kPartial;
-      }
-      head_bytes_ = end + 4;
-      body_bytes_ = AwaitedBody(waiting.substr(0, head_bytes_));
-    }
-    return waiting.size() >= head_bytes_ + body_bytes_ ? Arrival::kWhole : Arrival::kPartial;
-  }
-  // Received and not yet read.
-  size_t Waiting() const { return buffer_.size() - begin_; }
-  // When the request under way must have come whole; before its first byte, none.
-  SteadyClock::time_point RequestDeadline() const {
-    return first_byte_ == SteadyClock::time_point::max() ? first_byte_ : first_byte_ + request_deadline_;
-  }
-  int Socket() const { return socket_; }
-
-  void StartRequest() {
-    deadline_ = RequestDeadline();
-    answer_deadline_ = SteadyClock::time_point::max();
-    deferring_ = false;
-    delivered_ = 0;
-    allowed_ = kMaxHeadBytes;
-  }
-  // The head has been read; `bytes` of body follow.
-  void ExpectBody(size_t bytes) { allowed_ = delivered_ + bytes; }
-  // The rest of the request will not be read, so the connection ends with the answer.
-  void EndAfterAnswer() { keep_ = false; }
-  // The answer is held in memory until it is sent, so a client must take it within the deadline too; what the socket
-  // does not take at once waits with the connection, not on a thread. A file goes a block at a time, as slowly as the
-  // client reads.
-  void AnswerFromMemory() {
-    answer_deadline_ = SteadyClock::now() + request_deadline_;
-    deferring_ = true;
-  }
-  bool Continues() const { return keep_ && !cut_; }
-  // Of the answer, what the socket has not taken yet.
-  size_t Unsent() const { return outgoing_.size() - sent_; }
-  SteadyClock::time_point AnswerDeadline() const { return answer_deadline_; }
-  // Sends what the socket takes of the rest of the answer without waiting; false once the client has gone.
-  bool Flush() {
-    while (Unsent() > 0) {
-      const ssize_t sent = send(socket_, outgoing_.data() + sent_, Unsent(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (sent < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-      sent_ += static_cast<size_t>(sent);
-    }
-    std::string().swap(outgoing_);
-    sent_ = 0;
-    return true;
-  }
-
-  bool is_readable() const override { return Waiting() > 0 || Ready(POLLIN, ReadLimit()); }
-  bool is_writable() const override {
-    if (deferring_) return SteadyClock::now() < answer_deadline_;
-    const auto now = SteadyClock::now();
-    return now < answer_deadline_ && Ready(POLLOUT, std::min(answer_deadline_, now + write_timeout_));
-  }
-
-  ssize_t read(char* data, size_t size) override {
-    if (delivered_ >= allowed_) return Cut();
-    if (Waiting() == 0) {
-      if (SteadyClock::now() >= deadline_ || !Ready(POLLIN, ReadLimit())) return Cut();
-      const ssize_t received = Receive(0);
-      if (received <= 0) return received;
-    }
-    const size_t count = std::min({size, Waiting(), allowed_ - delivered_});
-    std::memcpy(data, buffer_.data() + begin_, count);
-    begin_ += count;
-    delivered_ += count;
-    return static_cast<ssize_t>(count);
-  }
-
-  // Sends what the socket takes at once, so that no send outlasts the deadline.
-  ssize_t write(const char* data, size_t size) override {
-    if (deferring_) {
-      std::string_view rest(data, size);
-      if (Unsent() == 0) {
-        const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return sent;
-        rest.remove_prefix(static_cast<size_t>(std::max<ssize_t>(sent, 0)));
-      }
-      outgoing_.append(rest);
-      return static_cast<ssize_t>(size);
-    }
-    while (is_writable()) {
-      const ssize_t sent = send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return sent;
-    }
-    return -1;
-  }
-
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
-  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
-  socket_t socket() const override { return socket_; }
-
- private:
-  // Appends up to a block of what has come to the buffer.
-  ssize_t Receive(int flags) {
-    if (begin_ == buffer_.size()) {
-      buffer_.clear();
-      begin_ = 0;
-    } else if (begin_ >= kReceiveBytes) {
-      buffer_.erase(0, begin_);
-      begin_ = 0;
-    }
-    const size_t had = buffer_.size();
-    buffer_.resize(had + kReceiveBytes);
-    const ssize_t received = recv(socket_, buffer_.data() + had, kReceiveBytes, flags);
-    buffer_.resize(had + static_cast<size_t>(std::max<ssize_t>(received, 0)));
-    return received;
-  }
-
-  ssize_t Cut() {
-    cut_ = true;
-    return -1;
-  }
-
-  SteadyClock::time_point ReadLimit() const { return std::min(deadline_, SteadyClock::now() + read_timeout_); }
-
-  bool Ready(short events, SteadyClock::time_point until) const {
-    for (;;) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - SteadyClock::now());
-      pollfd watched{.fd = socket_, .events = events};
-      const int result = poll(&watched, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
-      if (result >= 0 || errno != EINTR) return result > 0;
-    }
-  }
-
-  void Linger() {
-    shutdown(socket_, SHUT_WR);
-    const auto until = SteadyClock::now() + kLingerTime;
-    std::array<char, kReceiveBytes> dropping{};
-    for (size_t dropped = 0; dropped < kMaxBodyBytes && Ready(POLLIN, until);) {
-      const ssize_t received = recv(socket_, dropping.data(), dropping.size(), 0);
-      if (received <= 0) return;
-      dropped += static_cast<size_t>(received);
-    }
-  }
-
-  void Address(int (*get)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    if (get(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
-    std::array<char, NI_MAXHOST> host{};
-    std::array<char, NI_MAXSERV> service{};
-    if (getnameinfo(reinterpret_cast<sockaddr*>(&address), length, host.data(), host.size(), service.data(),
-                    service.size(), NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
-      ip = host.data();
-      port = std::atoi(service.data());
-    }
-  }
-
-  int socket_;
-  std::chrono::milliseconds request_deadline_;
-  std::chrono::seconds read_timeout_;
-  std::chrono::seconds write_timeout_;
-  std::function<void()> on_close_;
-  SteadyClock::time_point first_byte_ = SteadyClock::time_point::max();  // Of the request under way.
-  size_t head_bytes_ = 0;  // Of the request under way, once its head has come whole.
-  size_t body_bytes_ = 0;
-  size_t scanned_ = 0;  // Of what has come, for the end of the head.
-  SteadyClock::time_point deadline_ = SteadyClock::time_point::max();
-  SteadyClock::time_point answer_deadline_ = SteadyClock::time_point::max();
-  size_t delivered_ = 0;  // Of this request.
-  size_t allowed_ = kMaxHeadBytes;
-  bool keep_ = true;
-  bool cut_ = false;
-  std::string buffer_;
-  size_t begin_ = 0;        // Of what is yet to be read.
-  bool deferring_ = false;  // Of the answer under way.
-  std::string outgoing_;
-  size_t sent_ = 0;  // Of `outgoing_`.
-};
-
-// The connection that this thread serves: the handlers learn of a request only its head.
-thread_local Connection* serving = nullptr;
 
 // The address that a connection comes from, without its port, as bytes.
-std::string PeerOf(int socket) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
-  if (address.ss_family == AF_INET) {
-    const auto& peer = reinterpret_cast<const sockaddr_in&>(address).sin_addr;
-    return {reinterpret_cast<const char*>(&peer), sizeof peer};
+std::string PeerOf(const tcp::socket& socket) {
+  ErrorCode error;
+  const asio::ip::address address = socket.remote_endpoint(error).address();
+  if (error) return {};
+  if (address.is_v4()) {
+    const auto bytes = address.to_v4().to_bytes();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
   }
-  if (address.ss_family == AF_INET6) {
-    const auto& peer = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
-    return {reinterpret_cast<const char*>(&peer), sizeof peer};
-  }
-  return {};
+  const auto bytes = address.to_v6().to_bytes();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+class Connection;
 
 // Counts the open connections of each address.
 class Peers {
@@ -328,416 +91,507 @@ class Peers {
   std::unordered_map<std::string, size_t> open_;
 };
 
-// Starts a thread for a request that finds none idle; a thread idle for a while ends.
-class Workers {
+// The open connections, each with what it holds and since when it waits: for its next request or the rest of it, for
+// its answer, or for the client to take it.
+class Holdings {
  public:
-  void Enqueue(std::function<void()> job) {
-    const std::scoped_lock lock(mutex_);
-    jobs_.push_back(std::move(job));
-    if (jobs_.size() > idle_ && threads_ < kMaxWorkers) {
-      ++threads_;
-      std::thread(&Workers::Work, this).detach();
-    } else {
-      wake_.notify_one();
-    }
-  }
+  explicit Holdings(size_t most) : most_(most) {}
 
-  // Returns once every request under way has been answered.
-  void Stop() {
-    std::unique_lock lock(mutex_);
-    stopping_ = true;
-    wake_.notify_all();
-    gone_.wait(lock, [this] { return threads_ == 0; });
-  }
+  // Past the most connections, the one that has waited longest is dropped first.
+  void Join(const std::shared_ptr<Connection>& connection);
+  // Whether the connection is still held: past the budget, the one that has waited longest is dropped, which may be
+  // this one.
+  bool Hold(Connection& connection, size_t bytes, SteadyClock::time_point since);
+  void Leave(Connection& connection);
 
- private:
-  void Work() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      ++idle_;
-      const bool woken = wake_.wait_for(lock, kIdleWorkerLife, [this] { return !jobs_.empty() || stopping_; });
-      --idle_;
-      if (jobs_.empty()) {
-        if (!woken || stopping_) break;
-        continue;
-      }
-      const std::function<void()> job = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      job();
-      lock.lock();
-    }
-    --threads_;
-    gone_.notify_all();
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable gone_;
-  std::deque<std::function<void()>> jobs_;
-  size_t idle_ = 0;
-  size_t threads_ = 0;
-  bool stopping_ = false;
-};
-
-// Holds the connections whose next request has not come whole, with no thread for any: one thread watches them all and
-// hands each request on once it has come.
-class Waiting {
- public:
-  explicit Waiting(std::function<void(std::unique_ptr<Connection>)> ready)
-      : ready_(std::move(ready)),
-        most_(MostWaiting()),
-        poller_(epoll_create1(EPOLL_CLOEXEC)),
-        wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (poller_ < 0 || wake_ < 0) throw std::runtime_error("cannot watch connections");
-    epoll_event event{.events = EPOLLIN, .data = {.fd = wake_}};
-    epoll_ctl(poller_, EPOLL_CTL_ADD, wake_, &event);
-    watcher_ = std::jthread([this](const std::stop_token& stop) { Watch(stop); });
-  }
-  ~Waiting() {
-    Stop();
-    close(poller_);
-    close(wake_);
-  }
-  Waiting(const Waiting&) = delete;
-  Waiting& operator=(const Waiting&) = delete;
-
-  // The connection sends the rest of its answer, if any, and then waits for its next request, idle for at most `idle`
-  // before its first byte, or ends. Safe from any thread.
-  void Add(std::unique_ptr<Connection> connection, std::chrono::seconds idle, bool ends = false) {
-    connection->AwaitRequest();
-    {
-      const std::scoped_lock lock(mutex_);
-      if (stopped_) return;
-      arriving_.push_back({.connection = std::move(connection), .idle = idle, .ends = ends});
-    }
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
-  }
-
-  // Closes every connection that waits; those added later are closed at once.
-  void Stop() {
-    {
-      const std::scoped_lock lock(mutex_);
-      stopped_ = true;
-    }
-    watcher_.request_stop();
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
-    if (watcher_.joinable()) watcher_.join();
-    waiting_.clear();
-    arriving_.clear();
-  }
-
- private:
   struct Entry {
-    std::unique_ptr<Connection> connection;
-    std::chrono::seconds idle{};
-    bool ends = false;                                               // Once its answer is sent.
-    SteadyClock::time_point idle_until = SteadyClock::now() + idle;  // Until its first byte, once its answer is sent.
+    std::weak_ptr<Connection> connection;
+    size_t bytes = kConnectionBytes;
     SteadyClock::time_point since = SteadyClock::now();
-    size_t bytes = 0;  // Counted against kMaxWaitingBytes.
   };
 
-  size_t Held(const Connection& connection) { return connection.Waiting() + connection.Unsent(); }
+  // When the host stops.
+  void DropAll();
 
-  void Watch(const std::stop_token& stop) {
-    std::array<epoll_event, 256> events{};
-    auto sweep = SteadyClock::now();
-    while (!stop.stop_requested()) {
-      const int count = epoll_wait(poller_, events.data(), events.size(), 100);
-      for (int at = 0; at < count; ++at) {
-        if (events[at].data.fd == wake_) {
-          TakeArrivals();
-        } else if (const auto found = waiting_.find(events[at].data.fd); found != waiting_.end()) {
-          if (found->second.connection->Unsent() > 0) {
-            Send(found);
-          } else {
-            Receive(found);
-          }
-        }
-      }
-      if (const auto now = SteadyClock::now(); now >= sweep) {
-        std::erase_if(waiting_, [&](auto& entry) {
-          const Connection& connection = *entry.second.connection;
-          const auto deadline = connection.Unsent() > 0 ? connection.AnswerDeadline() : connection.RequestDeadline();
-          const bool late = now >= (deadline == SteadyClock::time_point::max() ? entry.second.idle_until : deadline);
-          if (late) bytes_ -= entry.second.bytes;
-          return late;
-        });
-        sweep = now + std::chrono::milliseconds(100);
-      }
-    }
+ private:
+  // With `mutex_` held; the connection is told once the lock is released, as it may end meanwhile.
+  void DropOldest(std::vector<std::shared_ptr<Connection>>& dropped);
+
+  size_t most_;
+  std::mutex mutex_;
+  std::unordered_map<Connection*, Entry> entries_;
+  std::set<std::pair<SteadyClock::time_point, Connection*>> by_age_;  // Of the same, the one that waited longest first.
+  size_t bytes_ = 0;
+};
+
+// Outlives the host's threads: a reply may come from any thread at any time, and goes nowhere once the host has gone.
+struct Lifeline {
+  std::mutex mutex;
+  bool open = true;
+};
+
+struct Shared {
+  HttpService service;
+  std::chrono::milliseconds deadline;
+  Peers peers;
+  Holdings holdings;
+  std::shared_ptr<Lifeline> lifeline = std::make_shared<Lifeline>();
+};
+
+// One connection to a client, on a strand of its own. It reads a request's head, judges it, reads its body, hands
+// the whole request on, and sends the answer; then it waits for the next request, which may have come already.
+class Connection final : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(Shared& shared, tcp::socket socket, std::string peer)
+      : shared_(shared), socket_(std::move(socket)), timer_(socket_.get_executor()), peer_(std::move(peer)) {}
+  ~Connection() {
+    shared_.holdings.Leave(*this);
+    shared_.peers.Release(peer_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void Start() {
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->AwaitRequest(); });
   }
 
-  void TakeArrivals() {
-    uint64_t ignored = 0;
-    [[maybe_unused]] const ssize_t read_count = read(wake_, &ignored, sizeof ignored);
-    std::vector<Entry> arrived;
-    {
-      const std::scoped_lock lock(mutex_);
-      arrived.swap(arriving_);
-    }
-    for (Entry& entry : arrived) Place(std::move(entry));
+  // Closes it soon, on its own strand; from any thread. A request of it that waits is answered no more.
+  void Drop() {
+    dropped_ = true;
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Close(); });
   }
 
-  // Watches a connection that is not watched yet, for the room to send the rest of its answer or for its next request.
-  void Place(Entry entry) {
-    Connection& connection = *entry.connection;
-    if (!connection.Flush()) return;
-    const bool sending = connection.Unsent() > 0;
-    if (!sending) {
-      if (entry.ends) return;
-      if (connection.Arrived() == Arrival::kWhole) {  // It came with the last one.
-        ready_(std::move(entry.connection));
-        return;
-      }
-    }
-    while (waiting_.size() >= most_) DropOldest();
-    epoll_event event{.events = sending ? EPOLLOUT : EPOLLIN, .data = {.fd = connection.Socket()}};
-    if (epoll_ctl(poller_, EPOLL_CTL_ADD, connection.Socket(), &event) != 0) return;
-    entry.bytes = Held(connection);
-    bytes_ += entry.bytes;
-    waiting_.emplace(connection.Socket(), std::move(entry));
-    while (bytes_ > kMaxWaitingBytes) DropOldest();
-  }
+ private:
+  using Memory = http::response<http::string_body>;
+  using File = http::response<http::file_body>;
 
-  void Send(std::unordered_map<int, Entry>::iterator found) {
-    Entry& entry = found->second;
-    const bool open = entry.connection->Flush();
-    bytes_ -= entry.bytes;
-    entry.bytes = Held(*entry.connection);
-    bytes_ += entry.bytes;
-    if (open && entry.connection->Unsent() > 0) return;
-    epoll_ctl(poller_, EPOLL_CTL_DEL, found->first, nullptr);
-    bytes_ -= entry.bytes;
-    Entry sent = std::move(entry);
-    waiting_.erase(found);
-    if (!open) return;
-    sent.idle_until = SteadyClock::now() + sent.idle;
-    Place(std::move(sent));
-  }
-
-  void Receive(std::unordered_map<int, Entry>::iterator found) {
-    Entry& entry = found->second;
-    const bool open = entry.connection->Gather();
-    const Arrival arrival = entry.connection->Arrived();
-    bytes_ -= entry.bytes;
-    entry.bytes = Held(*entry.connection);
-    bytes_ += entry.bytes;
-    if (!open || arrival != Arrival::kPartial) {
-      epoll_ctl(poller_, EPOLL_CTL_DEL, found->first, nullptr);
-      bytes_ -= entry.bytes;
-      std::unique_ptr<Connection> connection = std::move(entry.connection);
-      waiting_.erase(found);
-      if (open && arrival == Arrival::kWhole) ready_(std::move(connection));
+  void AwaitRequest() {
+    parser_.emplace();
+    parser_->header_limit(kMaxHeadBytes);
+    // Judged from the head, before a byte of the body is read. (The parser takes no limit as a limit of nothing.)
+    parser_->body_limit(std::numeric_limits<uint64_t>::max());
+    if (buffer_.size() > 0) {  // It came with the last one.
+      BeginRequest();
       return;
     }
-    while (bytes_ > kMaxWaitingBytes) DropOldest();
+    buffer_.shrink_to_fit();
+    since_ = SteadyClock::now();
+    if (!Hold(0)) return;
+    Expire(since_ + kIdle);
+    socket_.async_wait(tcp::socket::wait_read, [self = shared_from_this()](const ErrorCode& error) {
+      if (error) return self->Close();
+      self->BeginRequest();
+    });
   }
 
-  void DropOldest() {
-    const auto oldest = std::ranges::min_element(waiting_, {}, [](const auto& entry) { return entry.second.since; });
-    bytes_ -= oldest->second.bytes;
-    waiting_.erase(oldest);
+  void BeginRequest() {
+    since_ = SteadyClock::now();
+    Expire(since_ + shared_.deadline);
+    ParseHead();
   }
 
-  // Raises the number of files that the process may open as far as it may.
-  static size_t MostWaiting() {
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0) return kMaxWaiting;
-    files.rlim_cur = files.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &files);
-    getrlimit(RLIMIT_NOFILE, &files);
-    return std::clamp<size_t>(files.rlim_cur / 2, 1, kMaxWaiting);
+  void ReadHead() {
+    if (!Hold(buffer_.capacity())) return;
+    const size_t room = std::min(kReceiveBytes, buffer_.max_size() - buffer_.size());
+    socket_.async_read_some(buffer_.prepare(room),
+                            [self = shared_from_this()](const ErrorCode& error, size_t received) {
+                              self->buffer_.commit(received);
+                              if (error) return self->Close();
+                              self->ParseHead();
+                            });
   }
 
-  std::function<void(std::unique_ptr<Connection>)> ready_;
-  size_t most_;
-  int poller_;
-  int wake_;
-  std::mutex mutex_;  // Guards the two that follow.
-  std::vector<Entry> arriving_;
-  bool stopped_ = false;
-  std::unordered_map<int, Entry> waiting_;  // By socket; the watcher's alone.
-  size_t bytes_ = 0;
-  std::jthread watcher_;
-};
-
-// Runs what the library hands it at once, on the thread that accepts: a new connection only joins those that wait.
-class AtOnce final : public httplib::TaskQueue {
- public:
-  explicit AtOnce(std::function<void()> on_shutdown) : on_shutdown_(std::move(on_shutdown)) {}
-  void enqueue(std::function<void()> job) override { job(); }
-  void shutdown() override { on_shutdown_(); }
-
- private:
-  std::function<void()> on_shutdown_;
-};
-
-// The library's server, reading each connection through a Connection.
-class GuardedServer final : public httplib::Server {
- public:
-  explicit GuardedServer(std::chrono::milliseconds request_deadline) : request_deadline_(request_deadline) {
-    new_task_queue = [this] { return new AtOnce([this] { Drain(); }); };
-  }
-  ~GuardedServer() override { Drain(); }
-
-  // The library listens with room for 5 waiting connections, so that a burst of clients would wait for the second try
-  // of their connection.
-  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
-
- private:
-  bool process_and_close_socket(socket_t socket) override {
-    const std::string peer = PeerOf(socket);
-    if (!peers_.Admit(peer)) {
-      close(socket);
-      return false;
+  // The head must come whole in one buffer; the parser takes nothing of it before.
+  void ParseHead() {
+    ErrorCode error;
+    buffer_.consume(parser_->put(buffer_.data(), error));
+    if (error == http::error::need_more) {
+      if (buffer_.size() >= buffer_.max_size()) return Close();
+      return ReadHead();
     }
-    waiting_.Add(
-        std::make_unique<Connection>(socket, request_deadline_, std::chrono::seconds(read_timeout_sec_),
-                                     std::chrono::seconds(write_timeout_sec_), [this, peer] { peers_.Release(peer); }),
-        Idle());
-    return true;
+    if (error == http::error::header_limit) return Close();
+    if (error) {
+      return Refuse(400, error == http::error::bad_content_length ? "Malformed Content-Length" : "Malformed request");
+    }
+    if (parser_->is_header_done()) JudgeHead();
   }
 
-  // On a worker, once the request has come: answers it, and the connection waits for the next one unless it ends.
-  void Serve(std::unique_ptr<Connection> connection) {
-    serving = connection.get();
-    connection->StartRequest();
-    bool closed = false;
-    const bool served = process_request(*connection, /*close_connection=*/svr_sock_ == INVALID_SOCKET, closed, nullptr);
-    serving = nullptr;
-    const bool continues = served && !closed && connection->Continues();
-    if (continues || (served && connection->Unsent() > 0)) waiting_.Add(std::move(connection), Idle(), !continues);
+  // Refuses, from its head alone, a request whose body is too large, has no plain length, or comes with a method that
+  // takes none; the body is then never read.
+  void JudgeHead() {
+    const auto& head = parser_->get();
+    const std::string_view method = head.method_string();
+    if (head.count(http::field::transfer_encoding) > 0 || head.count(http::field::content_encoding) > 0 ||
+        head[http::field::content_type].starts_with("multipart/")) {
+      return Refuse(415, "Send a plain body with a Content-Length");
+    }
+    const std::string_view given = head[http::field::content_length];
+    if (head.count(http::field::content_length) > 1 || given.find(',') != std::string_view::npos) {
+      return Refuse(400, "Malformed Content-Length");
+    }
+    const uint64_t length = parser_->content_length().value_or(0);
+    if (length > kMaxBodyBytes) return Refuse(413, "The body is too large");
+    if (length > 0 && !TakesBody(method)) return Refuse(400, "This method takes no body");
+    const std::string_view expect = head[http::field::expect];
+    if (!expect.empty() && !beast::iequals(expect, "100-continue")) {
+      return Refuse(417, "Only 100-continue is understood");
+    }
+    // The body is counted whole from here on, before it comes.
+    if (!Hold(buffer_.capacity() + length)) return;
+    if (parser_->is_done()) return Hand();
+    if (expect.empty()) return ReadBody();
+    asio::async_write(socket_, asio::buffer(kContinue), [self = shared_from_this()](const ErrorCode& error, size_t) {
+      if (error) return self->Close();
+      self->ReadBody();
+    });
   }
 
-  std::chrono::seconds Idle() const { return std::chrono::seconds(keep_alive_timeout_sec_); }
-
-  // Stops watching and lets the requests under way end; later calls do nothing.
-  void Drain() {
-    waiting_.Stop();
-    workers_.Stop();
+  void ReadBody() {
+    http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](const ErrorCode& error, size_t) {
+      if (error) return self->Close();
+      self->Hand();
+    });
   }
 
-  std::chrono::milliseconds request_deadline_;
-  Peers peers_;  // Outlives the connections.
-  Workers workers_;
-  Waiting waiting_{[this](std::unique_ptr<Connection> connection) {
-    // A job is copied, so it holds the connection through a shared holder.
-    const auto held = std::make_shared<std::unique_ptr<Connection>>(std::move(connection));
-    workers_.Enqueue([this, held] { Serve(std::move(*held)); });
-  }};
+  // The request has come whole: the service answers it.
+  void Hand() {
+    auto message = parser_->release();
+    parser_.reset();
+    keep_ = message.keep_alive();
+    version_ = message.version();
+    HttpRequest request{.method = std::string(message.method_string()),
+                        .url = std::string(message.target()),
+                        .body = std::move(message.body())};
+    for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
+    // Until the answer is sent, nothing more is read, and the deadline waits for it. Nothing but the reply knows of
+    // the connection meanwhile, and it holds it weakly, so the connection holds itself.
+    timer_.cancel();
+    waiting_self_ = shared_from_this();
+    const std::weak_ptr<Connection> weak = weak_from_this();
+    HttpReply reply{.send =
+                        [weak, lifeline = shared_.lifeline](HttpResponse response) {
+                          const std::scoped_lock lock(lifeline->mutex);
+                          if (!lifeline->open) return;
+                          const std::shared_ptr<Connection> connection = weak.lock();
+                          if (!connection) return;
+                          asio::post(connection->socket_.get_executor(),
+                                     [connection, response = std::move(response)]() mutable {
+                                       connection->Answer(std::move(response));
+                                     });
+                        },
+                    .wanted =
+                        [weak, lifeline = shared_.lifeline] {
+                          const std::scoped_lock lock(lifeline->mutex);
+                          if (!lifeline->open) return false;
+                          const std::shared_ptr<Connection> connection = weak.lock();
+                          return connection && !connection->dropped_;
+                        }};
+    shared_.service(std::move(request), peer_, std::move(reply));
+  }
+
+  void Answer(HttpResponse response) {
+    const std::shared_ptr<Connection> self = std::exchange(waiting_self_, nullptr);
+    if (closed_) return;
+    since_ = SteadyClock::now();
+    if (!response.body_file.empty()) return SendFile(response);
+    Memory& answer = memory_.emplace(static_cast<http::status>(response.status), version_);
+    Describe(answer, response);
+    if (!response.content_type.empty()) answer.set(http::field::content_type, response.content_type);
+    answer.body() = std::move(response.body);
+    answer.prepare_payload();
+    if (!Hold(buffer_.capacity() + answer.body().capacity())) return;
+    // The answer is held in memory until it is sent, so a client must take it within the deadline too.
+    Expire(since_ + shared_.deadline);
+    http::async_write(socket_, answer, [self = shared_from_this()](const ErrorCode& error, size_t) {
+      self->memory_.reset();
+      if (error) return self->Close();
+      self->Sent();
+    });
+  }
+
+  // A block at a time, as slowly as the client reads, so that many downloads at once cost no memory.
+  void SendFile(const HttpResponse& response) {
+    http::file_body::value_type body;
+    ErrorCode error;
+    body.open(response.body_file.c_str(), beast::file_mode::scan, error);
+    if (error) {
+      HttpResponse missing{.status = 404, .content_type = "application/json"};
+      missing.body = Json{{"error", {{"code", 404}, {"message", "No such file"}}}}.dump();
+      return Answer(std::move(missing));
+    }
+    File& answer = file_.emplace(static_cast<http::status>(response.status), version_);
+    Describe(answer, response);
+    answer.set(http::field::content_type,
+               response.content_type.empty() ? "application/octet-stream" : response.content_type);
+    answer.body() = std::move(body);
+    answer.prepare_payload();
+    serializer_.emplace(answer);
+    if (!Hold(buffer_.capacity())) return;
+    SendBlock();
+  }
+
+  void SendBlock() {
+    Expire(SteadyClock::now() + kFileStall);
+    http::async_write_some(socket_, *serializer_, [self = shared_from_this()](const ErrorCode& error, size_t) {
+      if (error) return self->Close();
+      if (!self->serializer_->is_done()) return self->SendBlock();
+      self->serializer_.reset();
+      self->file_.reset();
+      self->Sent();
+    });
+  }
+
+  template <typename Message>
+  void Describe(Message& answer, const HttpResponse& response) const {
+    for (const auto& [name, value] : response.headers) answer.set(name, value);
+    answer.set("X-Content-Type-Options", "nosniff");
+    answer.keep_alive(keep_);
+  }
+
+  void Sent() {
+    if (!keep_) return Linger();
+    AwaitRequest();
+  }
+
+  void Refuse(int status, std::string_view reason) {
+    keep_ = false;
+    version_ = 11;
+    Memory& answer = memory_.emplace(static_cast<http::status>(status), version_);
+    answer.set(http::field::content_type, "application/json");
+    answer.set(http::field::connection, "close");
+    answer.body() = Json{{"error", {{"code", status}, {"message", reason}}}}.dump();
+    answer.prepare_payload();
+    Expire(SteadyClock::now() + shared_.deadline);
+    http::async_write(socket_, answer, [self = shared_from_this()](const ErrorCode& error, size_t) {
+      self->memory_.reset();
+      if (error) return self->Close();
+      self->Linger();
+    });
+  }
+
+  void Linger() {
+    ErrorCode ignored;
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    Expire(SteadyClock::now() + kLingerTime);
+    Drain(0);
+  }
+
+  void Drain(size_t dropped) {
+    if (dropped > kMaxBodyBytes || !Hold(kReceiveBytes)) return Close();
+    socket_.async_read_some(buffer_.prepare(kReceiveBytes),
+                            [self = shared_from_this(), dropped](const ErrorCode& error, size_t received) {
+                              self->buffer_.clear();
+                              if (error) return self->Close();
+                              self->Drain(dropped + received);
+                            });
+  }
+
+  // Closes the connection at `when`, unless it is set again before.
+  void Expire(SteadyClock::time_point when) {
+    if (closed_) return;
+    timer_.expires_at(when);
+    timer_.async_wait([self = shared_from_this()](const ErrorCode& error) {
+      if (!error) self->Close();
+    });
+  }
+
+  bool Hold(size_t bytes) {
+    if (closed_) return false;
+    if (shared_.holdings.Hold(*this, kConnectionBytes + bytes, since_)) return true;
+    Close();
+    return false;
+  }
+
+  void Close() {
+    const std::shared_ptr<Connection> self = std::exchange(waiting_self_, nullptr);
+    if (std::exchange(closed_, true)) return;
+    dropped_ = true;
+    ErrorCode ignored;
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+    timer_.cancel();
+    shared_.holdings.Leave(*this);
+  }
+
+  Shared& shared_;
+  tcp::socket socket_;
+  asio::steady_timer timer_;
+  std::string peer_;
+  beast::flat_buffer buffer_{kMaxHeadBytes + kReceiveBytes};
+  std::optional<http::request_parser<http::string_body>> parser_;
+  bool keep_ = true;
+  unsigned version_ = 11;
+  std::optional<Memory> memory_;
+  std::optional<File> file_;
+  std::optional<http::response_serializer<http::file_body>> serializer_;
+  SteadyClock::time_point since_ = SteadyClock::now();
+  bool closed_ = false;
+  std::atomic<bool> dropped_ = false;
+  std::shared_ptr<Connection> waiting_self_;  // While the request is answered.
 };
 
-bool TakesBody(std::string_view method) {
-  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
-}
-
-// A block at a time, so that many downloads at once cost no memory.
-void SendFile(const HttpResponse& response, httplib::Response& out) {
-  const auto stream = std::make_shared<std::ifstream>(response.body_file, std::ios::binary);
-  const size_t size = file_size(response.body_file);
-  if (size == 0) return;
-  out.set_content_provider(size, response.content_type, [stream](size_t, size_t left, httplib::DataSink& sink) {
-    std::string block(std::min(left, kFileBlockBytes), '\0');
-    return stream->read(block.data(), std::ssize(block)) && sink.write(block.data(), block.size());
-  });
-}
-
-void Answer(const HttpHandler& handler, const httplib::Request& in, std::string body, httplib::Response& out) {
-  HttpResponse response = handler({.method = in.method,
-                                   .url = in.target,
-                                   .headers = {in.headers.begin(), in.headers.end()},
-                                   .body = std::move(body)});
-  out.status = response.status;
-  out.body = std::move(response.body);
-  for (const auto& [name, value] : response.headers) out.set_header(name, value);
-  out.set_header("X-Content-Type-Options", "nosniff");
-  if (!response.body_file.empty()) {
-    SendFile(response, out);
-    return;
+void Holdings::Join(const std::shared_ptr<Connection>& connection) {
+  std::vector<std::shared_ptr<Connection>> dropped;
+  {
+    const std::scoped_lock lock(mutex_);
+    while (entries_.size() >= most_) DropOldest(dropped);
+    const Entry& entry = entries_.emplace(connection.get(), Entry{.connection = connection}).first->second;
+    by_age_.emplace(entry.since, connection.get());
+    bytes_ += kConnectionBytes;
   }
-  if (!response.content_type.empty()) out.set_header("Content-Type", response.content_type);
-  if (serving) serving->AnswerFromMemory();
+  for (const auto& connection : dropped) connection->Drop();
 }
 
-void Refuse(httplib::Response& out, int status, const char* reason) {
-  out.status = status;
-  out.set_content(Json{{"error", {{"code", status}, {"message", reason}}}}.dump(), "application/json");
-}
-
-// Refuses, from its head alone, a request whose body is too large, has no plain length, or comes with a method that
-// takes none; the body is then never read. Else gives the body's length.
-std::optional<size_t> BodyLength(const httplib::Request& in, httplib::Response& out) {
-  const auto refuse = [&out](int status, const char* reason) {
-    Refuse(out, status, reason);
-    out.set_header("Connection", "close");
-    if (serving) serving->EndAfterAnswer();
-    return std::nullopt;
-  };
-  if (in.has_header("Transfer-Encoding") || in.has_header("Content-Encoding") || in.is_multipart_form_data()) {
-    return refuse(415, "Send a plain body with a Content-Length");
-  }
-  std::optional<size_t> length;
-  const auto [first, last] = in.headers.equal_range("Content-Length");
-  for (const auto& [name, value] : std::ranges::subrange(first, last)) {
-    size_t given = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), given);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size() || (length && *length != given)) {
-      return refuse(400, "Malformed Content-Length");
+bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_point since) {
+  std::vector<std::shared_ptr<Connection>> dropped;
+  bool held = false;
+  {
+    const std::scoped_lock lock(mutex_);
+    const auto found = entries_.find(&connection);
+    if (found == entries_.end()) return false;
+    bytes_ += bytes - found->second.bytes;
+    found->second.bytes = bytes;
+    if (found->second.since != since) {
+      by_age_.erase({found->second.since, &connection});
+      by_age_.emplace(since, &connection);
+      found->second.since = since;
     }
-    length = given;
+    while (bytes_ > kMaxHeldBytes && !entries_.empty()) DropOldest(dropped);
+    held = entries_.contains(&connection);
   }
-  if (length > kMaxBodyBytes) return refuse(413, "The body is too large");
-  if (length > 0 && !TakesBody(in.method)) return refuse(400, "This method takes no body");
-  return length.value_or(0);
+  for (const auto& other : dropped) {
+    if (other.get() != &connection) other->Drop();
+  }
+  return held;
+}
+
+void Holdings::Leave(Connection& connection) {
+  const std::scoped_lock lock(mutex_);
+  const auto found = entries_.find(&connection);
+  if (found == entries_.end()) return;
+  bytes_ -= found->second.bytes;
+  by_age_.erase({found->second.since, &connection});
+  entries_.erase(found);
+}
+
+void Holdings::DropAll() {
+  std::vector<std::shared_ptr<Connection>> dropped;
+  {
+    const std::scoped_lock lock(mutex_);
+    while (!entries_.empty()) DropOldest(dropped);
+  }
+  for (const auto& connection : dropped) connection->Drop();
+}
+
+void Holdings::DropOldest(std::vector<std::shared_ptr<Connection>>& dropped) {
+  const auto oldest = entries_.find(by_age_.begin()->second);
+  by_age_.erase(by_age_.begin());
+  bytes_ -= oldest->second.bytes;
+  if (std::shared_ptr<Connection> connection = oldest->second.connection.lock())
+    dropped.push_back(std::move(connection));
+  entries_.erase(oldest);
+}
+
+// Raises the number of files that the process may open as far as it may.
+size_t MostConnections() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return kMaxConnections;
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+  getrlimit(RLIMIT_NOFILE, &files);
+  return std::clamp<size_t>(files.rlim_cur / 2, 1, kMaxConnections);
 }
 
 }  // namespace
 
-HttpHost::HttpHost(HttpHandler handler, const std::string& address, int port,
-                   std::chrono::milliseconds request_deadline)
-    : server_(std::make_unique<GuardedServer>(request_deadline)) {
-  // Requests are routed here, ahead of the library, which would read a chunked or compressed body without a limit.
-  server_->set_pre_routing_handler([handler](const httplib::Request& in, httplib::Response& out) {
-    // Ranges are ignored: the library would build a copy of the body for each of thousands.
-    const_cast<httplib::Request&>(in).ranges.clear();
-    const std::optional<size_t> length = BodyLength(in, out);
-    if (!length) return httplib::Server::HandlerResponse::Handled;
-    if (*length > 0) {
-      if (serving) serving->ExpectBody(*length);
-      return httplib::Server::HandlerResponse::Unhandled;
+class HttpHost::Impl {
+ public:
+  Impl(HttpService service, const std::string& address, int port, std::chrono::milliseconds deadline)
+      : shared_{.service = std::move(service), .deadline = deadline, .holdings = Holdings(MostConnections())} {
+    ErrorCode error;
+    const tcp::endpoint endpoint(asio::ip::make_address(address, error), static_cast<uint16_t>(port));
+    if (!error) acceptor_.open(endpoint.protocol(), error);
+    if (!error) acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error) acceptor_.bind(endpoint, error);
+    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    if (error) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
+    port_ = acceptor_.local_endpoint().port();
+    Accept();
+    for (int thread = 0; thread < kThreads; ++thread) threads_.emplace_back([this] { context_.run(); });
+    threads_.emplace_back([this] { accepting_.run(); });
+  }
+
+  // Closes every connection, and lets what is under way end for a moment.
+  ~Impl() {
+    {
+      const std::scoped_lock lock(shared_.lifeline->mutex);
+      shared_.lifeline->open = false;
     }
-    Answer(handler, in, "", out);
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  // A client that waits to be told to send its body is refused as one that sends it at once.
-  server_->set_expect_100_continue_handler(
-      [](const httplib::Request& in, httplib::Response& out) { return BodyLength(in, out) ? 100 : out.status; });
-  const auto with_body = [handler](const httplib::Request& in, httplib::Response& out) {
-    Answer(handler, in, in.body, out);
-  };
-  server_->Post(".*", with_body).Put(".*", with_body).Patch(".*", with_body).Delete(".*", with_body);
-  server_->set_error_handler([](const httplib::Request&, httplib::Response& out) {
-    if (out.body.empty()) Refuse(out, out.status, out.status == 413 ? "The body is too large" : "Malformed request");
-  });
-  server_->set_payload_max_length(kMaxBodyBytes);
-  server_->set_tcp_nodelay(true);
-  server_->set_keep_alive_timeout(1);
-  // The library's default would let a second server share the port unnoticed.
-  server_->set_socket_options([](int socket) {
-    const int on = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  });
+    stopping_ = true;
+    asio::post(accepting_, [this] {
+      ErrorCode ignored;
+      acceptor_.close(ignored);
+      retry_.cancel();
+    });
+    shared_.holdings.DropAll();
+    working_.reset();
+    for (int wait = 0; wait < 200 && !context_.stopped(); ++wait) std::this_thread::sleep_for(10ms);
+    context_.stop();
+    accepting_.stop();
+    threads_.clear();
+  }
 
-  port_ = port == 0 ? server_->bind_to_any_port(address) : server_->bind_to_port(address, port) ? port : -1;
-  if (port_ < 0) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
-  static_cast<GuardedServer&>(*server_).WidenBacklog();
-  listener_ = std::jthread([this] { server_->listen_after_bind(); });
-  while (!server_->is_running()) std::this_thread::yield();  // A stop before this point would be lost.
-}
+  int Port() const { return port_; }
 
-HttpHost::~HttpHost() { server_->stop(); }
+ private:
+  void Accept() {
+    acceptor_.async_accept(asio::make_strand(context_), [this](const ErrorCode& error, tcp::socket socket) {
+      if (error == asio::error::operation_aborted || stopping_) return;
+      if (error) {  // Out of files, most likely: the dropped connections give some back.
+        retry_.expires_after(std::chrono::milliseconds(50));
+        retry_.async_wait([this](const ErrorCode& waited) {
+          if (!waited) Accept();
+        });
+        return;
+      }
+      std::string peer = PeerOf(socket);
+      if (shared_.peers.Admit(peer)) {
+        ErrorCode ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        const auto connection = std::make_shared<Connection>(shared_, std::move(socket), std::move(peer));
+        shared_.holdings.Join(connection);
+        connection->Start();
+      }
+      Accept();
+    });
+  }
+
+  Shared shared_;  // Outlives the connections, which end with the context.
+  asio::io_context context_{kThreads};
+  asio::executor_work_guard<asio::io_context::executor_type> working_ = asio::make_work_guard(context_);
+  // Connections are accepted on a thread of their own, so that a crowd that keeps the others busy cannot fill the
+  // queue of those waiting to be accepted.
+  asio::io_context accepting_{1};
+  tcp::acceptor acceptor_{accepting_};
+  asio::steady_timer retry_{accepting_};
+  std::atomic<bool> stopping_ = false;
+  int port_ = 0;
+  std::vector<std::jthread> threads_;
+};
+
+HttpHost::HttpHost(HttpService service, const std::string& address, int port,
+                   std::chrono::milliseconds request_deadline)
+    : impl_(std::make_unique<Impl>(std::move(service), address, port, request_deadline)) {}
+
+HttpHost::HttpHost(const HttpHandler& handler, const std::string& address, int port,
+                   std::chrono::milliseconds request_deadline)
+    : HttpHost([handler](HttpRequest request, std::string, HttpReply reply) { reply.send(handler(request)); }, address,
+               port, request_deadline) {}
+
+HttpHost::~HttpHost() = default;
+
+int HttpHost::Port() const { return impl_->Port(); }
 
 }  // namespace tidemates::server

@@ -1,6 +1,8 @@
 // tidemates-server: the local backend on a port, and its operator's commands.
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
@@ -19,7 +21,14 @@ void ServeUntilSignalled(Backend& backend, const std::string& address, int port)
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // Before the host starts, so that its threads inherit the mask.
 
-  const HttpHost host([&backend](const HttpRequest& request) { return backend.Handle(request); }, address, port);
+  // A large body or answer goes back to the system once it is freed, rather than staying with the process: the
+  // allocator would otherwise raise this bound to the largest block freed so far.
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
+  const HttpHost host(
+      [&backend](HttpRequest request, std::string from, HttpReply reply) {
+        backend.Serve(std::move(request), std::move(from), std::move(reply));
+      },
+      address, port);
   fmt::print("Listening on http://{}:{}\n", address, host.Port());
   std::fflush(stdout);
   int received = 0;

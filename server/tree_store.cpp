@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <span>
@@ -20,15 +21,6 @@ constexpr size_t kMaxLeavesPerWrite = 50'000;  // Each is a row, and other calle
 // 30 keys deep is 30 rows, and each repeats its whole path.
 constexpr size_t kMaxRowsPerWrite = 60'000;
 constexpr size_t kMaxBytesPerWrite = 16 << 20;
-// What a row costs the quota beyond its path and value: the database's own keeping. A row whose path and value pass
-// what fits in a page beside others takes the rest in pages of its own, and so does the quota.
-constexpr int64_t kRowBytes = 128;
-constexpr int64_t kInPageBytes = 1'000;
-constexpr int64_t kPageBytes = 4'096;
-// Of what a user's node and inbox take, so that one caller can neither fill the disk nor make a removal of their node
-// hold up the others for long: removing it costs in proportion to what it takes. A player of many books stores a few
-// hundred kB.
-constexpr int64_t kMaxUserBytes = 24 << 20;
 // Of any node in a user's own part of the tree. The game's widest, the progress of its quests, has fewer than 200.
 constexpr int64_t kMaxChildren = 2'000;
 // Of what a caller reads at once, so that a node grown by many writes holds up the others no longer than the largest
@@ -126,11 +118,7 @@ std::string_view OwnerOf(std::string_view prefix) {
   return end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
 }
 
-// What a row of a path and a value of `bytes` together costs the quota.
-int64_t Cost(int64_t bytes) {
-  const int64_t spilled = std::max<int64_t>(bytes - kInPageBytes, 0);
-  return std::min(bytes, kInPageBytes) + kRowBytes + (spilled + kPageBytes - 1) / kPageBytes * kPageBytes;
-}
+int64_t Cost(int64_t bytes) { return Quota::Cost(bytes); }
 int64_t Cost(const std::string& bytes) { return Cost(std::stoll(bytes)); }
 
 struct Footprint {
@@ -183,17 +171,186 @@ void RequireOwner(std::string_view path, const std::string& user_id) {
   }
 }
 
+// The query parameters of a request, as the hosted protocol defines them. A read may ask for some of a node's children:
+// ordered by key, by value or by a child's value, from `startAt` to `endAt` or `equalTo` one, the first or last few.
+struct Query {
+  enum class Order { kNone, kKey, kValue, kChild };
+  Order order = Order::kNone;
+  std::vector<std::string> child;  // Of kChild: its path below each child.
+  std::optional<Json> start;
+  std::optional<Json> end;
+  std::optional<size_t> first;
+  std::optional<size_t> last;
+  bool shallow = false;
+  bool pretty = false;
+  bool silent = false;
+};
+
+// What the hosted protocol knows besides these is refused by name, not ignored: a caller would take the whole node
+// for the part it asked for.
+constexpr std::array<std::string_view, 10> kQueryParameters = {
+    "auth", "ns", "print", "shallow", "orderBy", "limitToFirst", "limitToLast", "startAt", "endAt", "equalTo"};
+
+Json QueryValue(const UrlQuery& query, const std::string& name) {
+  const std::optional<Json> value = TryParseJson(query.at(name));
+  if (!value || value->is_structured()) throw ApiError(400, name + " must be a JSON string, number, boolean or null");
+  return *value;
+}
+
+size_t QueryLimit(const UrlQuery& query, const std::string& name) {
+  const std::optional<int64_t> limit = ParseInt64(query.at(name));
+  if (!limit || *limit <= 0) throw ApiError(400, name + " must be a positive integer");
+  return static_cast<size_t>(*limit);
+}
+
+Query ReadQuery(const Call& call) {
+  const UrlQuery& given = call.url.query;
+  for (const auto& [name, value] : given) {
+    if (std::ranges::find(kQueryParameters, name) == kQueryParameters.end()) {
+      throw ApiError(400, "Unsupported query parameter: " + name.substr(0, 64));
+    }
+  }
+  const auto has = [&given](const char* name) { return given.contains(name); };
+  Query query;
+  if (has("print")) {
+    query.silent = given.at("print") == "silent";
+    query.pretty = given.at("print") == "pretty";
+    if (!query.silent && !query.pretty) throw ApiError(400, "print must be pretty or silent");
+  }
+  if (has("shallow")) {
+    if (given.at("shallow") != "true" && given.at("shallow") != "false") {
+      throw ApiError(400, "shallow must be true or false");
+    }
+    query.shallow = given.at("shallow") == "true";
+  }
+  const bool filtered = has("limitToFirst") || has("limitToLast") || has("startAt") || has("endAt") || has("equalTo");
+  if (!has("orderBy")) {
+    if (filtered) throw ApiError(400, "orderBy must be defined when other query parameters are defined");
+    return query;
+  }
+  if (call.request.method != "GET") throw ApiError(400, "Only a read takes orderBy");
+  if (query.shallow) throw ApiError(400, "Mixing 'shallow' and querying parameters is not supported");
+  const std::optional<Json> order = TryParseJson(given.at("orderBy"));
+  if (!order || !order->is_string()) throw ApiError(400, "orderBy must be a valid JSON encoded path");
+  const std::string& by = order->get_ref<const std::string&>();
+  if (by == "$key") {
+    query.order = Query::Order::kKey;
+  } else if (by == "$value") {
+    query.order = Query::Order::kValue;
+  } else if (by == "$priority") {
+    throw ApiError(400, "orderBy \"$priority\" is not supported: nothing here has a priority");
+  } else {
+    query.order = Query::Order::kChild;
+    query.child = PathSegments(by);
+    if (query.child.empty()) throw ApiError(400, "orderBy must be a valid JSON encoded path");
+    for (size_t depth = 0; depth < query.child.size(); ++depth) CheckKey(query.child[depth], depth + 1);
+  }
+  if (has("equalTo") && (has("startAt") || has("endAt"))) {
+    throw ApiError(400, "equalTo cannot be given with startAt or endAt");
+  }
+  if (has("limitToFirst") && has("limitToLast")) {
+    throw ApiError(400, "Only one of limitToFirst and limitToLast may be given");
+  }
+  if (has("startAt")) query.start = QueryValue(given, "startAt");
+  if (has("endAt")) query.end = QueryValue(given, "endAt");
+  if (has("equalTo")) query.start = query.end = QueryValue(given, "equalTo");
+  if (query.order == Query::Order::kKey) {
+    for (const std::optional<Json>* bound : {&query.start, &query.end}) {
+      if (*bound && !(*bound)->is_string()) throw ApiError(400, "With orderBy \"$key\", a bound must be a string");
+    }
+  }
+  if (has("limitToFirst")) query.first = QueryLimit(given, "limitToFirst");
+  if (has("limitToLast")) query.last = QueryLimit(given, "limitToLast");
+  return query;
+}
+
+int Sign(int64_t difference) { return (difference > 0) - (difference < 0); }
+
+// Keys that read as 32-bit integers come first, by number; then the others, as text.
+int CompareKeys(std::string_view a, std::string_view b) {
+  const std::optional<int> x = ParseInt(a);
+  const std::optional<int> y = ParseInt(b);
+  const bool x_number = x && std::to_string(*x) == a;
+  const bool y_number = y && std::to_string(*y) == b;
+  if (x_number != y_number) return x_number ? -1 : 1;
+  return x_number ? Sign(int64_t{*x} - *y) : Sign(a.compare(b));
+}
+
+// Null, then false, then true, then numbers, then text, then nodes, which are all alike.
+int CompareValues(const Json& a, const Json& b) {
+  const auto rank = [](const Json& value) {
+    if (value.is_null()) return 0;
+    if (value.is_boolean()) return value.get<bool>() ? 2 : 1;
+    if (value.is_number()) return 3;
+    return value.is_string() ? 4 : 5;
+  };
+  if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+  if (a.is_number()) return a.get<double>() < b.get<double>() ? -1 : a.get<double>() > b.get<double>() ? 1 : 0;
+  if (a.is_string()) return Sign(a.get_ref<const std::string&>().compare(b.get_ref<const std::string&>()));
+  return 0;
+}
+
+// The children of `node` that the query asks for.
+Json Select(Json node, const Query& query) {
+  if (!node.is_structured()) return node;
+  struct Child {
+    std::string key;
+    Json value;
+    Json order;  // What it is ordered by, beside its key.
+  };
+  std::vector<Child> children;
+  const auto add = [&](std::string key, Json value) {
+    Json order;
+    if (query.order == Query::Order::kValue) {
+      order = value;
+    } else if (query.order == Query::Order::kChild) {
+      const Json* at = &value;
+      for (const std::string& name : query.child) {
+        if (!at->is_object() || !at->contains(name)) {
+          at = nullptr;
+          break;
+        }
+        at = &(*at)[name];
+      }
+      if (at) order = *at;
+    }
+    children.push_back({std::move(key), std::move(value), std::move(order)});
+  };
+  if (node.is_array()) {
+    for (size_t index = 0; index < node.size(); ++index) {
+      if (!node[index].is_null()) add(std::to_string(index), std::move(node[index]));
+    }
+  } else {
+    for (auto& [key, value] : node.items()) add(key, std::move(value));
+  }
+  const bool by_key = query.order == Query::Order::kKey;
+  const auto compare = [by_key](const Child& child, const Json& bound) {
+    return by_key ? CompareKeys(child.key, bound.get_ref<const std::string&>()) : CompareValues(child.order, bound);
+  };
+  std::ranges::sort(children, [by_key](const Child& a, const Child& b) {
+    const int order = by_key ? 0 : CompareValues(a.order, b.order);
+    return order != 0 ? order < 0 : CompareKeys(a.key, b.key) < 0;
+  });
+  std::erase_if(children, [&](const Child& child) {
+    return (query.start && compare(child, *query.start) < 0) || (query.end && compare(child, *query.end) > 0);
+  });
+  if (query.first && children.size() > *query.first) children.resize(*query.first);
+  if (query.last && children.size() > *query.last) children.erase(children.begin(), children.end() - *query.last);
+  Json selected = Json::object();
+  for (Child& child : children) selected[child.key] = std::move(child.value);
+  return selected;
+}
+
 }  // namespace
 
-TreeStore::TreeStore(Sqlite& db) : db_(db) {
+TreeStore::TreeStore(Sqlite& db) : db_(db), quota_(db) {
   db_.Run("CREATE TABLE IF NOT EXISTS leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
   db_.Atomically([&] {
     const bool counted = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'nodes'").has_value();
     db_.Run("CREATE TABLE IF NOT EXISTS nodes (path TEXT PRIMARY KEY, children INTEGER NOT NULL) WITHOUT ROWID");
     if (!counted) CountChildren();
-    const bool measured = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'usage'").has_value();
-    db_.Run("CREATE TABLE IF NOT EXISTS usage (user TEXT PRIMARY KEY, bytes INTEGER NOT NULL) WITHOUT ROWID");
-    if (!measured) CountUsage();
+    // The quota's table: a database without it is counted afresh, the documents by their own store.
+    if (db_.Value("SELECT 1 FROM usage LIMIT 1") == std::nullopt) CountUsage();
   });
 }
 
@@ -240,44 +397,14 @@ Json TreeStore::ReadKeys(std::string_view path) {
 }
 
 void TreeStore::Set(std::string_view path, const Json& value) {
-  Write([&] { SetNode(path, value); }, /*bounded=*/false);
+  quota_.Write([&] { SetNode(path, value); }, /*bounded=*/false);
 }
 
 void TreeStore::Update(std::string_view path, const Json& changes) {
-  Write([&] { UpdateNodes(path, changes); }, /*bounded=*/false);
+  quota_.Write([&] { UpdateNodes(path, changes); }, /*bounded=*/false);
 }
 
-int64_t TreeStore::Usage(std::string_view user_id) {
-  return std::stoll(db_.Value("SELECT bytes FROM usage WHERE user = ?", {user_id}).value_or("0"));
-}
-
-void TreeStore::Write(const std::function<void()>& work, bool bounded) {
-  db_.Atomically([&] {
-    charges_.clear();
-    work();
-    for (const auto& [user, bytes] : charges_) {
-      if (bytes == 0) continue;
-      const int64_t now = std::stoll(
-          db_.Value("INSERT INTO usage VALUES (?1, ?2) ON CONFLICT DO UPDATE SET bytes = bytes + ?2 RETURNING bytes",
-                    {user, std::to_string(bytes)})
-              .value());
-      if (bounded && bytes > 0 && now > kMaxUserBytes) {
-        throw ApiError(413, fmt::format("The user's storage is full: a user stores at most {} MiB, counting {} bytes "
-                                        "for each value and node besides its path and value",
-                                        kMaxUserBytes >> 20, kRowBytes));
-      }
-    }
-  });
-  charges_.clear();
-}
-
-void TreeStore::Charge(std::string_view prefix, int64_t bytes) {
-  const std::string_view owner = OwnerOf(prefix);
-  if (owner.empty()) return;
-  auto charged = charges_.find(owner);
-  if (charged == charges_.end()) charged = charges_.emplace(owner, 0).first;
-  charged->second += bytes;
-}
+void TreeStore::Charge(std::string_view prefix, int64_t bytes) { quota_.Charge(OwnerOf(prefix), bytes); }
 
 void TreeStore::SetNode(std::string_view path, const Json& value) {
   const std::string prefix = Prefix(path);
@@ -326,19 +453,26 @@ HttpResponse TreeStore::Serve(const Call& call, const std::string& user_id) {
     RequireOwner(path, user_id);
   }
 
+  const Query query = ReadQuery(call);
   if (CountLeaves(body) > kMaxLeavesPerWrite) throw ApiError(413, "The write has too many values");
   RequireFootprint(path, body, method == "PATCH");
-  if (method == "GET" && call.url.Query("shallow") == "true") return JsonReply(ReadKeys(path));
+  if (method == "GET" && query.shallow) return JsonReply(ReadKeys(path));
   if (std::optional<HttpResponse> tagged = ServeTagged(call, path, body)) return *std::move(tagged);
-  if (method == "GET") return JsonReply(Read(path, /*bounded=*/true));
+  if (method == "GET") {
+    Json value = Read(path, /*bounded=*/true);
+    if (query.order != Query::Order::kNone) value = Select(std::move(value), query);
+    HttpResponse reply = JsonReply(value);
+    if (query.pretty) reply.body = DumpJson(value, 2);
+    return reply;
+  }
   if (method == "PATCH") {
-    Write([&] { UpdateNodes(path, body); }, /*bounded=*/true);
+    quota_.Write([&] { UpdateNodes(path, body); }, /*bounded=*/true);
   } else if (method == "PUT" || method == "DELETE") {
-    Write([&] { SetNode(path, body); }, /*bounded=*/true);
+    quota_.Write([&] { SetNode(path, body); }, /*bounded=*/true);
   } else {
     throw ApiError(405, "Method not allowed");
   }
-  return call.url.Query("print") == "silent" ? HttpResponse{.status = 204} : JsonReply(body);
+  return query.silent ? HttpResponse{.status = 204} : JsonReply(body);
 }
 
 bool TreeStore::Insert(const std::string& prefix, size_t depth, const Json& value) {

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "server/api.h"
+#include "server/quota.h"
 #include "server/sqlite.h"
 
 namespace tidemates::server {
 
 // As in the hosted service, null and empty containers are not stored, a key holds none of ".$#[]/", and a node whose
 // keys are mostly 0, 1, 2... reads back as an array. Each node below a user's own keeps a count of its children, so
-// that a write learns in a few steps whether it makes a node too wide, and each user a count of the bytes stored
-// under their node and inbox, so that a caller's write stays within the user's quota.
+// that a write learns in a few steps whether it makes a node too wide; what a user stores under their node and inbox
+// counts against their quota.
 class TreeStore {
  public:
   explicit TreeStore(Sqlite& db);
@@ -28,8 +29,8 @@ class TreeStore {
   void Set(std::string_view path, const Json& value);
   // Sets each member of `changes`, whose keys are paths below `path`, all or none.
   void Update(std::string_view path, const Json& changes);
-  // What the user's node and inbox take, as the quota counts it.
-  int64_t Usage(std::string_view user_id);
+  // What the user stores, as the quota counts it.
+  int64_t Usage(std::string_view user_id) { return quota_.Usage(user_id); }
 
   // A user may touch only their own node and their own inbox.
   HttpResponse Serve(const Call& call, const std::string& user_id);
@@ -42,9 +43,6 @@ class TreeStore {
   Json Read(std::string_view path, bool bounded);
   // The node's keys, each with true; a value other than an object as it is.
   Json ReadKeys(std::string_view path);
-  // Runs the writes of `work` all or none, and then counts what they stored for each user. A caller's writes are
-  // refused once they would take a user past the quota.
-  void Write(const std::function<void()>& work, bool bounded);
   void SetNode(std::string_view path, const Json& value);
   void UpdateNodes(std::string_view path, const Json& changes);
   // A request that asks for a version tag or names one; nothing for the others.
@@ -62,7 +60,7 @@ class TreeStore {
   void CountUsage();
 
   Sqlite& db_;
-  std::map<std::string, int64_t, std::less<>> charges_;  // Of the write under way, by user.
+  Quota quota_;
 };
 
 }  // namespace tidemates::server

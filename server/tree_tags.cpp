@@ -35,7 +35,7 @@ std::optional<HttpResponse> TreeStore::ServeTagged(const Call& call, const std::
   if (method != "PUT" && method != "DELETE") return std::nullopt;
 
   std::optional<HttpResponse> refusal;
-  Write(
+  quota_.Write(
       [&] {
         if (!condition.empty()) {
           if (Json current = Read(path, /*bounded=*/true); TagOf(current) != condition) {

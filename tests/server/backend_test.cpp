@@ -108,7 +108,7 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
       {"PUT", node, std::string(40, '[') + "1" + std::string(40, ']'), 400},
       {"PUT", node, wide + "\"z\":1}", 400},
       {"PUT", node, Json(std::vector(50'001, 0)).dump(), 413},
-      {"POST", kAccounts + "signUp", many_objects + "{}]", 400},
+      {"POST", kAccounts + "signUp", many_objects + "{}]", 413},  // A sign-up takes a few hundred bytes.
       {"PUT", node, R"({"a/b":1})", 400},
       {"PUT", node, std::string(kMaxBodyBytes + 1, ' '), 413},
       {"PUT", "/" + id + "/../other.json", "1", 400},
@@ -233,8 +233,8 @@ TEST_F(LocalBackendTest, AWriteIsBoundedByTheRowsAndBytesItStoresAndAUserByTheQu
   EXPECT_LE(tree.Usage(id), 24 << 20);
   EXPECT_EQ(full.status, 413);
   EXPECT_EQ(ParseJson(full.body)["error"]["message"],
-            "The user's storage is full: a user stores at most 24 MiB, counting 128 bytes for each value and node "
-            "besides its path and value");
+            "The user's storage is full: a user stores at most 24 MiB, counting 128 bytes for each value, node and "
+            "document besides its path and value");
   EXPECT_EQ(Send("DELETE", fmt::format("/{}/0.json", id)).status, 200);
   EXPECT_EQ(Send("PATCH", "/" + id + ".json", R"({"more":1})").status, 200);
   EXPECT_EQ(Send("DELETE", "/" + id + ".json").status, 200);
@@ -278,6 +278,82 @@ TEST_F(LocalBackendTest, AShallowReadListsTheKeysOfANode) {
     EXPECT_EQ(Send("GET", "/" + id + path + ".json?shallow=true").body, keys);
   }
   EXPECT_EQ(Send("GET", "/" + id + "/a.json?shallow=false").body, R"({"x":{"y":1}})");
+}
+
+TEST_F(LocalBackendTest, AReadTakesTheChildrenThatItsQueryAsksForAndRefusesWhatItCannotHonour) {
+  ASSERT_EQ(Send("PUT", "/" + id + "/scores.json",
+                 R"({"amy":{"score":7},"ben":{"score":3},"cy":{"name":"x"},"10":{"score":7},"9":{"score":"a"}})")
+                .status,
+            200);
+  ASSERT_EQ(Send("PUT", "/" + id + "/list.json", R"([5,1,3])").status, 200);
+  const std::string scores = "/" + id + "/scores.json?";
+  const std::pair<std::string, std::string> kReads[] = {
+      {scores + R"(orderBy="$key"&limitToFirst=2)", R"({"10":{"score":7},"9":{"score":"a"}})"},
+      {scores + R"(orderBy="$key"&startAt="b"&endAt="c")", R"({"ben":{"score":3}})"},
+      {scores + R"(orderBy="score"&limitToFirst=2)", R"({"ben":{"score":3},"cy":{"name":"x"}})"},
+      {scores + R"(orderBy="score"&equalTo=7)", R"({"10":{"score":7},"amy":{"score":7}})"},
+      {scores + R"(orderBy="score"&startAt=4&limitToLast=1)", R"({"9":{"score":"a"}})"},
+      {"/" + id + R"(/list.json?orderBy="$value"&limitToLast=2)", R"({"0":5,"2":3})"},
+      {"/" + id + R"(/nothing.json?orderBy="$key")", "null"},
+  };
+  for (const auto& [url, selected] : kReads) {
+    SCOPED_TRACE(url);
+    const HttpResponse read = Send("GET", url);
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(nlohmann::json::parse(read.body), nlohmann::json::parse(selected));  // In any order.
+  }
+
+  const std::pair<std::string, std::string> kRefused[] = {
+      {scores + "orderBy=bogus", "orderBy must be a valid JSON encoded path"},
+      {scores + "limitToFirst=2", "orderBy must be defined when other query parameters are defined"},
+      {scores + R"(orderBy="$key"&limitToFirst=0)", "limitToFirst must be a positive integer"},
+      {scores + R"(orderBy="$key"&startAt=3)", R"(With orderBy "$key", a bound must be a string)"},
+      {scores + R"(orderBy="score"&equalTo=1&startAt=0)", "equalTo cannot be given with startAt or endAt"},
+      {scores + R"(orderBy="$key"&shallow=true)", "Mixing 'shallow' and querying parameters is not supported"},
+      {scores + "shallow=1", "shallow must be true or false"},
+      {scores + "format=export", "Unsupported query parameter: format"},
+      {scores + "print=loud", "print must be pretty or silent"},
+  };
+  for (const auto& [url, reason] : kRefused) {
+    SCOPED_TRACE(url);
+    const HttpResponse read = Send("GET", url);
+    EXPECT_EQ(read.status, 400);
+    EXPECT_EQ(ParseJson(read.body)["error"]["message"], reason);
+  }
+  EXPECT_EQ(Send("PUT", "/" + id + "/x.json?timeout=3s", "1").status, 400);
+  EXPECT_EQ(Send("GET", "/" + id + "/list.json?print=pretty&ns=tidemates").body, "[\n  5,\n  1,\n  3\n]");
+}
+
+TEST_F(LocalBackendTest, DocumentsAndTheirAddressesCountAgainstTheQuota) {
+  const std::string entrant = "ENVS/prod/EVENTS/e1/USERS/" + id;
+  const auto commit = [&](const std::string& path, const Json& fields) {
+    const Json write = {{"update", {{"name", kDocuments.substr(4) + "/" + path}, {"fields", ToTypedFields(fields)}}}};
+    return Send("POST", kDocuments + ":commit", Json{{"writes", {write}}}.dump());
+  };
+  Sqlite db(folder.Root() / "data/backend.sqlite");
+  EXPECT_EQ(commit(entrant, {{"email", std::string(321, 'e')}}).status, 400);
+  ASSERT_EQ(commit(entrant, {{"email", std::string(320, 'e')}, {"fullname", "Robin"}}).status, 200);
+  const int64_t one = TreeStore(db).Usage(id);
+  EXPECT_GT(one, 2 * 320);  // The address is counted twice: in the document and in its index.
+
+  const std::string large(900 << 10, 'x');
+  int events = 0;
+  HttpResponse full;
+  while ((full = commit(fmt::format("ENVS/prod/EVENTS/e{}/USERS/{}", events, id), {{"note", large}})).status == 200) {
+    ASSERT_LT(++events, 40);
+  }
+  EXPECT_EQ(full.status, 413);
+  EXPECT_GE(events, 24);
+  EXPECT_LE(TreeStore(db).Usage(id), 24 << 20);
+  EXPECT_EQ(Send("PUT", "/" + id + "/more.json", Json(large).dump()).status, 413);  // The tree shares the quota.
+
+  const int64_t counted = TreeStore(db).Usage(id);
+  db.Run("DROP TABLE usage");
+  TreeStore recounted(db);
+  DocumentStore documents(db);
+  EXPECT_EQ(recounted.Usage(id), counted);  // As a database from before the count would count it.
+  documents.Delete(entrant);
+  EXPECT_LT(recounted.Usage(id), counted);
 }
 
 TEST_F(LocalBackendTest, ACommitAppliesItsWritesInTurnAndStoresEachDocumentOnce) {

@@ -67,8 +67,28 @@ class Client {
     std::string head;
     char c = 0;
     while (head.size() < 64 && !head.ends_with("\r\n") && recv(socket_, &c, 1, 0) == 1) head += c;
-    return head.starts_with("HTTP/1.1 ") && head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
+    return head.starts_with("HTTP/1.") && head.size() >= 12 ? std::stoi(head.substr(9, 3)) : 0;
   }
+
+  // The next answer's status line and body; empty when none comes whole.
+  std::string Answer() {
+    std::string head;
+    for (char c = 0; !head.ends_with("\r\n\r\n") && recv(socket_, &c, 1, 0) == 1;) head += c;
+    if (!head.ends_with("\r\n\r\n")) return {};
+    size_t length = 0;
+    if (const size_t at = head.find("Content-Length: "); at != std::string::npos)
+      length = std::stoul(head.substr(at + 16));
+    std::string body(length, '\0');
+    for (size_t taken = 0; taken < length;) {
+      const ssize_t received = recv(socket_, body.data() + taken, length - taken, 0);
+      if (received <= 0) return {};
+      taken += static_cast<size_t>(received);
+    }
+    return head.substr(0, head.find("\r\n")) + " " + body;
+  }
+
+  // The request has been sent whole; the client reads on.
+  void CloseSending() { shutdown(socket_, SHUT_WR); }
 
   // The statuses of the next `count` answers, which have no body; fewer when the connection ends.
   std::vector<int> BodilessStatuses(size_t count) {
@@ -221,6 +241,110 @@ TEST_F(ServerSocketTest, AConnectionServesRequestsOneAfterAnotherAndPipelined) {
   }
   ASSERT_TRUE(client.Send(ping + ping + ping));
   EXPECT_EQ(client.BodilessStatuses(3), std::vector(3, 204));
+}
+
+// Answers with what it was sent: the method, the target and the body's length.
+HttpResponse Echo(const HttpRequest& request) {
+  return {.status = 200, .body = fmt::format("{} {} {}", request.method, request.url, request.body.size())};
+}
+
+TEST(HttpHostTest, RefusesARequestFramedLooselyAndReadsAStrictOneOnce) {
+  const HttpHost host(Echo, "127.0.0.1", 0);
+  const std::pair<std::string, std::string> kRequests[] = {
+      {"PUT /x HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\nhello", "HTTP/1.1 200 OK PUT /x 5"},
+      {"PUT /x HTTP/1.1\r\nHost: a\nContent-Length: 5\r\n\r\nhello", "HTTP/1.1 400 Bad Request"},
+      {"GET /x HTTP/1.1\nHost: a\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"PUT /x HTTP/1.1\r\nHost: a\r\nContent-Length: %35\r\n\r\nhello", "HTTP/1.1 400 Bad Request"},
+      {"PUT /x HTTP/1.1\r\nHost: a\r\nContent-Length: +5\r\n\r\nhello", "HTTP/1.1 400 Bad Request"},
+      {"PUT /x HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\nhello", "HTTP/1.1 400 Bad Request"},
+      {"PUT /x HTTP/1.1\r\nHost: a\r\nContent-Length: 5, 5\r\n\r\nhello", "HTTP/1.1 400 Bad Request"},
+      {"PUT /x HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+       "HTTP/1.1 415 Unsupported Media Type"},
+      {"PUT /x HTTP/1.1\r\nHost: a\r\nExpect: later\r\nContent-Length: 5\r\n\r\nhello",
+       "HTTP/1.1 417 Expectation Failed"},
+  };
+  for (const auto& [request, answer] : kRequests) {
+    SCOPED_TRACE(request);
+    Client client(host.Port());
+    ASSERT_TRUE(client.Send(request));
+    EXPECT_EQ(client.Answer().substr(0, answer.size()), answer);
+  }
+}
+
+TEST(HttpHostTest, AClientIsAnsweredWhetherItWaitsToSendItsBodyClosesItsSideOrSpeaksHttp10) {
+  const HttpHost host(Echo, "127.0.0.1", 0);
+  {
+    SCOPED_TRACE("told to send its body");
+    Client client(host.Port());
+    ASSERT_TRUE(client.Send("PUT /x HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n"));
+    EXPECT_EQ(client.BodilessStatuses(1), std::vector{100});
+    ASSERT_TRUE(client.Send("hello"));
+    EXPECT_EQ(client.Answer(), "HTTP/1.1 200 OK PUT /x 5");
+    ASSERT_TRUE(client.Send("PUT /y HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 9999999\r\n\r\n"));
+    EXPECT_EQ(client.Status(), 413);
+  }
+  {
+    SCOPED_TRACE("its sending side closed after the request");
+    Client client(host.Port());
+    ASSERT_TRUE(client.Send("PUT /x HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\nhello"));
+    client.CloseSending();
+    EXPECT_EQ(client.Answer(), "HTTP/1.1 200 OK PUT /x 5");
+    EXPECT_TRUE(client.Closed());
+  }
+  {
+    SCOPED_TRACE("HTTP/1.0 kept alive");
+    Client client(host.Port());
+    for (int request = 0; request < 2; ++request) {
+      ASSERT_TRUE(client.Send("GET /x HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"));
+      EXPECT_EQ(client.Answer(), "HTTP/1.0 200 OK GET /x 0") << request;
+    }
+  }
+  {
+    SCOPED_TRACE("HTTP/1.0");
+    Client client(host.Port());
+    ASSERT_TRUE(client.Send("GET /x HTTP/1.0\r\n\r\n"));
+    EXPECT_EQ(client.Answer(), "HTTP/1.0 200 OK GET /x 0");
+    EXPECT_TRUE(client.Closed());
+  }
+}
+
+TEST(HttpHostTest, PastTheMemoryBudgetTheRequestThatHasWaitedLongestIsDropped) {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, HttpReply>> waiting;  // Of requests that a busy backend has not answered yet.
+  const HttpHost host(
+      [&](HttpRequest request, std::string, HttpReply reply) {
+        const std::scoped_lock lock(mutex);
+        waiting.emplace_back(request.url, std::move(reply));
+      },
+      "127.0.0.1", 0);
+  // Each body is counted whole from its head on, until its answer has gone: 80 of them would hold 320 MiB.
+  constexpr size_t kBody = 4 << 20;
+  constexpr int kWriters = 80;
+  const std::string body(kBody, 'x');
+  std::vector<std::unique_ptr<Client>> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    writers.push_back(std::make_unique<Client>(host.Port(), fmt::format("127.0.4.{}", writer + 1)));
+    writers.back()->Send(fmt::format("PUT /{} HTTP/1.1\r\nHost: a\r\nContent-Length: {}\r\n\r\n", writer, kBody) +
+                         body);
+  }
+  for (int wait = 0; wait < 3'000; ++wait, std::this_thread::sleep_for(10ms)) {
+    const std::scoped_lock lock(mutex);
+    if (!waiting.empty() && waiting.back().first == fmt::format("/{}", kWriters - 1)) break;
+  }
+  {
+    const std::scoped_lock lock(mutex);
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_EQ(waiting.back().first, fmt::format("/{}", kWriters - 1));
+    EXPECT_TRUE(waiting.back().second.wanted());
+    EXPECT_FALSE(waiting.front().second.wanted());
+    for (const auto& [url, reply] : waiting) reply.send({.status = 204});
+  }
+  std::vector<int> statuses;
+  for (const auto& writer : writers) statuses.push_back(writer->Status());
+  EXPECT_EQ(statuses.front(), 0);
+  EXPECT_EQ(statuses.back(), 204);
+  EXPECT_GE(std::ranges::count(statuses, 204), 40);
+  EXPECT_LE(std::ranges::count(statuses, 204), 64);
 }
 
 TEST(HttpHostTest, DropsAClientThatDribblesPastTheDeadline) {
