@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kWorkers = 4;
 // Nothing else puts files here, so they are emptied of what an earlier run drew.
-constexpr std::array kOwnFolders{"Avatars/Photoshop", "Avatars/Spine", "Avatars/Models", "Snapshots"};
+constexpr std::array kOwnFolders{"Avatars/Photoshop", "Avatars/Spine", "Avatars/Models", "Snapshots", "SnapshotsHD"};
 
 struct Book {
   BookFolder folder;

@@ -37,6 +37,10 @@ std::set<std::string> TextKeys();
 // A catalogue file: every book on its shelves has its information, its player's avatar and the covers that are drawn.
 Faults CheckCatalogue(const Path& file);
 
+// Each fault that names a resource as the game finds it ("Popups/PopupHUB.xml:15") names instead the file under
+// `content` that the build staged it from, into the built-in folder or a bundle under `bundles`.
+Faults NameSources(Faults faults, const Path& content, const Path& bundles);
+
 // The line, from 1, on which the character at `offset` of `text` stands.
 int LineAt(std::string_view text, std::size_t offset);
 

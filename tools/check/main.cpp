@@ -52,7 +52,7 @@ Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
       }
     }
   }
-  return faults;
+  return NameSources(std::move(faults), content, bundles);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ class Terminal {
     if (name == "popNetwork") ReturnFromCall();
     if (name == "exit") dialogue_.Stop();
     if (name == "default" && words.size() > 2 && !variables_.Has(words[1])) {
-      variables_.SetValue(words[1], Value::FromLiteral(command.Text.substr(command.Text.find(words[2]))));
+      variables_.SetValue(words[1], Value::FromLiteral(Join(std::span(words).subspan(2), " ")));
     }
     return ContinueExecution;
   }

@@ -190,5 +190,31 @@ TEST_F(ContentCheckTest, NamesTheCatalogueLineOfABookThatLacksWhatIsDrawn) {
               ElementsAre(AllOf(StartsWith(at + ":2: is not JSON: "), HasSubstr("parse error"))));
 }
 
+// A template's fault names the file under content/ that the build staged it from; one that was made, not copied, keeps
+// the name the game finds it by.
+TEST(NameSourcesTest, NamesTheContentFileThatAResourceWasStagedFrom) {
+  const TempFolder folder;
+  const Path content = folder.Root() / "content", bundles = folder.Root() / "bundles";
+  for (const Path& file :
+       {content / "builtin/Popups/PopupHUB.xml", content / "books/reef_5/Avatars/Avatar_amy.xml",
+        bundles / "books/reef_5/Books/BooksData/reef_5/Avatars/Avatar_amy.xml",
+        content / "server/bundles/game/library/Popups/Offer.xml", bundles / "game/library/Popups/Offer.xml"}) {
+    ASSERT_TRUE(WriteFile(file, "<Object/>"));
+  }
+  const std::string builtin = (content / "builtin/Popups/PopupHUB.xml").string();
+  EXPECT_THAT(
+      NameSources({"Popups/PopupHUB.xml:15: no handler answers the button 'gift'",
+                   "Books/BooksData/reef_5/Avatars/Avatar_amy.xml: does not load: Popups/PopupHUB.xml:3: bad",
+                   "Popups/Offer.xml:2: there is no sound 'Sfx_Moo'", "Popups/Made.xml:2: there is no sound",
+                   "a.story:2: no template 'Books/BooksData/reef_5/Avatars/Avatar_amy.xml'"},
+                  content, bundles),
+      ElementsAre(
+          builtin + ":15: no handler answers the button 'gift'",
+          (content / "books/reef_5/Avatars/Avatar_amy.xml").string() + ": does not load: " + builtin + ":3: bad",
+          (content / "server/bundles/game/library/Popups/Offer.xml").string() + ":2: there is no sound 'Sfx_Moo'",
+          "Popups/Made.xml:2: there is no sound",
+          "a.story:2: no template 'Books/BooksData/reef_5/Avatars/Avatar_amy.xml'"));
+}
+
 }  // namespace
 }  // namespace tidemates::check

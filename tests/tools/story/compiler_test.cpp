@@ -103,9 +103,9 @@ TEST(StoryCompiler, LineIdsAreUniqueAndSurviveEdits) {
 // A declared default holds until something sets the variable, and never replaces what was set.
 TEST(StoryCompiler, ADefaultIsWhatAnUnsetVariableReads) {
   EXPECT_EQ(
-      Play("== A\n@default $n = 2\n@set $n += 1\n@set $t = \"mine\"\n@default $t = \"a b\"\n@default $u = \"a b\"\n"
-           "{$n}, {$t}, {$u}."),
-      "@default $n 2\n@default $t \"a b\"\n@default $u \"a b\"\n3, mine, a b.\n");
+      Play("== A\n@default $n2 = 2\n@set $n2 += 1\n@set $t = \"mine\"\n@default $t = \"a b\"\n@default $u = \"a b\"\n"
+           "{$n2}, {$t}, {$u}."),
+      "@default $n2 2\n@default $t \"a b\"\n@default $u \"a b\"\n3, mine, a b.\n");
   const Unit unit = Compile("e.story", "== A\n@default $a = 1\n@set $b += $c\n{$d} [select \"{$e}\" x=\"y\"]");
   const auto names = [](const std::vector<Unit::Mention>& mentions) {
     std::vector<std::string> names;
