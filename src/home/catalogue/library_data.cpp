@@ -35,10 +35,14 @@ Sprite LoadCover(std::string_view book_key, std::string_view file) {
   return ResourcesEx::LoadSprite(fmt::format("{}{}/{}", LibraryData::RESOURCES_ROOT_PATH_COVERS, book_key, file));
 }
 
-// A book need not draw its volumes and episodes: their covers give way to its tiles without a word.
-Sprite LoadCoverOrTile(std::string_view book_key, std::string_view file, int tile_size) {
+// A book need not draw its volumes and episodes: their covers give way to its tiles, with a warning that names the
+// cover it looked for.
+Sprite LoadCoverOrTile(std::string_view kind, std::string_view book_key, std::string_view file, int tile_size) {
   const Sprite cover = LoadCover(book_key, file);
-  return cover ? cover : LibraryData::GetCover(book_key, tile_size);
+  if (cover) return cover;
+  Log::Warning("<color=red>UNABLE TO FIND {} COVER</color> '{}' PATH:{}{}/{}", kind, book_key,
+               LibraryData::RESOURCES_ROOT_PATH_COVERS, book_key, file);
+  return LibraryData::GetCover(book_key, tile_size);
 }
 
 bool IsNumber(std::string_view text) {
@@ -211,15 +215,15 @@ Sprite LibraryData::GetCover(std::string_view book_key, int tile_size) {
 }
 
 Sprite LibraryData::GetVolumeCover(std::string_view book_key, int volume) {
-  return LoadCoverOrTile(book_key, fmt::format("vol_{:02}", volume + 1), kVolumeTile);
+  return LoadCoverOrTile("VOLUME", book_key, fmt::format("vol_{:02}", volume + 1), kVolumeTile);
 }
 
 Sprite LibraryData::GetEpisodeCover(std::string_view book_key, int full_episode) {
-  return LoadCoverOrTile(book_key, fmt::format("ep_{:02}", full_episode + 1), kEpisodeTile);
+  return LoadCoverOrTile("FULL-EPISODE", book_key, fmt::format("ep_{:02}", full_episode + 1), kEpisodeTile);
 }
 
 Sprite LibraryData::GetEpisodeCover(std::string_view book_key, int volume, int episode) {
-  return LoadCoverOrTile(book_key, fmt::format("ep_{}_{}", volume + 1, episode + 1), kVolumeTile);
+  return LoadCoverOrTile("EPISODE", book_key, fmt::format("ep_{}_{}", volume + 1, episode + 1), kVolumeTile);
 }
 
 std::optional<std::pair<int, int>> LibraryData::CoverSize(std::string_view file) {
