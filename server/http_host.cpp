@@ -34,9 +34,10 @@ constexpr int kThreads = 2;
 // connection past this is closed unread.
 constexpr size_t kMaxPerAddress = 64;
 // Of the open connections, and of what they hold in memory: what they sent that has not been answered yet, whole or
-// not, and what they are to be sent. Past either, the one that has waited longest is dropped: a player's request comes
-// at once and is answered soon, so it is never the one. Half the files that the process may open, when that is
-// fewer, so that a new connection can always be accepted.
+// not, and what they are to be sent. Past either, the one that has waited longest is dropped, of those that hold more
+// than their receive buffer first: a player's request is small, so it is not the one while it waits for its turn
+// behind large bodies that came after it. Half the files that the process may open, when that is fewer, so that a new
+// connection can always be accepted.
 constexpr size_t kMaxConnections = 8'192;
 constexpr size_t kMaxHeldBytes = 256 << 20;
 // What an open connection costs beside its buffers: its socket, parser, timer and strand.
@@ -44,6 +45,8 @@ constexpr size_t kConnectionBytes = 2 << 10;
 constexpr auto kIdle = std::chrono::seconds(1);
 constexpr size_t kMaxHeadBytes = 64 << 10;  // The request line and the headers.
 constexpr size_t kReceiveBytes = 16 << 10;
+// What a connection holds with no more than its receive buffer: a request's head and a small body, or a small answer.
+constexpr size_t kSmallHolding = kConnectionBytes + kMaxHeadBytes + kReceiveBytes;
 // After a refusal, or an answer that ends the connection, what the client is still sending is read and dropped for a
 // moment, so that it sees the answer instead of a reset connection.
 constexpr auto kLingerTime = std::chrono::seconds(1);
@@ -116,11 +119,15 @@ class Holdings {
  private:
   // With `mutex_` held; the connection is told once the lock is released, as it may end meanwhile.
   void DropOldest(std::vector<std::shared_ptr<Connection>>& dropped);
+  using Ages = std::set<std::pair<SteadyClock::time_point, Connection*>>;
+  Ages& AgesOf(size_t bytes) { return bytes > kSmallHolding ? large_ : small_; }
 
   size_t most_;
   std::mutex mutex_;
   std::unordered_map<Connection*, Entry> entries_;
-  std::set<std::pair<SteadyClock::time_point, Connection*>> by_age_;  // Of the same, the one that waited longest first.
+  // Of the same, the one that waited longest first: those that hold more than a little, and the others.
+  Ages large_;
+  Ages small_;
   size_t bytes_ = 0;
 };
 
@@ -259,10 +266,11 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     parser_.reset();
     keep_ = message.keep_alive();
     version_ = message.version();
-    HttpRequest request{.method = std::string(message.method_string()),
-                        .url = std::string(message.target()),
-                        .body = std::move(message.body())};
-    for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
+    auto request = std::make_shared<HttpRequest>(HttpRequest{.method = std::string(message.method_string()),
+                                                             .url = std::string(message.target()),
+                                                             .body = std::move(message.body())});
+    for (const auto& field : message) request->headers.emplace_back(field.name_string(), field.value());
+    request_ = request;
     // Until the answer is sent, nothing more is read, and the deadline waits for it. Nothing but the reply knows of
     // the connection meanwhile, and it holds it weakly, so the connection holds itself.
     timer_.cancel();
@@ -286,11 +294,12 @@ class Connection final : public std::enable_shared_from_this<Connection> {
                           const std::shared_ptr<Connection> connection = weak.lock();
                           return connection && !connection->dropped_;
                         }};
-    shared_.service(std::move(request), peer_, std::move(reply));
+    shared_.service(request_, peer_, std::move(reply));
   }
 
   void Answer(HttpResponse response) {
     const std::shared_ptr<Connection> self = std::exchange(waiting_self_, nullptr);
+    request_.reset();
     if (closed_) return;
     since_ = SteadyClock::now();
     if (!response.body_file.empty()) return SendFile(response);
@@ -406,6 +415,7 @@ class Connection final : public std::enable_shared_from_this<Connection> {
 
   void Close() {
     const std::shared_ptr<Connection> self = std::exchange(waiting_self_, nullptr);
+    request_.reset();
     if (std::exchange(closed_, true)) return;
     dropped_ = true;
     ErrorCode ignored;
@@ -429,7 +439,8 @@ class Connection final : public std::enable_shared_from_this<Connection> {
   SteadyClock::time_point since_ = SteadyClock::now();
   bool closed_ = false;
   std::atomic<bool> dropped_ = false;
-  std::shared_ptr<Connection> waiting_self_;  // While the request is answered.
+  std::shared_ptr<Connection> waiting_self_;    // While the request is answered.
+  std::shared_ptr<const HttpRequest> request_;  // The same.
 };
 
 void Holdings::Join(const std::shared_ptr<Connection>& connection) {
@@ -438,7 +449,7 @@ void Holdings::Join(const std::shared_ptr<Connection>& connection) {
     const std::scoped_lock lock(mutex_);
     while (entries_.size() >= most_) DropOldest(dropped);
     const Entry& entry = entries_.emplace(connection.get(), Entry{.connection = connection}).first->second;
-    by_age_.emplace(entry.since, connection.get());
+    AgesOf(entry.bytes).emplace(entry.since, connection.get());
     bytes_ += kConnectionBytes;
   }
   for (const auto& connection : dropped) connection->Drop();
@@ -451,13 +462,14 @@ bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_poin
     const std::scoped_lock lock(mutex_);
     const auto found = entries_.find(&connection);
     if (found == entries_.end()) return false;
-    bytes_ += bytes - found->second.bytes;
-    found->second.bytes = bytes;
-    if (found->second.since != since) {
-      by_age_.erase({found->second.since, &connection});
-      by_age_.emplace(since, &connection);
-      found->second.since = since;
+    Entry& entry = found->second;
+    if (entry.since != since || &AgesOf(entry.bytes) != &AgesOf(bytes)) {
+      AgesOf(entry.bytes).erase({entry.since, &connection});
+      AgesOf(bytes).emplace(since, &connection);
+      entry.since = since;
     }
+    bytes_ += bytes - entry.bytes;
+    entry.bytes = bytes;
     while (bytes_ > kMaxHeldBytes && !entries_.empty()) DropOldest(dropped);
     held = entries_.contains(&connection);
   }
@@ -472,7 +484,7 @@ void Holdings::Leave(Connection& connection) {
   const auto found = entries_.find(&connection);
   if (found == entries_.end()) return;
   bytes_ -= found->second.bytes;
-  by_age_.erase({found->second.since, &connection});
+  AgesOf(found->second.bytes).erase({found->second.since, &connection});
   entries_.erase(found);
 }
 
@@ -486,8 +498,9 @@ void Holdings::DropAll() {
 }
 
 void Holdings::DropOldest(std::vector<std::shared_ptr<Connection>>& dropped) {
-  const auto oldest = entries_.find(by_age_.begin()->second);
-  by_age_.erase(by_age_.begin());
+  Ages& ages = large_.empty() ? small_ : large_;
+  const auto oldest = entries_.find(ages.begin()->second);
+  ages.erase(ages.begin());
   bytes_ -= oldest->second.bytes;
   if (std::shared_ptr<Connection> connection = oldest->second.connection.lock())
     dropped.push_back(std::move(connection));
@@ -587,8 +600,9 @@ HttpHost::HttpHost(HttpService service, const std::string& address, int port,
 
 HttpHost::HttpHost(const HttpHandler& handler, const std::string& address, int port,
                    std::chrono::milliseconds request_deadline)
-    : HttpHost([handler](HttpRequest request, std::string, HttpReply reply) { reply.send(handler(request)); }, address,
-               port, request_deadline) {}
+    : HttpHost([handler](const std::shared_ptr<const HttpRequest>& request, std::string,
+                         HttpReply reply) { reply.send(handler(*request)); },
+               address, port, request_deadline) {}
 
 HttpHost::~HttpHost() = default;
 

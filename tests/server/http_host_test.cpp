@@ -308,19 +308,31 @@ TEST(HttpHostTest, AClientIsAnsweredWhetherItWaitsToSendItsBodyClosesItsSideOrSp
   }
 }
 
-TEST(HttpHostTest, PastTheMemoryBudgetTheRequestThatHasWaitedLongestIsDropped) {
+TEST(HttpHostTest, PastTheMemoryBudgetTheLargeRequestThatHasWaitedLongestIsDropped) {
   std::mutex mutex;
-  std::vector<std::pair<std::string, HttpReply>> waiting;  // Of requests that a busy backend has not answered yet.
+  struct Waiting {
+    std::string url;
+    std::weak_ptr<const HttpRequest> request;  // Held as a service that answers later holds it.
+    HttpReply reply;
+  };
+  std::vector<Waiting> waiting;  // Of requests that a busy backend has not answered yet.
   const HttpHost host(
-      [&](HttpRequest request, std::string, HttpReply reply) {
+      [&](const std::shared_ptr<const HttpRequest>& request, std::string, HttpReply reply) {
         const std::scoped_lock lock(mutex);
-        waiting.emplace_back(request.url, std::move(reply));
+        waiting.push_back({request->url, request, std::move(reply)});
       },
       "127.0.0.1", 0);
   // Each body is counted whole from its head on, until its answer has gone: 80 of them would hold 320 MiB.
   constexpr size_t kBody = 4 << 20;
   constexpr int kWriters = 80;
   const std::string body(kBody, 'x');
+  // A player's small request that waits for its turn from before the bodies came is not dropped for them.
+  Client player(host.Port(), "127.0.0.200");
+  player.Send("GET /player HTTP/1.1\r\nHost: a\r\n\r\n");
+  for (int wait = 0; wait < 500; ++wait, std::this_thread::sleep_for(10ms)) {
+    const std::scoped_lock lock(mutex);
+    if (!waiting.empty()) break;
+  }
   std::vector<std::unique_ptr<Client>> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.push_back(std::make_unique<Client>(host.Port(), fmt::format("127.0.4.{}", writer + 1)));
@@ -329,18 +341,26 @@ TEST(HttpHostTest, PastTheMemoryBudgetTheRequestThatHasWaitedLongestIsDropped) {
   }
   for (int wait = 0; wait < 3'000; ++wait, std::this_thread::sleep_for(10ms)) {
     const std::scoped_lock lock(mutex);
-    if (!waiting.empty() && waiting.back().first == fmt::format("/{}", kWriters - 1)) break;
+    if (!waiting.empty() && waiting.back().url == fmt::format("/{}", kWriters - 1)) break;
   }
   {
     const std::scoped_lock lock(mutex);
     ASSERT_FALSE(waiting.empty());
-    EXPECT_EQ(waiting.back().first, fmt::format("/{}", kWriters - 1));
-    EXPECT_TRUE(waiting.back().second.wanted());
-    EXPECT_FALSE(waiting.front().second.wanted());
-    for (const auto& [url, reply] : waiting) reply.send({.status = 204});
+    EXPECT_EQ(waiting.back().url, fmt::format("/{}", kWriters - 1));
+    ASSERT_GE(waiting.size(), 2U);
+    EXPECT_EQ(waiting.front().url, "/player");
+    EXPECT_TRUE(waiting.front().reply.wanted());
+    EXPECT_TRUE(waiting.back().reply.wanted());
+    EXPECT_FALSE(waiting.back().request.expired());
+    EXPECT_FALSE(waiting[1].reply.wanted());
+    // What the dropped one sent is freed with it, once it has closed, though its answer is still awaited.
+    for (int wait = 0; wait < 100 && !waiting[1].request.expired(); ++wait) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(waiting[1].request.expired());
+    for (const auto& each : waiting) each.reply.send({.status = 204});
   }
   std::vector<int> statuses;
   for (const auto& writer : writers) statuses.push_back(writer->Status());
+  EXPECT_EQ(player.Status(), 204);
   EXPECT_EQ(statuses.front(), 0);
   EXPECT_EQ(statuses.back(), 204);
   EXPECT_GE(std::ranges::count(statuses, 204), 40);
