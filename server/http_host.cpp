@@ -266,6 +266,7 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     parser_.reset();
     keep_ = message.keep_alive();
     version_ = message.version();
+    head_ = message.method() == http::verb::head;
     auto request = std::make_shared<HttpRequest>(HttpRequest{.method = std::string(message.method_string()),
                                                              .url = std::string(message.target()),
                                                              .body = std::move(message.body())});
@@ -308,6 +309,8 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     if (!response.content_type.empty()) answer.set(http::field::content_type, response.content_type);
     answer.body() = std::move(response.body);
     answer.prepare_payload();
+    // The answer to HEAD says the length of the body that GET would have, and sends none.
+    if (head_) answer.body() = {};
     if (!Hold(buffer_.capacity() + answer.body().capacity())) return;
     // The answer is held in memory until it is sent, so a client must take it within the deadline too.
     Expire(since_ + shared_.deadline);
@@ -370,6 +373,7 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     answer.set(http::field::connection, "close");
     answer.body() = Json{{"error", {{"code", status}, {"message", reason}}}}.dump();
     answer.prepare_payload();
+    if (parser_ && parser_->is_header_done() && parser_->get().method() == http::verb::head) answer.body() = {};
     Expire(SteadyClock::now() + shared_.deadline);
     http::async_write(socket_, answer, [self = shared_from_this()](const ErrorCode& error, size_t) {
       self->memory_.reset();
@@ -432,6 +436,7 @@ class Connection final : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_{kMaxHeadBytes + kReceiveBytes};
   std::optional<http::request_parser<http::string_body>> parser_;
   bool keep_ = true;
+  bool head_ = false;  // Whether the request being answered is a HEAD.
   unsigned version_ = 11;
   std::optional<Memory> memory_;
   std::optional<File> file_;

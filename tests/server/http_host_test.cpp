@@ -271,6 +271,14 @@ TEST(HttpHostTest, RefusesARequestFramedLooselyAndReadsAStrictOneOnce) {
   }
 }
 
+TEST(HttpHostTest, AnswersHeadWithoutABodySoThatTheNextAnswerIsRead) {
+  const HttpHost host(Echo, "127.0.0.1", 0);
+  Client client(host.Port());
+  ASSERT_TRUE(client.Send("HEAD /x HTTP/1.1\r\nHost: a\r\n\r\nGET /y HTTP/1.1\r\nHost: a\r\n\r\n"));
+  EXPECT_EQ(client.BodilessStatuses(1), std::vector{200});
+  EXPECT_EQ(client.Answer(), "HTTP/1.1 200 OK GET /y 0");
+}
+
 TEST(HttpHostTest, AClientIsAnsweredWhetherItWaitsToSendItsBodyClosesItsSideOrSpeaksHttp10) {
   const HttpHost host(Echo, "127.0.0.1", 0);
   {
