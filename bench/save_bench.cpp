@@ -6,6 +6,7 @@
 #include "core/state/encrypter.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
+#include "engine/base/outbox.h"
 
 namespace tidemates {
 namespace {
@@ -76,6 +77,23 @@ void CommitThreeFiles(benchmark::State& state) {
   }
 }
 BENCHMARK(CommitThreeFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// And with what a purchase tells the services: its analytics events and push tags ride in the commit's record.
+void CommitThreeFilesWithReports(benchmark::State& state) {
+  const Scratch scratch;
+  const Action action;
+  FileCommit::Hold(scratch.folder);
+  Outbox::Serve("analytics", [](const Report&) { return true; });
+  const Json event = {{"name", "purchase_completed"}, {"parameters", {{"product", "gems1"}, {"balance_gems", 90}}}};
+  for (auto _ : state) {
+    FileCommit::Write(scratch.folder / "files/Data/savegame.dat", action.save);
+    FileCommit::Write(scratch.folder / "files/Data/inbox.dat", action.small);
+    FileCommit::Write(scratch.folder / "prefs.json", action.small);
+    for (int report = 0; report < 4; ++report) Outbox::Post("analytics", event);
+    if (!FileCommit::Flush()) state.SkipWithError("The commit failed");
+  }
+}
+BENCHMARK(CommitThreeFilesWithReports)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tidemates

@@ -1,6 +1,8 @@
 #include "engine/async/time.h"
 #include "engine/platform/input.h"
 #include "services/ads/stand_in_ads.h"
+#include "services/analytics/stand_in_analytics.h"
+#include "services/attribution/stand_in_attribution.h"
 #include "services/browser/browser.h"
 #include "services/notifications/stand_in_notifications.h"
 #include "services/push/stand_in_push.h"
@@ -186,6 +188,39 @@ TEST_F(StandInsTest, PushWaitsForConsentGivesItsTokenLateAndKeepsTags) {
   game.Wait(StandInPush::kTokenDelay);
   EXPECT_NE(push.Token(), "");
   EXPECT_EQ(StandInPush().GetTags(), (Push::Tags{{"gems", "2"}, {"payer", "True"}}));
+}
+
+// A report sent again after a kill, from the outbox, carries the id it had: a service that took it drops the copy, also
+// a new instance of it, as after a launch. The push service keeps the id with the tags, so a failed save keeps
+// neither and the report is to come again.
+TEST_F(StandInsTest, AReportThatComesAgainIsDropped) {
+  StandInAnalytics().LogEvent("purchase", {{"value", 1}}, "r1");
+  StandInAnalytics analytics;
+  analytics.LogEvent("purchase", {{"value", 1}}, "r1");
+  analytics.LogEvent("purchase", {{"value", 1}}, "r2");
+  EXPECT_EQ(Journalled("analytics.event"), 2);
+
+  StandInAttribution attribution;
+  for (int twice = 0; twice < 2; ++twice) {
+    attribution.SendEvent("app_opened", {}, "r3");
+    attribution.LogAdRevenue({.network = "mock", .revenue = 0.01}, {}, "r4");
+  }
+  EXPECT_EQ(Journalled("attribution.event"), 1);
+  EXPECT_EQ(Journalled("attribution.ad_revenue"), 1);
+
+  StandInPush push;
+  push.Initialize("app");
+  ASSERT_TRUE(push.Send("r5", {{"gems", "90"}}, {{"home_screen_visit", "true"}}));
+  EXPECT_TRUE(StandInPush().Send("r5", {{"gems", "95"}}, {}));
+  EXPECT_EQ(StandInPush().GetTags(), (Push::Tags{{"gems", "90"}}));
+  SetWriteHook([](WriteStep, const Path&, std::size_t) { return false; });
+  EXPECT_FALSE(push.Send("r6", {{"gems", "100"}}, {}));
+  SetWriteHook({});
+  EXPECT_EQ(push.GetTags(), (Push::Tags{{"gems", "90"}}));
+  EXPECT_TRUE(push.Send("r6", {{"gems", "100"}}, {}));
+  EXPECT_EQ(StandInPush().GetTags(), (Push::Tags{{"gems", "100"}}));
+  EXPECT_EQ(Journalled("push.add_tags"), 2);
+  EXPECT_EQ(Journalled("push.add_trigger"), 1);
 }
 
 TEST_F(StandInsTest, TheSocialLogInWorksWithTheGameStoppedAndIsKept) {

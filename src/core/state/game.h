@@ -88,6 +88,8 @@ class Game : public Component {
   // Writes the file when forced or changed, and restarts the upload. During the launch, up to `CheckForInitialValues`,
   // nothing is written before the remote initial values have arrived and only a forced save stamps.
   void Save(bool force = false, bool update_ts = true);
+  // What reports of the saved game wait for in the outbox: they leave from the commit that holds the next save.
+  static constexpr std::string_view kSaveReports = "saved game";
   // The end of a frame: what story lines, a choice or a screen changed without saving joins the frame's commit when it
   // holds an autosave, which goes past them, or the saved game itself.
   void SaveWithFrameCommit();

@@ -10,6 +10,7 @@
 #include "economy/items/early_grants.h"
 #include "economy/items/initial_values.h"
 #include "engine/base/digest.h"
+#include "engine/base/outbox.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
@@ -143,6 +144,7 @@ void Game::Save(bool force, bool update_ts) {
   Log::Info("Save game: {}, summary: {}", Timestamp(), Summary());
 
   dirty_ = !PlayerFile::Write(SAVEGAME_ENCRYPTED_FILE, savegame_);
+  if (!dirty_) Outbox::Release(kSaveReports);
   written_ = savegame_;
   for (auto& [path, value] : dictToUpload_) writtenUpload_[path] = std::move(value);
   dictToUpload_.clear();

@@ -16,6 +16,7 @@
 #include "engine/base/digest.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "engine/base/outbox.h"
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 
@@ -67,15 +68,19 @@ bool MakeFolders(const Path& folder) {
   return SyncFolder(parent);
 }
 
+// The file's blocks are written over rather than freed and taken again, and only its data and size are synced, so
+// that the disk's journal has little or nothing to write. A file written over halfway is mended by whoever wrote it:
+// the commit's record, or a rename that never happened.
 bool WriteAndSync(const Path& path, std::string_view content, FileAccess access) {
-  const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, access == FileAccess::OwnerOnly ? 0600 : 0644);
-  if (!file) return false;
-  while (!content.empty()) {
-    const ssize_t written = ::write(file.Get(), content.data(), content.size());
+  const Descriptor file(path, O_WRONLY | O_CREAT, access == FileAccess::OwnerOnly ? 0600 : 0644);
+  if (!file || (access == FileAccess::OwnerOnly && ::fchmod(file.Get(), 0600) != 0)) return false;
+  const auto size = static_cast<off_t>(content.size());
+  for (off_t at = 0; !content.empty();) {
+    const ssize_t written = ::pwrite(file.Get(), content.data(), content.size(), at);
     if (written < 0 && errno != EINTR) return false;
-    if (written > 0) content.remove_prefix(written);
+    if (written > 0) content.remove_prefix(written), at += written;
   }
-  return ::fsync(file.Get()) == 0;
+  return ::ftruncate(file.Get(), size) == 0 && ::fdatasync(file.Get()) == 0;
 }
 
 bool RemoveNow(const Path& path) {
@@ -93,31 +98,28 @@ struct Change {
   FileAccess access = FileAccess::Everyone;
 };
 
-// What the record names for the commit `id`: targets whose new files wait beside them, and targets to remove.
+// What the record holds for the commit `id`: each file's new content, the files to remove, and the outbox. A record
+// written before records held contents names new files that wait beside their targets or in its folder instead.
 struct Record {
   std::string id;
+  std::map<Path, Change> files;
   std::vector<Path> replace;
-  std::vector<Path> remove;
+  Json outbox = Json::array();
 };
 
 struct Held {
   Path root;
   bool holding = false;
   std::map<Path, Change> changes;
-  // A commit whose record is on disk but whose renames did not all happen. It stands: reads see it, and the next commit
-  // finishes it before it begins.
+  // A commit whose record is on disk but whose files are not all in place. It stands: reads see it, and the next
+  // commit finishes it before it begins.
   std::optional<Record> standing;
   // Frames to go, after a failed commit, before one that changed nothing new tries again.
   int retry_in = 0;
   std::string launch;
   std::uint64_t commits = 0;
-  // The record was emptied after a commit that removed files, and that may not be on disk yet.
-  bool removals_unsynced = false;
   // The last commit tried could not be made, and nothing has been committed since.
   bool failing = false;
-  // What waits for the frame's commit to be on disk, oldest first, and what goes after it.
-  std::vector<std::function<void()>> after_commit;
-  std::vector<std::function<void()>> after_commit_last;
 };
 
 Held& TheHeld() {
@@ -125,29 +127,26 @@ Held& TheHeld() {
   return held;
 }
 
-// Each commit names its new files apart. A record that a power cut brings back after its renames were done names new
-// files that no longer exist, never those of a later commit that had not reached its record.
 std::string NextCommitId(Held& held) {
   if (held.launch.empty()) held.launch = ToHex(Random::SecureBytes(4));
   return fmt::format("{}{}", held.launch, ++held.commits);
 }
 
-// Where a commit writes the new file of `target`: in `root`, beside the record, under a name that tells its target, so
-// that one sync of `root` before the record keeps the names of all its new files.
+// Where a record written before new files were kept in `root` left the new file of `target`: in `root`, under a name
+// that tells its target, or beside it.
 Path NewFileOf(const Path& root, const Path& target, std::string_view id) {
   std::string name = ReplaceAll(target.lexically_relative(root).string(), "%", "%25");
   name = ReplaceAll(name, "/", "%2F");
   return root / fmt::format("{}.{}{}", name, id, FileCommit::kNewMark);
 }
 
-// Where a record written before new files were kept in `root` left the new file: beside its target.
 Path NewFileBeside(const Path& target, std::string_view id) {
   Path next(target);
   if (!id.empty()) next += fmt::format(".{}", id);
   return next += FileCommit::kNewMark;
 }
 
-// The new file of `target` that `record` names, where it waits; nothing once it has been renamed into place.
+// The new file of `target` that an older `record` names, where it waits; nothing once it has been renamed into place.
 std::optional<Path> WaitingFile(const Path& root, const Record& record, const Path& target) {
   std::error_code ignored;
   for (const Path& next : {NewFileOf(root, target, record.id), NewFileBeside(target, record.id)}) {
@@ -162,76 +161,131 @@ bool Under(const Path& root, const Path& path) {
   return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-Json RecordJson(const Path& root, const Record& record) {
-  Json json = {{"commit", record.id}, {"replace", Json::array()}, {"remove", Json::array()}};
-  for (const Path& path : record.replace) json["replace"].push_back(path.lexically_relative(root).string());
-  for (const Path& path : record.remove) json["remove"].push_back(path.lexically_relative(root).string());
-  return json;
+// A check of the contents that follow the record's first line, which a torn record fails: FNV-1a, 64 bits.
+std::string CheckOf(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+  return fmt::format("{:016x}", hash);
+}
+
+// The record's first line is JSON: its id, each file's name and size, the files to remove and the outbox. The new
+// contents follow as they are, one after the other, so that writing them costs no more than a copy.
+std::string RecordText(const Path& root, const Record& record) {
+  Json head = {{"commit", record.id}, {"files", Json::array()}, {"remove", Json::array()}, {"outbox", record.outbox}};
+  std::string contents;
+  for (const auto& [path, change] : record.files) {
+    const std::string name = path.lexically_relative(root).string();
+    if (!change.content) {
+      head["remove"].push_back(name);
+      continue;
+    }
+    head["files"].push_back(
+        {{"path", name}, {"bytes", change.content->size()}, {"own", change.access == FileAccess::OwnerOnly}});
+    contents += *change.content;
+  }
+  head["check"] = CheckOf(contents);
+  return DumpJson(head) + '\n' + contents;
+}
+
+// What stays in the record once its files are in place: the reports that their services have not taken yet.
+std::string RestOfRecord() {
+  const Json kept = Outbox::Kept();
+  return kept.empty() ? std::string() : DumpJson(Json{{"outbox", kept}});
 }
 
 // The record, or nothing when there is none or a stop tore it as it was written, which is no commit. A name that
 // would leave `root` is damage and is left out.
 std::optional<Record> ReadRecord(const Path& root) {
-  const std::optional<Json> json = TryParseJson(ReadFile(root / FileCommit::kRecordName).value_or(""));
-  if (!json || !json->is_object() || !Member(*json, "replace").is_array()) return std::nullopt;
+  const std::string text = ReadFile(root / FileCommit::kRecordName).value_or("");
+  const std::size_t end = std::min(text.find('\n'), text.size());
+  const std::optional<Json> json = TryParseJson(std::string_view(text).substr(0, end));
+  if (!json || !json->is_object()) return std::nullopt;
+  const std::string_view contents = std::string_view(text).substr(std::min(end + 1, text.size()));
+  if (Member(*json, "check").is_string() && Member(*json, "check") != CheckOf(contents)) return std::nullopt;
   // Records written before commits had names of their own name new files by their target alone.
-  Record record{.id = AsText(Member(*json, "commit")).value_or("")};
-  const auto read = [&](const char* key, std::vector<Path>& paths) {
-    for (const Json& name : Member(*json, key).is_array() ? Member(*json, key) : Json::array()) {
-      const std::string text = name.is_string() ? name.get<std::string>() : std::string();
-      const std::optional<Path> path = text.empty() ? std::nullopt : PathUnder(root, text);
-      if (path && Under(root, *path)) {
-        paths.push_back(path->lexically_normal());
-      } else {
-        Log::Error("The commit record names {}, which is not a file of {}", DumpJson(name), root.string());
-      }
-    }
+  Record record{.id = AsText(Member(*json, "commit")).value_or(""), .outbox = Member(*json, "outbox")};
+  const auto path_of = [&](const Json& name) -> std::optional<Path> {
+    const std::string text = name.is_string() ? name.get<std::string>() : std::string();
+    const std::optional<Path> path = text.empty() ? std::nullopt : PathUnder(root, text);
+    if (path && Under(root, *path)) return path->lexically_normal();
+    Log::Error("The commit record names {}, which is not a file of {}", DumpJson(name), root.string());
+    return std::nullopt;
   };
-  read("replace", record.replace);
-  read("remove", record.remove);
+  const auto list = [&](const char* key) { return Member(*json, key).is_array() ? Member(*json, key) : Json::array(); };
+  for (const Json& name : list("replace")) {
+    if (const std::optional<Path> path = path_of(name)) record.replace.push_back(*path);
+  }
+  for (const Json& name : list("remove")) {
+    if (const std::optional<Path> path = path_of(name)) record.files[*path] = {};
+  }
+  std::size_t at = 0;
+  for (const Json& file : list("files")) {
+    const std::size_t bytes = static_cast<std::size_t>(AsInteger(Member(file, "bytes")).value_or(-1));
+    if (bytes > contents.size() - at) return std::nullopt;
+    const std::optional<Path> path = path_of(Member(file, "path"));
+    if (path) {
+      record.files[*path] = {.content = std::string(contents.substr(at, bytes)),
+                             .access = Member(file, "own") == true ? FileAccess::OwnerOnly : FileAccess::Everyone};
+    }
+    at += bytes;
+  }
   return record;
 }
 
-// The record stays in its place: a commit writes it over an empty one and empties it once done, so that neither
-// needs the folder synced, except when it is made.
+// The record stays in its place: a commit writes it over the rest of the last one and leaves its own rest once done,
+// so that neither needs the folder synced, except when it is made. It holds the new contents, so one sync of it is
+// the commit point, and the outbox rides along.
 bool WriteRecord(const Path& root, const Record& record) {
   const Path file = root / FileCommit::kRecordName;
-  const std::string text = DumpJson(RecordJson(root, record));
+  const std::string text = RecordText(root, record);
   std::error_code ignored;
   const bool made = !std::filesystem::exists(file, ignored);
   return MakeFolders(root) && Allowed(WriteStep::Record, file, text.size()) &&
          WriteAndSync(file, text, FileAccess::OwnerOnly) && (!made || SyncFolder(root));
 }
 
+// Leaves the reports still to be taken in the record, unsynced: a power cut may bring back the whole record instead,
+// whose files are then put in place again as they are, and whose reports their services drop as second copies.
 bool ClearRecord(const Path& root) {
   const Path file = root / FileCommit::kRecordName;
   if (!Allowed(WriteStep::Remove, file, 0)) return false;
-  const Descriptor record(file, O_WRONLY);
+  const Descriptor record(file, O_WRONLY | O_TRUNC);
   if (!record) return errno == ENOENT;
-  return ::ftruncate(record.Get(), 0) == 0;
-}
-
-// A removal that a power cut brought back with its record would take the file that a later write made. The next
-// commit's record is synced over it anyway; a write of one file, which has no record, syncs the emptied one first.
-bool SyncRemovals(Held& held) {
-  if (!held.removals_unsynced) return true;
-  const Descriptor record(held.root / FileCommit::kRecordName, O_WRONLY);
-  if ((!record && errno != ENOENT) || (record && ::fsync(record.Get()) != 0)) return false;
-  held.removals_unsynced = false;
+  const std::string text = RestOfRecord();
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(record.Get(), rest.data(), rest.size());
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) rest.remove_prefix(written);
+  }
   return true;
 }
 
-// Renames the record's new files into place and removes what it removes, then empties the record. Each step may be
+// Writes `content` over the file itself: the record holds it, so a kill halfway is mended by the next launch. A new
+// file also needs its folder synced, which `created` tells.
+bool PutInPlace(const Path& target, const Change& change, bool& created) {
+  std::error_code ignored;
+  created = !std::filesystem::exists(target, ignored);
+  return MakeFolders(FolderOf(target)) && WriteAndSync(target, *change.content, change.access);
+}
+
+// Puts the record's files in place and removes what it removes, then leaves the rest of the record. Each step may be
 // done again, so a launch finishes what a kill interrupted. False leaves the record for the next try.
 bool Apply(Held& held, const Record& record) {
   std::set<Path> folders;
   bool done = true;
-  for (const Path& target : record.remove) {
-    folders.insert(FolderOf(target));
-    if (!Allowed(WriteStep::Remove, target, 0) || (::unlink(target.c_str()) != 0 && errno != ENOENT)) {
+  for (const auto& [target, change] : record.files) {
+    bool created = false;
+    if (change.content) {
+      if (!Allowed(WriteStep::Rename, target, 0) || !PutInPlace(target, change, created)) {
+        Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
+        done = false;
+      }
+    } else if (!Allowed(WriteStep::Remove, target, 0) || (::unlink(target.c_str()) != 0 && errno != ENOENT)) {
       Log::Error("Could not remove {}: {}", target.string(), std::strerror(errno));
       done = false;
     }
+    if (created || !change.content) folders.insert(FolderOf(target));
   }
   for (const Path& target : record.replace) {
     // The names of the new files were synced before the record: one that is missing has been renamed already.
@@ -244,92 +298,52 @@ bool Apply(Held& held, const Record& record) {
     }
   }
   for (const Path& folder : folders) done = SyncFolder(folder) && done;
-  if (done && ClearRecord(held.root)) {
-    held.removals_unsynced |= !record.remove.empty();
-    return true;
-  }
-  Log::Error("A commit of {} files waits for its renames: {}", record.replace.size() + record.remove.size(),
+  if (done && ClearRecord(held.root)) return true;
+  Log::Error("A commit of {} files waits to be put in place: {}", record.files.size() + record.replace.size(),
              std::strerror(errno));
   return false;
 }
 
-// Runs what waited for the commit that has just become lasting. What they write is held for the next commit.
-void Tell(Held& held) {
-  std::vector<std::function<void()>> waiting = std::exchange(held.after_commit, {});
-  std::ranges::move(std::exchange(held.after_commit_last, {}), std::back_inserter(waiting));
-  for (std::function<void()>& then : waiting) {
-    try {
-      then();
-    } catch (const std::exception& error) {
-      Log::Error("After a commit: {}", error.what());
-    }
-  }
-}
-
-// Writes `changes` as one, once a commit that stands is finished, and tells what waited for them as soon as they are
-// sure to outlast a kill: before the renames, so that a kill there leaves neither the commit without its reports nor
-// reports of a commit that is lost. False when they are not all in place.
+// Writes `changes` and the outbox as one, once a commit that stands is finished, and hands the reports to their
+// services as soon as the record is on disk: before the files are in place, so that a kill there leaves neither the
+// commit without its reports nor reports of a commit that is lost. False when they are not all in place.
 bool Commit(Held& held, const std::map<Path, Change>& changes) {
   if (held.standing) {
     if (!Apply(held, *held.standing)) return false;
     held.standing.reset();
   }
-  if (changes.size() == 1) {
-    const auto& [target, change] = *changes.begin();
-    if (!SyncRemovals(held) ||
-        !(change.content ? WriteFile(target, *change.content, change.access) : RemoveNow(target)))
-      return false;
-  }
-  if (changes.size() <= 1) {
-    Tell(held);
-    return true;
-  }
-  Record record{.id = NextCommitId(held)};
-  const auto undo = [&] {
-    for (const Path& target : record.replace) ::unlink(NewFileOf(held.root, target, record.id).c_str());
-  };
+  if (changes.empty() && !Outbox::Changed()) return true;
+  Record record{.id = NextCommitId(held), .files = changes};
   for (const auto& [target, change] : changes) {
-    if (!change.content) {
-      record.remove.push_back(target);
-      continue;
-    }
-    const Path next = NewFileOf(held.root, target, record.id);
-    if (!MakeFolders(FolderOf(target)) || !Allowed(WriteStep::File, target, change.content->size()) ||
-        !WriteAndSync(next, *change.content, change.access)) {
+    if (change.content && !Allowed(WriteStep::File, target, change.content->size())) {
       Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
-      ::unlink(next.c_str());
-      undo();
       return false;
     }
-    record.replace.push_back(target);
   }
-
-  // The names of the new files last before the record that names them: a power cut never leaves a record whose new
-  // file was lost, which would read as renamed already.
-  if (!SyncFolder(held.root) || !WriteRecord(held.root, record)) {
-    Log::Error("Could not commit {} files: {}", changes.size(), std::strerror(errno));
+  record.outbox = Outbox::ForRecord();
+  if (!WriteRecord(held.root, record)) {
+    Log::Error("Could not write the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
+    // What the last record kept of the outbox is kept again.
     ClearRecord(held.root);
-    undo();
     return false;
   }
-  held.removals_unsynced = false;
-  // From here the commit stands: what is not renamed now, the next commit or the next launch renames. Until then it is
-  // not counted as written, and its changes stay held. Reads see it while what waited for it is told.
-  held.standing = record;
-  Tell(held);
-  if (!Apply(held, record)) return false;
+  // From here the commit stands: what is not in place now, the next commit or the next launch puts there. Until then
+  // it is not counted as written, and its changes stay held. Reads see it while the reports are handed over.
+  held.standing = std::move(record);
+  Outbox::Committed();
+  if (!Apply(held, *held.standing)) return false;
   held.standing.reset();
   return true;
 }
 
-// Where the standing commit keeps `path`: its new file while it waits, else the target; nothing when it removes it.
-// Null when the commit does not name `path`.
-std::optional<std::optional<Path>> StandingCopy(const Path& path) {
+// What the standing commit holds for `path`: its content, or nothing when it removes it. Null when the commit does not
+// name `path`.
+std::optional<std::optional<std::string>> StandingContent(const Path& path) {
   const std::optional<Record>& standing = TheHeld().standing;
   if (!standing) return std::nullopt;
-  if (std::ranges::find(standing->remove, path) != standing->remove.end()) return std::optional<Path>();
+  if (const auto file = standing->files.find(path); file != standing->files.end()) return file->second.content;
   if (std::ranges::find(standing->replace, path) == standing->replace.end()) return std::nullopt;
-  return std::optional<Path>(WaitingFile(TheHeld().root, *standing, path).value_or(path));
+  return ReadFile(WaitingFile(TheHeld().root, *standing, path).value_or(path));
 }
 
 // Removes new files that the standing record does not name: their commit never reached its record.
@@ -359,12 +373,19 @@ void FileCommit::Hold(const Path& root) {
   held.holding = true;
   held.standing.reset();
   if (std::optional<Record> record = ReadRecord(held.root)) {
-    Log::Info("Finishing a commit of {} files that a stop interrupted", record->replace.size() + record->remove.size());
-    // One that cannot be finished now stands until it can: its new files stay, and reads see them.
-    if (!Apply(held, *record)) held.standing = std::move(record);
-  } else if (std::error_code ignored; std::filesystem::file_size(held.root / kRecordName, ignored) > 0 && !ignored) {
-    Log::Warning("A commit record that a stop tore is dropped, with its new files");
-    ClearRecord(held.root);
+    Outbox::Restore(record->outbox);
+    if (!record->files.empty() || !record->replace.empty()) {
+      Log::Info("Finishing a commit of {} files that a stop interrupted",
+                record->files.size() + record->replace.size());
+      // One that cannot be finished now stands until it can, and reads see it.
+      if (!Apply(held, *record)) held.standing = std::move(record);
+    }
+  } else {
+    Outbox::Restore(Json::array());
+    if (std::error_code ignored; std::filesystem::file_size(held.root / kRecordName, ignored) > 0 && !ignored) {
+      Log::Warning("A commit record that a stop tore is dropped");
+      ClearRecord(held.root);
+    }
   }
   RemoveStrays(held.root, held.standing);
 }
@@ -389,7 +410,7 @@ std::optional<std::string> FileCommit::Read(const Path& path) {
   const Held& held = TheHeld();
   const Path key = path.lexically_normal();
   if (const auto found = held.changes.find(key); found != held.changes.end()) return found->second.content;
-  if (const auto standing = StandingCopy(key)) return *standing ? ReadFile(**standing) : std::nullopt;
+  if (auto standing = StandingContent(key)) return *std::move(standing);
   return ReadFile(path);
 }
 
@@ -397,22 +418,20 @@ bool FileCommit::Exists(const Path& path) {
   const Held& held = TheHeld();
   const Path key = path.lexically_normal();
   if (const auto found = held.changes.find(key); found != held.changes.end()) return found->second.content.has_value();
-  const std::optional<std::optional<Path>> standing = StandingCopy(key);
+  if (const auto standing = StandingContent(key)) return standing->has_value();
   std::error_code ignored;
-  return standing ? *standing && std::filesystem::is_regular_file(**standing, ignored)
-                  : std::filesystem::is_regular_file(path, ignored);
+  return std::filesystem::is_regular_file(path, ignored);
 }
 
-// What waits is told as soon as the commit lasts, also in the middle of a frame: the caller has given by then all
-// that it tells of.
+// Reports are handed over as soon as the commit lasts, also in the middle of a frame: the caller has posted by then
+// all that it tells of.
 bool FileCommit::Flush() {
   Held& held = TheHeld();
-  if (held.changes.empty() && !held.standing) {
+  if (held.changes.empty() && !held.standing && !Outbox::Changed()) {
     held.failing = false;
-    Tell(held);
     return true;
   }
-  // What is written meanwhile, by what the commit tells, is held for the next one.
+  // What is written meanwhile, as the reports are handed over, is held for the next one.
   std::map<Path, Change> changes = std::exchange(held.changes, {});
   if (Commit(held, changes)) {
     held.retry_in = 0;
@@ -429,20 +448,23 @@ bool FileCommit::Flush() {
 bool FileCommit::Failing() { return TheHeld().failing; }
 
 void FileCommit::EndFrame() {
-  if (Held& held = TheHeld(); held.retry_in == 0 || --held.retry_in == 0 || (held.changes.empty() && !held.standing)) {
+  if (Held& held = TheHeld();
+      held.retry_in == 0 || --held.retry_in == 0 || (held.changes.empty() && !held.standing && !Outbox::Changed())) {
     Flush();
   }
 }
 
-void FileCommit::AfterCommit(std::function<void()> then, bool last) {
-  Held& held = TheHeld();
-  if (!held.holding) return then();
-  std::vector<std::function<void()>>& waiting = last ? held.after_commit_last : held.after_commit;
-  if (waiting.size() >= kMaxAfterCommit) {
-    Log::Warning("{} reports wait for a commit that does not come; the oldest is dropped", waiting.size());
-    waiting.erase(waiting.begin());
+std::optional<std::string> FileCommit::ReadAsFound(const Path& root, const Path& path) {
+  const Path under = root.lexically_normal();
+  if (const std::optional<Record> record = ReadRecord(under)) {
+    if (const auto file = record->files.find(path.lexically_normal()); file != record->files.end()) {
+      return file->second.content;
+    }
+    if (std::ranges::find(record->replace, path.lexically_normal()) != record->replace.end()) {
+      return ReadFile(WaitingFile(under, *record, path.lexically_normal()).value_or(path));
+    }
   }
-  waiting.push_back(std::move(then));
+  return ReadFile(path);
 }
 
 bool FileCommit::Written(const Path& path) { return !TheHeld().changes.contains(path.lexically_normal()); }

@@ -21,17 +21,18 @@ enum class FileAccess { Everyone, OwnerOnly };
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view content, FileAccess access = FileAccess::Everyone);
 
 // What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
-// or a power cut at any instant finds each file as the last whole commit left it. Each new file is written in the
-// record's folder, under a name of its target and its commit, and synced; so is that folder, which keeps all their
-// names at once; the record naming them is written over the empty record and synced; then they are renamed into place,
-// their folders synced, and the record emptied. A launch that finds the record finishes its renames, and one that finds
-// new files it does not name removes them.
+// or a power cut at any instant finds each file as the last whole commit left it. The commit's record, which holds the
+// new content of each file, the files to remove and the outbox (engine/base/outbox.h), is written over the last
+// record and synced: that one sync is the commit point. Then each file is written in place and synced, the folders of
+// new or removed files synced, and the record cut down to the reports that their services have yet to take. A launch
+// that finds a whole record puts its files in place again. So a commit of N files costs N + 1 syncs, where N files
+// written apart cost 2N, and its reports add none.
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
-// fails changes nothing on disk; its changes stay held, and join the next commit. Only when renames fail after the
-// record is on disk does it stand there: a kill leaves it to the next launch, which finishes it, or else keeps it
-// standing and reads it, and the next commit finishes it first.
+// fails changes nothing on disk; its changes stay held, and join the next commit. Only when a file cannot be put in
+// place after the record is on disk does the commit stand there: a kill leaves it to the next launch, which finishes
+// it, or else keeps it standing and reads it, and the next commit finishes it first.
 class FileCommit {
  public:
   // Finishes or undoes what a kill left in `root`, and holds changes to the files under it from now on, keeping the
@@ -59,24 +60,19 @@ class FileCommit {
   // Forgets the held changes of `path` and of the files under it, which is about to be removed whole.
   static void Drop(const Path& path);
 
-  // Runs `then` at the next commit, a flush or the frame's end, as soon as what is held then is sure to outlast a kill
-  // (its record is on disk, before the renames), or after the first commit that succeeds later: what leaves the device
-  // about an action goes after the commit that holds it, and never for one that a kill undid. A frame that changed no
-  // file runs it at its end. Without `Hold`, at once. At most `kMaxAfterCommit` wait; beyond them the oldest is
-  // dropped. One `last` goes after the others of its commit: a report whose service writes a file of its own, which a
-  // kill may interrupt, then cuts off none of the others.
-  static void AfterCommit(std::function<void()> then, bool last = false);
-  static constexpr std::size_t kMaxAfterCommit = 1000;
+  // What a launch that holds `root` would find in `path`, without changing anything: the content that a whole record
+  // there holds for it, or else the file. For a look at a copy of another game's folder.
+  static std::optional<std::string> ReadAsFound(const Path& root, const Path& path);
 
   // Name of the record, in the folder given to `Hold`.
   static constexpr std::string_view kRecordName = "commit.json";
-  // Ends the name of a new file that waits beside its target.
+  // Ends the name of a new file that a record of an older build left waiting beside its target.
   static constexpr std::string_view kNewMark = ".commit-new";
 };
 
 // Tests stop the process before a step of a write, or make it fail, through this hook. It sees each file about to be
-// written (its target and size), each commit record and each rename or removal; false fails that step as a full disk
-// would.
+// written (its target and size; in a commit, as it joins the record), each commit record, each rename or, in a commit,
+// each file put in place, and each removal; false fails that step as a full disk would.
 enum class WriteStep { File, Record, Rename, Remove };
 using WriteHook = std::function<bool(WriteStep step, const Path& target, std::size_t bytes)>;
 void SetWriteHook(WriteHook hook);

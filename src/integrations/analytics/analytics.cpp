@@ -4,7 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/state/game.h"
-#include "engine/base/files.h"
+#include "engine/base/outbox.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
@@ -89,28 +89,42 @@ std::size_t Address(EventData& data) {
   return State().AnalyticsTargets.size();
 }
 
-void Deliver(const EventData& data, std::size_t destinations) {
+constexpr char kService[] = "analytics";
+
+// Each target drops a second copy of the report `id`.
+void Deliver(const EventData& data, std::size_t destinations, const std::string& id) {
   const auto& targets = State().AnalyticsTargets;
   for (std::size_t index = 0; index < std::min(destinations, targets.size()); ++index) {
-    if (Includes(data.target, targets[index]->Type())) targets[index]->PostEvent(data.name, data.parameters);
+    if (Includes(data.target, targets[index]->Type())) targets[index]->PostEvent(data.name, data.parameters, id);
   }
   if (Platform::Current().IsDevelopmentBuild()) {
     Log(fmt::format("➜ {} {} {}", data.name, DumpJson(data.parameters), EnumName(data.target)));
   }
 }
 
-// What the event tells of is on disk before it leaves, and a kill that undoes the action undoes the event too.
-void Post(EventData& data) {
-  const std::size_t destinations = Address(data);
-  FileCommit::AfterCommit([data, destinations] { Deliver(data, destinations); });
+bool Take(const Report& report) {
+  if (Member(report.body, "service") == true) {
+    services::Get<services::Analytics>().LogEvent(AsText(Member(report.body, "name")).value_or(""),
+                                                  Member(report.body, "parameters"), report.id);
+    return true;
+  }
+  const EventData data{AsText(Member(report.body, "name")).value_or(""), Member(report.body, "parameters"),
+                       static_cast<Target>(AsInteger(Member(report.body, "target")).value_or(0))};
+  Deliver(data, static_cast<std::size_t>(AsInteger(Member(report.body, "destinations")).value_or(0)), report.id);
+  return true;
 }
 
-// After the commit that holds the saved game as it is now, looked for frame by frame.
-void PostOnceSaved(EventData data, std::size_t destinations) {
-  FileCommit::AfterCommit([data = std::move(data), destinations]() mutable {
-    if (const Ref<Game> game = App::Game(); game && game->Dirty()) return PostOnceSaved(std::move(data), destinations);
-    Deliver(data, destinations);
-  });
+// What the event tells of is in the same commit, and a kill that undoes the action undoes the event too. `awaits`
+// holds it back further.
+void Post(EventData& data) {
+  const std::size_t destinations = Address(data);
+  if (destinations == 0) return;
+  Outbox::Post(kService,
+               {{"name", data.name},
+                {"parameters", data.parameters},
+                {"target", static_cast<int>(data.target)},
+                {"destinations", destinations}},
+               data.awaits);
 }
 
 // The landmark joins the commit of the action that reached it, which saves the game, rather than one of its own: a
@@ -120,8 +134,8 @@ void PostLandmark(EventData& data) {
   if (!step) throw DataError("a tutorial landmark has no step_number");
   if (*step <= App::Game()->FTUE_Landmark()) return;
   App::Game()->SetFTUE_Landmark(*step);
-  const std::size_t destinations = Address(data);
-  PostOnceSaved(std::move(data), destinations);
+  data.awaits = Game::kSaveReports;
+  Post(data);
 }
 
 }  // namespace
@@ -139,8 +153,10 @@ void Initialized() {
   Log("Initialized");
 }
 
+// Reports that a kill left wait for the first destination, as the funnel's first events do.
 void AddTarget(std::unique_ptr<KestrelleAnalytics::IAnalyticsTarget> target) {
   State().AnalyticsTargets.push_back(std::move(target));
+  if (State().AnalyticsTargets.size() == 1) Outbox::Serve(kService, &Take);
 }
 
 void CleanInstance() {
@@ -203,6 +219,10 @@ void Send_FTUE(FTUE_Steps step) {
   } else if (std::exchange(State().lastFTUELog, number) != number) {
     Log(fmt::format("➜ <color=red>! Skipped</color> FTUE Step #<b>{}</b> <i>(last step saved: {}</i>", name, landmark));
   }
+}
+
+void SendToService(std::string name, Json parameters) {
+  Outbox::Post(kService, {{"name", std::move(name)}, {"parameters", std::move(parameters)}, {"service", true}});
 }
 
 void Log(std::string_view text) { tidemates::Log::Info("<b>ANALYTICS</b> {}", text); }

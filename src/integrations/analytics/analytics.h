@@ -57,6 +57,8 @@ struct EventData {
   // An object of texts, numbers and truth values.
   Json parameters;
   Target target = Target::All;
+  // Empty, or what the event waits for in the outbox (engine/base/outbox.h) before it may leave.
+  std::string awaits;
 };
 
 // The funnel.
@@ -71,6 +73,8 @@ void ProcessEvent(std::string_view name, Json parameters = Json::object(), Targe
 // A key that is already there keeps its value.
 void AddCommonParams(Json& parameters);
 void SendEvent(EventData data);
+// To the analytics service itself, as it stands: no target's rules and no common parameters.
+void SendToService(std::string name, Json parameters);
 
 void Log(std::string_view text);
 void Warn(std::string_view text);
@@ -189,7 +193,8 @@ void Send_CompIconTap(std::string_view campaign_type);
 void Send_CompEarnToken(int tokens, std::string_view source);
 void Send_CompScreenShow(std::string_view screen_id);
 void Send_CompScreenResponse(int tab, std::string_view action);
-void Send_CompEmailRegistered(bool marketing_opt_in);
+// Leaves once `entry` is released: when the backend is known to hold the entry.
+void Send_CompEmailRegistered(bool marketing_opt_in, std::string entry);
 
 // Twins of the attribution events.
 

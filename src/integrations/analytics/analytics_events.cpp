@@ -5,7 +5,6 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/state/game.h"
 #include "core/util/extensions.h"
-#include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
@@ -187,14 +186,13 @@ void Send_TransactionIAP(Text id, Text transaction_id, Text validated_date, Text
                                   {"validatedTransactionID", validated_transaction_id},
                                   {"validatedPrice", validated_price},
                                   {"validatedCountryCode", currency_code}});
-  // The service's own purchase event, which takes no common parameters. It leaves, as the funnel's do, after the
+  // The service's own purchase event, which takes no common parameters. It leaves, as the funnel's do, from the
   // commit that holds the purchase.
-  FileCommit::AfterCommit(
-      [purchase = Json{{"currency", currency_code},
-                       {"value", validated_price},
-                       {"transaction_id", transaction_id},
-                       {"item_id", id},
-                       {"item_name", "IAP"}}] { services::Get<services::Analytics>().LogEvent("purchase", purchase); });
+  SendToService("purchase", {{"currency", currency_code},
+                             {"value", validated_price},
+                             {"transaction_id", transaction_id},
+                             {"item_id", id},
+                             {"item_name", "IAP"}});
 }
 
 void Send_PurchaseNotCompleted(Text reason) { SendUnlessEmpty("purchase_not_completed", "reason", reason); }
@@ -260,8 +258,13 @@ void Send_CompScreenShow(Text screen_id) { SendCompetition(fmt::format("comp_{}_
 void Send_CompScreenResponse(int tab, Text action) {
   SendCompetition(fmt::format("{}_response", CompScreenTabToId(tab)), {{"action", action}});
 }
-void Send_CompEmailRegistered(bool marketing_opt_in) {
-  SendCompetition("comp_email_registered", {{"opt_in_marketing", marketing_opt_in}});
+void Send_CompEmailRegistered(bool marketing_opt_in, std::string entry) {
+  // It goes only once the entry has landed, so it tells of a registered player.
+  Json parameters = CreateCompetitionPayload();
+  parameters.update({{"opt_in_marketing", marketing_opt_in}});
+  if (parameters.contains("registered")) parameters["registered"] = true;
+  AddCommonParams(parameters);
+  SendEvent({.name = "comp_email_registered", .parameters = std::move(parameters), .awaits = std::move(entry)});
 }
 
 // Twins of the attribution events.

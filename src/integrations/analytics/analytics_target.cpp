@@ -8,7 +8,7 @@ namespace tidemates::KestrelleAnalytics {
 
 bool FirebaseAnalyticsTarget::IsReady() const { return FirebaseManager::IsRunning(); }
 
-void FirebaseAnalyticsTarget::PostEvent(const std::string& name, const Json& parameters) {
+void FirebaseAnalyticsTarget::PostEvent(const std::string& name, const Json& parameters, const std::string& report) {
   Json accepted = Json::object();
   for (const auto& [key, value] : parameters.items()) {
     if (key.empty()) {
@@ -25,7 +25,7 @@ void FirebaseAnalyticsTarget::PostEvent(const std::string& name, const Json& par
     }
   }
   try {
-    services::Get<services::Analytics>().LogEvent(name, accepted);
+    services::Get<services::Analytics>().LogEvent(name, accepted, report);
   } catch (const std::exception& error) {
     Log::Error(error.what());
   }

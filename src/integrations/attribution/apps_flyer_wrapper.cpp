@@ -4,7 +4,7 @@
 #include "core/app/player_prefs_ex.h"
 #include "core/launch/runner_launch.h"
 #include "economy/ads/ads_manager.h"
-#include "engine/base/files.h"
+#include "engine/base/outbox.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_sdk.h"
 #include "online/backend/firebase_manager.h"
@@ -25,32 +25,53 @@ Values Spend(Text type, Text id, int price) {
       {"af_content_type", std::string(type)}, {"af_content_id", std::string(id)}, {"af_price", std::to_string(price)}};
 }
 
-// A report that fails must not disturb the purchase or the choice that it tells of. It leaves once the commit that
-// holds them is on disk; its twin goes through the analytics funnel, which waits for the same commit.
+constexpr char kService[] = "attribution";
+
+// A report that fails must not disturb the purchase or the choice that it tells of: it is dropped.
+bool Take(const Report& report) {
+  const Json& body = report.body;
+  const std::string name = AsText(Member(body, "name")).value_or("");
+  try {
+    auto& attribution = services::Get<services::Attribution>();
+    const auto values = Member(body, "values").is_object() ? Member(body, "values").get<Values>() : Values();
+    if (name.empty()) {
+      attribution.LogAdRevenue(
+          {AsText(Member(body, "network")).value_or(""),
+           static_cast<int>(AsInteger(Member(body, "mediation_network")).value_or(0)),
+           AsText(Member(body, "currency")).value_or(""), AsNumber(Member(body, "revenue")).value_or(0)},
+          values, report.id);
+    } else {
+      attribution.SendEvent(name, values, report.id);
+    }
+  } catch (const std::exception& error) {
+    Log::Debug("--- {} was not sent: {}", name.empty() ? "ad revenue" : name, error.what());
+  }
+  return true;
+}
+
+// It leaves from the commit that holds the purchase or the choice; its twin goes through the analytics funnel, from
+// the same commit.
 void Send(const std::string& name, const Values& values, const Action& send_twin) {
   if (is_debug) return;
   try {
-    FileCommit::AfterCommit([name, values] {
-      try {
-        services::Get<services::Attribution>().SendEvent(name, values);
-      } catch (const std::exception& error) {
-        Log::Debug("--- {} was not sent: {}", name, error.what());
-      }
-    });
+    Outbox::Post(kService, {{"name", name}, {"values", values}});
     send_twin();
   } catch (const std::exception& error) {
     Log::Debug("--- {} was not sent: {}", name, error.what());
   }
 }
 
+// The revenue of an ad that was shown is true whatever becomes of its reward: it leaves from the commit of the frame
+// in which the ad network paid it, not from the reward's.
 auto RevenueForwarder(const char* event_name) {
   return [event_name](const std::string& network, int mediation_network, double revenue, const std::string& currency,
                       const std::string& ad_unit) {
     Log::Info("--- {} {} {} {} {} {} ---", event_name, network, mediation_network, revenue, currency, ad_unit);
-    FileCommit::AfterCommit([=] {
-      services::Get<services::Attribution>().LogAdRevenue({network, mediation_network, currency, revenue},
-                                                          {{"ad_unit", ad_unit}});
-    });
+    Outbox::Post(kService, {{"network", network},
+                            {"mediation_network", mediation_network},
+                            {"currency", currency},
+                            {"revenue", revenue},
+                            {"values", Values{{"ad_unit", ad_unit}}}});
   };
 }
 
@@ -68,6 +89,7 @@ void AppsFlyerWrapper::OnStarted() {
   if (!appsFlyer_) appsFlyer_ = GetComponent<AppsFlyerSdk>();
   if (!appsFlyer_) return Log::Error("AppsFlyerWrapper -> AppsFlyerObjectScript reference not found");
   is_debug = appsFlyer_->IsDebug();
+  Outbox::Serve(kService, &Take);
   RunnerLaunch::OnTransparencyChecked.Subscribe(this, &AppsFlyerWrapper::OnTransparencyChecked);
 }
 

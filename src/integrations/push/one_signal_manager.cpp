@@ -8,8 +8,8 @@
 #include "economy/store/iap.h"
 #include "economy/store/popup_store.h"
 #include "economy/store/shop_config.h"
-#include "engine/base/files.h"
 #include "engine/base/format.h"
+#include "engine/base/outbox.h"
 #include "engine/base/strings.h"
 #include "home/library/runner_library.h"
 #include "integrations/consent/user_consent.h"
@@ -32,8 +32,35 @@ constexpr int kMaxRewardGems = 99;
 
 services::Push& Service() { return services::Get<services::Push>(); }
 
+constexpr char kService[] = "push";
+
 void LogTag(std::string_view key, std::string_view value) {
   Log::Info("ONESIGNAL: Adding User Tag KVP of {}:{}", key, value);
+}
+
+Tags TagsOf(const Json& object) {
+  Tags tags;
+  if (!object.is_object()) return tags;
+  for (const auto& [key, value] : object.items()) tags[key] = AsText(value).value_or("");
+  return tags;
+}
+
+// What one frame tells the service goes as one report, from the frame's commit: a kill cannot keep some of an
+// action's tags from it and let others through.
+// Until the service is set up, with the player's consent, nothing is sent or kept.
+bool serving = false;
+
+void Gather(const char* kind, const std::string& key, const std::string& value) {
+  if (serving) Outbox::Gather(kService, [&](Json& body) { body[kind][key] = value; });
+}
+
+// A count goes up from the tags as the service holds them when it takes the report.
+bool Take(const Report& report) {
+  Tags tags = TagsOf(Member(report.body, "tags"));
+  for (const auto& [counter, times] : TagsOf(Member(report.body, "counts"))) {
+    tags[counter] = std::to_string(ParseInt(times).value_or(1) + ParseInt(Service().GetTags()[counter]).value_or(0));
+  }
+  return Service().Send(report.id, tags, TagsOf(Member(report.body, "triggers")));
 }
 
 bool HandOverToken() {
@@ -107,6 +134,8 @@ void OneSignalManager::Initialize() {
   Service().Initialize(appId_);
   Service().subscription_changed.Subscribe(this, &OneSignalManager::OnPushSubscriptionStateChanged);
   Service().in_app_message_clicked.Subscribe(this, &OnInAppMsgClick);
+  serving = true;
+  Outbox::Serve(kService, &Take);
   FollowTheGame();
   OnInitialized.Raise();
 }
@@ -178,15 +207,11 @@ void OneSignalManager::HandlePurchaseComplete(const std::string& product_id) {
       recorded == IAP::GetFormattedProductID(product_id)) {
     counter = "productID_" + recorded;
   }
-  // The count goes up once the purchase is on disk, from the tags as they are then.
-  FileCommit::AfterCommit(
-      [tags = std::move(tags), counter]() mutable {
-        if (!counter.empty()) {
-          tags[counter] = std::to_string(std::int64_t{1} + ParseInt(Service().GetTags()[counter]).value_or(0));
-        }
-        Service().AddTags(tags);
-      },
-      /*last=*/true);
+  if (!serving) return;
+  Outbox::Gather(kService, [&](Json& body) {
+    for (const auto& [key, value] : tags) body["tags"][key] = value;
+    if (!counter.empty()) body["counts"][counter] = AsInteger(Member(Member(body, "counts"), counter)).value_or(0) + 1;
+  });
 }
 
 void OneSignalManager::HandlePopupInboxClosed() {
@@ -220,19 +245,20 @@ void OneSignalManager::OnInAppMsgClick(const std::string& action_id) {
 
 void OneSignalManager::AddTrigger(const std::string& key, const std::string& value) {
   Log::Info("ONESIGNAL: Adding trigger KVP of {}:{}", key, value);
-  FileCommit::AfterCommit([key, value] { Service().AddTrigger(key, value); }, /*last=*/true);
+  Gather("triggers", key, value);
 }
 
-// Tags tell of the player's state, so they leave once the commit that holds it is on disk. The push service keeps them
-// in a file of its own, so they go after the commit's other reports.
+// Tags tell of the player's state, so they leave from the commit that holds it.
 void OneSignalManager::AddUserTag(const std::string& key, const std::string& value) {
   LogTag(key, value);
-  FileCommit::AfterCommit([key, value] { Service().AddTag(key, value); }, /*last=*/true);
+  Gather("tags", key, value);
 }
 
 void OneSignalManager::AddUserTags(const Tags& tags) {
-  for (const auto& [key, value] : tags) LogTag(key, value);
-  FileCommit::AfterCommit([tags] { Service().AddTags(tags); }, /*last=*/true);
+  for (const auto& [key, value] : tags) {
+    LogTag(key, value);
+    Gather("tags", key, value);
+  }
 }
 
 }  // namespace tidemates

@@ -110,10 +110,10 @@ void PopupRaffle::Submit() {
   if (!App::HasInternet()) return form->ReportInternetError();
   if (!form->ValidateName() || !form->ValidateEmail() || !form->ValidateConsent()) return;
 
-  const auto on_done = [popup = Ref<PopupRaffle>(this)](bool registered) {
+  const auto on_done = [popup = Ref<PopupRaffle>(this), user = RaffleCampaignService::UserId()](bool registered) {
     if (registered) RecordSignUp();
     if (popup) popup->OnRegistrationAnswered(registered);
-    if (registered) Analytics::Send_CompEmailRegistered(Model().userInfo.marketingOptIn);
+    if (const auto service = RaffleCampaignService::Service(); registered && service) service->SignedUp(user);
   };
   // The popup manager owns the work, so that closing the popup cannot leave a registration half done.
   submission_ =

@@ -4,6 +4,7 @@
 #include "core/config/deployment_environment.h"
 #include "core/state/game.h"
 #include "core/util/vq_application.h"
+#include "engine/base/outbox.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scenes.h"
@@ -123,9 +124,14 @@ Task<> RaffleCampaignService::InitCampaign(std::string user_id, CampaignPtr camp
 
 Task<bool> RaffleCampaignService::JoinCampaign(std::string user_id, CampaignPtr campaign) {
   if (co_await StorageOf(campaign->id)->IsUserRegistered(user_id)) {
-    AdoptRemote(co_await StorageOf(campaign->id)->FetchUser(user_id));
+    UserModel remote = co_await StorageOf(campaign->id)->FetchUser(user_id);
+    if (remote.userId.empty()) remote.userId = user_id;
+    SettleSignUpReport(campaign->id, remote);
+    AdoptRemote(remote);
     co_return true;
   }
+  // No entry: a sign-up that a kill interrupted before its write never landed.
+  Outbox::Withdraw(EntryOf(campaign->id, user_id));
   remoteSnapshot_ = localSnapshot_.user;
   if (remoteSnapshot_.userId.empty()) remoteSnapshot_.userId = user_id;
   const bool registered = co_await StorageOf(campaign->id)->RegisterUser(remoteSnapshot_);
@@ -196,8 +202,11 @@ Task<bool> RaffleCampaignService::TryRegisterEmailAsync(std::string user_id, std
   if (!IsCampaignValid()) throw std::runtime_error("No valid campaign available");
   const std::string campaign_id = campaign_->id;
   email = NormalizeEmail(email);
+  const std::string entry = EntryOf(campaign_id, user_id);
   if (co_await StorageOf(campaign_id)->IsEmailRegistered(email)) {
-    const UserModel own = co_await StorageOf(campaign_id)->FetchUser(user_id);
+    UserModel own = co_await StorageOf(campaign_id)->FetchUser(user_id);
+    if (own.userId.empty()) own.userId = user_id;
+    SettleSignUpReport(campaign_id, own);
     AdoptRemote(own);
     co_return own.IsValid() && NormalizeEmail(own.email) == email;
   }
@@ -211,13 +220,37 @@ Task<bool> RaffleCampaignService::TryRegisterEmailAsync(std::string user_id, std
     SaveLocalSnapshot();
   };
   swap_details();
+  // The report joins the commit of the details, and waits for the backend: it leaves with the entry's landing, also
+  // when a kill comes first and a later launch learns of it from the backend, and never when the entry did not land.
+  Outbox::Withdraw(entry);
+  Analytics::Send_CompEmailRegistered(Model().userInfo.marketingOptIn, entry);
   const UserModel sent = localSnapshot_.user;
   if (!co_await StorageOf(campaign_id)->UpdateUser(user_id, sent)) {
+    // The write may have landed with its answer lost: the next look at the backend's entry settles the report.
     swap_details();
     throw std::runtime_error("The registration could not be stored");
   }
   RecordRemote(sent);
   co_return true;
+}
+
+void RaffleCampaignService::SignedUp(const std::string& user_id) const {
+  if (campaign_) Outbox::Release(EntryOf(campaign_->id, user_id));
+}
+
+std::string RaffleCampaignService::EntryOf(const std::string& campaign_id, const std::string& user_id) {
+  return fmt::format("competition entry {} {}", campaign_id, user_id);
+}
+
+// A kill between the details and the sign-up's mark leaves the details alone on the device: the entry completes them.
+void RaffleCampaignService::SettleSignUpReport(const std::string& campaign_id, const UserModel& remote) {
+  const std::string entry = EntryOf(campaign_id, remote.userId);
+  if (!remote.IsValid() || IsBlank(remote.email)) return Outbox::Withdraw(entry);
+  Outbox::Release(entry);
+  if (!localSnapshot_.stats.signedUp && NormalizeEmail(localSnapshot_.user.email) == NormalizeEmail(remote.email)) {
+    Model().userInfo.signedUp = true;
+    SaveLocalSnapshot();
+  }
 }
 
 // The screens' part.

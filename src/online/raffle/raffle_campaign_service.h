@@ -60,9 +60,13 @@ class RaffleCampaignService : public Component {
   // Up to the goal's last threshold. Saving is the caller's.
   void AddCurrency(const std::string& currency_id, int count);
   Task<bool> UpdateSnapshotAsync();
-  // False when the address is another entrant's. Throws when it could not be stored.
+  // False when the address is another entrant's. Throws when it could not be stored. The report of the sign-up waits
+  // for `SignedUp`, or for a later look at the backend's entry.
+
   Task<bool> TryRegisterEmailAsync(std::string user_id, std::string email, std::string fullname,
                                    bool opted_into_marketing);
+  // The sign-up's answer has been shown: its report leaves from the frame's commit.
+  void SignedUp(const std::string& user_id) const;
 
   // The tokens that have been shown flying into the home icon, and those that have not.
   int DepositedCount() const;
@@ -107,6 +111,11 @@ class RaffleCampaignService : public Component {
   Ref<RemoteEventStorage> StorageOf(const std::string& campaign_id) const;
   void RecordRemote(UserModel remote);
   void AdoptRemote(const UserModel& remote);
+  // What the report of a sign-up waits for: the backend's entry of the user in the campaign.
+  static std::string EntryOf(const std::string& campaign_id, const std::string& user_id);
+  // The backend's entry of the user is known now: the sign-up's report leaves when it holds an address, and never
+  // when it holds none.
+  void SettleSignUpReport(const std::string& campaign_id, const UserModel& remote);
 
   Ref<LiveOpsCampaignService> liveOpsService_;
   CampaignPtr campaign_;

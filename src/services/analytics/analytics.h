@@ -24,8 +24,9 @@ class Analytics : public Service {
   virtual void SetCollectionEnabled(bool enabled) = 0;
   virtual void SetUserId(const std::string& id) = 0;
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
-  // `parameters` is an object of texts, integers and floating-point numbers.
-  virtual void LogEvent(const std::string& name, const Json& parameters) = 0;
+  // `parameters` is an object of texts, integers and floating-point numbers. A second event of the same `report` is
+  // dropped, so that one sent again after a kill counts once.
+  virtual void LogEvent(const std::string& name, const Json& parameters, const std::string& report) = 0;
 };
 
 }  // namespace tidemates::services

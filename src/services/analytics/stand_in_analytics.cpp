@@ -27,8 +27,8 @@ void StandInAnalytics::SetCollectionEnabled(bool enabled) {
   Note("set_collection_enabled", {{"value", enabled}});
 }
 
-void StandInAnalytics::LogEvent(const std::string& name, const Json& parameters) {
-  if (collecting_) Note("event", {{"name", name}, {"parameters", parameters}});
+void StandInAnalytics::LogEvent(const std::string& name, const Json& parameters, const std::string& report) {
+  if (collecting_ && Takes(report)) Note("event", {{"name", name}, {"parameters", parameters}, {"report", report}});
 }
 
 }  // namespace tidemates::services

@@ -19,7 +19,7 @@ class StandInAnalytics final : public Analytics, private StandIn {
   void SetUserProperty(const std::string& name, const std::string& value) override {
     Note("set_user_property", {{"name", name}, {"value", value}});
   }
-  void LogEvent(const std::string& name, const Json& parameters) override;
+  void LogEvent(const std::string& name, const Json& parameters, const std::string& report) override;
 
  private:
   bool collecting_ = true;

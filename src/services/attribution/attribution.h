@@ -58,8 +58,9 @@ class Attribution : public Service {
 
   // The service's own id of this device.
   virtual std::string getAppsFlyerId() = 0;
-  virtual void SendEvent(const std::string& name, const Values& values) = 0;
-  virtual void LogAdRevenue(const AdRevenue& revenue, const Values& parameters) = 0;
+  // A second event or revenue of the same `report` is dropped, so that one sent again after a kill counts once.
+  virtual void SendEvent(const std::string& name, const Values& values, const std::string& report) = 0;
+  virtual void LogAdRevenue(const AdRevenue& revenue, const Values& parameters, const std::string& report) = 0;
   // Writes to the service's own log.
   virtual void WriteLog(const std::string& topic, const std::string& text) = 0;
 };

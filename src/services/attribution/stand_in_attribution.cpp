@@ -32,8 +32,10 @@ void StandInAttribution::Start() {
   });
 }
 
-void StandInAttribution::LogAdRevenue(const AdRevenue& revenue, const Values& parameters) {
-  Note("ad_revenue", {{"network", revenue.network},
+void StandInAttribution::LogAdRevenue(const AdRevenue& revenue, const Values& parameters, const std::string& report) {
+  if (!Takes(report)) return;
+  Note("ad_revenue", {{"report", report},
+                      {"network", revenue.network},
                       {"mediation_network", revenue.mediation_network},
                       {"currency", revenue.currency},
                       {"revenue", revenue.revenue},

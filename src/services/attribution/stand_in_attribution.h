@@ -25,10 +25,10 @@ class StandInAttribution final : public Attribution, private StandIn {
   void Start() override;
 
   std::string getAppsFlyerId() override { return KeptId("device_id"); }
-  void SendEvent(const std::string& name, const Values& values) override {
-    Note("event", {{"name", name}, {"values", values}});
+  void SendEvent(const std::string& name, const Values& values, const std::string& report) override {
+    if (Takes(report)) Note("event", {{"name", name}, {"values", values}, {"report", report}});
   }
-  void LogAdRevenue(const AdRevenue& revenue, const Values& parameters) override;
+  void LogAdRevenue(const AdRevenue& revenue, const Values& parameters, const std::string& report) override;
   void WriteLog(const std::string& topic, const std::string& text) override {
     Note("log", {{"topic", topic}, {"text", text}});
   }

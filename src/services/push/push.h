@@ -30,6 +30,9 @@ class Push : public Service {
   virtual void AddTrigger(const std::string& key, const std::string& value) = 0;
   // Tags are kept across launches.
   virtual void AddTags(const Tags& tags) = 0;
+  // What one action tells: its tags and triggers, as one. A second copy of `report` is dropped. False when the
+  // service could not take it now, and it is to be sent again.
+  virtual bool Send(const std::string& report, const Tags& tags, const Tags& triggers) = 0;
   void AddTag(const std::string& key, const std::string& value) { AddTags({{key, value}}); }
   virtual Tags GetTags() const = 0;
 };

@@ -43,6 +43,27 @@ void StandInPush::AddTags(const Tags& tags) {
   SaveState();
 }
 
+// The ids of the reports taken are kept with the tags, so that a kill between the two cannot count one twice.
+bool StandInPush::Send(const std::string& report, const Tags& tags, const Tags& triggers) {
+  if (!Allowed()) return true;
+  Json taken = Member(state_, "reports").is_array() ? Member(state_, "reports") : Json::array();
+  if (std::ranges::find(taken, Json(report)) != taken.end()) return true;
+  const Json before = state_;
+  Tags after = tags;
+  for (const auto& [key, value] : GetTags()) after.try_emplace(key, value);
+  taken.push_back(report);
+  if (taken.size() > kReportsKept) taken.erase(taken.begin());
+  state_["tags"] = after;
+  state_["reports"] = std::move(taken);
+  if (!SaveState()) {
+    state_ = before;
+    return false;
+  }
+  for (const auto& [key, value] : triggers) Note("add_trigger", {{"key", key}, {"value", value}, {"report", report}});
+  if (!tags.empty()) Note("add_tags", {{"tags", tags}, {"report", report}});
+  return true;
+}
+
 Push::Tags StandInPush::GetTags() const {
   Tags tags;
   for (const auto& [key, value] : Member(state_, "tags").items()) tags[key] = AsText(value).value_or("");

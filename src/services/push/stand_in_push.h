@@ -9,6 +9,8 @@ namespace tidemates::services {
 class StandInPush final : public Push, private StandIn {
  public:
   static constexpr Seconds kTokenDelay = 5s;
+  // The ids of the last reports taken, which are dropped when they come again.
+  static constexpr std::size_t kReportsKept = 200;
 
   StandInPush() : StandIn("push") {}
 
@@ -21,6 +23,7 @@ class StandInPush final : public Push, private StandIn {
   std::string Token() const override { return token_; }
   void AddTrigger(const std::string& key, const std::string& value) override;
   void AddTags(const Tags& tags) override;
+  bool Send(const std::string& report, const Tags& tags, const Tags& triggers) override;
   Tags GetTags() const override;
 
  private:

@@ -25,6 +25,19 @@ Task<std::string> StandIn::Decide(const Decision& decision, Sheet sheet) const {
   co_return outcome == kAsk ? co_await ShowSheet(std::move(sheet)) : outcome;
 }
 
+bool StandIn::Takes(const std::string& report) {
+  if (report.empty()) return true;
+  if (!reports_) {
+    reports_.emplace();
+    const std::string prefix = name_ + ".";
+    for (const Json& entry : desk_->journal.Read()) {
+      const std::optional<std::string> id = AsText(Member(entry, "report"));
+      if (id && AsText(Member(entry, "event")).value_or("").starts_with(prefix)) reports_->insert(*id);
+    }
+  }
+  return reports_->insert(report).second;
+}
+
 std::string StandIn::KeptId(const std::string& key) {
   if (!Member(state_, key).is_string()) {
     state_[key] = ToHex(Random::SecureBytes(16));

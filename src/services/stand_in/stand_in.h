@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,10 @@ class StandIn {
   // The outcome that was set or, when that is `kAsk`, the one that the player picks on `sheet`. Takes a frame at least.
   Task<std::string> Decide(const Decision& decision, Sheet sheet) const;
 
+  // Whether `report` is new, and so to be journalled with its id; false for a second copy. The journal is what such a
+  // stand-in was told, so the ids it holds are those taken. An empty id is always new.
+  bool Takes(const std::string& report);
+
   // A random id that is made on first use and kept.
   std::string KeptId(const std::string& key);
   bool SaveState() const;
@@ -50,6 +56,7 @@ class StandIn {
 
  private:
   std::string name_;
+  std::optional<std::set<std::string>> reports_;
 };
 
 // Installs `desk` and a stand-in for every outside SDK. Addresses are then only journalled.

@@ -14,6 +14,7 @@
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "services/backend/backend.h"
+#include "services/push/push.h"
 #include "services/stand_in/stand_in.h"
 #include "story/variables/narrative_vars.h"
 
@@ -66,7 +67,8 @@ std::string Holdings(const Json& tree, const Json& vars) {
 
 // As the next launch would find it in the data folder.
 Json ReadPlayerFile(const Path& data, std::string_view name) {
-  std::string text = ReadFile(data / "files" / "Data" / name).value_or("");
+  // A kill may have come as the file was being written in place: the launch takes its content from the record.
+  std::string text = FileCommit::ReadAsFound(data, data / "files" / "Data" / name).value_or("");
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   return TryParseJson(Encrypter::TryDecrypt(text, Constants::PASS_PHRASE()).value_or(text)).value_or(Json());
 }
@@ -174,26 +176,59 @@ std::vector<Path> PlayerFiles(const Path& root) {
   return files;
 }
 
-// The analytics events that report a purchase or a grant, and what each is about. Each reaches the service once, after
-// the commit that holds what it reports; counted by what it tells of, they are the same in any two runs that leave the
-// player the same.
-constexpr std::pair<std::string_view, std::string_view> kReports[] = {{"purchase_completed", "product"},
-                                                                      {"transactionIAP", "id"},
-                                                                      {"purchase", "item_id"},
-                                                                      {"earn_virtual_currency", "source_id"}};
+// What the stand-ins were told of the player's grants and purchases, and the push service's tags, counted by what
+// each report tells of: each reaches its service once, from the commit that holds what it reports, so the counts are
+// the same in any two runs that leave the player the same. Events of the analytics service and of attribution count
+// by the value that says what they are about.
+constexpr std::pair<std::string_view, std::string_view> kReports[] = {
+    {"analytics.event purchase_completed", "product"},
+    {"analytics.event transactionIAP", "id"},
+    {"analytics.event purchase", "item_id"},
+    {"analytics.event earn_virtual_currency", "source_id"},
+    {"analytics.event comp_email_registered", "opt_in_marketing"}};
+
+// The push tags that tell of the player's holdings and purchases. Those of the moment, of the device or of what the
+// player looked at last differ between two runs that leave the player alike.
+bool HoldingsTag(std::string_view key) {
+  static constexpr std::string_view kTags[] = {"gems",
+                                               "tickets",
+                                               "payer",
+                                               "last_purchased_productId",
+                                               "last_purchase_value_USD",
+                                               "total_spent_USD",
+                                               "total_purchase_count"};
+  return std::ranges::find(kTags, key) != std::end(kTags) || key.starts_with("productID_");
+}
+
+// A tag that a purchase alone sets, whose report is counted.
+bool PurchaseTag(std::string_view key) { return HoldingsTag(key) && key != "gems" && key != "tickets"; }
 
 void PrintReports() {
   std::map<std::string, int> counts;
   for (const Json& entry : services::Get<services::StandInDesk>().journal.Read()) {
-    if (Member(entry, "event") != "analytics.event") continue;
+    const std::string event = AsText(Member(entry, "event")).value_or("");
     const std::string name = AsText(Member(entry, "name")).value_or("");
-    for (const auto& [event, about] : kReports) {
-      if (name == event) {
-        ++counts[fmt::format("{} {}", name, DumpJson(Member(Member(entry, "parameters"), about)))];
+    const Json& parameters = Member(entry, "parameters");
+    for (const auto& [report, about] : kReports) {
+      if (report == event || report == event + " " + name) {
+        ++counts[fmt::format("{} {}", report,
+                             DumpJson(parameters.contains(about) ? Member(parameters, about) : Member(entry, about)))];
       }
+    }
+    // Each push report of a purchase, by the tags that it sets. The holdings' tags are told again whenever they
+    // change, also by what a later launch takes up, so their last values count.
+    if (event == "push.add_tags") {
+      std::vector<std::string> keys;
+      for (const auto& [key, value] : Member(entry, "tags").items()) {
+        if (PurchaseTag(key)) keys.push_back(fmt::format("{}={}", key, AsText(value).value_or("")));
+      }
+      if (!keys.empty()) ++counts[fmt::format("push tags {}", Join(keys, " "))];
     }
   }
   for (const auto& [report, count] : counts) fmt::print("Snapshot: reported {} {}\n", report, count);
+  for (const auto& [key, value] : services::Get<services::Push>().GetTags()) {
+    if (HoldingsTag(key)) fmt::print("Snapshot: push tag {} {}\n", key, value);
+  }
 }
 
 // All that the player's files hold, but their times, one line for each file or each key of a file's object: two runs
@@ -245,8 +280,8 @@ const Command kHoldings("holdings", "[saves|FOLDER]",
                         "or in a data folder's files",
                         &PrintHoldings);
 const Command kSnapshot("snapshot", "",
-                        "prints all that the player's files hold, but their times, a line for each file or key, and "
-                        "the analytics events that reported a purchase or a grant",
+                        "prints all that the player's files hold, but their times, a line for each file or key, the "
+                        "reports that told the stand-ins of a purchase or a grant, and the push service's tags",
                         &PrintSnapshot);
 const Command kPutFile("put-file", "NAME TEXT", "writes a text file into the game's folder Data, as a tester does",
                        &PutFile);

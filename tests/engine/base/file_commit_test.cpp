@@ -1,15 +1,19 @@
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 #include <functional>
 
 #include "engine/base/files.h"
+#include "engine/base/outbox.h"
+#include "engine/base/strings.h"
 #include "support/temp_folder.h"
 
 namespace tidemates {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 // Three files of one action, one of them removed by it, as the game's saved game, inbox and an episode's autosave.
 class FileCommitTest : public testing::Test {
@@ -79,7 +83,7 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
   ASSERT_TRUE(FileCommit::Flush());
   SetWriteHook({});
   ASSERT_EQ(Launch(), kAfter);
-  // Three new files, the record, three renames and a removal, and the record's removal.
+  // Three files joining the record, the record, three files put in place and a removal, and the record's emptying.
   ASSERT_EQ(steps, 9);
 
   int before = 0, after = 0;
@@ -96,7 +100,10 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
       Act();
       FileCommit::Flush();
     });
+    // A look at the folder, as a copy of it would be read, finds what the launch does.
+    const std::string as_found = FileCommit::ReadAsFound(folder_.Root(), File("save")).value_or("none");
     const std::vector<std::string> found = Launch();
+    EXPECT_EQ(as_found, found[0]);
     EXPECT_THAT(found, testing::AnyOf(kBefore, kAfter));
     (found == kBefore ? before : after) += 1;
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
@@ -203,22 +210,99 @@ TEST_F(FileCommitTest, ARecordWhoseNewFilesWaitBesideTheirTargetsIsFinished) {
   EXPECT_THAT(Leftovers(), testing::IsEmpty());
 }
 
-TEST_F(FileCommitTest, WhatWaitsForACommitGoesOnceItIsOnDiskAndNeverBefore) {
-  int told = 0;
+TEST_F(FileCommitTest, AReportLeavesOnceItsCommitIsOnDiskAndNeverBefore) {
+  std::vector<std::string> taken;
+  Outbox::Serve("service", [&](const Report& report) { return taken.push_back(report.id), true; });
   SetWriteHook([](WriteStep step, const Path&, std::size_t) { return step != WriteStep::Record; });
   Act();
-  FileCommit::AfterCommit([&] { ++told; });
+  const std::string id = Outbox::Post("service", {{"gems", 90}});
   FileCommit::EndFrame();
-  EXPECT_EQ(told, 0) << "the commit failed";
+  EXPECT_THAT(taken, IsEmpty()) << "the commit failed";
   SetWriteHook({});
   for (int frame = 0; frame < FileCommit::kRetryFrames; ++frame) FileCommit::EndFrame();
-  EXPECT_EQ(told, 1);
+  EXPECT_THAT(taken, ElementsAre(id));
   FileCommit::EndFrame();
-  EXPECT_EQ(told, 1);
+  EXPECT_THAT(taken, ElementsAre(id));
   EXPECT_EQ(Launch(), kAfter);
 }
 
-TEST_F(FileCommitTest, OneFileIsWrittenWithoutARecord) {
+// The service stands outside the process: what it took is written at once to a file of its own.
+TEST_F(FileCommitTest, AKillAtAnyStepSendsTheReportOfACommitThatStandsAndOnlyThen) {
+  const Path service = folder_.Root() / "taken";
+  const auto serve = [&] {
+    Outbox::Serve("service", [&](const Report& report) {
+      std::ofstream(service, std::ios::app) << report.id << ' ' << report.body["gems"] << '\n';
+      return true;
+    });
+  };
+  for (int kill_at = 1; kill_at <= 9; ++kill_at) {
+    SCOPED_TRACE(kill_at);
+    for (const std::string_view name : {"save", "inbox", "autosave"}) ASSERT_TRUE(WriteFile(File(name), "old"));
+    std::filesystem::remove_all(folder_.Root() / "files" / "Books");
+    std::filesystem::remove(service);
+    Stopped([&] {
+      int step = 0;
+      SetWriteHook([&](WriteStep, const Path&, std::size_t) {
+        if (++step == kill_at) _exit(kStopped);
+        return true;
+      });
+      FileCommit::Hold(folder_.Root());
+      serve();
+      Act();
+      Outbox::Post("service", {{"gems", 90}});
+      FileCommit::Flush();
+      _exit(kStopped);
+    });
+    const std::vector<std::string> found = Launch();
+    serve();
+    const std::vector<std::string> lines = Split(ReadFile(service).value_or(""), '\n', EmptyParts::Drop);
+    if (found == kBefore) {
+      EXPECT_THAT(lines, IsEmpty());
+    } else {
+      // Taken before the kill and again at the launch, with one id: the service counts it once.
+      ASSERT_THAT(lines, testing::Not(IsEmpty()));
+      EXPECT_THAT(lines, testing::Each(lines[0]));
+      EXPECT_THAT(lines[0], testing::EndsWith(" 90"));
+    }
+    // Once taken, a later commit leaves it out of the record.
+    FileCommit::Write(File("save"), "later");
+    ASSERT_TRUE(FileCommit::Flush());
+    Launch();
+    serve();
+    EXPECT_EQ(Split(ReadFile(service).value_or(""), '\n', EmptyParts::Drop), lines);
+  }
+}
+
+TEST_F(FileCommitTest, AReportThatAwaitsOutlastsCommitsAndALaunchUntilReleased) {
+  std::vector<std::string> taken;
+  const auto serve = [&] {
+    Outbox::Serve("service", [&](const Report& report) { return taken.push_back(report.id), true; });
+  };
+  FileCommit::Hold(folder_.Root());
+  serve();
+  const std::string held = Outbox::Post("service", {}, "entry");
+  const std::string dropped = Outbox::Post("service", {}, "other entry");
+  ASSERT_TRUE(FileCommit::Flush());
+  Act();
+  ASSERT_TRUE(FileCommit::Flush());
+  EXPECT_THAT(taken, IsEmpty());
+  EXPECT_EQ(Outbox::Awaiting("entry").size(), 1);
+
+  Launch();
+  serve();
+  EXPECT_THAT(taken, IsEmpty());
+  Outbox::Withdraw("other entry");
+  Outbox::Release("entry");
+  EXPECT_THAT(taken, IsEmpty()) << "before the commit";
+  FileCommit::EndFrame();
+  EXPECT_THAT(taken, ElementsAre(held));
+  Launch();
+  serve();
+  EXPECT_THAT(taken, ElementsAre(held));
+  EXPECT_THAT(Outbox::Awaiting("other entry"), IsEmpty());
+}
+
+TEST_F(FileCommitTest, OneFileTakesARecordAndIsWrittenInPlace) {
   std::vector<WriteStep> steps;
   SetWriteHook([&](WriteStep step, const Path&, std::size_t) { return steps.push_back(step), true; });
   FileCommit::Hold(folder_.Root());
@@ -227,8 +311,24 @@ TEST_F(FileCommitTest, OneFileIsWrittenWithoutARecord) {
   EXPECT_EQ(FileCommit::Read(File("save")), "second");
   EXPECT_EQ(ReadFile(File("save")), "old");
   ASSERT_TRUE(FileCommit::Flush());
-  EXPECT_THAT(steps, ElementsAre(WriteStep::File, WriteStep::Rename));
+  EXPECT_THAT(steps, ElementsAre(WriteStep::File, WriteStep::Record, WriteStep::Rename, WriteStep::Remove));
   EXPECT_EQ(ReadFile(File("save")), "second");
+  EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
+TEST_F(FileCommitTest, AFileThatIsNotTextTravelsInTheRecord) {
+  const std::string bytes("\xff\x00\xfe", 3);
+  Stopped([&] {
+    SetWriteHook([](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Rename) _exit(kStopped);
+      return true;
+    });
+    FileCommit::Hold(folder_.Root());
+    FileCommit::Write(File("save"), bytes);
+    FileCommit::Flush();
+  });
+  Launch();
+  EXPECT_EQ(ReadFile(File("save")), bytes);
 }
 
 }  // namespace
