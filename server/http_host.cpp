@@ -34,10 +34,10 @@ constexpr int kThreads = 2;
 // connection past this is closed unread.
 constexpr size_t kMaxPerAddress = 64;
 // Of the open connections, and of what they hold in memory: what they sent that has not been answered yet, whole or
-// not, and what they are to be sent. Past either, the one that has waited longest is dropped, of those that hold more
-// than their receive buffer first: a player's request is small, so it is not the one while it waits for its turn
-// behind large bodies that came after it. Half the files that the process may open, when that is fewer, so that a new
-// connection can always be accepted.
+// not, and what they are to be sent. Past either, the one that has waited longest is dropped, but a small request that
+// has come whole and waits for its turn only after all others: it waits on the server, not on its client, so a
+// player's request is not the one while it waits behind large bodies that came after it. Half the files that the
+// process may open, when that is fewer, so that a new connection can always be accepted.
 constexpr size_t kMaxConnections = 8'192;
 constexpr size_t kMaxHeldBytes = 256 << 20;
 // What an open connection costs beside its buffers: its socket, parser, timer and strand.
@@ -45,7 +45,7 @@ constexpr size_t kConnectionBytes = 2 << 10;
 constexpr auto kIdle = std::chrono::seconds(1);
 constexpr size_t kMaxHeadBytes = 64 << 10;  // The request line and the headers.
 constexpr size_t kReceiveBytes = 16 << 10;
-// What a connection holds with no more than its receive buffer: a request's head and a small body, or a small answer.
+// What a connection holds with no more than its receive buffer: a request's head and a small body.
 constexpr size_t kSmallHolding = kConnectionBytes + kMaxHeadBytes + kReceiveBytes;
 // After a refusal, or an answer that ends the connection, what the client is still sending is read and dropped for a
 // moment, so that it sees the answer instead of a reset connection.
@@ -103,14 +103,15 @@ class Holdings {
   // Past the most connections, the one that has waited longest is dropped first.
   void Join(const std::shared_ptr<Connection>& connection);
   // Whether the connection is still held: past the budget, the one that has waited longest is dropped, which may be
-  // this one.
-  bool Hold(Connection& connection, size_t bytes, SteadyClock::time_point since);
+  // this one. `turn` while its request is whole and waits for its answer.
+  bool Hold(Connection& connection, size_t bytes, SteadyClock::time_point since, bool turn);
   void Leave(Connection& connection);
 
   struct Entry {
     std::weak_ptr<Connection> connection;
     size_t bytes = kConnectionBytes;
     SteadyClock::time_point since = SteadyClock::now();
+    bool spared = false;  // A small request that waits for its turn.
   };
 
   // When the host stops.
@@ -120,14 +121,14 @@ class Holdings {
   // With `mutex_` held; the connection is told once the lock is released, as it may end meanwhile.
   void DropOldest(std::vector<std::shared_ptr<Connection>>& dropped);
   using Ages = std::set<std::pair<SteadyClock::time_point, Connection*>>;
-  Ages& AgesOf(size_t bytes) { return bytes > kSmallHolding ? large_ : small_; }
+  Ages& AgesOf(const Entry& entry) { return entry.spared ? spared_ : others_; }
 
   size_t most_;
   std::mutex mutex_;
   std::unordered_map<Connection*, Entry> entries_;
-  // Of the same, the one that waited longest first: those that hold more than a little, and the others.
-  Ages large_;
-  Ages small_;
+  // Of the same, the one that waited longest first: those spared until the others are gone, and the others.
+  Ages spared_;
+  Ages others_;
   size_t bytes_ = 0;
 };
 
@@ -272,6 +273,7 @@ class Connection final : public std::enable_shared_from_this<Connection> {
                                                              .body = std::move(message.body())});
     for (const auto& field : message) request->headers.emplace_back(field.name_string(), field.value());
     request_ = request;
+    if (!Hold(buffer_.capacity() + request->body.capacity(), /*turn=*/true)) return;
     // Until the answer is sent, nothing more is read, and the deadline waits for it. Nothing but the reply knows of
     // the connection meanwhile, and it holds it weakly, so the connection holds itself.
     timer_.cancel();
@@ -410,9 +412,9 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     });
   }
 
-  bool Hold(size_t bytes) {
+  bool Hold(size_t bytes, bool turn = false) {
     if (closed_) return false;
-    if (shared_.holdings.Hold(*this, kConnectionBytes + bytes, since_)) return true;
+    if (shared_.holdings.Hold(*this, kConnectionBytes + bytes, since_, turn)) return true;
     Close();
     return false;
   }
@@ -454,13 +456,13 @@ void Holdings::Join(const std::shared_ptr<Connection>& connection) {
     const std::scoped_lock lock(mutex_);
     while (entries_.size() >= most_) DropOldest(dropped);
     const Entry& entry = entries_.emplace(connection.get(), Entry{.connection = connection}).first->second;
-    AgesOf(entry.bytes).emplace(entry.since, connection.get());
+    AgesOf(entry).emplace(entry.since, connection.get());
     bytes_ += kConnectionBytes;
   }
   for (const auto& connection : dropped) connection->Drop();
 }
 
-bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_point since) {
+bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_point since, bool turn) {
   std::vector<std::shared_ptr<Connection>> dropped;
   bool held = false;
   {
@@ -468,10 +470,12 @@ bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_poin
     const auto found = entries_.find(&connection);
     if (found == entries_.end()) return false;
     Entry& entry = found->second;
-    if (entry.since != since || &AgesOf(entry.bytes) != &AgesOf(bytes)) {
-      AgesOf(entry.bytes).erase({entry.since, &connection});
-      AgesOf(bytes).emplace(since, &connection);
+    const bool spared = turn && bytes <= kSmallHolding;
+    if (entry.since != since || entry.spared != spared) {
+      AgesOf(entry).erase({entry.since, &connection});
       entry.since = since;
+      entry.spared = spared;
+      AgesOf(entry).emplace(since, &connection);
     }
     bytes_ += bytes - entry.bytes;
     entry.bytes = bytes;
@@ -489,7 +493,7 @@ void Holdings::Leave(Connection& connection) {
   const auto found = entries_.find(&connection);
   if (found == entries_.end()) return;
   bytes_ -= found->second.bytes;
-  AgesOf(found->second.bytes).erase({found->second.since, &connection});
+  AgesOf(found->second).erase({found->second.since, &connection});
   entries_.erase(found);
 }
 
@@ -503,7 +507,7 @@ void Holdings::DropAll() {
 }
 
 void Holdings::DropOldest(std::vector<std::shared_ptr<Connection>>& dropped) {
-  Ages& ages = large_.empty() ? small_ : large_;
+  Ages& ages = others_.empty() ? spared_ : others_;
   const auto oldest = entries_.find(ages.begin()->second);
   ages.erase(ages.begin());
   bytes_ -= oldest->second.bytes;
