@@ -346,6 +346,12 @@ TEST(HttpHostTest, PastTheMemoryBudgetTheLargeRequestThatHasWaitedLongestIsDropp
     writers.push_back(std::make_unique<Client>(host.Port(), fmt::format("127.0.4.{}", writer + 1)));
     writers.back()->Send(fmt::format("PUT /{} HTTP/1.1\r\nHost: a\r\nContent-Length: {}\r\n\r\n", writer, kBody) +
                          body);
+    // Each whole before the next begins, so that they have waited in the order they were sent: the socket may take a
+    // body whole before the server has read a byte of it.
+    for (int wait = 0; wait < 500; ++wait, std::this_thread::sleep_for(1ms)) {
+      const std::scoped_lock lock(mutex);
+      if (waiting.back().url == fmt::format("/{}", writer)) break;
+    }
   }
   for (int wait = 0; wait < 3'000; ++wait, std::this_thread::sleep_for(10ms)) {
     const std::scoped_lock lock(mutex);
