@@ -89,12 +89,15 @@ HttpResponse Backend::Handle(const HttpRequest& request, std::string_view addres
   return Answer(request, address);
 }
 
-void Backend::Serve(HttpRequest request, std::string address, HttpReply reply) {
+void Backend::Serve(const std::shared_ptr<const HttpRequest>& request, std::string address, HttpReply reply) {
   std::string caller;
-  if (std::optional<HttpResponse> answer = Screen(request, address, caller)) return reply.send(*std::move(answer));
-  turns_.Queue(caller, [this, request = std::move(request), address = std::move(address), reply = std::move(reply)] {
-    if (reply.wanted()) reply.send(Answer(request, address));
-  });
+  if (std::optional<HttpResponse> answer = Screen(*request, address, caller)) return reply.send(*std::move(answer));
+  // Held weakly while it waits, so that a connection dropped for the memory it holds frees its body at once.
+  turns_.Queue(caller,
+               [this, waiting = std::weak_ptr(request), address = std::move(address), reply = std::move(reply)] {
+                 const std::shared_ptr<const HttpRequest> held = waiting.lock();
+                 if (held && reply.wanted()) reply.send(Answer(*held, address));
+               });
 }
 
 std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::string_view address,

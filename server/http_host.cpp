@@ -34,9 +34,10 @@ constexpr int kThreads = 2;
 // connection past this is closed unread.
 constexpr size_t kMaxPerAddress = 64;
 // Of the open connections, and of what they hold in memory: what they sent that has not been answered yet, whole or
-// not, and what they are to be sent. Past either, the one that has waited longest is dropped: a player's request comes
-// at once and is answered soon, so it is never the one. Half the files that the process may open, when that is
-// fewer, so that a new connection can always be accepted.
+// not, and what they are to be sent. Past either, the one that has waited longest is dropped, but a small request that
+// has come whole and waits for its turn only after all others: it waits on the server, not on its client, so a
+// player's request is not the one while it waits behind large bodies that came after it. Half the files that the
+// process may open, when that is fewer, so that a new connection can always be accepted.
 constexpr size_t kMaxConnections = 8'192;
 constexpr size_t kMaxHeldBytes = 256 << 20;
 // What an open connection costs beside its buffers: its socket, parser, timer and strand.
@@ -44,6 +45,8 @@ constexpr size_t kConnectionBytes = 2 << 10;
 constexpr auto kIdle = std::chrono::seconds(1);
 constexpr size_t kMaxHeadBytes = 64 << 10;  // The request line and the headers.
 constexpr size_t kReceiveBytes = 16 << 10;
+// What a connection holds with no more than its receive buffer: a request's head and a small body.
+constexpr size_t kSmallHolding = kConnectionBytes + kMaxHeadBytes + kReceiveBytes;
 // After a refusal, or an answer that ends the connection, what the client is still sending is read and dropped for a
 // moment, so that it sees the answer instead of a reset connection.
 constexpr auto kLingerTime = std::chrono::seconds(1);
@@ -100,14 +103,15 @@ class Holdings {
   // Past the most connections, the one that has waited longest is dropped first.
   void Join(const std::shared_ptr<Connection>& connection);
   // Whether the connection is still held: past the budget, the one that has waited longest is dropped, which may be
-  // this one.
-  bool Hold(Connection& connection, size_t bytes, SteadyClock::time_point since);
+  // this one. `turn` while its request is whole and waits for its answer.
+  bool Hold(Connection& connection, size_t bytes, SteadyClock::time_point since, bool turn);
   void Leave(Connection& connection);
 
   struct Entry {
     std::weak_ptr<Connection> connection;
     size_t bytes = kConnectionBytes;
     SteadyClock::time_point since = SteadyClock::now();
+    bool spared = false;  // A small request that waits for its turn.
   };
 
   // When the host stops.
@@ -116,11 +120,15 @@ class Holdings {
  private:
   // With `mutex_` held; the connection is told once the lock is released, as it may end meanwhile.
   void DropOldest(std::vector<std::shared_ptr<Connection>>& dropped);
+  using Ages = std::set<std::pair<SteadyClock::time_point, Connection*>>;
+  Ages& AgesOf(const Entry& entry) { return entry.spared ? spared_ : others_; }
 
   size_t most_;
   std::mutex mutex_;
   std::unordered_map<Connection*, Entry> entries_;
-  std::set<std::pair<SteadyClock::time_point, Connection*>> by_age_;  // Of the same, the one that waited longest first.
+  // Of the same, the one that waited longest first: those spared until the others are gone, and the others.
+  Ages spared_;
+  Ages others_;
   size_t bytes_ = 0;
 };
 
@@ -259,10 +267,13 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     parser_.reset();
     keep_ = message.keep_alive();
     version_ = message.version();
-    HttpRequest request{.method = std::string(message.method_string()),
-                        .url = std::string(message.target()),
-                        .body = std::move(message.body())};
-    for (const auto& field : message) request.headers.emplace_back(field.name_string(), field.value());
+    head_ = message.method() == http::verb::head;
+    auto request = std::make_shared<HttpRequest>(HttpRequest{.method = std::string(message.method_string()),
+                                                             .url = std::string(message.target()),
+                                                             .body = std::move(message.body())});
+    for (const auto& field : message) request->headers.emplace_back(field.name_string(), field.value());
+    request_ = request;
+    if (!Hold(buffer_.capacity() + request->body.capacity(), /*turn=*/true)) return;
     // Until the answer is sent, nothing more is read, and the deadline waits for it. Nothing but the reply knows of
     // the connection meanwhile, and it holds it weakly, so the connection holds itself.
     timer_.cancel();
@@ -286,11 +297,12 @@ class Connection final : public std::enable_shared_from_this<Connection> {
                           const std::shared_ptr<Connection> connection = weak.lock();
                           return connection && !connection->dropped_;
                         }};
-    shared_.service(std::move(request), peer_, std::move(reply));
+    shared_.service(request_, peer_, std::move(reply));
   }
 
   void Answer(HttpResponse response) {
     const std::shared_ptr<Connection> self = std::exchange(waiting_self_, nullptr);
+    request_.reset();
     if (closed_) return;
     since_ = SteadyClock::now();
     if (!response.body_file.empty()) return SendFile(response);
@@ -299,6 +311,8 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     if (!response.content_type.empty()) answer.set(http::field::content_type, response.content_type);
     answer.body() = std::move(response.body);
     answer.prepare_payload();
+    // The answer to HEAD says the length of the body that GET would have, and sends none.
+    if (head_) answer.body() = {};
     if (!Hold(buffer_.capacity() + answer.body().capacity())) return;
     // The answer is held in memory until it is sent, so a client must take it within the deadline too.
     Expire(since_ + shared_.deadline);
@@ -361,6 +375,7 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     answer.set(http::field::connection, "close");
     answer.body() = Json{{"error", {{"code", status}, {"message", reason}}}}.dump();
     answer.prepare_payload();
+    if (parser_ && parser_->is_header_done() && parser_->get().method() == http::verb::head) answer.body() = {};
     Expire(SteadyClock::now() + shared_.deadline);
     http::async_write(socket_, answer, [self = shared_from_this()](const ErrorCode& error, size_t) {
       self->memory_.reset();
@@ -397,15 +412,16 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     });
   }
 
-  bool Hold(size_t bytes) {
+  bool Hold(size_t bytes, bool turn = false) {
     if (closed_) return false;
-    if (shared_.holdings.Hold(*this, kConnectionBytes + bytes, since_)) return true;
+    if (shared_.holdings.Hold(*this, kConnectionBytes + bytes, since_, turn)) return true;
     Close();
     return false;
   }
 
   void Close() {
     const std::shared_ptr<Connection> self = std::exchange(waiting_self_, nullptr);
+    request_.reset();
     if (std::exchange(closed_, true)) return;
     dropped_ = true;
     ErrorCode ignored;
@@ -422,6 +438,7 @@ class Connection final : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_{kMaxHeadBytes + kReceiveBytes};
   std::optional<http::request_parser<http::string_body>> parser_;
   bool keep_ = true;
+  bool head_ = false;  // Whether the request being answered is a HEAD.
   unsigned version_ = 11;
   std::optional<Memory> memory_;
   std::optional<File> file_;
@@ -429,7 +446,8 @@ class Connection final : public std::enable_shared_from_this<Connection> {
   SteadyClock::time_point since_ = SteadyClock::now();
   bool closed_ = false;
   std::atomic<bool> dropped_ = false;
-  std::shared_ptr<Connection> waiting_self_;  // While the request is answered.
+  std::shared_ptr<Connection> waiting_self_;    // While the request is answered.
+  std::shared_ptr<const HttpRequest> request_;  // The same.
 };
 
 void Holdings::Join(const std::shared_ptr<Connection>& connection) {
@@ -438,26 +456,29 @@ void Holdings::Join(const std::shared_ptr<Connection>& connection) {
     const std::scoped_lock lock(mutex_);
     while (entries_.size() >= most_) DropOldest(dropped);
     const Entry& entry = entries_.emplace(connection.get(), Entry{.connection = connection}).first->second;
-    by_age_.emplace(entry.since, connection.get());
+    AgesOf(entry).emplace(entry.since, connection.get());
     bytes_ += kConnectionBytes;
   }
   for (const auto& connection : dropped) connection->Drop();
 }
 
-bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_point since) {
+bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_point since, bool turn) {
   std::vector<std::shared_ptr<Connection>> dropped;
   bool held = false;
   {
     const std::scoped_lock lock(mutex_);
     const auto found = entries_.find(&connection);
     if (found == entries_.end()) return false;
-    bytes_ += bytes - found->second.bytes;
-    found->second.bytes = bytes;
-    if (found->second.since != since) {
-      by_age_.erase({found->second.since, &connection});
-      by_age_.emplace(since, &connection);
-      found->second.since = since;
+    Entry& entry = found->second;
+    const bool spared = turn && bytes <= kSmallHolding;
+    if (entry.since != since || entry.spared != spared) {
+      AgesOf(entry).erase({entry.since, &connection});
+      entry.since = since;
+      entry.spared = spared;
+      AgesOf(entry).emplace(since, &connection);
     }
+    bytes_ += bytes - entry.bytes;
+    entry.bytes = bytes;
     while (bytes_ > kMaxHeldBytes && !entries_.empty()) DropOldest(dropped);
     held = entries_.contains(&connection);
   }
@@ -472,7 +493,7 @@ void Holdings::Leave(Connection& connection) {
   const auto found = entries_.find(&connection);
   if (found == entries_.end()) return;
   bytes_ -= found->second.bytes;
-  by_age_.erase({found->second.since, &connection});
+  AgesOf(found->second).erase({found->second.since, &connection});
   entries_.erase(found);
 }
 
@@ -486,8 +507,9 @@ void Holdings::DropAll() {
 }
 
 void Holdings::DropOldest(std::vector<std::shared_ptr<Connection>>& dropped) {
-  const auto oldest = entries_.find(by_age_.begin()->second);
-  by_age_.erase(by_age_.begin());
+  Ages& ages = others_.empty() ? spared_ : others_;
+  const auto oldest = entries_.find(ages.begin()->second);
+  ages.erase(ages.begin());
   bytes_ -= oldest->second.bytes;
   if (std::shared_ptr<Connection> connection = oldest->second.connection.lock())
     dropped.push_back(std::move(connection));
@@ -587,8 +609,9 @@ HttpHost::HttpHost(HttpService service, const std::string& address, int port,
 
 HttpHost::HttpHost(const HttpHandler& handler, const std::string& address, int port,
                    std::chrono::milliseconds request_deadline)
-    : HttpHost([handler](HttpRequest request, std::string, HttpReply reply) { reply.send(handler(request)); }, address,
-               port, request_deadline) {}
+    : HttpHost([handler](const std::shared_ptr<const HttpRequest>& request, std::string,
+                         HttpReply reply) { reply.send(handler(*request)); },
+               address, port, request_deadline) {}
 
 HttpHost::~HttpHost() = default;
 

@@ -18,8 +18,10 @@ struct HttpReply {
 };
 
 // Takes each request with the address it came from (its bytes, as the socket gives them; empty for none) and answers
-// it through the reply.
-using HttpService = std::function<void(HttpRequest request, std::string address, HttpReply reply)>;
+// it through the reply. The request is the connection's, counted in its memory, until it is answered or dropped: a
+// service that answers later keeps it weakly, so that what a dropped connection sent is freed with it.
+using HttpService =
+    std::function<void(const std::shared_ptr<const HttpRequest>& request, std::string address, HttpReply reply)>;
 
 // Serves from construction to destruction. A few threads read every connection and send every answer, files too,
 // without a thread for any one client: the service is handed each request once it has come whole.

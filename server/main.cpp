@@ -24,11 +24,9 @@ void ServeUntilSignalled(Backend& backend, const std::string& address, int port)
   // A large body or answer goes back to the system once it is freed, rather than staying with the process: the
   // allocator would otherwise raise this bound to the largest block freed so far.
   mallopt(M_MMAP_THRESHOLD, 256 << 10);
-  const HttpHost host(
-      [&backend](HttpRequest request, std::string from, HttpReply reply) {
-        backend.Serve(std::move(request), std::move(from), std::move(reply));
-      },
-      address, port);
+  const HttpHost host([&backend](const std::shared_ptr<const HttpRequest>& request, std::string from,
+                                 HttpReply reply) { backend.Serve(request, std::move(from), std::move(reply)); },
+                      address, port);
   fmt::print("Listening on http://{}:{}\n", address, host.Port());
   std::fflush(stdout);
   int received = 0;

@@ -271,6 +271,14 @@ TEST(HttpHostTest, RefusesARequestFramedLooselyAndReadsAStrictOneOnce) {
   }
 }
 
+TEST(HttpHostTest, AnswersHeadWithoutABodySoThatTheNextAnswerIsRead) {
+  const HttpHost host(Echo, "127.0.0.1", 0);
+  Client client(host.Port());
+  ASSERT_TRUE(client.Send("HEAD /x HTTP/1.1\r\nHost: a\r\n\r\nGET /y HTTP/1.1\r\nHost: a\r\n\r\n"));
+  EXPECT_EQ(client.BodilessStatuses(1), std::vector{200});
+  EXPECT_EQ(client.Answer(), "HTTP/1.1 200 OK GET /y 0");
+}
+
 TEST(HttpHostTest, AClientIsAnsweredWhetherItWaitsToSendItsBodyClosesItsSideOrSpeaksHttp10) {
   const HttpHost host(Echo, "127.0.0.1", 0);
   {
@@ -308,44 +316,65 @@ TEST(HttpHostTest, AClientIsAnsweredWhetherItWaitsToSendItsBodyClosesItsSideOrSp
   }
 }
 
-TEST(HttpHostTest, PastTheMemoryBudgetTheRequestThatHasWaitedLongestIsDropped) {
+TEST(HttpHostTest, PastTheMemoryBudgetTheLargeRequestThatHasWaitedLongestIsDropped) {
   std::mutex mutex;
-  std::vector<std::pair<std::string, HttpReply>> waiting;  // Of requests that a busy backend has not answered yet.
+  struct Waiting {
+    std::string url;
+    std::weak_ptr<const HttpRequest> request;  // Held as a service that answers later holds it.
+    HttpReply reply;
+  };
+  std::vector<Waiting> waiting;  // Of requests that a busy backend has not answered yet.
   const HttpHost host(
-      [&](HttpRequest request, std::string, HttpReply reply) {
+      [&](const std::shared_ptr<const HttpRequest>& request, std::string, HttpReply reply) {
         const std::scoped_lock lock(mutex);
-        waiting.emplace_back(request.url, std::move(reply));
+        waiting.push_back({request->url, request, std::move(reply)});
       },
       "127.0.0.1", 0);
   // Each body is counted whole from its head on, until its answer has gone: 80 of them would hold 320 MiB.
   constexpr size_t kBody = 4 << 20;
   constexpr int kWriters = 80;
   const std::string body(kBody, 'x');
+  // A player's small request that waits for its turn from before the bodies came is not dropped for them.
+  Client player(host.Port(), "127.0.0.200");
+  player.Send("GET /player HTTP/1.1\r\nHost: a\r\n\r\n");
+  for (int wait = 0; wait < 500; ++wait, std::this_thread::sleep_for(10ms)) {
+    const std::scoped_lock lock(mutex);
+    if (!waiting.empty()) break;
+  }
   std::vector<std::unique_ptr<Client>> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.push_back(std::make_unique<Client>(host.Port(), fmt::format("127.0.4.{}", writer + 1)));
     writers.back()->Send(fmt::format("PUT /{} HTTP/1.1\r\nHost: a\r\nContent-Length: {}\r\n\r\n", writer, kBody) +
                          body);
+    // Each whole before the next begins, so that they have waited in the order they were sent: the socket may take a
+    // body whole before the server has read a byte of it.
+    for (int wait = 0; wait < 500; ++wait, std::this_thread::sleep_for(1ms)) {
+      const std::scoped_lock lock(mutex);
+      if (waiting.back().url == fmt::format("/{}", writer)) break;
+    }
   }
-  // The bodies come whole in about the order they were sent, though not exactly: a loaded machine may finish the
-  // last writer's before the one sent just before it.
-  const std::string last = fmt::format("/{}", kWriters - 1);
-  const auto find = [&](std::string_view url) {
-    return std::ranges::find(waiting, url, &std::pair<std::string, HttpReply>::first);
-  };
   for (int wait = 0; wait < 3'000; ++wait, std::this_thread::sleep_for(10ms)) {
     const std::scoped_lock lock(mutex);
-    if (find(last) != waiting.end()) break;
+    if (!waiting.empty() && waiting.back().url == fmt::format("/{}", kWriters - 1)) break;
   }
   {
     const std::scoped_lock lock(mutex);
-    ASSERT_NE(find(last), waiting.end());
-    EXPECT_TRUE(find(last)->second.wanted());
-    EXPECT_FALSE(waiting.front().second.wanted());
-    for (const auto& [url, reply] : waiting) reply.send({.status = 204});
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_EQ(waiting.back().url, fmt::format("/{}", kWriters - 1));
+    ASSERT_GE(waiting.size(), 2U);
+    EXPECT_EQ(waiting.front().url, "/player");
+    EXPECT_TRUE(waiting.front().reply.wanted());
+    EXPECT_TRUE(waiting.back().reply.wanted());
+    EXPECT_FALSE(waiting.back().request.expired());
+    EXPECT_FALSE(waiting[1].reply.wanted());
+    // What the dropped one sent is freed with it, once it has closed, though its answer is still awaited.
+    for (int wait = 0; wait < 100 && !waiting[1].request.expired(); ++wait) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(waiting[1].request.expired());
+    for (const auto& each : waiting) each.reply.send({.status = 204});
   }
   std::vector<int> statuses;
   for (const auto& writer : writers) statuses.push_back(writer->Status());
+  EXPECT_EQ(player.Status(), 204);
   EXPECT_EQ(statuses.front(), 0);
   EXPECT_EQ(statuses.back(), 204);
   EXPECT_GE(std::ranges::count(statuses, 204), 40);
