@@ -84,6 +84,14 @@ bool WriteAndSync(const Path& path, std::string_view content, FileAccess access)
   return WriteWhole(path, content, access, true);
 }
 
+// Removes a new file that will not be renamed into place, and is false, keeping `errno`.
+bool Discard(const Path& next) {
+  const int error = errno;
+  ::unlink(next.c_str());
+  errno = error;
+  return false;
+}
+
 // One flush of all that was written on the disk that holds `root`, folders and renames included.
 bool SyncDisk(const Path& root) {
   const Descriptor entry(root, O_RDONLY | O_DIRECTORY);
@@ -250,10 +258,7 @@ bool WriteRecord(const Path& root, const Record& record) {
       SyncFolder(root)) {
     return true;
   }
-  const int error = errno;
-  ::unlink(next.c_str());
-  errno = error;
-  return false;
+  return Discard(next);
 }
 
 // Once the record's files are on disk, leaves in its place the reports still to be taken, or nothing, renamed over it
@@ -266,10 +271,7 @@ bool ClearRecord(const Path& root) {
   if (rest.empty()) return ::unlink(file.c_str()) == 0 || errno == ENOENT;
   const Path next = NewFileBeside(file, "");
   if (WriteWhole(next, rest, FileAccess::OwnerOnly, false) && ::rename(next.c_str(), file.c_str()) == 0) return true;
-  const int error = errno;
-  ::unlink(next.c_str());
-  errno = error;
-  return false;
+  return Discard(next);
 }
 
 // Writes `content` beside the file and renames it into place, unsynced: the record holds it, and `Apply` flushes the
@@ -280,10 +282,7 @@ bool PutInPlace(const Path& target, const Change& change, std::string_view id) {
       ::rename(next.c_str(), target.c_str()) == 0) {
     return true;
   }
-  const int error = errno;
-  ::unlink(next.c_str());
-  errno = error;
-  return false;
+  return Discard(next);
 }
 
 // Puts the record's files in place and removes what it removes, flushes the disk once, then leaves the rest of the
