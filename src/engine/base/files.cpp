@@ -68,19 +68,34 @@ bool MakeFolders(const Path& folder) {
   return SyncFolder(parent);
 }
 
-// The file's blocks are written over rather than freed and taken again, and only its data and size are synced, so
-// that the disk's journal has little or nothing to write. A file written over halfway is mended by whoever wrote it:
-// the commit's record, or a rename that never happened.
-bool WriteAndSync(const Path& path, std::string_view content, FileAccess access) {
-  const Descriptor file(path, O_WRONLY | O_CREAT, access == FileAccess::OwnerOnly ? 0600 : 0644);
+// Writes `content` as the whole of `path`, made anew, and syncs its data when `sync` says so.
+bool WriteWhole(const Path& path, std::string_view content, FileAccess access, bool sync) {
+  const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, access == FileAccess::OwnerOnly ? 0600 : 0644);
   if (!file || (access == FileAccess::OwnerOnly && ::fchmod(file.Get(), 0600) != 0)) return false;
-  const auto size = static_cast<off_t>(content.size());
-  for (off_t at = 0; !content.empty();) {
-    const ssize_t written = ::pwrite(file.Get(), content.data(), content.size(), at);
+  while (!content.empty()) {
+    const ssize_t written = ::write(file.Get(), content.data(), content.size());
     if (written < 0 && errno != EINTR) return false;
-    if (written > 0) content.remove_prefix(written), at += written;
+    if (written > 0) content.remove_prefix(written);
   }
-  return ::ftruncate(file.Get(), size) == 0 && ::fdatasync(file.Get()) == 0;
+  return !sync || ::fdatasync(file.Get()) == 0;
+}
+
+bool WriteAndSync(const Path& path, std::string_view content, FileAccess access) {
+  return WriteWhole(path, content, access, true);
+}
+
+// Removes a new file that will not be renamed into place, and is false, keeping `errno`.
+bool Discard(const Path& next) {
+  const int error = errno;
+  ::unlink(next.c_str());
+  errno = error;
+  return false;
+}
+
+// One flush of all that was written on the disk that holds `root`, folders and renames included.
+bool SyncDisk(const Path& root) {
+  const Descriptor entry(root, O_RDONLY | O_DIRECTORY);
+  return entry && ::syncfs(entry.Get()) == 0;
 }
 
 bool RemoveNow(const Path& path) {
@@ -232,52 +247,52 @@ std::optional<Record> ReadRecord(const Path& root) {
   return record;
 }
 
-// The record stays in its place: a commit writes it over the rest of the last one and leaves its own rest once done,
-// so that neither needs the folder synced, except when it is made. It holds the new contents, so one sync of it is
-// the commit point, and the outbox rides along.
+// The record is written beside its place, synced and renamed, and the folder synced: that is the commit point. It
+// holds the new contents, so the files need no sync of their own, and the outbox rides along.
 bool WriteRecord(const Path& root, const Record& record) {
   const Path file = root / FileCommit::kRecordName;
+  const Path next = NewFileBeside(file, "");
   const std::string text = RecordText(root, record);
-  std::error_code ignored;
-  const bool made = !std::filesystem::exists(file, ignored);
-  return MakeFolders(root) && Allowed(WriteStep::Record, file, text.size()) &&
-         WriteAndSync(file, text, FileAccess::OwnerOnly) && (!made || SyncFolder(root));
+  if (MakeFolders(root) && Allowed(WriteStep::Record, file, text.size()) &&
+      WriteAndSync(next, text, FileAccess::OwnerOnly) && ::rename(next.c_str(), file.c_str()) == 0 &&
+      SyncFolder(root)) {
+    return true;
+  }
+  return Discard(next);
 }
 
-// Leaves the reports still to be taken in the record, unsynced: a power cut may bring back the whole record instead,
-// whose files are then put in place again as they are, and whose reports their services drop as second copies.
+// Once the record's files are on disk, leaves in its place the reports still to be taken, or nothing, renamed over it
+// unsynced: a power cut may bring back the whole record instead, whose files are then put in place again as they
+// are, and whose reports their services drop as second copies.
 bool ClearRecord(const Path& root) {
   const Path file = root / FileCommit::kRecordName;
   if (!Allowed(WriteStep::Remove, file, 0)) return false;
-  const Descriptor record(file, O_WRONLY | O_TRUNC);
-  if (!record) return errno == ENOENT;
-  const std::string text = RestOfRecord();
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(record.Get(), rest.data(), rest.size());
-    if (written < 0 && errno != EINTR) return false;
-    if (written > 0) rest.remove_prefix(written);
+  const std::string rest = RestOfRecord();
+  if (rest.empty()) return ::unlink(file.c_str()) == 0 || errno == ENOENT;
+  const Path next = NewFileBeside(file, "");
+  if (WriteWhole(next, rest, FileAccess::OwnerOnly, false) && ::rename(next.c_str(), file.c_str()) == 0) return true;
+  return Discard(next);
+}
+
+// Writes `content` beside the file and renames it into place, unsynced: the record holds it, and `Apply` flushes the
+// disk once for all the files of the commit.
+bool PutInPlace(const Path& target, const Change& change, std::string_view id) {
+  const Path next = NewFileBeside(target, id);
+  if (MakeFolders(FolderOf(target)) && WriteWhole(next, *change.content, change.access, false) &&
+      ::rename(next.c_str(), target.c_str()) == 0) {
+    return true;
   }
-  return true;
+  return Discard(next);
 }
 
-// Writes `content` over the file itself: the record holds it, so a kill halfway is mended by the next launch. A new
-// file also needs its folder synced, which `created` tells.
-bool PutInPlace(const Path& target, const Change& change, bool& created) {
-  std::error_code ignored;
-  created = !std::filesystem::exists(target, ignored);
-  return MakeFolders(FolderOf(target)) && WriteAndSync(target, *change.content, change.access);
-}
-
-// Puts the record's files in place and removes what it removes, then leaves the rest of the record. Each step may be
-// done again, so a launch finishes what a kill interrupted. False leaves the record for the next try.
+// Puts the record's files in place and removes what it removes, flushes the disk once, then leaves the rest of the
+// record. Each step may be done again, so a launch finishes what a kill interrupted. False leaves the record for the
+// next try.
 bool Apply(Held& held, const Record& record) {
-  std::set<Path> folders;
   bool done = true;
   for (const auto& [target, change] : record.files) {
-    bool created = false;
     if (change.content) {
-      if (!Allowed(WriteStep::Rename, target, 0) || !PutInPlace(target, change, created)) {
+      if (!Allowed(WriteStep::Rename, target, 0) || !PutInPlace(target, change, record.id)) {
         Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
         done = false;
       }
@@ -285,20 +300,18 @@ bool Apply(Held& held, const Record& record) {
       Log::Error("Could not remove {}: {}", target.string(), std::strerror(errno));
       done = false;
     }
-    if (created || !change.content) folders.insert(FolderOf(target));
   }
   for (const Path& target : record.replace) {
     // The names of the new files were synced before the record: one that is missing has been renamed already.
     const std::optional<Path> next = WaitingFile(held.root, record, target);
     if (!next) continue;
-    folders.insert(FolderOf(target));
     if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next->c_str(), target.c_str()) != 0) {
       Log::Error("Could not replace {}: {}", target.string(), std::strerror(errno));
       done = false;
     }
   }
-  for (const Path& folder : folders) done = SyncFolder(folder) && done;
-  if (done && ClearRecord(held.root)) return true;
+  // The record is cut only once what it put in place lasts a power cut.
+  if (done && SyncDisk(held.root) && ClearRecord(held.root)) return true;
   Log::Error("A commit of {} files waits to be put in place: {}", record.files.size() + record.replace.size(),
              std::strerror(errno));
   return false;
@@ -322,9 +335,8 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
   }
   record.outbox = Outbox::ForRecord();
   if (!WriteRecord(held.root, record)) {
+    // The last record stands as it was, with what it kept of the outbox.
     Log::Error("Could not write the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
-    // What the last record kept of the outbox is kept again.
-    ClearRecord(held.root);
     return false;
   }
   // From here the commit stands: what is not in place now, the next commit or the next launch puts there. Until then

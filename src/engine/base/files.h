@@ -22,11 +22,12 @@ enum class FileAccess { Everyone, OwnerOnly };
 
 // What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
 // or a power cut at any instant finds each file as the last whole commit left it. The commit's record, which holds the
-// new content of each file, the files to remove and the outbox (engine/base/outbox.h), is written over the last
-// record and synced: that one sync is the commit point. Then each file is written in place and synced, the folders of
-// new or removed files synced, and the record cut down to the reports that their services have yet to take. A launch
-// that finds a whole record puts its files in place again. So a commit of N files costs N + 1 syncs, where N files
-// written apart cost 2N, and its reports add none.
+// new content of each file, the files to remove and the outbox (engine/base/outbox.h), is written beside the last
+// record, synced and renamed over it, and the folder synced: that is the commit point. Then each file is written
+// beside its target and renamed, with no sync of its own, the disk is flushed once for them all, and only then is the
+// record cut down to the reports that their services have yet to take. A launch that finds a whole record puts its
+// files in place again. So a commit of any number of files costs three syncs, where N files written apart cost 2N,
+// and its reports add none.
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
@@ -66,13 +67,13 @@ class FileCommit {
 
   // Name of the record, in the folder given to `Hold`.
   static constexpr std::string_view kRecordName = "commit.json";
-  // Ends the name of a new file that a record of an older build left waiting beside its target.
+  // Ends the name of a new file, or record, written beside its target until it is renamed into place.
   static constexpr std::string_view kNewMark = ".commit-new";
 };
 
 // Tests stop the process before a step of a write, or make it fail, through this hook. It sees each file about to be
 // written (its target and size; in a commit, as it joins the record), each commit record, each rename or, in a commit,
-// each file put in place, and each removal; false fails that step as a full disk would.
+// each file renamed into place, and each removal; false fails that step as a full disk would.
 enum class WriteStep { File, Record, Rename, Remove };
 using WriteHook = std::function<bool(WriteStep step, const Path& target, std::size_t bytes)>;
 void SetWriteHook(WriteHook hook);

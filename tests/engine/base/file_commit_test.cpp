@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #include <fstream>
 #include <functional>
 
@@ -302,7 +304,33 @@ TEST_F(FileCommitTest, AReportThatAwaitsOutlastsCommitsAndALaunchUntilReleased) 
   EXPECT_THAT(Outbox::Awaiting("other entry"), IsEmpty());
 }
 
-TEST_F(FileCommitTest, OneFileTakesARecordAndIsWrittenInPlace) {
+// A kill in the middle of the record's own write, here by the limit on a file's size, leaves the last record whole, and
+// the reports that it keeps.
+TEST_F(FileCommitTest, AKillInTheMiddleOfTheRecordKeepsTheReportsOfTheLast) {
+  FileCommit::Hold(folder_.Root());
+  const std::string held = Outbox::Post("service", {}, "entry");
+  ASSERT_TRUE(FileCommit::Flush());
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit no_core{}, limit{.rlim_cur = 4096, .rlim_max = 4096};
+    setrlimit(RLIMIT_CORE, &no_core);
+    FileCommit::Hold(folder_.Root());
+    FileCommit::Write(File("save"), std::string(1 << 16, 'x'));
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FileCommit::Flush();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+  Launch();
+  ASSERT_EQ(Outbox::Awaiting("entry").size(), 1);
+  EXPECT_EQ(Outbox::Awaiting("entry")[0].id, held);
+  EXPECT_EQ(ReadFile(File("save")), "old");
+  EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
+TEST_F(FileCommitTest, OneFileTakesARecordAndIsRenamedIntoPlace) {
   std::vector<WriteStep> steps;
   SetWriteHook([&](WriteStep step, const Path&, std::size_t) { return steps.push_back(step), true; });
   FileCommit::Hold(folder_.Root());
