@@ -68,8 +68,11 @@ bool MakeFolders(const Path& folder) {
   return SyncFolder(parent);
 }
 
-// Writes `content` as the whole of `path`, made anew, and syncs its data when `sync` says so.
-bool WriteWhole(const Path& path, std::string_view content, FileAccess access, bool sync) {
+// What follows the write of a whole file: a sync of its data, the start of its writeback, or nothing.
+enum class Then { Sync, StartWriteback, Nothing };
+
+// Writes `content` as the whole of `path`, made anew.
+bool WriteWhole(const Path& path, std::string_view content, FileAccess access, Then then) {
   const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, access == FileAccess::OwnerOnly ? 0600 : 0644);
   if (!file || (access == FileAccess::OwnerOnly && ::fchmod(file.Get(), 0600) != 0)) return false;
   while (!content.empty()) {
@@ -77,12 +80,45 @@ bool WriteWhole(const Path& path, std::string_view content, FileAccess access, b
     if (written < 0 && errno != EINTR) return false;
     if (written > 0) content.remove_prefix(written);
   }
-  return !sync || ::fdatasync(file.Get()) == 0;
+  if (then == Then::Sync) return ::fdatasync(file.Get()) == 0;
+  // A hint, which asks nothing of the disk's cache: the sync that follows does what it leaves.
+  if (then == Then::StartWriteback) ::sync_file_range(file.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  return true;
 }
 
 bool WriteAndSync(const Path& path, std::string_view content, FileAccess access) {
-  return WriteWhole(path, content, access, true);
+  return WriteWhole(path, content, access, Then::Sync);
 }
+
+// New files synced together, and the folders that are to keep their names or renames: each is written, and its
+// writeback started, before the first waits for the disk, so one journal commit serves them all and the syncs after
+// the first find little left to do.
+class SyncBatch {
+ public:
+  bool Write(const Path& path, std::string_view content, FileAccess access) {
+    if (!WriteWhole(path, content, access, Then::StartWriteback)) return false;
+    files_.push_back(path);
+    return true;
+  }
+  void AddFolder(const Path& folder) { folders_.insert(folder); }
+  // Syncs the data of each file, then each folder.
+  bool Sync() {
+    for (const Path& path : files_) {
+      const Descriptor file(path, O_RDONLY);
+      if (!file || ::fdatasync(file.Get()) != 0) return false;
+    }
+    for (const Path& folder : folders_) {
+      if (!SyncFolder(folder)) return false;
+    }
+    files_.clear();
+    folders_.clear();
+    return true;
+  }
+
+ private:
+  std::vector<Path> files_;
+  std::set<Path> folders_;
+};
 
 // Removes a new file that will not be renamed into place, and is false, keeping `errno`.
 bool Discard(const Path& next) {
@@ -90,12 +126,6 @@ bool Discard(const Path& next) {
   ::unlink(next.c_str());
   errno = error;
   return false;
-}
-
-// One flush of all that was written on the disk that holds `root`, folders and renames included.
-bool SyncDisk(const Path& root) {
-  const Descriptor entry(root, O_RDONLY | O_DIRECTORY);
-  return entry && ::syncfs(entry.Get()) == 0;
 }
 
 bool RemoveNow(const Path& path) {
@@ -113,8 +143,9 @@ struct Change {
   FileAccess access = FileAccess::Everyone;
 };
 
-// What the record holds for the commit `id`: each file's new content, the files to remove, and the outbox. A record
-// written before records held contents names new files that wait beside their targets or in its folder instead.
+// What the record holds for the commit `id`: the files whose new files wait beside them, the files to remove, and the
+// outbox. A record of an older version may hold the new contents of its files instead, or name new files that wait in
+// its folder.
 struct Record {
   std::string id;
   std::map<Path, Change> files;
@@ -161,7 +192,7 @@ Path NewFileBeside(const Path& target, std::string_view id) {
   return next += FileCommit::kNewMark;
 }
 
-// The new file of `target` that an older `record` names, where it waits; nothing once it has been renamed into place.
+// The new file of `target` that `record` names, where it waits; nothing once it has been renamed into place.
 std::optional<Path> WaitingFile(const Path& root, const Record& record, const Path& target) {
   std::error_code ignored;
   for (const Path& next : {NewFileOf(root, target, record.id), NewFileBeside(target, record.id)}) {
@@ -183,23 +214,16 @@ std::string CheckOf(std::string_view bytes) {
   return fmt::format("{:016x}", hash);
 }
 
-// The record's first line is JSON: its id, each file's name and size, the files to remove and the outbox. The new
-// contents follow as they are, one after the other, so that writing them costs no more than a copy.
+// The record's first line is JSON: its id, the files whose new files wait beside them, the files to remove and the
+// outbox, with the check of what follows that line (nothing, in the records written now).
 std::string RecordText(const Path& root, const Record& record) {
-  Json head = {{"commit", record.id}, {"files", Json::array()}, {"remove", Json::array()}, {"outbox", record.outbox}};
-  std::string contents;
+  Json head = {{"commit", record.id}, {"replace", Json::array()}, {"remove", Json::array()}, {"outbox", record.outbox}};
+  for (const Path& path : record.replace) head["replace"].push_back(path.lexically_relative(root).string());
   for (const auto& [path, change] : record.files) {
-    const std::string name = path.lexically_relative(root).string();
-    if (!change.content) {
-      head["remove"].push_back(name);
-      continue;
-    }
-    head["files"].push_back(
-        {{"path", name}, {"bytes", change.content->size()}, {"own", change.access == FileAccess::OwnerOnly}});
-    contents += *change.content;
+    if (!change.content) head["remove"].push_back(path.lexically_relative(root).string());
   }
-  head["check"] = CheckOf(contents);
-  return DumpJson(head) + '\n' + contents;
+  head["check"] = CheckOf("");
+  return DumpJson(head) + '\n';
 }
 
 // What stays in the record once its files are in place: the reports that their services have not taken yet.
@@ -247,20 +271,6 @@ std::optional<Record> ReadRecord(const Path& root) {
   return record;
 }
 
-// The record is written beside its place, synced and renamed, and the folder synced: that is the commit point. It
-// holds the new contents, so the files need no sync of their own, and the outbox rides along.
-bool WriteRecord(const Path& root, const Record& record) {
-  const Path file = root / FileCommit::kRecordName;
-  const Path next = NewFileBeside(file, "");
-  const std::string text = RecordText(root, record);
-  if (MakeFolders(root) && Allowed(WriteStep::Record, file, text.size()) &&
-      WriteAndSync(next, text, FileAccess::OwnerOnly) && ::rename(next.c_str(), file.c_str()) == 0 &&
-      SyncFolder(root)) {
-    return true;
-  }
-  return Discard(next);
-}
-
 // Once the record's files are on disk, leaves in its place the reports still to be taken, or nothing, renamed over it
 // unsynced: a power cut may bring back the whole record instead, whose files are then put in place again as they
 // are, and whose reports their services drop as second copies.
@@ -270,78 +280,121 @@ bool ClearRecord(const Path& root) {
   const std::string rest = RestOfRecord();
   if (rest.empty()) return ::unlink(file.c_str()) == 0 || errno == ENOENT;
   const Path next = NewFileBeside(file, "");
-  if (WriteWhole(next, rest, FileAccess::OwnerOnly, false) && ::rename(next.c_str(), file.c_str()) == 0) return true;
-  return Discard(next);
-}
-
-// Writes `content` beside the file and renames it into place, unsynced: the record holds it, and `Apply` flushes the
-// disk once for all the files of the commit.
-bool PutInPlace(const Path& target, const Change& change, std::string_view id) {
-  const Path next = NewFileBeside(target, id);
-  if (MakeFolders(FolderOf(target)) && WriteWhole(next, *change.content, change.access, false) &&
-      ::rename(next.c_str(), target.c_str()) == 0) {
+  if (WriteWhole(next, rest, FileAccess::OwnerOnly, Then::Nothing) && ::rename(next.c_str(), file.c_str()) == 0) {
     return true;
   }
   return Discard(next);
 }
 
-// Puts the record's files in place and removes what it removes, flushes the disk once, then leaves the rest of the
-// record. Each step may be done again, so a launch finishes what a kill interrupted. False leaves the record for the
-// next try.
+// Puts the record's files in place and removes what it removes, syncs the folders of them all, then leaves the rest of
+// the record. Each step may be done again, so a launch finishes what a kill interrupted. False leaves the record for
+// the next try.
 bool Apply(Held& held, const Record& record) {
   bool done = true;
+  // What an older record holds itself is written beside its target first, and synced, as a commit does before its
+  // record: the renames then find its data on disk.
+  SyncBatch written;
+  std::vector<std::pair<Path, Path>> renames;
   for (const auto& [target, change] : record.files) {
-    if (change.content) {
-      if (!Allowed(WriteStep::Rename, target, 0) || !PutInPlace(target, change, record.id)) {
-        Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
-        done = false;
-      }
-    } else if (!Allowed(WriteStep::Remove, target, 0) || (::unlink(target.c_str()) != 0 && errno != ENOENT)) {
-      Log::Error("Could not remove {}: {}", target.string(), std::strerror(errno));
+    if (!change.content) continue;
+    const Path next = NewFileBeside(target, record.id);
+    if (!Allowed(WriteStep::File, target, change.content->size()) || !MakeFolders(FolderOf(target)) ||
+        !written.Write(next, *change.content, change.access)) {
+      Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
+      Discard(next);
       done = false;
+      continue;
     }
+    renames.emplace_back(next, target);
+  }
+  if (!renames.empty() && !written.Sync()) {
+    Log::Error("Could not sync the files of a commit: {}", std::strerror(errno));
+    return false;
   }
   for (const Path& target : record.replace) {
     // The names of the new files were synced before the record: one that is missing has been renamed already.
-    const std::optional<Path> next = WaitingFile(held.root, record, target);
-    if (!next) continue;
-    if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next->c_str(), target.c_str()) != 0) {
+    if (std::optional<Path> next = WaitingFile(held.root, record, target))
+      renames.emplace_back(*std::move(next), target);
+  }
+  SyncBatch folders;
+  for (const auto& [next, target] : renames) {
+    if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next.c_str(), target.c_str()) != 0) {
       Log::Error("Could not replace {}: {}", target.string(), std::strerror(errno));
       done = false;
     }
   }
+  for (const auto& [target, change] : record.files) {
+    folders.AddFolder(FolderOf(target));
+    if (change.content) continue;
+    if (!Allowed(WriteStep::Remove, target, 0) || (::unlink(target.c_str()) != 0 && errno != ENOENT)) {
+      Log::Error("Could not remove {}: {}", target.string(), std::strerror(errno));
+      done = false;
+    }
+  }
+  // Renames that an earlier process made are synced too: a kill may have come before their folders were.
+  for (const Path& target : record.replace) folders.AddFolder(FolderOf(target));
   // The record is cut only once what it put in place lasts a power cut.
-  if (done && SyncDisk(held.root) && ClearRecord(held.root)) return true;
+  if (done && folders.Sync() && ClearRecord(held.root)) return true;
   Log::Error("A commit of {} files waits to be put in place: {}", record.files.size() + record.replace.size(),
              std::strerror(errno));
   return false;
 }
 
-// Writes `changes` and the outbox as one, once a commit that stands is finished, and hands the reports to their
-// services as soon as the record is on disk: before the files are in place, so that a kill there leaves neither the
-// commit without its reports nor reports of a commit that is lost. False when they are not all in place.
+// Writes `changes` and the outbox as one, once a commit that stands is finished. Each new file is written beside its
+// target, then the record beside its place; they are synced in one batch with the folders of the new files, and the
+// record renamed over the last and its folder synced: that is the commit point. The reports are handed to their
+// services as soon as it lasts: before the files are in place, so that a kill there leaves neither the commit without
+// its reports nor reports of a commit that is lost. False when the files are not all in place.
 bool Commit(Held& held, const std::map<Path, Change>& changes) {
   if (held.standing) {
     if (!Apply(held, *held.standing)) return false;
     held.standing.reset();
   }
   if (changes.empty() && !Outbox::Changed()) return true;
-  Record record{.id = NextCommitId(held), .files = changes};
+  Record record{.id = NextCommitId(held)};
+  const auto undo = [&] {
+    const int error = errno;
+    for (const Path& target : record.replace) ::unlink(NewFileBeside(target, record.id).c_str());
+    errno = error;
+  };
+  SyncBatch batch;
   for (const auto& [target, change] : changes) {
-    if (change.content && !Allowed(WriteStep::File, target, change.content->size())) {
+    if (!change.content) {
+      record.files[target] = {};
+      continue;
+    }
+    const Path next = NewFileBeside(target, record.id);
+    if (!Allowed(WriteStep::File, target, change.content->size()) || !MakeFolders(FolderOf(target)) ||
+        !batch.Write(next, *change.content, change.access)) {
       Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
+      Discard(next);
+      undo();
       return false;
     }
+    record.replace.push_back(target);
+    batch.AddFolder(FolderOf(target));
   }
   record.outbox = Outbox::ForRecord();
-  if (!WriteRecord(held.root, record)) {
+  const Path file = held.root / FileCommit::kRecordName;
+  const Path next = NewFileBeside(file, "");
+  const std::string text = RecordText(held.root, record);
+  const bool synced = MakeFolders(held.root) && Allowed(WriteStep::Record, file, text.size()) &&
+                      batch.Write(next, text, FileAccess::OwnerOnly) && batch.Sync();
+  if (!synced || ::rename(next.c_str(), file.c_str()) != 0) {
     // The last record stands as it was, with what it kept of the outbox.
     Log::Error("Could not write the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
+    Discard(next);
+    undo();
     return false;
   }
   // From here the commit stands: what is not in place now, the next commit or the next launch puts there. Until then
   // it is not counted as written, and its changes stay held. Reads see it while the reports are handed over.
   held.standing = std::move(record);
+  if (!SyncFolder(held.root)) {
+    // The record may last a power cut or not: its files stay, and its reports wait for a commit known to last.
+    Log::Error("Could not sync the record of a commit: {}", std::strerror(errno));
+    return false;
+  }
   Outbox::Committed();
   if (!Apply(held, *held.standing)) return false;
   held.standing.reset();
@@ -387,8 +440,10 @@ void FileCommit::Hold(const Path& root) {
   if (std::optional<Record> record = ReadRecord(held.root)) {
     Outbox::Restore(record->outbox);
     if (!record->files.empty() || !record->replace.empty()) {
-      Log::Info("Finishing a commit of {} files that a stop interrupted",
-                record->files.size() + record->replace.size());
+      const bool waiting = !record->files.empty() || std::ranges::any_of(record->replace, [&](const Path& target) {
+        return WaitingFile(held.root, *record, target).has_value();
+      });
+      if (waiting) Log::Info("Finishing a commit that a stop interrupted");
       // One that cannot be finished now stands until it can, and reads see it.
       if (!Apply(held, *record)) held.standing = std::move(record);
     }

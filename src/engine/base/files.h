@@ -21,13 +21,14 @@ enum class FileAccess { Everyone, OwnerOnly };
 [[nodiscard]] bool WriteFile(const Path& path, std::string_view content, FileAccess access = FileAccess::Everyone);
 
 // What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
-// or a power cut at any instant finds each file as the last whole commit left it. The commit's record, which holds the
-// new content of each file, the files to remove and the outbox (engine/base/outbox.h), is written beside the last
-// record, synced and renamed over it, and the folder synced: that is the commit point. Then each file is written
-// beside its target and renamed, with no sync of its own, the disk is flushed once for them all, and only then is the
-// record cut down to the reports that their services have yet to take. A launch that finds a whole record puts its
-// files in place again. So a commit of any number of files costs three syncs, where N files written apart cost 2N,
-// and its reports add none.
+// or a power cut at any instant finds each file as the last whole commit left it. Each new file is written beside its
+// target, then the commit's record beside the last record: it names the new files and the files to remove, and holds
+// the outbox (engine/base/outbox.h). Their writeback starts as each is written, and they are synced in one batch with
+// the folders of the new files; then the record is renamed over the last one and its folder synced: that is the commit
+// point. Then each new file is renamed into place, their folders are synced, and only then is the record cut down to
+// the reports that their services have yet to take. A launch that finds a whole record renames into place what still
+// waits beside its target, or writes and renames the contents that a record of an older version holds. Of the syncs of
+// one batch only the first waits long: the others find their data written already. Its reports add no sync.
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
@@ -72,8 +73,8 @@ class FileCommit {
 };
 
 // Tests stop the process before a step of a write, or make it fail, through this hook. It sees each file about to be
-// written (its target and size; in a commit, as it joins the record), each commit record, each rename or, in a commit,
-// each file renamed into place, and each removal; false fails that step as a full disk would.
+// written (its target and size; in a commit, as its new file is written beside it), each commit record, each rename
+// or, in a commit, each file renamed into place, and each removal; false fails that step as a full disk would.
 enum class WriteStep { File, Record, Rename, Remove };
 using WriteHook = std::function<bool(WriteStep step, const Path& target, std::size_t bytes)>;
 void SetWriteHook(WriteHook hook);

@@ -85,7 +85,7 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
   ASSERT_TRUE(FileCommit::Flush());
   SetWriteHook({});
   ASSERT_EQ(Launch(), kAfter);
-  // Three files joining the record, the record, three files put in place and a removal, and the record's emptying.
+  // Three new files written beside their targets, the record, three renames and a removal, and the record's emptying.
   ASSERT_EQ(steps, 9);
 
   int before = 0, after = 0;
@@ -315,7 +315,8 @@ TEST_F(FileCommitTest, AKillInTheMiddleOfTheRecordKeepsTheReportsOfTheLast) {
     const rlimit no_core{}, limit{.rlim_cur = 4096, .rlim_max = 4096};
     setrlimit(RLIMIT_CORE, &no_core);
     FileCommit::Hold(folder_.Root());
-    FileCommit::Write(File("save"), std::string(1 << 16, 'x'));
+    FileCommit::Write(File("save"), "new");
+    Outbox::Post("service", {{"text", std::string(1 << 16, 'x')}});
     setrlimit(RLIMIT_FSIZE, &limit);
     FileCommit::Flush();
     _exit(0);
@@ -344,19 +345,23 @@ TEST_F(FileCommitTest, OneFileTakesARecordAndIsRenamedIntoPlace) {
   EXPECT_THAT(Leftovers(), IsEmpty());
 }
 
-TEST_F(FileCommitTest, AFileThatIsNotTextTravelsInTheRecord) {
+// As the last version wrote them: the new contents, here not text, after a line of names and sizes with their check.
+TEST_F(FileCommitTest, ARecordThatHoldsTheContentsOfItsFilesIsFinished) {
   const std::string bytes("\xff\x00\xfe", 3);
-  Stopped([&] {
-    SetWriteHook([](WriteStep step, const Path&, std::size_t) {
-      if (step == WriteStep::Rename) _exit(kStopped);
-      return true;
-    });
-    FileCommit::Hold(folder_.Root());
-    FileCommit::Write(File("save"), bytes);
-    FileCommit::Flush();
-  });
-  Launch();
-  EXPECT_EQ(ReadFile(File("save")), bytes);
+  const std::string head = R"({"commit": "b3", "files": [{"path": "files/Data/save", "bytes": 3, "own": true}], )"
+                           R"("remove": ["files/Data/autosave"], "outbox": [], "check": "f920331be414d2fc"})";
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName, head + '\n' + bytes));
+  EXPECT_EQ(FileCommit::ReadAsFound(folder_.Root(), File("save")), bytes);
+  EXPECT_EQ(Launch(), (std::vector<std::string>{bytes, "old", "none", "none"}));
+  EXPECT_EQ(std::filesystem::status(File("save")).permissions() & std::filesystem::perms::group_read,
+            std::filesystem::perms::none);
+  EXPECT_FALSE(std::filesystem::exists(folder_.Root() / FileCommit::kRecordName));
+  EXPECT_THAT(Leftovers(), IsEmpty());
+
+  // Torn: no commit.
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName, head + '\n' + bytes.substr(0, 2)));
+  ASSERT_TRUE(WriteFile(File("save"), "old"));
+  EXPECT_EQ(Launch()[0], "old");
 }
 
 }  // namespace
