@@ -34,6 +34,8 @@ constexpr std::chrono::milliseconds kMayHaveLeft = kRecordsKept - std::chrono::d
 // The records' format: users, each with the contents that their orders granted, each with its orders' names. An older
 // version kept an object of order names, each with its grants.
 constexpr char kUsers[] = "users";
+// Written beside them by the versions that number orders; an older version rewrites the records without it.
+constexpr char kNumbered[] = "numbered";
 // Beside the records, and apart from them, as an older version rewrites those without what it does not know: for each
 // user and each origin, the number up to which the save holds every order of that origin and whose records have gone,
 // with what those orders granted together (each set of contents with the number of orders that granted it).
@@ -41,9 +43,11 @@ constexpr char kGoneKey[] = "ordersgone";
 constexpr char kUpTo[] = "upto";
 constexpr char kGranted[] = "granted";
 // This device's own random name, in the preferences: with the user, it makes the origin of the orders paid here.
+// Each begins with a letter that no hexadecimal digit is, so that either reads as what it is among the save's values.
 constexpr char kDeviceKey[] = "orders/device";
 constexpr std::size_t kDeviceBytes = 8;
-constexpr std::size_t kOriginChars = 10;
+constexpr std::size_t kDeviceChars = 15;
+constexpr std::size_t kOriginChars = 9;
 // An entry that lists no origin is still an entry: it holds back every drop until that device's save has read them.
 constexpr char kNoOrigin[] = "none";
 
@@ -80,10 +84,10 @@ std::optional<Sequence> SequenceOf(std::string_view order) {
 // The name without its origin and number: as the store reports the order again.
 std::string BaseOf(std::string_view order) {
   std::string base(order);
-  if (const std::optional<Sequence> sequence = SequenceOf(order)) base.erase(sequence->from, sequence->to - sequence->from);
+  if (const std::optional<Sequence> sequence = SequenceOf(order))
+    base.erase(sequence->from, sequence->to - sequence->from);
   return base;
 }
-
 
 // What a save's orders of one origin that have gone granted, and up to which number.
 struct Mark {
@@ -104,7 +108,8 @@ Marks MarksIn(const Json& prefs) {
       Mark& mark = marks[user][origin];
       mark.up_to = *up_to;
       for (const auto& [contents, count] : Member(gone, kGranted).items()) {
-        if (count.is_number_integer() && count.get<std::int64_t>() > 0) mark.granted[contents] = count.get<std::int64_t>();
+        if (count.is_number_integer() && count.get<std::int64_t>() > 0)
+          mark.granted[contents] = count.get<std::int64_t>();
       }
     }
   }
@@ -226,7 +231,7 @@ std::string TextOf(Records records) {
     Json& line = users[record.user][DumpJson(record.grants)];
     line = line.is_string() ? line.get<std::string>() + " " + order : order;
   }
-  return records.empty() ? "" : DumpJson(Json{{kUsers, users}});
+  return records.empty() ? "" : DumpJson(Json{{kUsers, users}, {kNumbered, true}});
 }
 
 void WriteRecords(Records records) {
@@ -282,15 +287,14 @@ std::map<std::string, std::int64_t, std::less<>> TakenIn(const Records& records,
 bool ForgetCovered(Records& records, const Marks& marks, std::string_view user) {
   return std::erase_if(records, [&](const auto& entry) {
            const std::optional<Sequence> sequence = SequenceOf(entry.first);
-           return entry.second.user == user && sequence &&
-                  sequence->number <= UpTo(marks, user, sequence->origin);
+           return entry.second.user == user && sequence && sequence->number <= UpTo(marks, user, sequence->origin);
          }) > 0;
 }
 
 std::string Device() {
   std::string device = Prefs::GetString(kDeviceKey);
   if (device.empty()) {
-    device = ToHex(Random::SecureBytes(kDeviceBytes));
+    device = "z" + ToHex(Random::SecureBytes(kDeviceBytes)).substr(0, kDeviceChars);
     Prefs::SetString(kDeviceKey, device);
     Prefs::Save();
   }
@@ -298,7 +302,7 @@ std::string Device() {
 }
 
 std::string OriginOf(std::string_view user) {
-  return ToHex(Sha256(Device() + "/" + std::string(user))).substr(0, kOriginChars);
+  return "o" + ToHex(Sha256(Device() + "/" + std::string(user))).substr(0, kOriginChars);
 }
 
 // Apart from what is left to a mark, the orders between the two numbers that a save lacks.
@@ -445,6 +449,11 @@ void TakeMarks(const Json& other, std::string_view user) {
 
 std::string ThisDevice() { return Device(); }
 
+bool WrittenByOlderVersion(const Json& prefs) {
+  const std::optional<Json> text = TryParseJson(AsText(Member(prefs, kContentsKey)).value_or(""));
+  return text && text->is_object() && !text->empty() && !text->contains(kNumbered);
+}
+
 bool SameOrder(std::string_view a, std::string_view b) { return a == b || BaseOf(a) == BaseOf(b); }
 
 std::string Numbered(std::string_view order) {
@@ -478,7 +487,8 @@ Json Dropped(Json prefs, std::string_view user, const Json& devices) {
   bool changed = false;
   for (const auto& [origin, held] : TakenIn(records, marks, user)) {
     std::int64_t gone = held;
-    for (const auto& [device, entry] : devices.items()) gone = std::min(gone, AsInteger(Member(entry, origin)).value_or(0));
+    for (const auto& [device, entry] : devices.items())
+      gone = std::min(gone, AsInteger(Member(entry, origin)).value_or(0));
     Mark& mark = marks[std::string(user)][origin];
     if (gone <= mark.up_to) continue;
     for (auto it = records.begin(); it != records.end();) {
@@ -561,9 +571,8 @@ bool Has(const services::Purchase& purchase) {
 bool Kept(const services::Purchase& purchase) {
   if (!App::Game()->Dirty()) return true;
   const std::string base = NameOf(purchase);
-  return std::ranges::any_of(Names(), [&](const std::string& order) {
-    return SameOrder(order, base) && EarlyGrants::Keeps(order);
-  });
+  return std::ranges::any_of(
+      Names(), [&](const std::string& order) { return SameOrder(order, base) && EarlyGrants::Keeps(order); });
 }
 
 void Remember(const std::string& order) {

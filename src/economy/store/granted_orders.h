@@ -37,6 +37,8 @@ std::string Numbered(std::string_view order);
 bool SameOrder(std::string_view a, std::string_view b);
 // This device's name among those that hold a user's save ("orderdevices" in the user's node).
 std::string ThisDevice();
+// Whether an older version, which neither numbers orders nor weighs marks, wrote the records of `prefs`.
+bool WrittenByOlderVersion(const Json& prefs);
 
 // What each order that the saved game lists granted, and under whom, uploaded with it, so that a device that keeps its
 // own save over another's can grant the other's orders in it. A numbered order's record stays until every device

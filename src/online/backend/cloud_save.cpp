@@ -76,13 +76,21 @@ Json Updated(Json node, const std::map<std::string, Json>& changes) {
 // The devices that hold the user's save, each with how far its save holds the account's numbered orders.
 constexpr char kOrderDevices[] = "orderdevices";
 
+// Stands for every device of an older version that holds the user's save: it neither writes an entry nor weighs marks,
+// and would grant a dropped order again, or lose it, so nothing is dropped once one has written the node after a
+// version that lists devices (a node that lists none was last written before the first of them).
+constexpr char kOlderVersion[] = "olderversion";
+
 // The node with this device's entry among those that hold the user's save, as the save written holds its orders, and
 // without the records of orders that every entry's save holds, which marks stand for. Other devices' entries stay as
-// they are.
-Json WithOrdersTaken(Json node, const std::string& user) {
+// they are. `cloud` is the node as read.
+Json WithOrdersTaken(Json node, const std::string& user, const Json& cloud) {
   if (!node.is_object() || !Member(node, "prefs").is_object()) return node;
   Json& devices = node[kOrderDevices];
   devices = devices.is_structured() ? WithoutLists(devices) : Json::object();
+  if (!devices.empty() && GrantedOrders::WrittenByOlderVersion(Member(cloud, "prefs"))) {
+    devices[kOlderVersion] = {{"none", 0}};
+  }
   devices[GrantedOrders::ThisDevice()] = GrantedOrders::Taken(node["prefs"], user);
   node["prefs"] = GrantedOrders::Dropped(std::move(node["prefs"]), user, devices);
   return node;
@@ -330,7 +338,7 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   const auto change = [tree, user, seen = cloud_.state.check_progress,
                        extra = cloud_.state.extra](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
-    return WithOrdersTaken(Updated(OverNode(tree, cloud), extra), user);
+    return WithOrdersTaken(Updated(OverNode(tree, cloud), extra), user, cloud);
   };
   const auto on_completed = [this, check, user, mark, grants, extra = cloud_.state.extra](
                                 bool ok, bool written, const Json& node, const std::string& tag) {
@@ -578,7 +586,7 @@ void FirebaseManager::UploadUnsent() {
   const std::string user = PlayerId();
   const auto change = [this, body, user, extra = cloud_.state.extra](const Json& cloud) -> std::optional<Json> {
     if (!HoldsSaveSeenHere(user, Member(cloud, "progress")) || AsksForCloudSave(cloud)) return std::nullopt;
-    return WithOrdersTaken(Updated(OverNode(body, cloud), extra), user);
+    return WithOrdersTaken(Updated(OverNode(body, cloud), extra), user, cloud);
   };
   const auto on_completed = [this, grants, mark, user, extra = cloud_.state.extra](
                                 bool ok, bool written, const Json& node, const std::string& tag) {

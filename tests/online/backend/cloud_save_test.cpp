@@ -179,7 +179,10 @@ TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
   const Json dropped = GrantedOrders::Dropped(all, "robin", ParseJson(R"({"phone": {"p": 4}, "tablet": {"p": 2}})"));
   EXPECT_EQ(GrantedOrders::Taken(dropped, "robin"), ParseJson(R"({"p": 4, "t": 1})"));
   EXPECT_EQ(ParseJson(AsText(dropped["ordersgone"]).value()), ParseJson(gone(2, 2)));
-  EXPECT_LT(AsText(dropped["ordergrants"])->size(), AsText(all["ordergrants"])->size());
+  const std::string records = AsText(dropped["ordergrants"]).value();
+  EXPECT_EQ(records.find("~p.1@"), std::string::npos);
+  EXPECT_EQ(records.find("~p.2@"), std::string::npos);
+  EXPECT_NE(records.find("~p.3@"), std::string::npos);
   // t is not held by the phone, and nothing of sam's is dropped for robin.
   EXPECT_EQ(GrantedOrders::Dropped(all, "robin", ParseJson(R"({"phone": {"none": 0}})")), all);
   const Json everything = GrantedOrders::Dropped(all, "robin", ParseJson(R"({"phone": {"p": 4, "t": 1}})"));
@@ -204,10 +207,14 @@ TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
       {prefs({p3}, gone(2, 2)), prefs({}, gone(4, 3, 1)), 110},
       {prefs({}, gone(4, 3, 1)), prefs({p3}, gone(2, 2)), 0},
       // Another user's marks are not this one's.
-      {prefs({}), prefs({}, R"({"sam": {"s": {"upto": 1, "granted": {"[{\"items\":[{\"key\":\"gems\",\"quantity\":40}]}]": 1}}}})"), 0},
+      {prefs({}),
+       prefs({},
+             R"({"sam": {"s": {"upto": 1, "granted": {"[{\"items\":[{\"key\":\"gems\",\"quantity\":40}]}]": 1}}}})"),
+       0},
   };
   for (const auto& [kept, other, lacks] : cases) {
-    EXPECT_EQ(gems(GrantedOrders::MissingFrom(kept, other, "robin")), lacks) << DumpJson(kept) << " " << DumpJson(other);
+    EXPECT_EQ(gems(GrantedOrders::MissingFrom(kept, other, "robin")), lacks)
+        << DumpJson(kept) << " " << DumpJson(other);
   }
   EXPECT_TRUE(GrantedOrders::SameOrder("a~p.1@1", "a@1"));
   EXPECT_FALSE(GrantedOrders::SameOrder("a~p.1@1", "b@1"));
