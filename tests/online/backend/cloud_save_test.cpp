@@ -218,6 +218,10 @@ TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
   }
   EXPECT_TRUE(GrantedOrders::SameOrder("a~p.1@1", "a@1"));
   EXPECT_FALSE(GrantedOrders::SameOrder("a~p.1@1", "b@1"));
+  // Records that this version writes say so; an older version's rewrite of them does not.
+  EXPECT_TRUE(GrantedOrders::WrittenByOlderVersion(all));
+  EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(dropped));
+  EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(everything));
 }
 
 class CloudSaveTest : public OnlineTest {
