@@ -13,7 +13,10 @@ constexpr std::string_view kVolatileKeys[] = {"playtimeSeconds", "analyticsinsta
                                               // The version of the downloaded content, which is left out too.
                                               "__pcm_manifest_version__",
                                               // The live event's copy of the backend's wallet, fetched at a launch.
-                                              "wallet"};
+                                              "wallet",
+                                              // How far each device's save holds the account's orders, which
+                                              // follows from when its uploads went rather than from what was played.
+                                              "orderdevices"};
 
 // The count of launches, which a launch raises and the next save of any kind writes: a grant that a relaunch finishes
 // saves it with one launch more than a grant made at once. So the saved game's count, and its copy in the summary
@@ -53,7 +56,10 @@ std::string Steady(const std::string& text, const std::string& uid) {
   // The device's name in the user's node, and the origin of its orders, which follows from it and the user.
   static const RE2 order_device(R"(\bz[0-9a-f]{15}\b)");
   static const RE2 order_origin(R"(\bo[0-9a-f]{9}\b)");
+  // The same, as the node's other keys that the device keeps in a text.
+  static const RE2 order_devices(R"("orderdevices":\{(?:[^{}]|\{[^{}]*\})*\},?)");
   std::string steady = uid.empty() ? text : ReplaceAll(text, uid, "$uid");
+  RE2::GlobalReplace(&steady, order_devices, "");
   RE2::GlobalReplace(&steady, test_order, "TEST-I-");
   RE2::GlobalReplace(&steady, order_device, "zD");
   RE2::GlobalReplace(&steady, order_origin, "oO");

@@ -45,6 +45,7 @@ constexpr char kGranted[] = "granted";
 // This device's own random name, in the preferences: with the user, it makes the origin of the orders paid here.
 // Each begins with a letter that no hexadecimal digit is, so that either reads as what it is among the save's values.
 constexpr char kDeviceKey[] = "orders/device";
+constexpr char kLastNumberKey[] = "orders/last/";
 constexpr std::size_t kDeviceBytes = 8;
 constexpr std::size_t kDeviceChars = 15;
 constexpr std::size_t kOriginChars = 9;
@@ -295,8 +296,9 @@ std::string Device() {
   std::string device = Prefs::GetString(kDeviceKey);
   if (device.empty()) {
     device = "z" + ToHex(Random::SecureBytes(kDeviceBytes)).substr(0, kDeviceChars);
+    // Committed at once: an upload may name it before the frame's commit.
     Prefs::SetString(kDeviceKey, device);
-    Prefs::Save();
+    Prefs::Flush();
   }
   return device;
 }
@@ -470,6 +472,12 @@ std::string Numbered(std::string_view order) {
   for (const std::string& name : Names()) count(name);
   for (const auto& [name, record] : StoredRecords()) count(name);
   for (const std::string& name : HeldOrders::Names()) count(name);
+  // The saved game may have let the origin's orders go, as one kept over another user's does: the device remembers
+  // the last number too, in the commit that holds the order.
+  const std::string key = std::string(kLastNumberKey) + origin;
+  last = std::max<std::int64_t>(last, ParseInt64(Prefs::GetString(key)).value_or(0));
+  Prefs::SetString(key, std::to_string(last + 1));
+  Prefs::Save();
   return fmt::format("{}~{}.{}{}", order.substr(0, at), origin, last + 1, order.substr(at));
 }
 

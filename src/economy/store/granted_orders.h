@@ -31,7 +31,8 @@ void Remember(const std::string& order);
 std::vector<std::string> Names();
 
 // The name of an order paid or claimed now: under a user, it carries its origin (this device and that user) and its
-// number among the origin's orders, one more than any that the saved game or the orders held here know.
+// number among the origin's orders, one more than any that the saved game, the orders held here or the device's own
+// count of them know.
 std::string Numbered(std::string_view order);
 // Whether two names are of one order: the store reports an order again by its name without the origin and number.
 bool SameOrder(std::string_view a, std::string_view b);
