@@ -51,6 +51,8 @@ constexpr std::size_t kDeviceChars = 15;
 constexpr std::size_t kOriginChars = 9;
 // An entry that lists no origin is still an entry: it holds back every drop until that device's save has read them.
 constexpr char kNoOrigin[] = "none";
+// In another device's entry: the uploads of others since its own.
+constexpr char kBehind[] = "behind";
 
 // What an order granted, and under whom.
 struct Record {
@@ -486,6 +488,25 @@ Json Taken(const Json& prefs, std::string_view user) {
   for (const auto& [origin, up_to] : TakenIn(RecordsIn(prefs), MarksIn(prefs), user)) taken[origin] = up_to;
   if (taken.empty()) taken[kNoOrigin] = 0;
   return taken;
+}
+
+Json Listed(Json devices, const std::string& device, Json taken) {
+  if (!devices.is_object()) devices = Json::object();
+  for (auto it = devices.begin(); it != devices.end();) {
+    if (!it->is_object()) {
+      it = devices.erase(it);
+      continue;
+    }
+    const std::int64_t behind = AsInteger(Member(*it, kBehind)).value_or(0) + 1;
+    if (behind > kMostUploadsBehind) {
+      it = devices.erase(it);
+      continue;
+    }
+    (*it)[kBehind] = behind;
+    ++it;
+  }
+  devices[device] = std::move(taken);
+  return devices;
 }
 
 Json Dropped(Json prefs, std::string_view user, const Json& devices) {

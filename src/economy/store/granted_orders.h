@@ -57,6 +57,11 @@ std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std
 void TakeMarks(const Json& other, std::string_view user);
 // For each origin of `user`'s orders, the number up to which `prefs` holds every one: a device's entry in the node.
 Json Taken(const Json& prefs, std::string_view user);
+// The node's devices ("orderdevices") once `device` has written its entry: what its save holds (as `Taken` gives).
+// Every other entry is one upload further behind; one that has fallen this far behind goes, as a device that is not
+// listed merges by the marks all the same, and only holds the drops back while it is listed.
+inline constexpr int kMostUploadsBehind = 1000;
+Json Listed(Json devices, const std::string& device, Json taken);
 // `prefs` without the records of `user`'s orders that every entry of `devices` (origin to number, as `Taken` gives)
 // and `prefs` itself hold: each origin's are left to a mark, its number with what they granted together.
 Json Dropped(Json prefs, std::string_view user, const Json& devices);

@@ -78,7 +78,8 @@ constexpr char kOrderDevices[] = "orderdevices";
 
 // Stands for every device of an older version that holds the user's save: it neither writes an entry nor weighs marks,
 // and would grant a dropped order again, or lose it, so nothing is dropped once one has written the node after a
-// version that lists devices (a node that lists none was last written before the first of them).
+// version that lists devices (a node that lists none was last written before the first of them). It never falls
+// behind.
 constexpr char kOlderVersion[] = "olderversion";
 
 // The node with this device's entry among those that hold the user's save, as the save written holds its orders, and
@@ -88,17 +89,22 @@ Json WithOrdersTaken(Json node, const std::string& user, const Json& cloud) {
   if (!node.is_object() || !Member(node, "prefs").is_object()) return node;
   Json& devices = node[kOrderDevices];
   devices = devices.is_structured() ? WithoutLists(devices) : Json::object();
-  if (!devices.empty() && GrantedOrders::WrittenByOlderVersion(Member(cloud, "prefs"))) {
-    devices[kOlderVersion] = {{"none", 0}};
-  }
-  devices[GrantedOrders::ThisDevice()] = GrantedOrders::Taken(node["prefs"], user);
+  const bool older_version = !devices.empty() && GrantedOrders::WrittenByOlderVersion(Member(cloud, "prefs"));
+  devices =
+      GrantedOrders::Listed(std::move(devices), GrantedOrders::ThisDevice(), GrantedOrders::Taken(node["prefs"], user));
+  if (older_version) devices[kOlderVersion] = {{"none", 0}};
   node["prefs"] = GrantedOrders::Dropped(std::move(node["prefs"]), user, devices);
   return node;
 }
 
-// Whether the node lists this device as holding all that `prefs`, a save taken from it, holds of its orders.
-bool ListsAsTaken(const Json& node, const Json& prefs, const std::string& user) {
-  return Member(Member(node, kOrderDevices), GrantedOrders::ThisDevice()) == GrantedOrders::Taken(prefs, user);
+// Whether listing this device as holding what `prefs`, the save taken from `node`, holds of its orders would let some
+// of the node's records go.
+bool LetsRecordsGo(const Json& node, const Json& prefs, const std::string& user) {
+  const Json& devices = Member(node, kOrderDevices);
+  const Json listed = GrantedOrders::Listed(devices.is_structured() ? WithoutLists(devices) : Json::object(),
+                                            GrantedOrders::ThisDevice(), GrantedOrders::Taken(prefs, user));
+  const Json& records = Member(node, "prefs");
+  return GrantedOrders::Dropped(records, user, listed) != records;
 }
 
 // Whether the cloud's node, as read, may replace the saved game here; it logs why not.
@@ -506,10 +512,10 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   CloudSync::ConfirmUpload(PlayerId(), mark);
   cloud_.KnowNode(PlayerId(), snapshot, std::exchange(cloud_.state.download_tag, {}));
   cloud_.state.last_sent = mark;
-  // The save read back is held here now: the node is to list this device as holding its orders, so that their
-  // records may go once every device's save does.
+  // The save read back is held here now: when the node, listing this device as holding its orders, would let some of
+  // their records go, the save goes up again at once; otherwise this device's entry waits for its next upload.
   if (overwrite_status) cloud_.state.forced_node = snapshot;
-  if (overwrite_status || !ListsAsTaken(snapshot, Member(game->Savegame(), "prefs"), user)) {
+  if (overwrite_status || LetsRecordsGo(snapshot, Member(game->Savegame(), "prefs"), user)) {
     StartRoutine(SendTakenSave(cloud_.state.check));
   }
 }

@@ -218,6 +218,17 @@ TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
   }
   EXPECT_TRUE(GrantedOrders::SameOrder("a~p.1@1", "a@1"));
   EXPECT_FALSE(GrantedOrders::SameOrder("a~p.1@1", "b@1"));
+  // Each upload lists its device; the others fall one upload behind, and go once they have fallen far behind.
+  Json devices = GrantedOrders::Listed(Json(), "phone", ParseJson(R"({"p": 4})"));
+  devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 2})"));
+  EXPECT_EQ(devices, ParseJson(R"({"phone": {"p": 4, "behind": 1}, "tablet": {"p": 2}})"));
+  EXPECT_EQ(GrantedOrders::Dropped(all, "robin", devices), dropped);
+  for (int upload = 1; upload < GrantedOrders::kMostUploadsBehind; ++upload) {
+    devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 2})"));
+  }
+  EXPECT_TRUE(devices.contains("phone"));
+  devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 2})"));
+  EXPECT_EQ(devices, ParseJson(R"({"tablet": {"p": 2}})"));
   // Records that this version writes say so; an older version's rewrite of them does not.
   EXPECT_TRUE(GrantedOrders::WrittenByOlderVersion(all));
   EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(dropped));
