@@ -483,6 +483,21 @@ std::string Numbered(std::string_view order) {
   return fmt::format("{}~{}.{}{}", order.substr(0, at), origin, last + 1, order.substr(at));
 }
 
+void GiveBack(std::string_view order) {
+  const std::optional<Sequence> sequence = SequenceOf(order);
+  if (!sequence || StoredRecords().contains(order)) return;
+  std::vector<std::string> orders = Names();
+  if (std::ranges::count(orders, order) > 0) {
+    std::ranges::replace(orders, std::string(order), BaseOf(order));
+    Write(orders);
+  }
+  const std::string key = std::string(kLastNumberKey) + sequence->origin;
+  if (ParseInt64(Prefs::GetString(key)) == sequence->number) {
+    Prefs::SetString(key, std::to_string(sequence->number - 1));
+    Prefs::Save();
+  }
+}
+
 Json Taken(const Json& prefs, std::string_view user) {
   Json taken = Json::object();
   for (const auto& [origin, up_to] : TakenIn(RecordsIn(prefs), MarksIn(prefs), user)) taken[origin] = up_to;
@@ -495,6 +510,10 @@ Json Listed(Json devices, const std::string& device, Json taken) {
   for (auto it = devices.begin(); it != devices.end();) {
     if (!it->is_object()) {
       it = devices.erase(it);
+      continue;
+    }
+    if (it.key() == kOlderVersion) {
+      ++it;
       continue;
     }
     const std::int64_t behind = AsInteger(Member(*it, kBehind)).value_or(0) + 1;
@@ -635,6 +654,7 @@ bool Grant(const services::Purchase& purchase) {
   Records records = StoredRecords();
   if (records.erase(order) > 0) WriteRecords(std::move(records));
   UnsettledGrants::Withdraw(order);
+  GiveBack(order);
   return false;
 }
 

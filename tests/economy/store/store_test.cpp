@@ -154,6 +154,27 @@ TEST_F(StoreTest, AnOrderHeldForAnotherAccountEndsOnceThatAccountsSaveHoldsIt) {
   EXPECT_FALSE(HeldOrders::GrantTo("robin"));
 }
 
+// Orders are numbered without a gap, so that a save that holds every one of them can let their records go: an order
+// that is not granted, or a claim that grants nothing, gives its number back.
+TEST_F(StoreTest, AnOrderThatGrantsNothingLeavesNoGapInTheNumbers) {
+  Launch();
+  const auto taken = [] {
+    return GrantedOrders::Taken(Member(App::Game()->Savegame(), "prefs"), GrantedOrders::Owner());
+  };
+  EXPECT_EQ(Report("unheard_of", "A"), PurchaseHandling::Pending);
+  EXPECT_EQ(Report("unheard_of", "A"), PurchaseHandling::Pending);
+  Report("gems1", "B");
+  ASSERT_EQ(taken().size(), 1);
+  EXPECT_EQ(taken().begin().value(), 1);
+  EXPECT_EQ(GrantedOrders::Names().back().find("B~"), 0);
+  const std::string empty = GrantedOrders::Numbered("inbox:m@5");
+  GrantedOrders::Remember(empty);
+  GrantedOrders::GiveBack(empty);
+  EXPECT_EQ(GrantedOrders::Names().back(), "inbox:m@5");
+  Report("gems1", "C");
+  EXPECT_EQ(taken().begin().value(), 2);
+}
+
 // Claimed messages and store orders keep their latest 16 each, so many claims while uploads wait on a question never
 // push a store order out of the list that keeps it from being granted twice.
 TEST_F(StoreTest, TheSaveListsTheLatestOrdersOfEachKindApart) {
