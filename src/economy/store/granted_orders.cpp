@@ -46,6 +46,10 @@ constexpr char kGranted[] = "granted";
 // Each begins with a letter that no hexadecimal digit is, so that either reads as what it is among the save's values.
 constexpr char kDeviceKey[] = "orders/device";
 constexpr char kLastNumberKey[] = "orders/last/";
+// The latest orders that the store reported here and that were granted here, by the store's names of them: the saved
+// game may list an order no longer, nor record it once every device holds it, while the store reports it again after
+// the answer that ended it was lost.
+constexpr char kGrantedHereKey[] = "orders/granted";
 constexpr std::size_t kDeviceBytes = 8;
 constexpr std::size_t kDeviceChars = 15;
 constexpr std::size_t kOriginChars = 9;
@@ -304,6 +308,8 @@ std::string Device() {
   }
   return device;
 }
+
+std::vector<std::string> GrantedHere() { return Split(Prefs::GetString(kGrantedHereKey), ' ', EmptyParts::Drop); }
 
 std::string OriginOf(std::string_view user) {
   return "o" + ToHex(Sha256(Device() + "/" + std::string(user))).substr(0, kOriginChars);
@@ -613,7 +619,9 @@ bool Lists(std::string_view order) {
 
 // An order that waits here for another account is that account's, whose save is to grant it.
 bool Has(const services::Purchase& purchase) {
-  return !purchase.transaction_id.empty() && (Lists(NameOf(purchase)) || HeldOrders::Holds(NameOf(purchase)));
+  const std::string order = NameOf(purchase);
+  return !purchase.transaction_id.empty() &&
+         (Lists(order) || HeldOrders::Holds(order) || std::ranges::count(GrantedHere(), order) > 0);
 }
 
 bool Kept(const services::Purchase& purchase) {
@@ -649,7 +657,15 @@ bool Grant(const services::Purchase& purchase) {
     throw;
   }
   UnsettledGrants::EndOrder();
-  if (granted) return true;
+  if (granted) {
+    // In the commit that holds the grant.
+    std::vector<std::string> here = GrantedHere();
+    here.push_back(NameOf(purchase));
+    if (here.size() > kRemembered) here.erase(here.begin());
+    Prefs::SetString(kGrantedHereKey, Join(here, " "));
+    Prefs::Save();
+    return true;
+  }
   Write(earlier);
   Records records = StoredRecords();
   if (records.erase(order) > 0) WriteRecords(std::move(records));

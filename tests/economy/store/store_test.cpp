@@ -131,6 +131,14 @@ TEST_F(StoreTest, AnOrderThatIsReportedAgainIsGrantedOnce) {
   App::Game()->SetString("ordergrants", "", App::Game()->prefs());
   EXPECT_EQ(Report("gems1", "B"), PurchaseHandling::Complete);
   EXPECT_EQ(Gems(), gems + 80);
+
+  // An order that the saved game lists no longer, and whose record has left it for a mark, as once every device holds
+  // it and later orders have pushed it out of the list: the device knows that it granted it.
+  Report("gems1", "C");
+  App::Game()->SetString("grantedorders", "", App::Game()->prefs());
+  App::Game()->SetString("ordergrants", "", App::Game()->prefs());
+  EXPECT_EQ(Report("gems1", "C"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 120);
 }
 
 // An order held for another account waits once, and ends once that account's save holds it, granted or listed there.
