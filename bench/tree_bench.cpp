@@ -35,5 +35,24 @@ void UpdateWideNode(benchmark::State& state) {
 }
 BENCHMARK(UpdateWideNode)->Unit(benchmark::kMillisecond);
 
+// A node stored before the bound on width, read whole: its cost grows with its width, not with the width's square.
+void ReadANodeStoredBeforeTheBound(benchmark::State& state) {
+  const TempFolder folder;
+  const int width = static_cast<int>(state.range(0));
+  {
+    Sqlite old(folder.Root() / "tree.sqlite");
+    old.Run("CREATE TABLE leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+    old.Atomically([&] {
+      for (int child = 0; child < width; ++child)
+        old.Run("INSERT INTO leaves VALUES (?, '1')", {fmt::format("/u/wide/{}/", child)});
+    });
+  }
+  Sqlite db(folder.Root() / "tree.sqlite");
+  TreeStore tree(db);
+  for (auto _ : state) benchmark::DoNotOptimize(tree.Read("u/wide"));
+  state.SetComplexityN(width);
+}
+BENCHMARK(ReadANodeStoredBeforeTheBound)->Arg(10'000)->Arg(40'000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 }  // namespace tidemates::server

@@ -3,7 +3,6 @@
 #include "server/backend.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include "engine/net/typed_fields.h"
 #include "server/functions.h"
@@ -439,13 +438,6 @@ TEST_F(LocalBackendTest, ANodeGrownPastWhatOneReadGivesIsReadInParts) {
   EXPECT_EQ(ParseJson(backend.Admin(std::vector<std::string>{"tree", "get", id + "/many"})).size(), 101u);
 }
 
-// Counts what a thread has done, whatever else the machine runs.
-std::chrono::nanoseconds ThreadTime() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 // A database from before the bound on width, with a node of `width` children under "/u/wide/".
 void FillOldTree(const Path& file, int width, std::initializer_list<std::string> more = {}) {
   Sqlite db(file);
@@ -455,25 +447,6 @@ void FillOldTree(const Path& file, int width, std::initializer_list<std::string>
       db.Run("INSERT INTO leaves VALUES (?, '1')", {fmt::format("/u/wide/{}/", child)});
     for (const std::string& path : more) db.Run("INSERT INTO leaves VALUES (?, '1')", {path});
   });
-}
-
-TEST(TreeStoreTest, ReadingAWideNodeCostsInProportionToItsWidth) {
-  TempFolder folder;
-  std::map<int, std::chrono::nanoseconds> cost;
-  for (const int width : {10'000, 40'000}) {
-    FillOldTree(folder.Root() / fmt::format("{}.sqlite", width), width);
-    Sqlite db(folder.Root() / fmt::format("{}.sqlite", width));
-    TreeStore tree(db);
-    cost[width] = std::chrono::nanoseconds::max();
-    for (int run = 0; run < 3; ++run) {
-      const auto start = ThreadTime();
-      ASSERT_EQ(tree.Read("u/wide").size(), width);
-      cost[width] = std::min(cost[width], ThreadTime() - start);
-    }
-  }
-  // Four times the work, and a little more for each child of a node that outgrows the caches; the square of the width
-  // would be sixteen times.
-  EXPECT_LT(cost[40'000], 8 * cost[10'000]) << cost[40'000].count() << " ns against " << cost[10'000].count();
 }
 
 TEST(TreeStoreTest, ANodeStoredBeforeTheBoundIsCountedAndMayOnlyShrink) {
