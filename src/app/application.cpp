@@ -5,6 +5,7 @@
 #include "app/outside_world.h"
 #include "core/app/app.h"
 #include "core/state/game.h"
+#include "economy/store/granted_orders.h"
 #include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/platform/input.h"
@@ -42,6 +43,8 @@ Application::Application(Options options, const PlatformFactory& make_platform)
   FileCommit::Hold(options_.platform.folders.root);
   Platform::Install(make_platform(options_.platform));
   Prefs::Open(options_.platform.folders.Preferences());
+  // This device's name among those that hold a user's save is on the disk before anything may send it.
+  GrantedOrders::ThisDevice();
   InstallServices(options_);
 }
 

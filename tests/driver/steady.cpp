@@ -13,7 +13,10 @@ constexpr std::string_view kVolatileKeys[] = {"playtimeSeconds", "analyticsinsta
                                               // The version of the downloaded content, which is left out too.
                                               "__pcm_manifest_version__",
                                               // The live event's copy of the backend's wallet, fetched at a launch.
-                                              "wallet"};
+                                              "wallet",
+                                              // How far each device's save holds the account's orders, which
+                                              // follows from when its uploads went rather than from what was played.
+                                              "orderdevices"};
 
 // The count of launches, which a launch raises and the next save of any kind writes: a grant that a relaunch finishes
 // saves it with one launch more than a grant made at once. So the saved game's count, and its copy in the summary
@@ -25,7 +28,9 @@ constexpr std::string_view kLaunchCount = "gamesplayed";
 // the version tag of the cloud's copy, which follows from them.
 constexpr std::string_view kRandomTokens[] = {"claimToken", "saveid", "heldgrants",
                                               // The test store's own part of each order id (below).
-                                              "install"};
+                                              "install",
+                                              // This device's name among those that hold a user's save (below).
+                                              "orders/device"};
 constexpr std::string_view kRandomPrefixes[] = {"cloud/last_upload/", "cloud/tag/"};
 
 bool IsRandomToken(std::string_view key) {
@@ -40,15 +45,24 @@ bool IsTime(double number) { return (number > 1.5e9 && number < 2.1e9) || (numbe
 
 // Two runs that are killed at different moments differ in their times, and two installations in the player's id and in
 // the test store's order ids, so each time is "T", the id is "$uid", the id of another account of the device, such as
-// the one left by a switch, is "$other", and an order id "TEST-I-000001".
+// the one left by a switch, is "$other", an order id "TEST-I-000001", this device's name in the user's node "zD" and
+// the origin of its orders "oO".
 std::string Steady(const std::string& text, const std::string& uid) {
   static const RE2 other_id(R"(\b[A-Za-z0-9]{28}\b)");
   // Seconds or milliseconds since 1970, or a date and time as the autosave writes them, "3/4/2026 12:00:03 PM".
   static const RE2 time_in_text(
       R"(\b(1[5-9]|20)[0-9]{8}([0-9]{3})?\b|\b[0-9]{1,2}/[0-9]{1,2}/[0-9]{4} [0-9]{1,2}:[0-9]{2}:[0-9]{2} [AP]M\b)");
   static const RE2 test_order(R"(\bTEST-[0-9a-f]{12}-)");
+  // The device's name in the user's node, and the origin of its orders, which follows from it and the user.
+  static const RE2 order_device(R"(\bz[0-9a-f]{15}\b)");
+  static const RE2 order_origin(R"(\bo[0-9a-f]{9}\b)");
+  // The same, as the node's other keys that the device keeps in a text.
+  static const RE2 order_devices(R"("orderdevices":\{(?:[^{}]|\{[^{}]*\})*\},?)");
   std::string steady = uid.empty() ? text : ReplaceAll(text, uid, "$uid");
+  RE2::GlobalReplace(&steady, order_devices, "");
   RE2::GlobalReplace(&steady, test_order, "TEST-I-");
+  RE2::GlobalReplace(&steady, order_device, "zD");
+  RE2::GlobalReplace(&steady, order_origin, "oO");
   RE2::GlobalReplace(&steady, time_in_text, "T");
   RE2::GlobalReplace(&steady, other_id, "$other");
   return steady;

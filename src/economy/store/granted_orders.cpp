@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <ranges>
+#include <set>
 
 #include "core/app/app.h"
 #include "core/state/game.h"
@@ -12,6 +13,9 @@
 #include "economy/store/held_orders.h"
 #include "economy/store/iap.h"
 #include "engine/base/clock.h"
+#include "engine/base/digest.h"
+#include "engine/base/preferences.h"
+#include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "services/backend/backend.h"
 
@@ -30,6 +34,25 @@ constexpr std::chrono::milliseconds kMayHaveLeft = kRecordsKept - std::chrono::d
 // The records' format: users, each with the contents that their orders granted, each with its orders' names. An older
 // version kept an object of order names, each with its grants.
 constexpr char kUsers[] = "users";
+// Written beside them by the versions that number orders; an older version rewrites the records without it.
+constexpr char kNumbered[] = "numbered";
+// Beside the records, and apart from them, as an older version rewrites those without what it does not know: for each
+// user and each origin, the number up to which the save holds every order of that origin and whose records have gone,
+// with what those orders granted together (each set of contents with the number of orders that granted it).
+constexpr char kGoneKey[] = "ordersgone";
+constexpr char kUpTo[] = "upto";
+constexpr char kGranted[] = "granted";
+// This device's own random name, in the preferences: with the user, it makes the origin of the orders paid here.
+// Each begins with a letter that no hexadecimal digit is, so that either reads as what it is among the save's values.
+constexpr char kDeviceKey[] = "orders/device";
+constexpr char kLastNumberKey[] = "orders/last/";
+constexpr std::size_t kDeviceBytes = 8;
+constexpr std::size_t kDeviceChars = 15;
+constexpr std::size_t kOriginChars = 9;
+// An entry that lists no origin is still an entry: it holds back every drop until that device's save has read them.
+constexpr char kNoOrigin[] = "none";
+// In another device's entry: the uploads of others since its own.
+constexpr char kBehind[] = "behind";
 
 // What an order granted, and under whom.
 struct Record {
@@ -39,6 +62,89 @@ struct Record {
 using Records = std::map<std::string, Record, std::less<>>;
 
 bool IsClaim(std::string_view order) { return order.starts_with(kClaimPrefix); }
+
+// An order paid under a user is named `<id>~<origin>.<number>@<time>`: its origin stands for the device and the user,
+// and its number counts that origin's orders from 1, with no gap, so that "every order up to n" says what a save holds.
+struct Sequence {
+  std::string origin;
+  std::int64_t number = 0;
+  std::size_t from = 0;  // where "~" stands in the name
+  std::size_t to = 0;    // where "@" stands
+};
+
+std::optional<Sequence> SequenceOf(std::string_view order) {
+  const std::size_t at = order.rfind('@');
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t tilde = order.rfind('~', at);
+  if (tilde == std::string_view::npos) return std::nullopt;
+  const std::size_t dot = order.find('.', tilde);
+  if (dot == std::string_view::npos || dot > at || dot == tilde + 1) return std::nullopt;
+  const std::optional<std::int64_t> number = ParseInt64(order.substr(dot + 1, at - dot - 1));
+  if (!number || *number < 1) return std::nullopt;
+  return Sequence{std::string(order.substr(tilde + 1, dot - tilde - 1)), *number, tilde, at};
+}
+
+// The name without its origin and number: as the store reports the order again.
+std::string BaseOf(std::string_view order) {
+  std::string base(order);
+  if (const std::optional<Sequence> sequence = SequenceOf(order))
+    base.erase(sequence->from, sequence->to - sequence->from);
+  return base;
+}
+
+// What a save's orders of one origin that have gone granted, and up to which number.
+struct Mark {
+  std::int64_t up_to = 0;
+  std::map<std::string, std::int64_t, std::less<>> granted;  // contents, as the records write them, to their count
+};
+using Marks = std::map<std::string, std::map<std::string, Mark, std::less<>>, std::less<>>;  // user, origin
+
+Marks MarksIn(const Json& prefs) {
+  const std::optional<Json> text = TryParseJson(AsText(Member(prefs, kGoneKey)).value_or(""));
+  Marks marks;
+  if (!text || !text->is_object()) return marks;
+  for (const auto& [user, origins] : text->items()) {
+    if (!origins.is_object()) continue;
+    for (const auto& [origin, gone] : origins.items()) {
+      const std::optional<std::int64_t> up_to = AsInteger(Member(gone, kUpTo));
+      if (!up_to || *up_to < 1) continue;
+      Mark& mark = marks[user][origin];
+      mark.up_to = *up_to;
+      for (const auto& [contents, count] : Member(gone, kGranted).items()) {
+        if (count.is_number_integer() && count.get<std::int64_t>() > 0)
+          mark.granted[contents] = count.get<std::int64_t>();
+      }
+    }
+  }
+  return marks;
+}
+
+std::string TextOf(const Marks& marks) {
+  Json json = Json::object();
+  for (const auto& [user, origins] : marks) {
+    for (const auto& [origin, mark] : origins) {
+      if (mark.up_to < 1) continue;
+      Json granted = Json::object();
+      for (const auto& [contents, count] : mark.granted) granted[contents] = count;
+      json[user][origin] = {{kUpTo, mark.up_to}, {kGranted, granted}};
+    }
+  }
+  return json.empty() ? "" : DumpJson(json);
+}
+
+std::int64_t UpTo(const Marks& marks, std::string_view user, std::string_view origin) {
+  const auto of_user = marks.find(user);
+  if (of_user == marks.end()) return 0;
+  const auto mark = of_user->second.find(origin);
+  return mark == of_user->second.end() ? 0 : mark->second.up_to;
+}
+
+// Whatever user's it is: an origin is one device's and one user's.
+std::int64_t UpTo(const Marks& marks, std::string_view origin) {
+  std::int64_t up_to = 0;
+  for (const auto& [user, origins] : marks) up_to = std::max(up_to, UpTo(marks, user, origin));
+  return up_to;
+}
 
 // With the time, as saves of older versions name them.
 std::string NameOf(const services::Purchase& purchase) {
@@ -119,13 +225,16 @@ bool OlderBy(std::optional<std::int64_t> latest, std::string_view order, std::ch
 // One line of names for each user and contents: a thousand purchases of a pack cost little more than their names.
 std::string TextOf(Records records) {
   const std::optional<std::int64_t> latest = Latest(records);
-  std::erase_if(records, [&latest](const auto& entry) { return OlderBy(latest, entry.first, kRecordsKept); });
+  // A numbered order's record goes only once every save holds it (`Dropped`).
+  std::erase_if(records, [&latest](const auto& entry) {
+    return !SequenceOf(entry.first) && OlderBy(latest, entry.first, kRecordsKept);
+  });
   Json users = Json::object();
   for (const auto& [order, record] : records) {
     Json& line = users[record.user][DumpJson(record.grants)];
     line = line.is_string() ? line.get<std::string>() + " " + order : order;
   }
-  return records.empty() ? "" : DumpJson(Json{{kUsers, users}});
+  return records.empty() ? "" : DumpJson(Json{{kUsers, users}, {kNumbered, true}});
 }
 
 void WriteRecords(Records records) {
@@ -145,6 +254,66 @@ bool Reown(Records& records, std::string_view from, std::string_view to) {
 }
 
 Records StoredRecords() { return RecordsIn(Member(App::Game()->Savegame(), "prefs")); }
+Marks StoredMarks() { return MarksIn(Member(App::Game()->Savegame(), "prefs")); }
+
+void WriteMarks(const Marks& marks) {
+  App::Game()->SetString(kGoneKey, TextOf(marks), App::Game()->prefs(), std::string("/prefs/") + kGoneKey);
+}
+
+// For each origin, the numbers of `user`'s orders that the records hold.
+std::map<std::string, std::set<std::int64_t>, std::less<>> NumbersOf(const Records& records, std::string_view user) {
+  std::map<std::string, std::set<std::int64_t>, std::less<>> numbers;
+  for (const auto& [order, record] : records) {
+    if (record.user != user) continue;
+    if (const std::optional<Sequence> sequence = SequenceOf(order)) numbers[sequence->origin].insert(sequence->number);
+  }
+  return numbers;
+}
+
+// For each origin of `user`'s orders, the number up to which the save holds all of them.
+std::map<std::string, std::int64_t, std::less<>> TakenIn(const Records& records, const Marks& marks,
+                                                         std::string_view user) {
+  std::map<std::string, std::int64_t, std::less<>> taken;
+  const auto numbers = NumbersOf(records, user);
+  if (const auto of_user = marks.find(user); of_user != marks.end()) {
+    for (const auto& [origin, mark] : of_user->second) taken[origin] = mark.up_to;
+  }
+  for (const auto& [origin, held] : numbers) {
+    std::int64_t& up_to = taken[origin];
+    while (held.contains(up_to + 1)) ++up_to;
+  }
+  std::erase_if(taken, [](const auto& entry) { return entry.second < 1; });
+  return taken;
+}
+
+// The records of `user`'s orders that `marks` cover go.
+bool ForgetCovered(Records& records, const Marks& marks, std::string_view user) {
+  return std::erase_if(records, [&](const auto& entry) {
+           const std::optional<Sequence> sequence = SequenceOf(entry.first);
+           return entry.second.user == user && sequence && sequence->number <= UpTo(marks, user, sequence->origin);
+         }) > 0;
+}
+
+std::string Device() {
+  std::string device = Prefs::GetString(kDeviceKey);
+  if (device.empty()) {
+    device = "z" + ToHex(Random::SecureBytes(kDeviceBytes)).substr(0, kDeviceChars);
+    // Committed at once: an upload may name it before the frame's commit.
+    Prefs::SetString(kDeviceKey, device);
+    Prefs::Flush();
+  }
+  return device;
+}
+
+std::string OriginOf(std::string_view user) {
+  return "o" + ToHex(Sha256(Device() + "/" + std::string(user))).substr(0, kOriginChars);
+}
+
+// Apart from what is left to a mark, the orders between the two numbers that a save lacks.
+void Subtract(std::map<std::string, std::int64_t, std::less<>>& granted, const Json& grants) {
+  const auto found = granted.find(DumpJson(grants));
+  if (found != granted.end() && --found->second <= 0) granted.erase(found);
+}
 
 void Write(const std::vector<std::string>& orders) {
   App::Game()->SetString(kKey, Join(orders, ","), App::Game()->prefs(), std::string("/prefs/") + kKey);
@@ -206,14 +375,169 @@ void RecordContents(const UnsettledGrant& grant) {
 std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std::string_view user) {
   const std::vector<std::string> listed = NamesIn(kept);
   const Records held = RecordsIn(kept);
+  const Marks kept_marks = MarksIn(kept);
+  const Marks other_marks = MarksIn(other);
   // A save of an older version kept the contents of its last few orders only.
   const bool partial = !IsCurrentFormat(kept);
   const std::optional<std::int64_t> latest = Latest(held);
-  return GrantsOf(RecordsIn(other), [&](const std::string& order, const Record& record) {
-    if (!user.empty() && !record.user.empty() && record.user != user) return false;
-    if (std::ranges::count(listed, order) > 0 || held.contains(order)) return false;
+  std::set<std::string, std::less<>> kept_orders;
+  for (const std::string& order : listed) kept_orders.insert(BaseOf(order));
+  for (const auto& [order, record] : held) kept_orders.insert(BaseOf(order));
+  const auto theirs = [&](const std::string& owner) { return user.empty() || owner.empty() || owner == user; };
+  std::vector<UnsettledGrant> missing = GrantsOf(RecordsIn(other), [&](const std::string& order, const Record& record) {
+    if (!theirs(record.user) || kept_orders.contains(BaseOf(order))) return false;
+    // A numbered order that either save's mark covers is weighed below, with the marks.
+    if (const std::optional<Sequence> sequence = SequenceOf(order)) {
+      return sequence->number > UpTo(kept_marks, record.user, sequence->origin) &&
+             sequence->number > UpTo(other_marks, record.user, sequence->origin);
+    }
     return !(partial && MayHaveLeft(listed, order)) && !OlderBy(latest, order, kMayHaveLeft);
   });
+  // The orders that the other's mark covers beyond this one's: what they granted together, less what this save holds
+  // of them, which its own mark and its records say.
+  for (const auto& [owner, origins] : other_marks) {
+    if (!theirs(owner)) continue;
+    for (const auto& [origin, mark] : origins) {
+      const std::int64_t from = UpTo(kept_marks, owner, origin);
+      if (mark.up_to <= from) continue;
+      std::map<std::string, std::int64_t, std::less<>> granted = mark.granted;
+      if (from > 0) {
+        for (const auto& [contents, count] : kept_marks.at(owner).at(origin).granted) {
+          if (const auto found = granted.find(contents); found != granted.end()) found->second -= count;
+        }
+      }
+      for (const auto& [order, record] : held) {
+        const std::optional<Sequence> sequence = SequenceOf(order);
+        if (record.user == owner && sequence && sequence->origin == origin && sequence->number > from &&
+            sequence->number <= mark.up_to) {
+          Subtract(granted, record.grants);
+        }
+      }
+      for (const auto& [contents, count] : granted) {
+        const std::optional<Json> grants = TryParseJson(contents);
+        if (!grants || !grants->is_array()) continue;
+        try {
+          for (std::int64_t i = 0; i < count; ++i) {
+            for (UnsettledGrant grant : FromJson<std::vector<UnsettledGrant>>(*grants)) {
+              grant.user = owner;
+              missing.push_back(std::move(grant));
+            }
+          }
+        } catch (const DataError& error) {
+          Log::Error("The contents of the orders gone from {} cannot be read: {}", origin, error.what());
+        }
+      }
+    }
+  }
+  return missing;
+}
+
+void TakeMarks(const Json& other, std::string_view user) {
+  Marks marks = StoredMarks();
+  bool changed = false;
+  for (const auto& [owner, origins] : MarksIn(other)) {
+    if (!user.empty() && owner != user) continue;
+    for (const auto& [origin, mark] : origins) {
+      if (mark.up_to <= UpTo(marks, owner, origin)) continue;
+      marks[owner][origin] = mark;
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  Records records = StoredRecords();
+  bool forgot = false;
+  for (const auto& [owner, origins] : marks) forgot = ForgetCovered(records, marks, owner) || forgot;
+  WriteMarks(marks);
+  if (forgot) WriteRecords(std::move(records));
+}
+
+std::string ThisDevice() { return Device(); }
+
+bool WrittenByOlderVersion(const Json& prefs) {
+  const std::optional<Json> text = TryParseJson(AsText(Member(prefs, kContentsKey)).value_or(""));
+  return text && text->is_object() && !text->empty() && !text->contains(kNumbered);
+}
+
+bool SameOrder(std::string_view a, std::string_view b) { return a == b || BaseOf(a) == BaseOf(b); }
+
+std::string Numbered(std::string_view order) {
+  const std::string user = Owner();
+  const std::size_t at = order.rfind('@');
+  if (user.empty() || at == std::string_view::npos || SequenceOf(order)) return std::string(order);
+  const std::string origin = OriginOf(user);
+  std::int64_t last = UpTo(StoredMarks(), origin);
+  const auto count = [&](std::string_view name) {
+    if (const std::optional<Sequence> sequence = SequenceOf(name); sequence && sequence->origin == origin) {
+      last = std::max(last, sequence->number);
+    }
+  };
+  for (const std::string& name : Names()) count(name);
+  for (const auto& [name, record] : StoredRecords()) count(name);
+  for (const std::string& name : HeldOrders::Names()) count(name);
+  // The saved game may have let the origin's orders go, as one kept over another user's does: the device remembers
+  // the last number too, in the commit that holds the order.
+  const std::string key = std::string(kLastNumberKey) + origin;
+  last = std::max<std::int64_t>(last, ParseInt64(Prefs::GetString(key)).value_or(0));
+  Prefs::SetString(key, std::to_string(last + 1));
+  Prefs::Save();
+  return fmt::format("{}~{}.{}{}", order.substr(0, at), origin, last + 1, order.substr(at));
+}
+
+Json Taken(const Json& prefs, std::string_view user) {
+  Json taken = Json::object();
+  for (const auto& [origin, up_to] : TakenIn(RecordsIn(prefs), MarksIn(prefs), user)) taken[origin] = up_to;
+  if (taken.empty()) taken[kNoOrigin] = 0;
+  return taken;
+}
+
+Json Listed(Json devices, const std::string& device, Json taken) {
+  if (!devices.is_object()) devices = Json::object();
+  for (auto it = devices.begin(); it != devices.end();) {
+    if (!it->is_object()) {
+      it = devices.erase(it);
+      continue;
+    }
+    const std::int64_t behind = AsInteger(Member(*it, kBehind)).value_or(0) + 1;
+    if (behind > kMostUploadsBehind) {
+      it = devices.erase(it);
+      continue;
+    }
+    (*it)[kBehind] = behind;
+    ++it;
+  }
+  devices[device] = std::move(taken);
+  return devices;
+}
+
+Json Dropped(Json prefs, std::string_view user, const Json& devices) {
+  if (!prefs.is_object() || !devices.is_object() || devices.empty()) return prefs;
+  Records records = RecordsIn(prefs);
+  Marks marks = MarksIn(prefs);
+  bool changed = false;
+  for (const auto& [origin, held] : TakenIn(records, marks, user)) {
+    std::int64_t gone = held;
+    for (const auto& [device, entry] : devices.items())
+      gone = std::min(gone, AsInteger(Member(entry, origin)).value_or(0));
+    Mark& mark = marks[std::string(user)][origin];
+    if (gone <= mark.up_to) continue;
+    for (auto it = records.begin(); it != records.end();) {
+      const std::optional<Sequence> sequence = SequenceOf(it->first);
+      if (it->second.user == user && sequence && sequence->origin == origin && sequence->number > mark.up_to &&
+          sequence->number <= gone) {
+        ++mark.granted[DumpJson(it->second.grants)];
+        it = records.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    mark.up_to = gone;
+    changed = true;
+  }
+  changed = ForgetCovered(records, marks, user) || changed;
+  if (!changed) return prefs;
+  prefs[kContentsKey] = TextOf(std::move(records));
+  prefs[kGoneKey] = TextOf(marks);
+  return prefs;
 }
 
 std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user) {
@@ -228,27 +552,57 @@ void KeepOnlyFor(std::string_view user) {
                     [&](const auto& entry) { return !entry.second.user.empty() && entry.second.user != user; }) > 0) {
     WriteRecords(std::move(records));
   }
+  Marks marks = StoredMarks();
+  if (std::erase_if(marks, [&](const auto& entry) { return entry.first != user; }) > 0) WriteMarks(marks);
 }
 
+// An origin is its device's and its first user's still: the numbers of two users never meet under one.
 Json Adopted(Json prefs, std::string_view from, std::string_view to) {
+  if (!prefs.is_object()) return prefs;
   Records records = RecordsIn(prefs);
-  if (Reown(records, from, to) && prefs.is_object()) prefs[kContentsKey] = TextOf(std::move(records));
+  if (Reown(records, from, to)) prefs[kContentsKey] = TextOf(std::move(records));
+  Marks marks = MarksIn(prefs);
+  if (const auto left = marks.find(from); !from.empty() && left != marks.end()) {
+    std::map<std::string, Mark, std::less<>> origins = std::move(left->second);
+    marks.erase(left);
+    marks[std::string(to)].merge(origins);
+    prefs[kGoneKey] = TextOf(marks);
+  }
   return prefs;
 }
 
 void Adopt(std::string_view from, std::string_view to) {
-  Records records = StoredRecords();
-  if (Reown(records, from, to)) WriteRecords(std::move(records));
+  const Json& prefs = Member(App::Game()->Savegame(), "prefs");
+  const Json adopted = Adopted(prefs, from, to);
+  if (adopted == prefs) return;
+  for (const char* key : {kContentsKey, kGoneKey}) {
+    App::Game()->SetString(key, AsText(Member(adopted, key)).value_or(""), App::Game()->prefs(),
+                           std::string("/prefs/") + key);
+  }
 }
 
-bool Lists(std::string_view order) { return std::ranges::count(Names(), order) > 0 || StoredRecords().contains(order); }
+bool Lists(std::string_view order) {
+  if (std::ranges::any_of(Names(), [&](const std::string& listed) { return SameOrder(listed, order); })) return true;
+  const Records records = StoredRecords();
+  if (records.contains(order) ||
+      std::ranges::any_of(records, [&](const auto& entry) { return SameOrder(entry.first, order); })) {
+    return true;
+  }
+  const std::optional<Sequence> sequence = SequenceOf(order);
+  return sequence && sequence->number <= UpTo(StoredMarks(), sequence->origin);
+}
 
 // An order that waits here for another account is that account's, whose save is to grant it.
 bool Has(const services::Purchase& purchase) {
   return !purchase.transaction_id.empty() && (Lists(NameOf(purchase)) || HeldOrders::Holds(NameOf(purchase)));
 }
 
-bool Kept(const services::Purchase& purchase) { return !App::Game()->Dirty() || EarlyGrants::Keeps(NameOf(purchase)); }
+bool Kept(const services::Purchase& purchase) {
+  if (!App::Game()->Dirty()) return true;
+  const std::string base = NameOf(purchase);
+  return std::ranges::any_of(
+      Names(), [&](const std::string& order) { return SameOrder(order, base) && EarlyGrants::Keeps(order); });
+}
 
 void Remember(const std::string& order) {
   std::vector<std::string> orders = Names();
@@ -263,7 +617,7 @@ void Remember(const std::string& order) {
 
 bool Grant(const services::Purchase& purchase) {
   const std::vector<std::string> earlier = Names();
-  const std::string order = NameOf(purchase);
+  const std::string order = Numbered(NameOf(purchase));
   Remember(order);
   // Before the contents, which the grant saves with the order's record.
   UnsettledGrants::BeginOrder(order);

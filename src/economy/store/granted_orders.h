@@ -30,14 +30,41 @@ void Remember(const std::string& order);
 // The orders that the saved game holds, by their names, oldest first.
 std::vector<std::string> Names();
 
+// The name of an order paid or claimed now: under a user, it carries its origin (this device and that user) and its
+// number among the origin's orders, one more than any that the saved game, the orders held here or the device's own
+// count of them know.
+std::string Numbered(std::string_view order);
+// Whether two names are of one order: the store reports an order again by its name without the origin and number.
+bool SameOrder(std::string_view a, std::string_view b);
+// This device's name among those that hold a user's save ("orderdevices" in the user's node).
+std::string ThisDevice();
+// Whether an older version, which neither numbers orders nor weighs marks, wrote the records of `prefs`.
+bool WrittenByOlderVersion(const Json& prefs);
+
 // What each order that the saved game lists granted, and under whom, uploaded with it, so that a device that keeps its
-// own save over another's can grant the other's orders in it. A record stays for 180 days after the save's latest
-// order, long after the order has left the list above, and costs little more than the order's name.
+// own save over another's can grant the other's orders in it. A numbered order's record stays until every device
+// listed in the user's node holds it (`Dropped`); an order without a number (paid with nobody signed in, or named by
+// an older version) keeps its record for 180 days after the save's latest order. A record costs little more than the
+// order's name.
 void RecordContents(const UnsettledGrant& grant);
-// The orders of `user` (and those of nobody in particular) that `other` (a saved game's "prefs") records and `kept`
-// lacks, as the grants that they made. An order that may have left `kept`'s records or list is not counted as missing:
-// one older than all those of a full list of an older version, or near the age at which records go.
+// The orders of `user` (and those of nobody in particular) that `other` (a saved game's "prefs") holds and `kept`
+// lacks, as the grants that they made: those that it records, and those that its marks of dropped records cover
+// beyond `kept`'s, as what they granted together less what `kept` holds of them. An unnumbered order that may have
+// left `kept`'s records or list is not counted as missing: one older than all those of a full list of an older
+// version, or near the age at which records go.
 std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std::string_view user = {});
+// After the grants of `MissingFrom`, the saved game holds all that `other`'s marks of `user` cover: it takes them.
+void TakeMarks(const Json& other, std::string_view user);
+// For each origin of `user`'s orders, the number up to which `prefs` holds every one: a device's entry in the node.
+Json Taken(const Json& prefs, std::string_view user);
+// The node's devices ("orderdevices") once `device` has written its entry: what its save holds (as `Taken` gives).
+// Every other entry is one upload further behind; one that has fallen this far behind goes, as a device that is not
+// listed merges by the marks all the same, and only holds the drops back while it is listed.
+inline constexpr int kMostUploadsBehind = 1000;
+Json Listed(Json devices, const std::string& device, Json taken);
+// `prefs` without the records of `user`'s orders that every entry of `devices` (origin to number, as `Taken` gives)
+// and `prefs` itself hold: each origin's are left to a mark, its number with what they granted together.
+Json Dropped(Json prefs, std::string_view user, const Json& devices);
 // The orders that `prefs` records as another user's than `user`, as the grants that they made.
 std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user);
 // The saved game becomes `user`'s: the records of other users' orders go.

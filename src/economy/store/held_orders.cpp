@@ -55,8 +55,15 @@ bool WaitFor(std::string_view user) {
   return !user.empty() && std::ranges::any_of(Read(), [&](const UnsettledGrant& grant) { return grant.user == user; });
 }
 
+std::vector<std::string> Names() {
+  std::vector<std::string> names;
+  for (const UnsettledGrant& grant : Read()) names.push_back(grant.order);
+  return names;
+}
+
 bool Holds(std::string_view order) {
-  return std::ranges::any_of(Read(), [&](const UnsettledGrant& grant) { return grant.order == order; });
+  return std::ranges::any_of(Read(),
+                             [&](const UnsettledGrant& grant) { return GrantedOrders::SameOrder(grant.order, order); });
 }
 
 bool GrantTo(std::string_view user) {

@@ -4,6 +4,7 @@
 // here, unless it holds them by then.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,8 @@ inline constexpr char kFile[] = "heldorders.dat";
 
 // Keeps them for their users; an order that waits already is kept once.
 void Hold(const std::vector<UnsettledGrant>& grants);
+// The names of the orders that wait.
+std::vector<std::string> Names();
 // Whether orders of `user` wait.
 bool WaitFor(std::string_view user);
 // Whether the order of that name waits: it is granted in its user's save, and the store's report of it again grants

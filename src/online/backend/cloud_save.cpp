@@ -73,6 +73,40 @@ Json Updated(Json node, const std::map<std::string, Json>& changes) {
   return node;
 }
 
+// The devices that hold the user's save, each with how far its save holds the account's numbered orders.
+constexpr char kOrderDevices[] = "orderdevices";
+
+// Stands for every device of an older version that holds the user's save: it neither writes an entry nor weighs marks,
+// and would grant a dropped order again, or lose it, so nothing is dropped once one has written the node after a
+// version that lists devices (a node that lists none was last written before the first of them). It never falls
+// behind.
+constexpr char kOlderVersion[] = "olderversion";
+
+// The node with this device's entry among those that hold the user's save, as the save written holds its orders, and
+// without the records of orders that every entry's save holds, which marks stand for. Other devices' entries stay as
+// they are. `cloud` is the node as read.
+Json WithOrdersTaken(Json node, const std::string& user, const Json& cloud) {
+  if (!node.is_object() || !Member(node, "prefs").is_object()) return node;
+  Json& devices = node[kOrderDevices];
+  devices = devices.is_structured() ? WithoutLists(devices) : Json::object();
+  const bool older_version = !devices.empty() && GrantedOrders::WrittenByOlderVersion(Member(cloud, "prefs"));
+  devices =
+      GrantedOrders::Listed(std::move(devices), GrantedOrders::ThisDevice(), GrantedOrders::Taken(node["prefs"], user));
+  if (older_version) devices[kOlderVersion] = {{"none", 0}};
+  node["prefs"] = GrantedOrders::Dropped(std::move(node["prefs"]), user, devices);
+  return node;
+}
+
+// Whether listing this device as holding what `prefs`, the save taken from `node`, holds of its orders would let some
+// of the node's records go.
+bool LetsRecordsGo(const Json& node, const Json& prefs, const std::string& user) {
+  const Json& devices = Member(node, kOrderDevices);
+  const Json listed = GrantedOrders::Listed(devices.is_structured() ? WithoutLists(devices) : Json::object(),
+                                            GrantedOrders::ThisDevice(), GrantedOrders::Taken(prefs, user));
+  const Json& records = Member(node, "prefs");
+  return GrantedOrders::Dropped(records, user, listed) != records;
+}
+
 // Whether the cloud's node, as read, may replace the saved game here; it logs why not.
 bool CanBeTaken(const Json& snapshot) {
   if (snapshot.is_null()) {
@@ -200,7 +234,7 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
     case ProgressVerdict::TakeCloud:
       co_return GetCloud(false);
     case ProgressVerdict::ForceCloud:
-      // The flag goes once the operator's copy is committed here (`RemoveOverwriteFlag`).
+      // The flag goes once the operator's copy is committed here (`SendTakenSave`).
       Log::Info("--- adminoverwrite");
       co_return GetCloud(true);
     case ProgressVerdict::AskPlayer:
@@ -307,10 +341,10 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   const Json grants = UnsettledGrants::Noted(game->WrittenSavegame());
   Log::Info("--- ↑ Request to save FULL savegame in cloud.");
   // Only over the cloud save that the check weighed: one that another device has sent since is the player's to see.
-  const auto change = [tree, seen = cloud_.state.check_progress,
+  const auto change = [tree, user, seen = cloud_.state.check_progress,
                        extra = cloud_.state.extra](const Json& cloud) -> std::optional<Json> {
     if (Member(cloud, "progress") != seen) return std::nullopt;
-    return Updated(OverNode(tree, cloud), extra);
+    return WithOrdersTaken(Updated(OverNode(tree, cloud), extra), user, cloud);
   };
   const auto on_completed = [this, check, user, mark, grants, extra = cloud_.state.extra](
                                 bool ok, bool written, const Json& node, const std::string& tag) {
@@ -382,6 +416,7 @@ void FirebaseManager::GrantMissingOrders(const Json& other_prefs, std::string_vi
     Log::Info("--- An order of {} is granted in this one: {}", other, DumpJson(ToJson(grant)));
     UnsettledGrants::Apply(grant);
   }
+  GrantedOrders::TakeMarks(other_prefs, PlayerId());
 }
 
 // The variables travel inside the whole upload, so that a kill or another device between two writes cannot leave the
@@ -457,7 +492,8 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   const Json& cloud_prefs = Member(snapshot, "prefs");
   const bool regranted = !granted.empty() ||
                          Member(kept_prefs, "grantedorders") != Member(cloud_prefs, "grantedorders") ||
-                         Member(kept_prefs, "ordergrants") != Member(cloud_prefs, "ordergrants");
+                         Member(kept_prefs, "ordergrants") != Member(cloud_prefs, "ordergrants") ||
+                         Member(kept_prefs, "ordersgone") != Member(cloud_prefs, "ordersgone");
   if (!vars_complete) Analytics::Send_DeveloperLog(Analytics::DEVELOPER_TAG_INCOMPLETE_VARS_DOWNLOADED, "");
 
   if (overwrite_status) OverwriteStatus(*game, Member(snapshot, "status"));
@@ -476,15 +512,18 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   CloudSync::ConfirmUpload(PlayerId(), mark);
   cloud_.KnowNode(PlayerId(), snapshot, std::exchange(cloud_.state.download_tag, {}));
   cloud_.state.last_sent = mark;
-  if (!overwrite_status) return;
-  cloud_.state.forced_node = snapshot;
-  StartRoutine(RemoveOverwriteFlag(cloud_.state.check));
+  // The save read back is held here now: when the node, listing this device as holding its orders, would let some of
+  // their records go, the save goes up again at once; otherwise this device's entry waits for its next upload.
+  if (overwrite_status) cloud_.state.forced_node = snapshot;
+  if (overwrite_status || LetsRecordsGo(snapshot, Member(game->Savegame(), "prefs"), user)) {
+    StartRoutine(SendTakenSave(cloud_.state.check));
+  }
 }
 
 // A kill, or a lost answer, before the operator's copy is on this device finds the flag again at the next launch. The
 // save here lacks the flag, so its upload removes it, on the tag of the copy just read: a removal apart would change
-// that tag, and cost the next upload a read.
-Routine FirebaseManager::RemoveOverwriteFlag(int check) {
+// that tag, and cost the next upload a read. The same upload lists this device as holding the orders of the save taken.
+Routine FirebaseManager::SendTakenSave(int check) {
   while (!PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE)) co_await NextFrame();
   if (!IsCurrentCheck(check)) co_return;
   cloud_.state.resend = true;
@@ -553,7 +592,7 @@ void FirebaseManager::UploadUnsent() {
   const std::string user = PlayerId();
   const auto change = [this, body, user, extra = cloud_.state.extra](const Json& cloud) -> std::optional<Json> {
     if (!HoldsSaveSeenHere(user, Member(cloud, "progress")) || AsksForCloudSave(cloud)) return std::nullopt;
-    return Updated(OverNode(body, cloud), extra);
+    return WithOrdersTaken(Updated(OverNode(body, cloud), extra), user, cloud);
   };
   const auto on_completed = [this, grants, mark, user, extra = cloud_.state.extra](
                                 bool ok, bool written, const Json& node, const std::string& tag) {

@@ -220,7 +220,7 @@ class FirebaseManager : public Component {
   // Takes the node as read, if it may be taken, and ends the check either way.
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
   void TakeCloudSave(const Json& snapshot, bool overwrite_status);
-  Routine RemoveOverwriteFlag(int check);
+  Routine SendTakenSave(int check);
   static bool MayUpload();
   void Settle();
   void UploadUnsent();

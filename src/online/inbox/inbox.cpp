@@ -268,7 +268,7 @@ bool Inbox::Grant(InboxItem& item) {
   int granted = 0;
   // Named as an order, with what it granted, so that whichever save the player keeps over another holds it once.
   try {
-    const std::string order = ClaimOrder(item);
+    const std::string order = GrantedOrders::Numbered(ClaimOrder(item));
     GrantedOrders::Remember(order);
     UnsettledGrants::BeginOrder(order);
     for (const GameItem& reward : item.rewards.value_or(std::vector<GameItem>())) {

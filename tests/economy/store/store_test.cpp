@@ -133,6 +133,27 @@ TEST_F(StoreTest, AnOrderThatIsReportedAgainIsGrantedOnce) {
   EXPECT_EQ(Gems(), gems + 80);
 }
 
+// An order held for another account waits once, and ends once that account's save holds it, granted or listed there.
+TEST_F(StoreTest, AnOrderHeldForAnotherAccountEndsOnceThatAccountsSaveHoldsIt) {
+  Launch();
+  const int gems = Gems();
+  Report("gems1", "A");
+  const std::string listed = GrantedOrders::Names().back();
+  const auto held = [](std::string order, int gems, std::string user) {
+    return UnsettledGrant{.items = {GameItem(GameItemType::gems, gems)}, .order = order, .user = user};
+  };
+  HeldOrders::Hold({held(listed, 40, "sam"), held("B@5", 110, "sam"), held("C@6", 7, "robin")});
+  HeldOrders::Hold({held("B@5", 110, "sam")});
+  EXPECT_EQ(HeldOrders::Names().size(), 3);
+  EXPECT_FALSE(HeldOrders::GrantTo("nobody"));
+  EXPECT_TRUE(HeldOrders::GrantTo("sam"));
+  EXPECT_EQ(Gems(), gems + 40 + 110);
+  EXPECT_EQ(HeldOrders::Names(), std::vector<std::string>{"C@6"});
+  EXPECT_TRUE(HeldOrders::GrantTo("robin"));
+  EXPECT_TRUE(HeldOrders::Names().empty());
+  EXPECT_FALSE(HeldOrders::GrantTo("robin"));
+}
+
 // Claimed messages and store orders keep their latest 16 each, so many claims while uploads wait on a question never
 // push a store order out of the list that keeps it from being granted twice.
 TEST_F(StoreTest, TheSaveListsTheLatestOrdersOfEachKindApart) {

@@ -133,6 +133,108 @@ TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
   }
 }
 
+// A numbered order's record goes once every device that holds the user's save holds it, and a mark then stands for it:
+// the number up to which the save holds every order of that origin, with what they granted together. A merge weighs
+// the marks as it weighs the records, whichever device, listed or not, keeps its own save.
+TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
+  struct Order {
+    std::string name;
+    int gems = 40;
+    std::string user = "robin";
+  };
+  const auto prefs = [](const std::vector<Order>& orders, std::string_view gone = "") {
+    Json users = Json::object();
+    std::vector<std::string> names;
+    for (const Order& order : orders) {
+      const std::string contents = DumpJson(Json::array({{{"items", {{{"key", "gems"}, {"quantity", order.gems}}}}}}));
+      Json& line = users[order.user][contents];
+      line = line.is_string() ? line.get<std::string>() + " " + order.name : order.name;
+      names.push_back(order.name);
+    }
+    return Json{{"grantedorders", Join(names, ",")},
+                {"ordergrants", orders.empty() ? "" : DumpJson(Json{{"users", users}})},
+                {"ordersgone", std::string(gone)}};
+  };
+  const auto gems = [](const std::vector<UnsettledGrant>& grants) {
+    int total = 0;
+    for (const UnsettledGrant& grant : grants) {
+      for (const GameItem& item : grant.items) total += item.quantity;
+    }
+    return total;
+  };
+  const auto gone = [](int up_to, int forties, int others = 0) {
+    Json granted = {{R"([{"items":[{"key":"gems","quantity":40}]}])", forties}};
+    if (others > 0) granted[R"([{"items":[{"key":"gems","quantity":110}]}])"] = others;
+    return DumpJson(Json{{"robin", {{"p", {{"upto", up_to}, {"granted", granted}}}}}});
+  };
+  const Order p1{"a~p.1@1"}, p2{"b~p.2@2"}, p3{"c~p.3@3"}, p4{"d~p.4@4", 110}, t1{"e~t.1@5", 110};
+
+  // How far a save holds each origin: its mark, then every number that follows without a gap.
+  EXPECT_EQ(GrantedOrders::Taken(prefs({p1, p2, p4, t1}), "robin"), ParseJson(R"({"p": 2, "t": 1})"));
+  EXPECT_EQ(GrantedOrders::Taken(prefs({p3}, gone(2, 2)), "robin"), ParseJson(R"({"p": 3})"));
+  EXPECT_EQ(GrantedOrders::Taken(prefs({}), "robin"), ParseJson(R"({"none": 0})"));
+
+  // Dropped up to the least that a device holds, its own save included.
+  const Json all = prefs({p1, p2, p3, p4, t1});
+  const Json dropped = GrantedOrders::Dropped(all, "robin", ParseJson(R"({"phone": {"p": 4}, "tablet": {"p": 2}})"));
+  EXPECT_EQ(GrantedOrders::Taken(dropped, "robin"), ParseJson(R"({"p": 4, "t": 1})"));
+  EXPECT_EQ(ParseJson(AsText(dropped["ordersgone"]).value()), ParseJson(gone(2, 2)));
+  const std::string records = AsText(dropped["ordergrants"]).value();
+  EXPECT_EQ(records.find("~p.1@"), std::string::npos);
+  EXPECT_EQ(records.find("~p.2@"), std::string::npos);
+  EXPECT_NE(records.find("~p.3@"), std::string::npos);
+  // t is not held by the phone, and nothing of sam's is dropped for robin.
+  EXPECT_EQ(GrantedOrders::Dropped(all, "robin", ParseJson(R"({"phone": {"none": 0}})")), all);
+  const Json everything = GrantedOrders::Dropped(all, "robin", ParseJson(R"({"phone": {"p": 4, "t": 1}})"));
+  EXPECT_EQ(AsText(everything["ordergrants"]).value(), "");
+  EXPECT_EQ(GrantedOrders::Dropped(prefs({{"a~s.1@1", 40, "sam"}}), "robin", ParseJson(R"({"phone": {"s": 1}})")),
+            prefs({{"a~s.1@1", 40, "sam"}}));
+
+  const struct {
+    Json kept;
+    Json other;
+    int gems;  // that the kept save lacks
+  } cases[] = {
+      // The other's records, beyond what the kept save's mark covers.
+      {prefs({p3}, gone(2, 2)), all, 110 + 110},
+      {dropped, all, 0},
+      {all, dropped, 0},
+      // A save that holds none of them, as on a device that the node does not list: the marks give them all.
+      {prefs({}), dropped, 40 + 40 + 40 + 110 + 110},
+      {prefs({}), everything, 40 + 40 + 40 + 110 + 110},
+      // What the mark covers less what the kept save holds of it, by its own mark and its records.
+      {prefs({p1, p2}), prefs({}, gone(3, 3)), 40},
+      {prefs({p3}, gone(2, 2)), prefs({}, gone(4, 3, 1)), 110},
+      {prefs({}, gone(4, 3, 1)), prefs({p3}, gone(2, 2)), 0},
+      // Another user's marks are not this one's.
+      {prefs({}),
+       prefs({},
+             R"({"sam": {"s": {"upto": 1, "granted": {"[{\"items\":[{\"key\":\"gems\",\"quantity\":40}]}]": 1}}}})"),
+       0},
+  };
+  for (const auto& [kept, other, lacks] : cases) {
+    EXPECT_EQ(gems(GrantedOrders::MissingFrom(kept, other, "robin")), lacks)
+        << DumpJson(kept) << " " << DumpJson(other);
+  }
+  EXPECT_TRUE(GrantedOrders::SameOrder("a~p.1@1", "a@1"));
+  EXPECT_FALSE(GrantedOrders::SameOrder("a~p.1@1", "b@1"));
+  // Each upload lists its device; the others fall one upload behind, and go once they have fallen far behind.
+  Json devices = GrantedOrders::Listed(Json(), "phone", ParseJson(R"({"p": 4})"));
+  devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 2})"));
+  EXPECT_EQ(devices, ParseJson(R"({"phone": {"p": 4, "behind": 1}, "tablet": {"p": 2}})"));
+  EXPECT_EQ(GrantedOrders::Dropped(all, "robin", devices), dropped);
+  for (int upload = 1; upload < GrantedOrders::kMostUploadsBehind; ++upload) {
+    devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 2})"));
+  }
+  EXPECT_TRUE(devices.contains("phone"));
+  devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 2})"));
+  EXPECT_EQ(devices, ParseJson(R"({"tablet": {"p": 2}})"));
+  // Records that this version writes say so; an older version's rewrite of them does not.
+  EXPECT_TRUE(GrantedOrders::WrittenByOlderVersion(all));
+  EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(dropped));
+  EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(everything));
+}
+
 class CloudSaveTest : public OnlineTest {
  protected:
   CloudSaveTest() {

@@ -83,7 +83,7 @@ TEST_F(InboxClaimTest, AClaimedMessageIsListedWithWhatItGrantedAsAnOrderOfTheSav
   const Json prefs = Member(App::Game()->Savegame(), "prefs");
   int gems = 0;
   for (const UnsettledGrant& grant : GrantedOrders::MissingFrom(Json::object(), prefs)) {
-    EXPECT_EQ(grant.order, Inbox::ClaimOrder(Held("a")));
+    EXPECT_TRUE(GrantedOrders::SameOrder(grant.order, Inbox::ClaimOrder(Held("a")))) << grant.order;
     for (const GameItem& item : grant.items) gems += item.key == "gems" ? item.quantity : 0;
   }
   EXPECT_EQ(gems, 7);
