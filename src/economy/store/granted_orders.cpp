@@ -46,6 +46,10 @@ constexpr char kGranted[] = "granted";
 // Each begins with a letter that no hexadecimal digit is, so that either reads as what it is among the save's values.
 constexpr char kDeviceKey[] = "orders/device";
 constexpr char kLastNumberKey[] = "orders/last/";
+// The latest orders that the store reported here and that were granted here, by the store's names of them: the saved
+// game may list an order no longer, nor record it once every device holds it, while the store reports it again after
+// the answer that ended it was lost.
+constexpr char kGrantedHereKey[] = "orders/granted";
 constexpr std::size_t kDeviceBytes = 8;
 constexpr std::size_t kDeviceChars = 15;
 constexpr std::size_t kOriginChars = 9;
@@ -305,6 +309,8 @@ std::string Device() {
   return device;
 }
 
+std::vector<std::string> GrantedHere() { return Split(Prefs::GetString(kGrantedHereKey), ' ', EmptyParts::Drop); }
+
 std::string OriginOf(std::string_view user) {
   return "o" + ToHex(Sha256(Device() + "/" + std::string(user))).substr(0, kOriginChars);
 }
@@ -483,6 +489,21 @@ std::string Numbered(std::string_view order) {
   return fmt::format("{}~{}.{}{}", order.substr(0, at), origin, last + 1, order.substr(at));
 }
 
+void GiveBack(std::string_view order) {
+  const std::optional<Sequence> sequence = SequenceOf(order);
+  if (!sequence || StoredRecords().contains(order)) return;
+  std::vector<std::string> orders = Names();
+  if (std::ranges::count(orders, order) > 0) {
+    std::ranges::replace(orders, std::string(order), BaseOf(order));
+    Write(orders);
+  }
+  const std::string key = std::string(kLastNumberKey) + sequence->origin;
+  if (ParseInt64(Prefs::GetString(key)) == sequence->number) {
+    Prefs::SetString(key, std::to_string(sequence->number - 1));
+    Prefs::Save();
+  }
+}
+
 Json Taken(const Json& prefs, std::string_view user) {
   Json taken = Json::object();
   for (const auto& [origin, up_to] : TakenIn(RecordsIn(prefs), MarksIn(prefs), user)) taken[origin] = up_to;
@@ -495,6 +516,10 @@ Json Listed(Json devices, const std::string& device, Json taken) {
   for (auto it = devices.begin(); it != devices.end();) {
     if (!it->is_object()) {
       it = devices.erase(it);
+      continue;
+    }
+    if (it.key() == kOlderVersion) {
+      ++it;
       continue;
     }
     const std::int64_t behind = AsInteger(Member(*it, kBehind)).value_or(0) + 1;
@@ -594,7 +619,9 @@ bool Lists(std::string_view order) {
 
 // An order that waits here for another account is that account's, whose save is to grant it.
 bool Has(const services::Purchase& purchase) {
-  return !purchase.transaction_id.empty() && (Lists(NameOf(purchase)) || HeldOrders::Holds(NameOf(purchase)));
+  const std::string order = NameOf(purchase);
+  return !purchase.transaction_id.empty() &&
+         (Lists(order) || HeldOrders::Holds(order) || std::ranges::count(GrantedHere(), order) > 0);
 }
 
 bool Kept(const services::Purchase& purchase) {
@@ -630,11 +657,20 @@ bool Grant(const services::Purchase& purchase) {
     throw;
   }
   UnsettledGrants::EndOrder();
-  if (granted) return true;
+  if (granted) {
+    // In the commit that holds the grant.
+    std::vector<std::string> here = GrantedHere();
+    here.push_back(NameOf(purchase));
+    if (here.size() > kRemembered) here.erase(here.begin());
+    Prefs::SetString(kGrantedHereKey, Join(here, " "));
+    Prefs::Save();
+    return true;
+  }
   Write(earlier);
   Records records = StoredRecords();
   if (records.erase(order) > 0) WriteRecords(std::move(records));
   UnsettledGrants::Withdraw(order);
+  GiveBack(order);
   return false;
 }
 

@@ -34,6 +34,9 @@ std::vector<std::string> Names();
 // number among the origin's orders, one more than any that the saved game, the orders held here or the device's own
 // count of them know.
 std::string Numbered(std::string_view order);
+// An order that ends without a record, as one that granted nothing or was not granted, gives its number back and is
+// listed by its name without it: a number that no save holds would keep every later record of its origin in the node.
+void GiveBack(std::string_view order);
 // Whether two names are of one order: the store reports an order again by its name without the origin and number.
 bool SameOrder(std::string_view a, std::string_view b);
 // This device's name among those that hold a user's save ("orderdevices" in the user's node).
@@ -61,6 +64,11 @@ Json Taken(const Json& prefs, std::string_view user);
 // Every other entry is one upload further behind; one that has fallen this far behind goes, as a device that is not
 // listed merges by the marks all the same, and only holds the drops back while it is listed.
 inline constexpr int kMostUploadsBehind = 1000;
+// Stands for every device of an older version that holds the user's save: it neither writes an entry nor weighs marks,
+// and would grant a dropped order again, or lose it, so nothing is dropped once one has written the node after a
+// version that lists devices (a node that lists none was last written before the first of them). It never falls
+// behind.
+inline constexpr char kOlderVersion[] = "olderversion";
 Json Listed(Json devices, const std::string& device, Json taken);
 // `prefs` without the records of `user`'s orders that every entry of `devices` (origin to number, as `Taken` gives)
 // and `prefs` itself hold: each origin's are left to a mark, its number with what they granted together.

@@ -76,12 +76,6 @@ Json Updated(Json node, const std::map<std::string, Json>& changes) {
 // The devices that hold the user's save, each with how far its save holds the account's numbered orders.
 constexpr char kOrderDevices[] = "orderdevices";
 
-// Stands for every device of an older version that holds the user's save: it neither writes an entry nor weighs marks,
-// and would grant a dropped order again, or lose it, so nothing is dropped once one has written the node after a
-// version that lists devices (a node that lists none was last written before the first of them). It never falls
-// behind.
-constexpr char kOlderVersion[] = "olderversion";
-
 // The node with this device's entry among those that hold the user's save, as the save written holds its orders, and
 // without the records of orders that every entry's save holds, which marks stand for. Other devices' entries stay as
 // they are. `cloud` is the node as read.
@@ -92,7 +86,7 @@ Json WithOrdersTaken(Json node, const std::string& user, const Json& cloud) {
   const bool older_version = !devices.empty() && GrantedOrders::WrittenByOlderVersion(Member(cloud, "prefs"));
   devices =
       GrantedOrders::Listed(std::move(devices), GrantedOrders::ThisDevice(), GrantedOrders::Taken(node["prefs"], user));
-  if (older_version) devices[kOlderVersion] = {{"none", 0}};
+  if (older_version) devices[GrantedOrders::kOlderVersion] = {{"none", 0}};
   node["prefs"] = GrantedOrders::Dropped(std::move(node["prefs"]), user, devices);
   return node;
 }

@@ -266,9 +266,10 @@ bool Inbox::Grant(InboxItem& item) {
   };
   bool ok = true;
   int granted = 0;
+  std::string order;
   // Named as an order, with what it granted, so that whichever save the player keeps over another holds it once.
   try {
-    const std::string order = GrantedOrders::Numbered(ClaimOrder(item));
+    order = GrantedOrders::Numbered(ClaimOrder(item));
     GrantedOrders::Remember(order);
     UnsettledGrants::BeginOrder(order);
     for (const GameItem& reward : item.rewards.value_or(std::vector<GameItem>())) {
@@ -279,6 +280,7 @@ bool Inbox::Grant(InboxItem& item) {
     ok = fail(error.what());
   }
   UnsettledGrants::EndOrder();
+  GrantedOrders::GiveBack(order);
   // Nothing was granted: the claim, which the backend holds as this device's, is granted when sent again.
   if (granted == 0 && !ok) return false;
   item.status = InboxItem::kClaimed;

@@ -131,6 +131,14 @@ TEST_F(StoreTest, AnOrderThatIsReportedAgainIsGrantedOnce) {
   App::Game()->SetString("ordergrants", "", App::Game()->prefs());
   EXPECT_EQ(Report("gems1", "B"), PurchaseHandling::Complete);
   EXPECT_EQ(Gems(), gems + 80);
+
+  // An order that the saved game lists no longer, and whose record has left it for a mark, as once every device holds
+  // it and later orders have pushed it out of the list: the device knows that it granted it.
+  Report("gems1", "C");
+  App::Game()->SetString("grantedorders", "", App::Game()->prefs());
+  App::Game()->SetString("ordergrants", "", App::Game()->prefs());
+  EXPECT_EQ(Report("gems1", "C"), PurchaseHandling::Complete);
+  EXPECT_EQ(Gems(), gems + 120);
 }
 
 // An order held for another account waits once, and ends once that account's save holds it, granted or listed there.
@@ -152,6 +160,27 @@ TEST_F(StoreTest, AnOrderHeldForAnotherAccountEndsOnceThatAccountsSaveHoldsIt) {
   EXPECT_TRUE(HeldOrders::GrantTo("robin"));
   EXPECT_TRUE(HeldOrders::Names().empty());
   EXPECT_FALSE(HeldOrders::GrantTo("robin"));
+}
+
+// Orders are numbered without a gap, so that a save that holds every one of them can let their records go: an order
+// that is not granted, or a claim that grants nothing, gives its number back.
+TEST_F(StoreTest, AnOrderThatGrantsNothingLeavesNoGapInTheNumbers) {
+  Launch();
+  const auto taken = [] {
+    return GrantedOrders::Taken(Member(App::Game()->Savegame(), "prefs"), GrantedOrders::Owner());
+  };
+  EXPECT_EQ(Report("unheard_of", "A"), PurchaseHandling::Pending);
+  EXPECT_EQ(Report("unheard_of", "A"), PurchaseHandling::Pending);
+  Report("gems1", "B");
+  ASSERT_EQ(taken().size(), 1);
+  EXPECT_EQ(taken().begin().value(), 1);
+  EXPECT_EQ(GrantedOrders::Names().back().find("B~"), 0);
+  const std::string empty = GrantedOrders::Numbered("inbox:m@5");
+  GrantedOrders::Remember(empty);
+  GrantedOrders::GiveBack(empty);
+  EXPECT_EQ(GrantedOrders::Names().back(), "inbox:m@5");
+  Report("gems1", "C");
+  EXPECT_EQ(taken().begin().value(), 2);
 }
 
 // Claimed messages and store orders keep their latest 16 each, so many claims while uploads wait on a question never

@@ -229,6 +229,13 @@ TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
   EXPECT_TRUE(devices.contains("phone"));
   devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 2})"));
   EXPECT_EQ(devices, ParseJson(R"({"tablet": {"p": 2}})"));
+  // An older version that has written the node holds every drop back for good.
+  devices[GrantedOrders::kOlderVersion] = ParseJson(R"({"none": 0})");
+  for (int upload = 0; upload <= GrantedOrders::kMostUploadsBehind; ++upload) {
+    devices = GrantedOrders::Listed(devices, "tablet", ParseJson(R"({"p": 4})"));
+  }
+  EXPECT_EQ(devices[GrantedOrders::kOlderVersion], ParseJson(R"({"none": 0})"));
+  EXPECT_EQ(GrantedOrders::Dropped(all, "robin", devices), all);
   // Records that this version writes say so; an older version's rewrite of them does not.
   EXPECT_TRUE(GrantedOrders::WrittenByOlderVersion(all));
   EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(dropped));
