@@ -108,7 +108,8 @@ class SyncBatch {
       if (!file || ::fdatasync(file.Get()) != 0) return false;
     }
     for (const Path& folder : folders_) {
-      if (!SyncFolder(folder)) return false;
+      // A folder that is not there holds no name to keep: that of a file written and removed before it was made.
+      if (!SyncFolder(folder) && errno != ENOENT) return false;
     }
     files_.clear();
     folders_.clear();
@@ -160,6 +161,9 @@ struct Held {
   // A commit whose record is on disk but whose files are not all in place. It stands: reads see it, and the next
   // commit finishes it before it begins.
   std::optional<Record> standing;
+  // The standing commit's record was renamed over the last, but its folder could not be synced: it may not last a
+  // power cut yet, so its files wait and its reports stay sealed.
+  bool record_unsynced = false;
   // Frames to go, after a failed commit, before one that changed nothing new tries again.
   int retry_in = 0;
   std::string launch;
@@ -347,6 +351,15 @@ bool Apply(Held& held, const Record& record) {
 // its reports nor reports of a commit that is lost. False when the files are not all in place.
 bool Commit(Held& held, const std::map<Path, Change>& changes) {
   if (held.standing) {
+    if (held.record_unsynced) {
+      // Its files go into place only once its record lasts, or a power cut could keep some of them without it.
+      if (!SyncFolder(held.root)) {
+        Log::Error("Could not sync the record of a commit: {}", std::strerror(errno));
+        return false;
+      }
+      held.record_unsynced = false;
+      Outbox::Committed();
+    }
     if (!Apply(held, *held.standing)) return false;
     held.standing.reset();
   }
@@ -391,8 +404,9 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
   // it is not counted as written, and its changes stay held. Reads see it while the reports are handed over.
   held.standing = std::move(record);
   if (!SyncFolder(held.root)) {
-    // The record may last a power cut or not: its files stay, and its reports wait for a commit known to last.
+    // The record may last a power cut or not: its files stay, and its reports wait until the next commit syncs it.
     Log::Error("Could not sync the record of a commit: {}", std::strerror(errno));
+    held.record_unsynced = true;
     return false;
   }
   Outbox::Committed();
@@ -437,7 +451,11 @@ void FileCommit::Hold(const Path& root) {
   held.root = root.lexically_normal();
   held.holding = true;
   held.standing.reset();
+  held.record_unsynced = false;
   if (std::optional<Record> record = ReadRecord(held.root)) {
+    // A kill may have come between the record's rename and the sync of its folder: it lasts before its reports are
+    // handed over and its files put in place.
+    if (!SyncFolder(held.root)) Log::Error("Could not sync the commit record: {}", std::strerror(errno));
     Outbox::Restore(record->outbox);
     if (!record->files.empty() || !record->replace.empty()) {
       const bool waiting = !record->files.empty() || std::ranges::any_of(record->replace, [&](const Path& target) {

@@ -33,8 +33,9 @@ enum class FileAccess { Everyone, OwnerOnly };
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
 // fails changes nothing on disk; its changes stay held, and join the next commit. Only when a file cannot be put in
-// place after the record is on disk does the commit stand there: a kill leaves it to the next launch, which finishes
-// it, or else keeps it standing and reads it, and the next commit finishes it first.
+// place after the record is on disk, or the record's folder cannot be synced, does the commit stand there: a kill
+// leaves it to the next launch, which finishes it, or else keeps it standing and reads it, and the next commit
+// finishes it first (its reports wait until its record is known to last).
 class FileCommit {
  public:
   // Finishes or undoes what a kill left in `root`, and holds changes to the files under it from now on, keeping the

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -10,6 +12,41 @@
 #include "engine/base/outbox.h"
 #include "engine/base/strings.h"
 #include "support/temp_folder.h"
+
+namespace tidemates {
+namespace {
+
+// The syncs of one folder, counted, and failed as a failing disk's would while `fail` is set: the write hook cannot
+// fail the sync of the record's folder, which follows the record's rename.
+struct FolderSyncs {
+  void Watch(const Path& folder) {
+    struct stat status{};
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    device = status.st_dev;
+    inode = status.st_ino;
+  }
+  dev_t device = 0;
+  ino_t inode = 0;
+  int count = 0;
+  bool fail = false;
+};
+FolderSyncs syncs;
+
+}  // namespace
+}  // namespace tidemates
+
+extern "C" int fsync(int fd) {
+  struct stat status{};
+  if (tidemates::syncs.inode != 0 && ::fstat(fd, &status) == 0 && status.st_dev == tidemates::syncs.device &&
+      status.st_ino == tidemates::syncs.inode) {
+    ++tidemates::syncs.count;
+    if (tidemates::syncs.fail) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace tidemates {
 namespace {
@@ -273,6 +310,67 @@ TEST_F(FileCommitTest, AKillAtAnyStepSendsTheReportOfACommitThatStandsAndOnlyThe
     serve();
     EXPECT_EQ(Split(ReadFile(service).value_or(""), '\n', EmptyParts::Drop), lines);
   }
+}
+
+// The record's rename is made but its folder cannot be synced: the commit stands, and neither its files nor its report
+// go out before a later sync makes the record last. Then a kill before the next commit's first write loses neither.
+TEST_F(FileCommitTest, ACommitWhoseRecordMayNotLastStandsAndItsReportWaitsForIt) {
+  const Path service = folder_.Root() / "taken";
+  const auto taken = [&] { return Split(ReadFile(service).value_or(""), '\n', EmptyParts::Drop); };
+  Outbox::Serve("service", [&](const Report& report) {
+    std::ofstream(service, std::ios::app) << report.id << '\n';
+    return true;
+  });
+  Act();
+  const std::string id = Outbox::Post("service", {{"gems", 90}});
+  syncs.Watch(folder_.Root());
+  syncs.fail = true;
+  EXPECT_FALSE(FileCommit::Flush());
+  EXPECT_THAT(taken(), IsEmpty());
+  EXPECT_EQ(ReadFile(File("inbox")), "old");
+  EXPECT_EQ(FileCommit::Read(File("inbox")), "new");
+  EXPECT_FALSE(FileCommit::Exists(File("autosave")));
+
+  syncs.fail = false;
+  Stopped([&] {
+    SetWriteHook([](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::File) _exit(kStopped);
+      return true;
+    });
+    FileCommit::Write(File("other"), "new");
+    FileCommit::Flush();
+  });
+  EXPECT_THAT(taken(), ElementsAre(id));
+  EXPECT_EQ(Launch(), kAfter);
+  EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
+// A kill may come between the record's rename and the sync of its folder.
+TEST_F(FileCommitTest, ALaunchMakesTheRecordThatItFindsLastBeforeItActsOnIt) {
+  ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
+  ASSERT_TRUE(
+      WriteFile(folder_.Root() / FileCommit::kRecordName, R"({"commit": "a7", "replace": ["files/Data/save"]})"));
+  syncs.Watch(folder_.Root());
+  int synced_at_rename = -1;
+  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+    if (step == WriteStep::Rename) synced_at_rename = syncs.count;
+    return true;
+  });
+  EXPECT_EQ(Launch()[0], "new");
+  EXPECT_GT(synced_at_rename, 0);
+}
+
+// A file written and removed in one frame, in a folder that neither made.
+TEST_F(FileCommitTest, ARemovalInAFolderThatIsNotThereFinishesItsCommit) {
+  FileCommit::Hold(folder_.Root());
+  const Path draft = folder_.Root() / "files" / "Drafts" / "note";
+  FileCommit::Write(draft, "new");
+  FileCommit::Remove(draft);
+  EXPECT_TRUE(FileCommit::Flush());
+  FileCommit::Write(File("save"), "new");
+  EXPECT_TRUE(FileCommit::Flush());
+  EXPECT_EQ(ReadFile(File("save")), "new");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Root() / FileCommit::kRecordName));
 }
 
 TEST_F(FileCommitTest, AReportThatAwaitsOutlastsCommitsAndALaunchUntilReleased) {
