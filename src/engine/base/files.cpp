@@ -87,6 +87,25 @@ bool WriteWhole(const Path& path, std::string_view content, FileAccess access, T
   return true;
 }
 
+// Writes `content` over the file at `path`, whose blocks it reuses: no block is freed or taken anew, nor does its
+// length change when it stays the same, so a sync of it waits for its data alone.
+bool WriteInPlace(const Path& path, std::string_view content, Then then) {
+  const Descriptor file(path, O_WRONLY | O_CREAT, 0600);
+  if (!file) return false;
+  for (off_t at = 0; at < static_cast<off_t>(content.size());) {
+    const ssize_t written = ::pwrite(file.Get(), content.data() + at, content.size() - at, at);
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) at += written;
+  }
+  struct stat status{};
+  if (::fstat(file.Get(), &status) != 0 ||
+      (status.st_size != static_cast<off_t>(content.size()) && ::ftruncate(file.Get(), content.size()) != 0)) {
+    return false;
+  }
+  if (then == Then::Sync) return ::fdatasync(file.Get()) == 0;
+  return true;
+}
+
 bool WriteAndSync(const Path& path, std::string_view content, FileAccess access) {
   return WriteWhole(path, content, access, Then::Sync);
 }
@@ -406,7 +425,7 @@ Written WriteRecord(Held& held, Record& record, SyncBatch& batch) {
   if (!batch.Sync() || !Allowed(WriteStep::Record, file, text.size())) return Written::No;
   held.named[next] = true;
   held.unsynced.clear();
-  if (!WriteWhole(file, text, FileAccess::OwnerOnly, Then::Sync)) return Written::Perhaps;
+  if (!WriteInPlace(file, text, Then::Sync)) return Written::Perhaps;
   held.latest = next;
   held.sequence = record.sequence;
   return Written::Yes;
@@ -423,7 +442,7 @@ void CutRecord(Held& held, Record record) {
   const Path file = held.root / FileCommit::kRecordNames[1 - held.latest];
   if (!Allowed(WriteStep::Remove, file, 0)) return;
   // Not cut, the record is handed over again at the next launch, and the services drop what they took before.
-  if (!WriteWhole(file, RecordText(held.root, record), FileAccess::OwnerOnly, Then::Nothing)) {
+  if (!WriteInPlace(file, RecordText(held.root, record), Then::Nothing)) {
     Log::Warning("Could not cut the taken reports from the commit record: {}", std::strerror(errno));
   }
 }
@@ -562,21 +581,29 @@ void FileCommit::Hold(const Path& root) {
   held.sequence = found.sequence;
   held.earlier = found.earlier;
   std::error_code ignored;
-  for (const int slot : {0, 1}) held.named[slot] = std::filesystem::exists(held.root / kRecordNames[slot], ignored);
+  std::array<bool, 2> there{};
+  for (const int slot : {0, 1}) there[slot] = std::filesystem::exists(held.root / kRecordNames[slot], ignored);
   const Path earlier = held.root / kEarlierRecordName;
   if (!found.earlier && std::filesystem::exists(earlier, ignored)) {
     Log::Warning("A commit record that a stop tore is dropped");
     ::unlink(earlier.c_str());
   }
+  // A kill may have come before the record, or the name of a record's file, was synced: they last before its reports
+  // are handed over and its files put in place.
+  bool synced = true;
+  if (found.record) {
+    const Descriptor file(found.file, O_RDONLY);
+    synced = file && ::fdatasync(file.Get()) == 0;
+  }
+  if ((found.record || there[0] || there[1]) && !(synced && SyncFolder(held.root))) {
+    Log::Error("Could not sync the commit record: {}", std::strerror(errno));
+    synced = false;
+  }
+  for (const int slot : {0, 1}) held.named[slot] = synced && there[slot];
   if (!found.record) {
     Outbox::Restore(Json::array());
     RemoveStrays(held.root, std::nullopt);
     return;
-  }
-  // A kill may have come before the record or its name was synced: it lasts before its reports are handed over and
-  // its files put in place.
-  if (const Descriptor file(found.file, O_RDONLY); !file || ::fdatasync(file.Get()) != 0 || !SyncFolder(held.root)) {
-    Log::Error("Could not sync the commit record: {}", std::strerror(errno));
   }
   Outbox::Restore(found.record->outbox);
   if (HasFiles(*found.record)) {
