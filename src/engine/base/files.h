@@ -73,13 +73,15 @@ class FileCommit {
   static constexpr std::array<std::string_view, 2> kRecordNames = {"commit.a.json", "commit.b.json"};
   // Name of the record that earlier versions renamed into place there.
   static constexpr std::string_view kEarlierRecordName = "commit.json";
-  // Ends the name of a new file, or record, written beside its target until it is renamed into place.
+  // Ends the name of a new file written beside its target until it is renamed into place, as earlier versions also
+  // wrote their record.
   static constexpr std::string_view kNewMark = ".commit-new";
 };
 
 // Tests stop the process before a step of a write, or make it fail, through this hook. It sees each file about to be
 // written (its target and size; in a commit, as its new file is written beside it), each commit record, each rename
-// or, in a commit, each file renamed into place, and each removal; false fails that step as a full disk would.
+// or, in a commit, each file renamed into place, and each removal, as which the cut of a record's taken reports counts;
+// false fails that step as a full disk would.
 enum class WriteStep { File, Record, Rename, Remove };
 using WriteHook = std::function<bool(WriteStep step, const Path& target, std::size_t bytes)>;
 void SetWriteHook(WriteHook hook);
