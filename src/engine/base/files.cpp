@@ -73,36 +73,27 @@ bool MakeFolders(const Path& folder) {
 enum class Then { Sync, StartWriteback, Nothing };
 
 // Writes `content` as the whole of `path`, made anew.
-bool WriteWhole(const Path& path, std::string_view content, FileAccess access, Then then) {
-  const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, access == FileAccess::OwnerOnly ? 0600 : 0644);
+// Where a whole file goes: into new blocks, its old ones freed, or over its own blocks, so that a sync of it, when its
+// length stays the same, waits for its data alone.
+enum class Blocks { New, Own };
+
+bool WriteWhole(const Path& path, std::string_view content, FileAccess access, Then then, Blocks blocks = Blocks::New) {
+  const Descriptor file(path, O_WRONLY | O_CREAT | (blocks == Blocks::New ? O_TRUNC : 0),
+                        access == FileAccess::OwnerOnly ? 0600 : 0644);
   if (!file || (access == FileAccess::OwnerOnly && ::fchmod(file.Get(), 0600) != 0)) return false;
+  const auto size = static_cast<off_t>(content.size());
   while (!content.empty()) {
     const ssize_t written = ::write(file.Get(), content.data(), content.size());
     if (written < 0 && errno != EINTR) return false;
     if (written > 0) content.remove_prefix(written);
   }
-  if (then == Then::Sync) return ::fdatasync(file.Get()) == 0;
-  // A hint, which asks nothing of the disk's cache: the sync that follows does what it leaves.
-  if (then == Then::StartWriteback) ::sync_file_range(file.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-  return true;
-}
-
-// Writes `content` over the file at `path`, whose blocks it reuses: no block is freed or taken anew, nor does its
-// length change when it stays the same, so a sync of it waits for its data alone.
-bool WriteInPlace(const Path& path, std::string_view content, Then then) {
-  const Descriptor file(path, O_WRONLY | O_CREAT, 0600);
-  if (!file) return false;
-  for (off_t at = 0; at < static_cast<off_t>(content.size());) {
-    const ssize_t written = ::pwrite(file.Get(), content.data() + at, content.size() - at, at);
-    if (written < 0 && errno != EINTR) return false;
-    if (written > 0) at += written;
-  }
-  struct stat status{};
-  if (::fstat(file.Get(), &status) != 0 ||
-      (status.st_size != static_cast<off_t>(content.size()) && ::ftruncate(file.Get(), content.size()) != 0)) {
+  if (struct stat status{}; blocks == Blocks::Own && (::fstat(file.Get(), &status) != 0 ||
+                                                      (status.st_size != size && ::ftruncate(file.Get(), size) != 0))) {
     return false;
   }
   if (then == Then::Sync) return ::fdatasync(file.Get()) == 0;
+  // A hint, which asks nothing of the disk's cache: the sync that follows does what it leaves.
+  if (then == Then::StartWriteback) ::sync_file_range(file.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
   return true;
 }
 
@@ -425,7 +416,7 @@ Written WriteRecord(Held& held, Record& record, SyncBatch& batch) {
   if (!batch.Sync() || !Allowed(WriteStep::Record, file, text.size())) return Written::No;
   held.named[next] = true;
   held.unsynced.clear();
-  if (!WriteInPlace(file, text, Then::Sync)) return Written::Perhaps;
+  if (!WriteWhole(file, text, FileAccess::OwnerOnly, Then::Sync, Blocks::Own)) return Written::Perhaps;
   held.latest = next;
   held.sequence = record.sequence;
   return Written::Yes;
@@ -442,7 +433,7 @@ void CutRecord(Held& held, Record record) {
   const Path file = held.root / FileCommit::kRecordNames[1 - held.latest];
   if (!Allowed(WriteStep::Remove, file, 0)) return;
   // Not cut, the record is handed over again at the next launch, and the services drop what they took before.
-  if (!WriteInPlace(file, RecordText(held.root, record), Then::Nothing)) {
+  if (!WriteWhole(file, RecordText(held.root, record), FileAccess::OwnerOnly, Then::Nothing, Blocks::Own)) {
     Log::Warning("Could not cut the taken reports from the commit record: {}", std::strerror(errno));
   }
 }
