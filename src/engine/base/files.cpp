@@ -59,6 +59,15 @@ bool SyncFolder(const Path& folder) {
   return entry && ::fsync(entry.Get()) == 0;
 }
 
+// Syncs `folder`, or, when it has been removed whole since its files were renamed or removed, the nearest folder above
+// it that is there: that one keeps its removal, and with it theirs.
+bool SyncFolderOrWhereItWas(const Path& folder) {
+  for (Path at = folder;; at = FolderOf(at)) {
+    if (SyncFolder(at)) return true;
+    if (errno != ENOENT || FolderOf(at) == at) return false;
+  }
+}
+
 // Makes `folder` and what it needs, syncing each new one into its parent, so that a file renamed into it lasts.
 bool MakeFolders(const Path& folder) {
   std::error_code error;
@@ -128,8 +137,7 @@ class SyncBatch {
       if (!file || ::fdatasync(file.Get()) != 0) return false;
     }
     for (const Path& folder : folders_) {
-      // A folder that is not there holds no name to keep: that of a file written and removed before it was made.
-      if (!SyncFolder(folder) && errno != ENOENT) return false;
+      if (!SyncFolderOrWhereItWas(folder)) return false;
     }
     files_.clear();
     folders_.clear();

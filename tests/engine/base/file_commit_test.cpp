@@ -403,6 +403,34 @@ TEST_F(FileCommitTest, ALaunchMakesTheRecordThatItFindsLastBeforeItActsOnIt) {
   EXPECT_GT(synced_at_rename, 0);
 }
 
+// A folder whose files a commit removed is removed whole before their removals were synced, and the next record, of a
+// commit or of a launch, no longer names them: the folder that held it keeps its removal first.
+TEST_F(FileCommitTest, AFolderRemovedWholeAfterItsCommitStaysGoneBeforeALaterRecord) {
+  const Path drafts = folder_.Root() / "files" / "Drafts";
+  for (const bool launch : {false, true}) {
+    SCOPED_TRACE(launch);
+    ASSERT_TRUE(WriteFile(drafts / "note", "old"));
+    FileCommit::Hold(folder_.Root());
+    FileCommit::Remove(drafts / "note");
+    ASSERT_TRUE(FileCommit::Flush());
+    std::filesystem::remove_all(drafts);
+    syncs.Watch(folder_.Root() / "files");
+    int synced_at_record = -1;
+    SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Record && synced_at_record < 0) synced_at_record = syncs.count;
+      return true;
+    });
+    if (launch) {
+      Launch();
+    } else {
+      FileCommit::Write(File("save"), "new");
+      ASSERT_TRUE(FileCommit::Flush());
+    }
+    EXPECT_GT(synced_at_record, 0);
+    syncs = {};
+  }
+}
+
 // A file written and removed in one frame, in a folder that neither made.
 TEST_F(FileCommitTest, ARemovalInAFolderThatIsNotThereFinishesItsCommit) {
   FileCommit::Hold(folder_.Root());
