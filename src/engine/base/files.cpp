@@ -415,8 +415,8 @@ bool Apply(Held& held, const Record& record, Folders when) {
   return false;
 }
 
-// How far the write of a record came: not begun, so that the latest stands as it was; begun and not known to be on
-// disk, so that a power cut may leave either; or on disk, the latest now.
+// How far the write of a record came: not begun or cut short, so that the latest stands as it was; written and not
+// known to be on disk, so that a power cut may leave either; or on disk, the latest now.
 enum class Written { No, Perhaps, Yes };
 
 // Writes `record` over the record that is not the latest, once `batch`, what has to last before it, is synced. The
@@ -433,7 +433,12 @@ Written WriteRecord(Held& held, Record& record, SyncBatch& batch) {
   if (!batch.Sync() || !Allowed(WriteStep::Record, file, text.size())) return Written::No;
   held.named[next] = true;
   held.unsynced.clear();
-  if (!WriteInPlace(file, text, Then::Sync)) return Written::Perhaps;
+  if (!WriteInPlace(file, text, Then::Sync)) {
+    // A file shorter than the record, as a full disk leaves it, cannot be read as this record, now or after a stop.
+    struct stat status{};
+    const bool cut_short = ::stat(file.c_str(), &status) == 0 && status.st_size < static_cast<off_t>(text.size());
+    return cut_short ? Written::No : Written::Perhaps;
+  }
   held.latest = next;
   held.sequence = record.sequence;
   return Written::Yes;

@@ -499,6 +499,27 @@ TEST_F(FileCommitTest, AKillInTheMiddleOfTheRecordKeepsTheReportsOfTheLast) {
   EXPECT_THAT(Leftovers(), IsEmpty());
 }
 
+// A full disk, here the limit on a file's size, cuts the record short as it is written: no launch can take it, so the
+// commit's new files go at once rather than fill what room is left at each try.
+TEST_F(FileCommitTest, ARecordThatAFullDiskCutShortLeavesNoNewFile) {
+  FileCommit::Hold(folder_.Root());
+  FileCommit::Write(File("save"), "new");
+  Outbox::Post("unserved", {{"text", std::string(1 << 16, 'x')}});
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit full{.rlim_cur = 4096, .rlim_max = limit.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool flushed = FileCommit::Flush();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(flushed);
+  EXPECT_THAT(Leftovers(), IsEmpty());
+  EXPECT_TRUE(FileCommit::Flush());
+  EXPECT_EQ(Launch()[0], "new");
+  EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
 TEST_F(FileCommitTest, OneFileTakesARecordAndIsRenamedIntoPlace) {
   std::vector<WriteStep> steps;
   SetWriteHook([&](WriteStep step, const Path&, std::size_t) { return steps.push_back(step), true; });
