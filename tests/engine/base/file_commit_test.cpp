@@ -31,7 +31,8 @@ struct FolderSyncs {
 };
 FolderSyncs syncs;
 
-// Fails the syncs of the commit's records while set, as a failing disk would.
+// The syncs of the commit's records, counted, and failed as a failing disk would while `fail_record_syncs` is set.
+int record_syncs = 0;
 bool fail_record_syncs = false;
 
 bool IsRecord(int fd) {
@@ -39,16 +40,20 @@ bool IsRecord(int fd) {
   const ssize_t length = ::readlink(fmt::format("/proc/self/fd/{}", fd).c_str(), name, sizeof name - 1);
   if (length <= 0) return false;
   const std::string file = Path(std::string(name, length)).filename().string();
-  return std::ranges::find(FileCommit::kRecordNames, file) != FileCommit::kRecordNames.end();
+  return std::ranges::find(FileCommit::kRecordNames, file) != FileCommit::kRecordNames.end() ||
+         file == FileCommit::kEarlierRecordName;
 }
 
 }  // namespace
 }  // namespace tidemates
 
 extern "C" int fdatasync(int fd) {
-  if (tidemates::fail_record_syncs && tidemates::IsRecord(fd)) {
-    errno = EIO;
-    return -1;
+  if (tidemates::IsRecord(fd)) {
+    ++tidemates::record_syncs;
+    if (tidemates::fail_record_syncs) {
+      errno = EIO;
+      return -1;
+    }
   }
   return static_cast<int>(::syscall(SYS_fdatasync, fd));
 }
@@ -388,19 +393,41 @@ TEST_F(FileCommitTest, ACommitWhoseRecordMayNotLastHoldsItsReportUntilOneDoes) {
   }
 }
 
-// A kill may come before the record, or its name, was synced.
+// A kill may come before the record, or its name, was synced: a record of an earlier version, renamed into place, or
+// one of this version that a kill left between its write and its sync.
 TEST_F(FileCommitTest, ALaunchMakesTheRecordThatItFindsLastBeforeItActsOnIt) {
-  ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
-  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName,
-                        R"({"commit": "a7", "replace": ["files/Data/save"]})"));
-  syncs.Watch(folder_.Root());
-  int synced_at_rename = -1;
-  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
-    if (step == WriteStep::Rename) synced_at_rename = syncs.count;
-    return true;
-  });
-  EXPECT_EQ(Launch()[0], "new");
-  EXPECT_GT(synced_at_rename, 0);
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier);
+    if (earlier) {
+      ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
+      ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName,
+                            R"({"commit": "a7", "replace": ["files/Data/save"]})"));
+    } else {
+      ASSERT_TRUE(WriteFile(File("save"), "old"));
+      Stopped([&] {
+        SetWriteHook([](WriteStep step, const Path&, std::size_t) {
+          if (step == WriteStep::Rename) _exit(kStopped);
+          return true;
+        });
+        Act();
+        FileCommit::Flush();
+      });
+    }
+    syncs.Watch(folder_.Root());
+    record_syncs = 0;
+    int folder_at_rename = -1, record_at_rename = -1;
+    SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Rename && folder_at_rename < 0) {
+        folder_at_rename = syncs.count;
+        record_at_rename = record_syncs;
+      }
+      return true;
+    });
+    EXPECT_EQ(Launch()[0], "new");
+    EXPECT_GT(folder_at_rename, 0);
+    EXPECT_GT(record_at_rename, 0);
+    syncs = {};
+  }
 }
 
 // A folder whose files a commit removed is removed whole before their removals were synced, and the next record, of a
