@@ -35,13 +35,16 @@ FolderSyncs syncs;
 int record_syncs = 0;
 bool fail_record_syncs = false;
 
+bool IsRecord(const Path& path) {
+  const std::string file = path.filename().string();
+  return std::ranges::find(FileCommit::kRecordNames, file) != FileCommit::kRecordNames.end() ||
+         file == FileCommit::kEarlierRecordName;
+}
+
 bool IsRecord(int fd) {
   char name[4096];
   const ssize_t length = ::readlink(fmt::format("/proc/self/fd/{}", fd).c_str(), name, sizeof name - 1);
-  if (length <= 0) return false;
-  const std::string file = Path(std::string(name, length)).filename().string();
-  return std::ranges::find(FileCommit::kRecordNames, file) != FileCommit::kRecordNames.end() ||
-         file == FileCommit::kEarlierRecordName;
+  return length > 0 && IsRecord(Path(std::string(name, length)));
 }
 
 }  // namespace
@@ -248,6 +251,45 @@ TEST_F(FileCommitTest, ALaterRecordThatAStopCutShortLeavesTheLatestWhole) {
     EXPECT_EQ(Launch(), kAfter);
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
   }
+}
+
+// The cut of the taken reports is written, unsynced, over the record before the commit's: a power cut in the middle of
+// it leaves the commit's own record whole, with the reports that still wait.
+TEST_F(FileCommitTest, ACutThatAStopLeftHalfWrittenLeavesTheCommitsRecordWhole) {
+  Stopped([&] {
+    FileCommit::Hold(folder_.Root());
+    Outbox::Serve("service", [](const Report&) { return true; });
+    Act();
+    Outbox::Post("service", {{"gems", 90}});
+    Outbox::Post("service", {}, "entry");
+    SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
+      if (step == WriteStep::Remove && IsRecord(target)) {
+        std::ofstream(target, std::ios::trunc) << R"({"commit": )";
+        _exit(kStopped);
+      }
+      return true;
+    });
+    FileCommit::Flush();
+  });
+  EXPECT_EQ(Launch(), kAfter);
+  EXPECT_EQ(Outbox::Awaiting("entry").size(), 1);
+}
+
+// Each of the two records' files has a name that lasts before a record is first written in it, and none after.
+TEST_F(FileCommitTest, EachRecordsFileIsNamedForGoodBeforeItsFirstRecord) {
+  FileCommit::Hold(folder_.Root());
+  syncs.Watch(folder_.Root());
+  std::vector<int> synced_at_record;
+  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+    if (step == WriteStep::Record) synced_at_record.push_back(syncs.count);
+    return true;
+  });
+  for (const char* content : {"first", "second", "third"}) {
+    FileCommit::Write(File("save"), content);
+    ASSERT_TRUE(FileCommit::Flush());
+  }
+  EXPECT_THAT(synced_at_record, ElementsAre(1, 2, 2));
+  syncs = {};
 }
 
 // A launch puts the last commit's files in place once: what is written after it, outside any commit, stays.
