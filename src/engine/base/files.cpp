@@ -59,6 +59,15 @@ bool SyncFolder(const Path& folder) {
   return entry && ::fsync(entry.Get()) == 0;
 }
 
+// Syncs `folder`, or, when it has been removed whole since its files were renamed or removed, the nearest folder above
+// it that is there: that one keeps its removal, and with it theirs.
+bool SyncFolderOrWhereItWas(const Path& folder) {
+  for (Path at = folder;; at = FolderOf(at)) {
+    if (SyncFolder(at)) return true;
+    if (errno != ENOENT || FolderOf(at) == at) return false;
+  }
+}
+
 // Makes `folder` and what it needs, syncing each new one into its parent, so that a file renamed into it lasts.
 bool MakeFolders(const Path& folder) {
   std::error_code error;
@@ -119,8 +128,7 @@ class SyncBatch {
       if (!file || ::fdatasync(file.Get()) != 0) return false;
     }
     for (const Path& folder : folders_) {
-      // A folder that is not there holds no name to keep: that of a file written and removed before it was made.
-      if (!SyncFolder(folder) && errno != ENOENT) return false;
+      if (!SyncFolderOrWhereItWas(folder)) return false;
     }
     files_.clear();
     folders_.clear();
@@ -398,8 +406,8 @@ bool Apply(Held& held, const Record& record, Folders when) {
   return false;
 }
 
-// How far the write of a record came: not begun, so that the latest stands as it was; begun and not known to be on
-// disk, so that a power cut may leave either; or on disk, the latest now.
+// How far the write of a record came: not begun or cut short, so that the latest stands as it was; written and not
+// known to be on disk, so that a power cut may leave either; or on disk, the latest now.
 enum class Written { No, Perhaps, Yes };
 
 // Writes `record` over the record that is not the latest, once `batch`, what has to last before it, is synced. The
@@ -416,7 +424,12 @@ Written WriteRecord(Held& held, Record& record, SyncBatch& batch) {
   if (!batch.Sync() || !Allowed(WriteStep::Record, file, text.size())) return Written::No;
   held.named[next] = true;
   held.unsynced.clear();
-  if (!WriteWhole(file, text, FileAccess::OwnerOnly, Then::Sync, Blocks::Own)) return Written::Perhaps;
+  if (!WriteWhole(file, text, FileAccess::OwnerOnly, Then::Sync, Blocks::Own)) {
+    // A file shorter than the record, as a full disk leaves it, cannot be read as this record, now or after a stop.
+    struct stat status{};
+    const bool cut_short = ::stat(file.c_str(), &status) == 0 && status.st_size < static_cast<off_t>(text.size());
+    return cut_short ? Written::No : Written::Perhaps;
+  }
   held.latest = next;
   held.sequence = record.sequence;
   return Written::Yes;

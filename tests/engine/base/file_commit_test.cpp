@@ -31,24 +31,32 @@ struct FolderSyncs {
 };
 FolderSyncs syncs;
 
-// Fails the syncs of the commit's records while set, as a failing disk would.
+// The syncs of the commit's records, counted, and failed as a failing disk would while `fail_record_syncs` is set.
+int record_syncs = 0;
 bool fail_record_syncs = false;
+
+bool IsRecord(const Path& path) {
+  const std::string file = path.filename().string();
+  return std::ranges::find(FileCommit::kRecordNames, file) != FileCommit::kRecordNames.end() ||
+         file == FileCommit::kEarlierRecordName;
+}
 
 bool IsRecord(int fd) {
   char name[4096];
   const ssize_t length = ::readlink(fmt::format("/proc/self/fd/{}", fd).c_str(), name, sizeof name - 1);
-  if (length <= 0) return false;
-  const std::string file = Path(std::string(name, length)).filename().string();
-  return std::ranges::find(FileCommit::kRecordNames, file) != FileCommit::kRecordNames.end();
+  return length > 0 && IsRecord(Path(std::string(name, length)));
 }
 
 }  // namespace
 }  // namespace tidemates
 
 extern "C" int fdatasync(int fd) {
-  if (tidemates::fail_record_syncs && tidemates::IsRecord(fd)) {
-    errno = EIO;
-    return -1;
+  if (tidemates::IsRecord(fd)) {
+    ++tidemates::record_syncs;
+    if (tidemates::fail_record_syncs) {
+      errno = EIO;
+      return -1;
+    }
   }
   return static_cast<int>(::syscall(SYS_fdatasync, fd));
 }
@@ -245,6 +253,45 @@ TEST_F(FileCommitTest, ALaterRecordThatAStopCutShortLeavesTheLatestWhole) {
   }
 }
 
+// The cut of the taken reports is written, unsynced, over the record before the commit's: a power cut in the middle of
+// it leaves the commit's own record whole, with the reports that still wait.
+TEST_F(FileCommitTest, ACutThatAStopLeftHalfWrittenLeavesTheCommitsRecordWhole) {
+  Stopped([&] {
+    FileCommit::Hold(folder_.Root());
+    Outbox::Serve("service", [](const Report&) { return true; });
+    Act();
+    Outbox::Post("service", {{"gems", 90}});
+    Outbox::Post("service", {}, "entry");
+    SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
+      if (step == WriteStep::Remove && IsRecord(target)) {
+        std::ofstream(target, std::ios::trunc) << R"({"commit": )";
+        _exit(kStopped);
+      }
+      return true;
+    });
+    FileCommit::Flush();
+  });
+  EXPECT_EQ(Launch(), kAfter);
+  EXPECT_EQ(Outbox::Awaiting("entry").size(), 1);
+}
+
+// Each of the two records' files has a name that lasts before a record is first written in it, and none after.
+TEST_F(FileCommitTest, EachRecordsFileIsNamedForGoodBeforeItsFirstRecord) {
+  FileCommit::Hold(folder_.Root());
+  syncs.Watch(folder_.Root());
+  std::vector<int> synced_at_record;
+  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+    if (step == WriteStep::Record) synced_at_record.push_back(syncs.count);
+    return true;
+  });
+  for (const char* content : {"first", "second", "third"}) {
+    FileCommit::Write(File("save"), content);
+    ASSERT_TRUE(FileCommit::Flush());
+  }
+  EXPECT_THAT(synced_at_record, ElementsAre(1, 2, 2));
+  syncs = {};
+}
+
 // A launch puts the last commit's files in place once: what is written after it, outside any commit, stays.
 TEST_F(FileCommitTest, ALaunchFinishesTheLastCommitOnce) {
   Act();
@@ -388,19 +435,69 @@ TEST_F(FileCommitTest, ACommitWhoseRecordMayNotLastHoldsItsReportUntilOneDoes) {
   }
 }
 
-// A kill may come before the record, or its name, was synced.
+// A kill may come before the record, or its name, was synced: a record of an earlier version, renamed into place, or
+// one of this version that a kill left between its write and its sync.
 TEST_F(FileCommitTest, ALaunchMakesTheRecordThatItFindsLastBeforeItActsOnIt) {
-  ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
-  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName,
-                        R"({"commit": "a7", "replace": ["files/Data/save"]})"));
-  syncs.Watch(folder_.Root());
-  int synced_at_rename = -1;
-  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
-    if (step == WriteStep::Rename) synced_at_rename = syncs.count;
-    return true;
-  });
-  EXPECT_EQ(Launch()[0], "new");
-  EXPECT_GT(synced_at_rename, 0);
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier);
+    if (earlier) {
+      ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
+      ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName,
+                            R"({"commit": "a7", "replace": ["files/Data/save"]})"));
+    } else {
+      ASSERT_TRUE(WriteFile(File("save"), "old"));
+      Stopped([&] {
+        SetWriteHook([](WriteStep step, const Path&, std::size_t) {
+          if (step == WriteStep::Rename) _exit(kStopped);
+          return true;
+        });
+        Act();
+        FileCommit::Flush();
+      });
+    }
+    syncs.Watch(folder_.Root());
+    record_syncs = 0;
+    int folder_at_rename = -1, record_at_rename = -1;
+    SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Rename && folder_at_rename < 0) {
+        folder_at_rename = syncs.count;
+        record_at_rename = record_syncs;
+      }
+      return true;
+    });
+    EXPECT_EQ(Launch()[0], "new");
+    EXPECT_GT(folder_at_rename, 0);
+    EXPECT_GT(record_at_rename, 0);
+    syncs = {};
+  }
+}
+
+// A folder whose files a commit removed is removed whole before their removals were synced, and the next record, of a
+// commit or of a launch, no longer names them: the folder that held it keeps its removal first.
+TEST_F(FileCommitTest, AFolderRemovedWholeAfterItsCommitStaysGoneBeforeALaterRecord) {
+  const Path drafts = folder_.Root() / "files" / "Drafts";
+  for (const bool launch : {false, true}) {
+    SCOPED_TRACE(launch);
+    ASSERT_TRUE(WriteFile(drafts / "note", "old"));
+    FileCommit::Hold(folder_.Root());
+    FileCommit::Remove(drafts / "note");
+    ASSERT_TRUE(FileCommit::Flush());
+    std::filesystem::remove_all(drafts);
+    syncs.Watch(folder_.Root() / "files");
+    int synced_at_record = -1;
+    SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Record && synced_at_record < 0) synced_at_record = syncs.count;
+      return true;
+    });
+    if (launch) {
+      Launch();
+    } else {
+      FileCommit::Write(File("save"), "new");
+      ASSERT_TRUE(FileCommit::Flush());
+    }
+    EXPECT_GT(synced_at_record, 0);
+    syncs = {};
+  }
 }
 
 // A file written and removed in one frame, in a folder that neither made.
@@ -468,6 +565,27 @@ TEST_F(FileCommitTest, AKillInTheMiddleOfTheRecordKeepsTheReportsOfTheLast) {
   ASSERT_EQ(Outbox::Awaiting("entry").size(), 1);
   EXPECT_EQ(Outbox::Awaiting("entry")[0].id, held);
   EXPECT_EQ(ReadFile(File("save")), "old");
+  EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
+// A full disk, here the limit on a file's size, cuts the record short as it is written: no launch can take it, so the
+// commit's new files go at once rather than fill what room is left at each try.
+TEST_F(FileCommitTest, ARecordThatAFullDiskCutShortLeavesNoNewFile) {
+  FileCommit::Hold(folder_.Root());
+  FileCommit::Write(File("save"), "new");
+  Outbox::Post("unserved", {{"text", std::string(1 << 16, 'x')}});
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit full{.rlim_cur = 4096, .rlim_max = limit.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool flushed = FileCommit::Flush();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(flushed);
+  EXPECT_THAT(Leftovers(), IsEmpty());
+  EXPECT_TRUE(FileCommit::Flush());
+  EXPECT_EQ(Launch()[0], "new");
   EXPECT_THAT(Leftovers(), IsEmpty());
 }
 
