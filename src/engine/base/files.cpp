@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -58,6 +59,15 @@ bool SyncFolder(const Path& folder) {
   return entry && ::fsync(entry.Get()) == 0;
 }
 
+// Syncs `folder`, or, when it has been removed whole since its files were renamed or removed, the nearest folder above
+// it that is there: that one keeps its removal, and with it theirs.
+bool SyncFolderOrWhereItWas(const Path& folder) {
+  for (Path at = folder;; at = FolderOf(at)) {
+    if (SyncFolder(at)) return true;
+    if (errno != ENOENT || FolderOf(at) == at) return false;
+  }
+}
+
 // Makes `folder` and what it needs, syncing each new one into its parent, so that a file renamed into it lasts.
 bool MakeFolders(const Path& folder) {
   std::error_code error;
@@ -72,13 +82,23 @@ bool MakeFolders(const Path& folder) {
 enum class Then { Sync, StartWriteback, Nothing };
 
 // Writes `content` as the whole of `path`, made anew.
-bool WriteWhole(const Path& path, std::string_view content, FileAccess access, Then then) {
-  const Descriptor file(path, O_WRONLY | O_CREAT | O_TRUNC, access == FileAccess::OwnerOnly ? 0600 : 0644);
+// Where a whole file goes: into new blocks, its old ones freed, or over its own blocks, so that a sync of it, when its
+// length stays the same, waits for its data alone.
+enum class Blocks { New, Own };
+
+bool WriteWhole(const Path& path, std::string_view content, FileAccess access, Then then, Blocks blocks = Blocks::New) {
+  const Descriptor file(path, O_WRONLY | O_CREAT | (blocks == Blocks::New ? O_TRUNC : 0),
+                        access == FileAccess::OwnerOnly ? 0600 : 0644);
   if (!file || (access == FileAccess::OwnerOnly && ::fchmod(file.Get(), 0600) != 0)) return false;
+  const auto size = static_cast<off_t>(content.size());
   while (!content.empty()) {
     const ssize_t written = ::write(file.Get(), content.data(), content.size());
     if (written < 0 && errno != EINTR) return false;
     if (written > 0) content.remove_prefix(written);
+  }
+  if (struct stat status{}; blocks == Blocks::Own && (::fstat(file.Get(), &status) != 0 ||
+                                                      (status.st_size != size && ::ftruncate(file.Get(), size) != 0))) {
+    return false;
   }
   if (then == Then::Sync) return ::fdatasync(file.Get()) == 0;
   // A hint, which asks nothing of the disk's cache: the sync that follows does what it leaves.
@@ -108,8 +128,7 @@ class SyncBatch {
       if (!file || ::fdatasync(file.Get()) != 0) return false;
     }
     for (const Path& folder : folders_) {
-      // A folder that is not there holds no name to keep: that of a file written and removed before it was made.
-      if (!SyncFolder(folder) && errno != ENOENT) return false;
+      if (!SyncFolderOrWhereItWas(folder)) return false;
     }
     files_.clear();
     folders_.clear();
@@ -144,11 +163,12 @@ struct Change {
   FileAccess access = FileAccess::Everyone;
 };
 
-// What the record holds for the commit `id`: the files whose new files wait beside them, the files to remove, and the
-// outbox. A record of an older version may hold the new contents of its files instead, or name new files that wait in
-// its folder.
+// What the record holds for the commit `id`, the `sequence`th of the folder: the files whose new files wait beside
+// them, the files to remove, and the outbox. A record of an earlier version may hold the new contents of its files
+// instead, or name new files that wait in its folder.
 struct Record {
   std::string id;
+  std::uint64_t sequence = 0;
   std::map<Path, Change> files;
   std::vector<Path> replace;
   Json outbox = Json::array();
@@ -161,9 +181,19 @@ struct Held {
   // A commit whose record is on disk but whose files are not all in place. It stands: reads see it, and the next
   // commit finishes it before it begins.
   std::optional<Record> standing;
-  // The standing commit's record was renamed over the last, but its folder could not be synced: it may not last a
-  // power cut yet, so its files wait and its reports stay sealed.
-  bool record_unsynced = false;
+  // Which of the two records is the latest whole one, and its place in the sequence. The next commit writes the other,
+  // so that a kill in the middle of that write leaves the latest as it was.
+  int latest = 1;
+  std::uint64_t sequence = 0;
+  // Whether each record's file has a name that lasts a power cut.
+  std::array<bool, 2> named{};
+  // The record that a launch acted on was an earlier version's, which goes once a record of this one lasts.
+  bool earlier = false;
+  // Folders whose renames and removals have not been synced. The next commit syncs them before its record, which takes
+  // the place of the one that would put those files there again.
+  std::set<Path> unsynced;
+  // New files of a commit whose record may have reached the disk or not: they go once a later record has.
+  std::vector<Path> strays;
   // Frames to go, after a failed commit, before one that changed nothing new tries again.
   int retry_in = 0;
   std::string launch;
@@ -211,42 +241,48 @@ bool Under(const Path& root, const Path& path) {
   return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-// A check of the contents that follow the record's first line, which a torn record fails: FNV-1a, 64 bits.
+// A check of bytes that a stop may have cut short or mixed with older ones: FNV-1a, 64 bits.
 std::string CheckOf(std::string_view bytes) {
   std::uint64_t hash = 0xcbf29ce484222325;
   for (const char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
   return fmt::format("{:016x}", hash);
 }
 
-// The record's first line is JSON: its id, the files whose new files wait beside them, the files to remove and the
-// outbox, with the check of what follows that line (nothing, in the records written now).
+// A record is a line of JSON, with the commit's id and place in the sequence, the files whose new files wait beside
+// them, the files to remove and the outbox; then a line with the check of the first.
 std::string RecordText(const Path& root, const Record& record) {
-  Json head = {{"commit", record.id}, {"replace", Json::array()}, {"remove", Json::array()}, {"outbox", record.outbox}};
+  Json head = {{"commit", record.id},
+               {"sequence", record.sequence},
+               {"replace", Json::array()},
+               {"remove", Json::array()},
+               {"outbox", record.outbox}};
   for (const Path& path : record.replace) head["replace"].push_back(path.lexically_relative(root).string());
   for (const auto& [path, change] : record.files) {
     if (!change.content) head["remove"].push_back(path.lexically_relative(root).string());
   }
-  head["check"] = CheckOf("");
-  return DumpJson(head) + '\n';
+  std::string line = DumpJson(head);
+  return fmt::format("{}\n{}\n", line, CheckOf(line));
 }
 
-// What stays in the record once its files are in place: the reports that their services have not taken yet.
-std::string RestOfRecord() {
-  const Json kept = Outbox::Kept();
-  return kept.empty() ? std::string() : DumpJson(Json{{"outbox", kept}});
-}
-
-// The record, or nothing when there is none or a stop tore it as it was written, which is no commit. A name that
-// would leave `root` is damage and is left out.
-std::optional<Record> ReadRecord(const Path& root) {
-  const std::string text = ReadFile(root / FileCommit::kRecordName).value_or("");
+// The record in `file`, or nothing when there is none or a stop tore it as it was written, which is no commit. A name
+// that would leave `root` is damage and is left out. Records of earlier versions have no sequence: their first line
+// may hold the check of the contents that follow it.
+std::optional<Record> ReadRecord(const Path& root, const Path& file) {
+  const std::string text = ReadFile(file).value_or("");
   const std::size_t end = std::min(text.find('\n'), text.size());
-  const std::optional<Json> json = TryParseJson(std::string_view(text).substr(0, end));
+  const std::string_view line = std::string_view(text).substr(0, end);
+  const std::optional<Json> json = TryParseJson(line);
   if (!json || !json->is_object()) return std::nullopt;
   const std::string_view contents = std::string_view(text).substr(std::min(end + 1, text.size()));
-  if (Member(*json, "check").is_string() && Member(*json, "check") != CheckOf(contents)) return std::nullopt;
+  if (json->contains("sequence") ? contents != CheckOf(line) + '\n'
+                                 : Member(*json, "check").is_string() && Member(*json, "check") != CheckOf(contents)) {
+    return std::nullopt;
+  }
   // Records written before commits had names of their own name new files by their target alone.
-  Record record{.id = AsText(Member(*json, "commit")).value_or(""), .outbox = Member(*json, "outbox")};
+  Record record{.id = AsText(Member(*json, "commit")).value_or(""),
+                .sequence = static_cast<std::uint64_t>(
+                    std::max<std::int64_t>(AsInteger(Member(*json, "sequence")).value_or(0), 0)),
+                .outbox = Member(*json, "outbox")};
   const auto path_of = [&](const Json& name) -> std::optional<Path> {
     const std::string text = name.is_string() ? name.get<std::string>() : std::string();
     const std::optional<Path> path = text.empty() ? std::nullopt : PathUnder(root, text);
@@ -275,25 +311,47 @@ std::optional<Record> ReadRecord(const Path& root) {
   return record;
 }
 
-// Once the record's files are on disk, leaves in its place the reports still to be taken, or nothing, renamed over it
-// unsynced: a power cut may bring back the whole record instead, whose files are then put in place again as they
-// are, and whose reports their services drop as second copies.
-bool ClearRecord(const Path& root) {
-  const Path file = root / FileCommit::kRecordName;
-  if (!Allowed(WriteStep::Remove, file, 0)) return false;
-  const std::string rest = RestOfRecord();
-  if (rest.empty()) return ::unlink(file.c_str()) == 0 || errno == ENOENT;
-  const Path next = NewFileBeside(file, "");
-  if (WriteWhole(next, rest, FileAccess::OwnerOnly, Then::Nothing) && ::rename(next.c_str(), file.c_str()) == 0) {
-    return true;
+// The record that a launch acts on: an earlier version's, which only that version writes, or else the latest whole
+// one of the two.
+struct Found {
+  std::optional<Record> record;
+  Path file;
+  bool earlier = false;
+  // Which of the two is the latest, and its place in the sequence.
+  int latest = 1;
+  std::uint64_t sequence = 0;
+};
+
+Found FindRecord(const Path& root) {
+  Found found;
+  for (const int slot : {0, 1}) {
+    const Path file = root / FileCommit::kRecordNames[slot];
+    std::optional<Record> record = ReadRecord(root, file);
+    if (record && (!found.record || record->sequence > found.sequence)) {
+      found.sequence = record->sequence;
+      found.record = std::move(record);
+      found.file = file;
+      found.latest = slot;
+    }
   }
-  return Discard(next);
+  const Path earlier = root / FileCommit::kEarlierRecordName;
+  if (std::optional<Record> record = ReadRecord(root, earlier)) {
+    found.record = std::move(record);
+    found.file = earlier;
+    found.earlier = true;
+  }
+  return found;
 }
 
-// Puts the record's files in place and removes what it removes, syncs the folders of them all, then leaves the rest of
-// the record. Each step may be done again, so a launch finishes what a kill interrupted. False leaves the record for
-// the next try.
-bool Apply(Held& held, const Record& record) {
+bool HasFiles(const Record& record) { return !record.files.empty() || !record.replace.empty(); }
+
+// When the folders of what a record puts in place are synced: at once, or with the next commit's batch.
+enum class Folders { Now, Later };
+
+// Puts the record's files in place and removes what it removes; their folders are synced now, or left for the next
+// commit. Each step may be done again, so a launch finishes what a kill interrupted. False leaves the record for the
+// next try.
+bool Apply(Held& held, const Record& record, Folders when) {
   bool done = true;
   // What an older record holds itself is written beside its target first, and synced, as a commit does before its
   // record: the renames then find its data on disk.
@@ -320,7 +378,6 @@ bool Apply(Held& held, const Record& record) {
     if (std::optional<Path> next = WaitingFile(held.root, record, target))
       renames.emplace_back(*std::move(next), target);
   }
-  SyncBatch folders;
   for (const auto& [next, target] : renames) {
     if (!Allowed(WriteStep::Rename, target, 0) || ::rename(next.c_str(), target.c_str()) != 0) {
       Log::Error("Could not replace {}: {}", target.string(), std::strerror(errno));
@@ -328,7 +385,7 @@ bool Apply(Held& held, const Record& record) {
     }
   }
   for (const auto& [target, change] : record.files) {
-    folders.AddFolder(FolderOf(target));
+    held.unsynced.insert(FolderOf(target));
     if (change.content) continue;
     if (!Allowed(WriteStep::Remove, target, 0) || (::unlink(target.c_str()) != 0 && errno != ENOENT)) {
       Log::Error("Could not remove {}: {}", target.string(), std::strerror(errno));
@@ -336,38 +393,108 @@ bool Apply(Held& held, const Record& record) {
     }
   }
   // Renames that an earlier process made are synced too: a kill may have come before their folders were.
-  for (const Path& target : record.replace) folders.AddFolder(FolderOf(target));
-  // The record is cut only once what it put in place lasts a power cut.
-  if (done && folders.Sync() && ClearRecord(held.root)) return true;
+  for (const Path& target : record.replace) held.unsynced.insert(FolderOf(target));
+  if (done && when == Folders::Now) {
+    SyncBatch folders;
+    for (const Path& folder : held.unsynced) folders.AddFolder(folder);
+    done = folders.Sync();
+    if (done) held.unsynced.clear();
+  }
+  if (done) return true;
   Log::Error("A commit of {} files waits to be put in place: {}", record.files.size() + record.replace.size(),
              std::strerror(errno));
   return false;
 }
 
+// How far the write of a record came: not begun or cut short, so that the latest stands as it was; written and not
+// known to be on disk, so that a power cut may leave either; or on disk, the latest now.
+enum class Written { No, Perhaps, Yes };
+
+// Writes `record` over the record that is not the latest, once `batch`, what has to last before it, is synced. The
+// record's file is written in place, its name made once, with the batch's folders, so no record waits for its folder.
+Written WriteRecord(Held& held, Record& record, SyncBatch& batch) {
+  const int next = 1 - held.latest;
+  const Path file = held.root / FileCommit::kRecordNames[next];
+  if (!held.named[next]) {
+    if (!MakeFolders(held.root) || !Descriptor(file, O_WRONLY | O_CREAT, 0600)) return Written::No;
+    batch.AddFolder(held.root);
+  }
+  record.sequence = held.sequence + 1;
+  const std::string text = RecordText(held.root, record);
+  if (!batch.Sync() || !Allowed(WriteStep::Record, file, text.size())) return Written::No;
+  held.named[next] = true;
+  held.unsynced.clear();
+  if (!WriteWhole(file, text, FileAccess::OwnerOnly, Then::Sync, Blocks::Own)) {
+    // A file shorter than the record, as a full disk leaves it, cannot be read as this record, now or after a stop.
+    struct stat status{};
+    const bool cut_short = ::stat(file.c_str(), &status) == 0 && status.st_size < static_cast<off_t>(text.size());
+    return cut_short ? Written::No : Written::Perhaps;
+  }
+  held.latest = next;
+  held.sequence = record.sequence;
+  return Written::Yes;
+}
+
+// Once the commit's reports are handed over, those that their services took leave it: the same record without them is
+// written over the one before, one further in the sequence, unsynced. A power cut leaves either, and both put the same
+// files in place; the next commit is written there in turn, with the same place in the sequence.
+void CutRecord(Held& held, Record record) {
+  Json kept = Outbox::Kept();
+  if (kept.size() == record.outbox.size()) return;
+  record.outbox = std::move(kept);
+  record.sequence = held.sequence + 1;
+  const Path file = held.root / FileCommit::kRecordNames[1 - held.latest];
+  if (!Allowed(WriteStep::Remove, file, 0)) return;
+  // Not cut, the record is handed over again at the next launch, and the services drop what they took before.
+  if (!WriteWhole(file, RecordText(held.root, record), FileAccess::OwnerOnly, Then::Nothing, Blocks::Own)) {
+    Log::Warning("Could not cut the taken reports from the commit record: {}", std::strerror(errno));
+  }
+}
+
+// The record of an earlier version goes once a record of this one lasts, which takes its place.
+void DropEarlierRecord(Held& held) {
+  if (!held.earlier) return;
+  const Path file = held.root / FileCommit::kEarlierRecordName;
+  if ((::unlink(file.c_str()) != 0 && errno != ENOENT) || !SyncFolder(held.root)) {
+    Log::Error("Could not remove {}: {}", file.string(), std::strerror(errno));
+    return;
+  }
+  held.earlier = false;
+}
+
+// Once a launch has put a record's files in place, a record of none takes its place, with the outbox, so that no later
+// launch puts them there again over what was written since.
+void Settle(Held& held) {
+  Record rest{.id = NextCommitId(held), .outbox = Outbox::Kept()};
+  SyncBatch nothing;
+  if (WriteRecord(held, rest, nothing) != Written::Yes) {
+    Log::Error("Could not write the record after a commit: {}", std::strerror(errno));
+    return;
+  }
+  DropEarlierRecord(held);
+}
+
 // Writes `changes` and the outbox as one, once a commit that stands is finished. Each new file is written beside its
-// target, then the record beside its place; they are synced in one batch with the folders of the new files, and the
-// record renamed over the last and its folder synced: that is the commit point. The reports are handed to their
-// services as soon as it lasts: before the files are in place, so that a kill there leaves neither the commit without
-// its reports nor reports of a commit that is lost. False when the files are not all in place.
+// target; they are synced in one batch with their folders and those of the last commit's renames; then the record is
+// written over the one before the latest and synced: that is the commit point. The reports are handed to their
+// services at once: before the files are in place, so that a kill there leaves neither the commit without its reports
+// nor reports of a commit that is lost. The renames' folders are synced by the next commit. False when the files are
+// not all in place.
 bool Commit(Held& held, const std::map<Path, Change>& changes) {
   if (held.standing) {
-    if (held.record_unsynced) {
-      // Its files go into place only once its record lasts, or a power cut could keep some of them without it.
-      if (!SyncFolder(held.root)) {
-        Log::Error("Could not sync the record of a commit: {}", std::strerror(errno));
-        return false;
-      }
-      held.record_unsynced = false;
-      Outbox::Committed();
-    }
-    if (!Apply(held, *held.standing)) return false;
+    if (!Apply(held, *held.standing, Folders::Later)) return false;
     held.standing.reset();
   }
   if (changes.empty() && !Outbox::Changed()) return true;
   Record record{.id = NextCommitId(held)};
+  const auto new_files = [&] {
+    std::vector<Path> files;
+    for (const Path& target : record.replace) files.push_back(NewFileBeside(target, record.id));
+    return files;
+  };
   const auto undo = [&] {
     const int error = errno;
-    for (const Path& target : record.replace) ::unlink(NewFileBeside(target, record.id).c_str());
+    for (const Path& next : new_files()) ::unlink(next.c_str());
     errno = error;
   };
   SyncBatch batch;
@@ -387,31 +514,31 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
     record.replace.push_back(target);
     batch.AddFolder(FolderOf(target));
   }
+  for (const Path& folder : held.unsynced) batch.AddFolder(folder);
   record.outbox = Outbox::ForRecord();
-  const Path file = held.root / FileCommit::kRecordName;
-  const Path next = NewFileBeside(file, "");
-  const std::string text = RecordText(held.root, record);
-  const bool synced = MakeFolders(held.root) && Allowed(WriteStep::Record, file, text.size()) &&
-                      batch.Write(next, text, FileAccess::OwnerOnly) && batch.Sync();
-  if (!synced || ::rename(next.c_str(), file.c_str()) != 0) {
-    // The last record stands as it was, with what it kept of the outbox.
-    Log::Error("Could not write the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
-    Discard(next);
-    undo();
-    return false;
+  switch (WriteRecord(held, record, batch)) {
+    case Written::No:
+      // The latest record stands as it was, with what it kept of the outbox.
+      Log::Error("Could not write the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
+      undo();
+      return false;
+    case Written::Perhaps:
+      // A launch may find this record or the one before: the new files wait for either, and go once a later record
+      // is on disk.
+      Log::Error("Could not sync the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
+      std::ranges::move(new_files(), std::back_inserter(held.strays));
+      return false;
+    case Written::Yes:
+      break;
   }
   // From here the commit stands: what is not in place now, the next commit or the next launch puts there. Until then
   // it is not counted as written, and its changes stay held. Reads see it while the reports are handed over.
+  for (const Path& stray : std::exchange(held.strays, {})) ::unlink(stray.c_str());
+  DropEarlierRecord(held);
   held.standing = std::move(record);
-  if (!SyncFolder(held.root)) {
-    // The record may last a power cut or not: its files stay, and its reports wait until the next commit syncs it.
-    Log::Error("Could not sync the record of a commit: {}", std::strerror(errno));
-    held.record_unsynced = true;
-    return false;
-  }
   Outbox::Committed();
-  if (!Apply(held, *held.standing)) return false;
-  held.standing.reset();
+  if (!Apply(held, *held.standing, Folders::Later)) return false;
+  CutRecord(held, *std::exchange(held.standing, std::nullopt));
   return true;
 }
 
@@ -451,28 +578,53 @@ void FileCommit::Hold(const Path& root) {
   held.root = root.lexically_normal();
   held.holding = true;
   held.standing.reset();
-  held.record_unsynced = false;
-  if (std::optional<Record> record = ReadRecord(held.root)) {
-    // A kill may have come between the record's rename and the sync of its folder: it lasts before its reports are
-    // handed over and its files put in place.
-    if (!SyncFolder(held.root)) Log::Error("Could not sync the commit record: {}", std::strerror(errno));
-    Outbox::Restore(record->outbox);
-    if (!record->files.empty() || !record->replace.empty()) {
-      const bool waiting = !record->files.empty() || std::ranges::any_of(record->replace, [&](const Path& target) {
-        return WaitingFile(held.root, *record, target).has_value();
-      });
-      if (waiting) Log::Info("Finishing a commit that a stop interrupted");
-      // One that cannot be finished now stands until it can, and reads see it.
-      if (!Apply(held, *record)) held.standing = std::move(record);
-    }
-  } else {
+  held.unsynced.clear();
+  held.strays.clear();
+  Found found = FindRecord(held.root);
+  held.latest = found.latest;
+  held.sequence = found.sequence;
+  held.earlier = found.earlier;
+  std::error_code ignored;
+  std::array<bool, 2> there{};
+  for (const int slot : {0, 1}) there[slot] = std::filesystem::exists(held.root / kRecordNames[slot], ignored);
+  const Path earlier = held.root / kEarlierRecordName;
+  if (!found.earlier && std::filesystem::exists(earlier, ignored)) {
+    Log::Warning("A commit record that a stop tore is dropped");
+    ::unlink(earlier.c_str());
+  }
+  // A kill may have come before the record, or the name of a record's file, was synced: they last before its reports
+  // are handed over and its files put in place.
+  bool synced = true;
+  if (found.record) {
+    const Descriptor file(found.file, O_RDONLY);
+    synced = file && ::fdatasync(file.Get()) == 0;
+  }
+  if ((found.record || there[0] || there[1]) && !(synced && SyncFolder(held.root))) {
+    Log::Error("Could not sync the commit record: {}", std::strerror(errno));
+    synced = false;
+  }
+  for (const int slot : {0, 1}) held.named[slot] = synced && there[slot];
+  if (!found.record) {
     Outbox::Restore(Json::array());
-    if (std::error_code ignored; std::filesystem::file_size(held.root / kRecordName, ignored) > 0 && !ignored) {
-      Log::Warning("A commit record that a stop tore is dropped");
-      ClearRecord(held.root);
+    RemoveStrays(held.root, std::nullopt);
+    return;
+  }
+  Outbox::Restore(found.record->outbox);
+  if (HasFiles(*found.record)) {
+    const bool waiting =
+        !found.record->files.empty() || std::ranges::any_of(found.record->replace, [&](const Path& target) {
+          return WaitingFile(held.root, *found.record, target).has_value();
+        });
+    if (waiting) Log::Info("Finishing a commit that a stop interrupted");
+    // One that cannot be finished now stands until it can, and reads see it.
+    if (!Apply(held, *found.record, Folders::Now)) {
+      held.standing = std::move(found.record);
+      RemoveStrays(held.root, held.standing);
+      return;
     }
   }
-  RemoveStrays(held.root, held.standing);
+  if (HasFiles(*found.record) || held.earlier) Settle(held);
+  RemoveStrays(held.root, std::nullopt);
 }
 
 bool FileCommit::Write(const Path& path, std::string content, FileAccess access) {
@@ -541,12 +693,11 @@ void FileCommit::EndFrame() {
 
 std::optional<std::string> FileCommit::ReadAsFound(const Path& root, const Path& path) {
   const Path under = root.lexically_normal();
-  if (const std::optional<Record> record = ReadRecord(under)) {
-    if (const auto file = record->files.find(path.lexically_normal()); file != record->files.end()) {
-      return file->second.content;
-    }
-    if (std::ranges::find(record->replace, path.lexically_normal()) != record->replace.end()) {
-      return ReadFile(WaitingFile(under, *record, path.lexically_normal()).value_or(path));
+  const Path key = path.lexically_normal();
+  if (const std::optional<Record> record = FindRecord(under).record) {
+    if (const auto file = record->files.find(key); file != record->files.end()) return file->second.content;
+    if (std::ranges::find(record->replace, key) != record->replace.end()) {
+      return ReadFile(WaitingFile(under, *record, key).value_or(path));
     }
   }
   return ReadFile(path);

@@ -1,6 +1,7 @@
 // Reading and writing whole files so that a player's data survives a kill or a full disk.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,20 +23,21 @@ enum class FileAccess { Everyone, OwnerOnly };
 
 // What one action of the player changes, in however many files, reaches the disk as one commit: a launch after a kill
 // or a power cut at any instant finds each file as the last whole commit left it. Each new file is written beside its
-// target, then the commit's record beside the last record: it names the new files and the files to remove, and holds
-// the outbox (engine/base/outbox.h). Their writeback starts as each is written, and they are synced in one batch with
-// the folders of the new files; then the record is renamed over the last one and its folder synced: that is the commit
-// point. Then each new file is renamed into place, their folders are synced, and only then is the record cut down to
-// the reports that their services have yet to take. A launch that finds a whole record renames into place what still
-// waits beside its target, or writes and renames the contents that a record of an older version holds. Of the syncs of
-// one batch only the first waits long: the others find their data written already. Its reports add no sync.
+// target, its writeback started, and they are synced in one batch with their folders and those of the last commit's
+// renames. Then the commit's record is written in place over the one before the latest, of the two that the folder
+// keeps, and synced: that is the commit point. It names the new files and the files to remove, with its place in the
+// sequence of commits and a check that a record cut short fails, and holds the outbox (engine/base/outbox.h). Then
+// each new file is renamed into place. A launch acts on the latest whole record: it renames into place what still
+// waits beside its target, syncs the folders, and writes a record of no files after it. It also finishes a record of
+// an earlier version, which may hold the contents of its files itself. Of the syncs of one batch only the first waits
+// long: the others find their data written already. Its reports add no sync.
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
 // fails changes nothing on disk; its changes stay held, and join the next commit. Only when a file cannot be put in
-// place after the record is on disk, or the record's folder cannot be synced, does the commit stand there: a kill
-// leaves it to the next launch, which finishes it, or else keeps it standing and reads it, and the next commit
-// finishes it first (its reports wait until its record is known to last).
+// place after the record is on disk does the commit stand there: a kill leaves it to the next launch, which finishes
+// it, or else keeps it standing and reads it, and the next commit finishes it first. When the record's own sync fails,
+// a launch may find either it or the one before; the changes stay held, and the next commit takes its place.
 class FileCommit {
  public:
   // Finishes or undoes what a kill left in `root`, and holds changes to the files under it from now on, keeping the
@@ -67,15 +69,19 @@ class FileCommit {
   // there holds for it, or else the file. For a look at a copy of another game's folder.
   static std::optional<std::string> ReadAsFound(const Path& root, const Path& path);
 
-  // Name of the record, in the folder given to `Hold`.
-  static constexpr std::string_view kRecordName = "commit.json";
-  // Ends the name of a new file, or record, written beside its target until it is renamed into place.
+  // Names of the two records, in the folder given to `Hold`.
+  static constexpr std::array<std::string_view, 2> kRecordNames = {"commit.a.json", "commit.b.json"};
+  // Name of the record that earlier versions renamed into place there.
+  static constexpr std::string_view kEarlierRecordName = "commit.json";
+  // Ends the name of a new file written beside its target until it is renamed into place, as earlier versions also
+  // wrote their record.
   static constexpr std::string_view kNewMark = ".commit-new";
 };
 
 // Tests stop the process before a step of a write, or make it fail, through this hook. It sees each file about to be
 // written (its target and size; in a commit, as its new file is written beside it), each commit record, each rename
-// or, in a commit, each file renamed into place, and each removal; false fails that step as a full disk would.
+// or, in a commit, each file renamed into place, and each removal, as which the cut of a record's taken reports counts;
+// false fails that step as a full disk would.
 enum class WriteStep { File, Record, Rename, Remove };
 using WriteHook = std::function<bool(WriteStep step, const Path& target, std::size_t bytes)>;
 void SetWriteHook(WriteHook hook);

@@ -240,8 +240,8 @@ TEST_F(SaveTest, AGrantBeforeTheTreeMayBeWrittenIsKeptOnceAcrossAStopAtAnyWrite)
 
   const int steps = steps_until_stop(0);
   forget();
-  // Two files, the record, two renames and the record's removal.
-  ASSERT_EQ(steps, 6);
+  // Two files, the record and two renames.
+  ASSERT_EQ(steps, 5);
   for (int stop_at = 1; stop_at <= steps; ++stop_at) {
     SCOPED_TRACE(stop_at);
     steps_until_stop(stop_at);

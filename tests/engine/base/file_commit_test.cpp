@@ -16,8 +16,7 @@
 namespace tidemates {
 namespace {
 
-// The syncs of one folder, counted, and failed as a failing disk's would while `fail` is set: the write hook cannot
-// fail the sync of the record's folder, which follows the record's rename.
+// The syncs of one folder, counted, and failed as a failing disk's would while `fail` is set.
 struct FolderSyncs {
   void Watch(const Path& folder) {
     struct stat status{};
@@ -32,8 +31,35 @@ struct FolderSyncs {
 };
 FolderSyncs syncs;
 
+// The syncs of the commit's records, counted, and failed as a failing disk would while `fail_record_syncs` is set.
+int record_syncs = 0;
+bool fail_record_syncs = false;
+
+bool IsRecord(const Path& path) {
+  const std::string file = path.filename().string();
+  return std::ranges::find(FileCommit::kRecordNames, file) != FileCommit::kRecordNames.end() ||
+         file == FileCommit::kEarlierRecordName;
+}
+
+bool IsRecord(int fd) {
+  char name[4096];
+  const ssize_t length = ::readlink(fmt::format("/proc/self/fd/{}", fd).c_str(), name, sizeof name - 1);
+  return length > 0 && IsRecord(Path(std::string(name, length)));
+}
+
 }  // namespace
 }  // namespace tidemates
+
+extern "C" int fdatasync(int fd) {
+  if (tidemates::IsRecord(fd)) {
+    ++tidemates::record_syncs;
+    if (tidemates::fail_record_syncs) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
 
 extern "C" int fsync(int fd) {
   struct stat status{};
@@ -89,7 +115,8 @@ class FileCommitTest : public testing::Test {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_.Root())) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && name.find('.') != std::string::npos && name != FileCommit::kRecordName) {
+      const bool record = std::ranges::find(FileCommit::kRecordNames, name) != FileCommit::kRecordNames.end();
+      if (entry.is_regular_file() && name.find('.') != std::string::npos && !record) {
         names.push_back(name);
       }
     }
@@ -122,8 +149,8 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
   ASSERT_TRUE(FileCommit::Flush());
   SetWriteHook({});
   ASSERT_EQ(Launch(), kAfter);
-  // Three new files written beside their targets, the record, three renames and a removal, and the record's emptying.
-  ASSERT_EQ(steps, 9);
+  // Three new files written beside their targets, the record, three renames and a removal.
+  ASSERT_EQ(steps, 8);
 
   int before = 0, after = 0;
   for (int kill_at = 1; kill_at <= steps; ++kill_at) {
@@ -149,7 +176,7 @@ TEST_F(FileCommitTest, AKillAtAnyStepLeavesAllOfTheCommitOrNone) {
   }
   // Up to the record nothing has happened; from it on everything has.
   EXPECT_EQ(before, 4);
-  EXPECT_EQ(after, 5);
+  EXPECT_EQ(after, 4);
 }
 
 TEST_F(FileCommitTest, AFailedStepChangesNothingAndTheNextCommitTakesItAlong) {
@@ -199,28 +226,79 @@ TEST_F(FileCommitTest, ACommitWhoseRenamesFailStandsUntilALaunchCanFinishIt) {
   EXPECT_THAT(Leftovers(), testing::IsEmpty());
 }
 
-TEST_F(FileCommitTest, ARecordThatAPowerCutBroughtBackTakesNoFilesOfALaterCommit) {
-  std::string record;
-  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
-    if (step == WriteStep::Rename && record.empty()) record = *ReadFile(folder_.Root() / FileCommit::kRecordName);
-    return true;
-  });
+// A power cut in the middle of a later commit's record leaves it empty, cut short, or mixed with the older record that
+// it was written over: the launch takes the latest whole record, and no file of the later commit.
+TEST_F(FileCommitTest, ALaterRecordThatAStopCutShortLeavesTheLatestWhole) {
   Act();
   ASSERT_TRUE(FileCommit::Flush());
-  // A later commit stops before its record is written, and the power cut loses the emptying of the first record.
+  const std::string last = ReadFile(folder_.Root() / FileCommit::kRecordNames[0]).value_or("");
+  ASSERT_NE(last.find(R"("sequence":1,)"), std::string::npos);
+  const std::string later = ReplaceAll(last, R"("sequence":1,)", R"("sequence":9,)");
+  for (const std::string& torn : {std::string(), later, later.substr(0, later.find('\n') + 1)}) {
+    SCOPED_TRACE(torn);
+    Stopped([&] {
+      SetWriteHook([&](WriteStep step, const Path& record, std::size_t) {
+        if (step == WriteStep::Record) {
+          std::ofstream(record, std::ios::trunc) << torn;
+          _exit(kStopped);
+        }
+        return true;
+      });
+      FileCommit::Write(File("save"), "later");
+      FileCommit::Write(File("inbox"), "later");
+      FileCommit::Flush();
+    });
+    EXPECT_EQ(Launch(), kAfter);
+    EXPECT_THAT(Leftovers(), testing::IsEmpty());
+  }
+}
+
+// The cut of the taken reports is written, unsynced, over the record before the commit's: a power cut in the middle of
+// it leaves the commit's own record whole, with the reports that still wait.
+TEST_F(FileCommitTest, ACutThatAStopLeftHalfWrittenLeavesTheCommitsRecordWhole) {
   Stopped([&] {
-    SetWriteHook([](WriteStep step, const Path&, std::size_t) {
-      if (step == WriteStep::Record) _exit(kStopped);
+    FileCommit::Hold(folder_.Root());
+    Outbox::Serve("service", [](const Report&) { return true; });
+    Act();
+    Outbox::Post("service", {{"gems", 90}});
+    Outbox::Post("service", {}, "entry");
+    SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
+      if (step == WriteStep::Remove && IsRecord(target)) {
+        std::ofstream(target, std::ios::trunc) << R"({"commit": )";
+        _exit(kStopped);
+      }
       return true;
     });
-    FileCommit::Write(File("save"), "later");
-    FileCommit::Write(File("inbox"), "later");
     FileCommit::Flush();
   });
-  SetWriteHook({});
-  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName, record));
   EXPECT_EQ(Launch(), kAfter);
-  EXPECT_THAT(Leftovers(), testing::IsEmpty());
+  EXPECT_EQ(Outbox::Awaiting("entry").size(), 1);
+}
+
+// Each of the two records' files has a name that lasts before a record is first written in it, and none after.
+TEST_F(FileCommitTest, EachRecordsFileIsNamedForGoodBeforeItsFirstRecord) {
+  FileCommit::Hold(folder_.Root());
+  syncs.Watch(folder_.Root());
+  std::vector<int> synced_at_record;
+  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+    if (step == WriteStep::Record) synced_at_record.push_back(syncs.count);
+    return true;
+  });
+  for (const char* content : {"first", "second", "third"}) {
+    FileCommit::Write(File("save"), content);
+    ASSERT_TRUE(FileCommit::Flush());
+  }
+  EXPECT_THAT(synced_at_record, ElementsAre(1, 2, 2));
+  syncs = {};
+}
+
+// A launch puts the last commit's files in place once: what is written after it, outside any commit, stays.
+TEST_F(FileCommitTest, ALaunchFinishesTheLastCommitOnce) {
+  Act();
+  ASSERT_TRUE(FileCommit::Flush());
+  EXPECT_EQ(Launch(), kAfter);
+  ASSERT_TRUE(WriteFile(File("autosave"), "restored"));
+  EXPECT_EQ(Launch()[3], "restored");
 }
 
 TEST_F(FileCommitTest, ARecordNamesNoFileOutsideItsFolder) {
@@ -229,7 +307,7 @@ TEST_F(FileCommitTest, ARecordNamesNoFileOutsideItsFolder) {
   ASSERT_TRUE(WriteFile(victim, "kept"));
   ASSERT_TRUE(WriteFile(Path(victim) += FileCommit::kNewMark, "taken"));
   const std::string far = victim.lexically_relative(folder_.Root()).string();
-  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName,
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName,
                         fmt::format(R"({{"replace": ["{}"], "remove": ["{}", "{}"]}})", far, far, victim.string())));
   EXPECT_EQ(Launch(), kBefore);
   EXPECT_EQ(ReadFile(victim), "kept");
@@ -243,7 +321,7 @@ TEST_F(FileCommitTest, ALaunchRemovesNewFilesThatNoRecordNames) {
 
 TEST_F(FileCommitTest, ARecordWhoseNewFilesWaitBesideTheirTargetsIsFinished) {
   ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
-  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName,
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName,
                         R"({"commit": "a7", "replace": ["files/Data/save"], "remove": ["files/Data/autosave"]})"));
   EXPECT_EQ(Launch(), (std::vector<std::string>{"new", "old", "none", "none"}));
   EXPECT_THAT(Leftovers(), testing::IsEmpty());
@@ -312,52 +390,114 @@ TEST_F(FileCommitTest, AKillAtAnyStepSendsTheReportOfACommitThatStandsAndOnlyThe
   }
 }
 
-// The record's rename is made but its folder cannot be synced: the commit stands, and neither its files nor its report
-// go out before a later sync makes the record last. Then a kill before the next commit's first write loses neither.
-TEST_F(FileCommitTest, ACommitWhoseRecordMayNotLastStandsAndItsReportWaitsForIt) {
+// The record is written but its sync fails: a launch may find it or the one before. Neither its files nor its report go
+// out; then a kill before the next commit's first write lets the launch take the record as the disk kept it, or the
+// game goes on and the next commit takes its place. Either way the report is taken, under its one id, and no new file
+// is left.
+TEST_F(FileCommitTest, ACommitWhoseRecordMayNotLastHoldsItsReportUntilOneDoes) {
   const Path service = folder_.Root() / "taken";
   const auto taken = [&] { return Split(ReadFile(service).value_or(""), '\n', EmptyParts::Drop); };
   Outbox::Serve("service", [&](const Report& report) {
     std::ofstream(service, std::ios::app) << report.id << '\n';
     return true;
   });
-  Act();
-  const std::string id = Outbox::Post("service", {{"gems", 90}});
-  syncs.Watch(folder_.Root());
-  syncs.fail = true;
-  EXPECT_FALSE(FileCommit::Flush());
-  EXPECT_THAT(taken(), IsEmpty());
-  EXPECT_EQ(ReadFile(File("inbox")), "old");
-  EXPECT_EQ(FileCommit::Read(File("inbox")), "new");
-  EXPECT_FALSE(FileCommit::Exists(File("autosave")));
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed);
+    std::filesystem::remove(service);
+    Act();
+    const std::string id = Outbox::Post("service", {{"gems", 90}});
+    fail_record_syncs = true;
+    EXPECT_FALSE(FileCommit::Flush());
+    fail_record_syncs = false;
+    EXPECT_THAT(taken(), IsEmpty());
+    EXPECT_EQ(ReadFile(File("inbox")), "old");
+    EXPECT_EQ(FileCommit::Read(File("inbox")), "new");
+    EXPECT_FALSE(FileCommit::Exists(File("autosave")));
 
-  syncs.fail = false;
-  Stopped([&] {
-    SetWriteHook([](WriteStep step, const Path&, std::size_t) {
-      if (step == WriteStep::File) _exit(kStopped);
-      return true;
-    });
-    FileCommit::Write(File("other"), "new");
-    FileCommit::Flush();
-  });
-  EXPECT_THAT(taken(), ElementsAre(id));
-  EXPECT_EQ(Launch(), kAfter);
-  EXPECT_THAT(Leftovers(), IsEmpty());
+    if (killed) {
+      Stopped([&] {
+        SetWriteHook([](WriteStep step, const Path&, std::size_t) {
+          if (step == WriteStep::File) _exit(kStopped);
+          return true;
+        });
+        FileCommit::Write(File("other"), "new");
+        FileCommit::Flush();
+      });
+    } else {
+      FileCommit::Write(File("other"), "new");
+      EXPECT_TRUE(FileCommit::Flush());
+    }
+    EXPECT_EQ(Launch(), kAfter);
+    EXPECT_THAT(taken(), testing::AllOf(testing::Not(IsEmpty()), testing::Each(id)));
+    EXPECT_THAT(Leftovers(), IsEmpty());
+    for (const std::string_view name : {"save", "inbox", "autosave"}) ASSERT_TRUE(WriteFile(File(name), "old"));
+    std::filesystem::remove_all(folder_.Root() / "files" / "Books");
+  }
 }
 
-// A kill may come between the record's rename and the sync of its folder.
+// A kill may come before the record, or its name, was synced: a record of an earlier version, renamed into place, or
+// one of this version that a kill left between its write and its sync.
 TEST_F(FileCommitTest, ALaunchMakesTheRecordThatItFindsLastBeforeItActsOnIt) {
-  ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
-  ASSERT_TRUE(
-      WriteFile(folder_.Root() / FileCommit::kRecordName, R"({"commit": "a7", "replace": ["files/Data/save"]})"));
-  syncs.Watch(folder_.Root());
-  int synced_at_rename = -1;
-  SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
-    if (step == WriteStep::Rename) synced_at_rename = syncs.count;
-    return true;
-  });
-  EXPECT_EQ(Launch()[0], "new");
-  EXPECT_GT(synced_at_rename, 0);
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier);
+    if (earlier) {
+      ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
+      ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName,
+                            R"({"commit": "a7", "replace": ["files/Data/save"]})"));
+    } else {
+      ASSERT_TRUE(WriteFile(File("save"), "old"));
+      Stopped([&] {
+        SetWriteHook([](WriteStep step, const Path&, std::size_t) {
+          if (step == WriteStep::Rename) _exit(kStopped);
+          return true;
+        });
+        Act();
+        FileCommit::Flush();
+      });
+    }
+    syncs.Watch(folder_.Root());
+    record_syncs = 0;
+    int folder_at_rename = -1, record_at_rename = -1;
+    SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Rename && folder_at_rename < 0) {
+        folder_at_rename = syncs.count;
+        record_at_rename = record_syncs;
+      }
+      return true;
+    });
+    EXPECT_EQ(Launch()[0], "new");
+    EXPECT_GT(folder_at_rename, 0);
+    EXPECT_GT(record_at_rename, 0);
+    syncs = {};
+  }
+}
+
+// A folder whose files a commit removed is removed whole before their removals were synced, and the next record, of a
+// commit or of a launch, no longer names them: the folder that held it keeps its removal first.
+TEST_F(FileCommitTest, AFolderRemovedWholeAfterItsCommitStaysGoneBeforeALaterRecord) {
+  const Path drafts = folder_.Root() / "files" / "Drafts";
+  for (const bool launch : {false, true}) {
+    SCOPED_TRACE(launch);
+    ASSERT_TRUE(WriteFile(drafts / "note", "old"));
+    FileCommit::Hold(folder_.Root());
+    FileCommit::Remove(drafts / "note");
+    ASSERT_TRUE(FileCommit::Flush());
+    std::filesystem::remove_all(drafts);
+    syncs.Watch(folder_.Root() / "files");
+    int synced_at_record = -1;
+    SetWriteHook([&](WriteStep step, const Path&, std::size_t) {
+      if (step == WriteStep::Record && synced_at_record < 0) synced_at_record = syncs.count;
+      return true;
+    });
+    if (launch) {
+      Launch();
+    } else {
+      FileCommit::Write(File("save"), "new");
+      ASSERT_TRUE(FileCommit::Flush());
+    }
+    EXPECT_GT(synced_at_record, 0);
+    syncs = {};
+  }
 }
 
 // A file written and removed in one frame, in a folder that neither made.
@@ -369,8 +509,7 @@ TEST_F(FileCommitTest, ARemovalInAFolderThatIsNotThereFinishesItsCommit) {
   EXPECT_TRUE(FileCommit::Flush());
   FileCommit::Write(File("save"), "new");
   EXPECT_TRUE(FileCommit::Flush());
-  EXPECT_EQ(ReadFile(File("save")), "new");
-  EXPECT_FALSE(std::filesystem::exists(folder_.Root() / FileCommit::kRecordName));
+  EXPECT_EQ(Launch()[0], "new");
 }
 
 TEST_F(FileCommitTest, AReportThatAwaitsOutlastsCommitsAndALaunchUntilReleased) {
@@ -429,6 +568,27 @@ TEST_F(FileCommitTest, AKillInTheMiddleOfTheRecordKeepsTheReportsOfTheLast) {
   EXPECT_THAT(Leftovers(), IsEmpty());
 }
 
+// A full disk, here the limit on a file's size, cuts the record short as it is written: no launch can take it, so the
+// commit's new files go at once rather than fill what room is left at each try.
+TEST_F(FileCommitTest, ARecordThatAFullDiskCutShortLeavesNoNewFile) {
+  FileCommit::Hold(folder_.Root());
+  FileCommit::Write(File("save"), "new");
+  Outbox::Post("unserved", {{"text", std::string(1 << 16, 'x')}});
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit full{.rlim_cur = 4096, .rlim_max = limit.rlim_max};
+  std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  const bool flushed = FileCommit::Flush();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(flushed);
+  EXPECT_THAT(Leftovers(), IsEmpty());
+  EXPECT_TRUE(FileCommit::Flush());
+  EXPECT_EQ(Launch()[0], "new");
+  EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
 TEST_F(FileCommitTest, OneFileTakesARecordAndIsRenamedIntoPlace) {
   std::vector<WriteStep> steps;
   SetWriteHook([&](WriteStep step, const Path&, std::size_t) { return steps.push_back(step), true; });
@@ -438,7 +598,7 @@ TEST_F(FileCommitTest, OneFileTakesARecordAndIsRenamedIntoPlace) {
   EXPECT_EQ(FileCommit::Read(File("save")), "second");
   EXPECT_EQ(ReadFile(File("save")), "old");
   ASSERT_TRUE(FileCommit::Flush());
-  EXPECT_THAT(steps, ElementsAre(WriteStep::File, WriteStep::Record, WriteStep::Rename, WriteStep::Remove));
+  EXPECT_THAT(steps, ElementsAre(WriteStep::File, WriteStep::Record, WriteStep::Rename));
   EXPECT_EQ(ReadFile(File("save")), "second");
   EXPECT_THAT(Leftovers(), IsEmpty());
 }
@@ -448,16 +608,16 @@ TEST_F(FileCommitTest, ARecordThatHoldsTheContentsOfItsFilesIsFinished) {
   const std::string bytes("\xff\x00\xfe", 3);
   const std::string head = R"({"commit": "b3", "files": [{"path": "files/Data/save", "bytes": 3, "own": true}], )"
                            R"("remove": ["files/Data/autosave"], "outbox": [], "check": "f920331be414d2fc"})";
-  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName, head + '\n' + bytes));
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName, head + '\n' + bytes));
   EXPECT_EQ(FileCommit::ReadAsFound(folder_.Root(), File("save")), bytes);
   EXPECT_EQ(Launch(), (std::vector<std::string>{bytes, "old", "none", "none"}));
   EXPECT_EQ(std::filesystem::status(File("save")).permissions() & std::filesystem::perms::group_read,
             std::filesystem::perms::none);
-  EXPECT_FALSE(std::filesystem::exists(folder_.Root() / FileCommit::kRecordName));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Root() / FileCommit::kEarlierRecordName));
   EXPECT_THAT(Leftovers(), IsEmpty());
 
   // Torn: no commit.
-  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kRecordName, head + '\n' + bytes.substr(0, 2)));
+  ASSERT_TRUE(WriteFile(folder_.Root() / FileCommit::kEarlierRecordName, head + '\n' + bytes.substr(0, 2)));
   ASSERT_TRUE(WriteFile(File("save"), "old"));
   EXPECT_EQ(Launch()[0], "old");
 }
