@@ -189,6 +189,8 @@ struct Held {
   std::array<bool, 2> named{};
   // The record that a launch acted on was an earlier version's, which goes once a record of this one lasts.
   bool earlier = false;
+  // The standing commit goes no further, its reports with it, until that record is gone.
+  bool sealed = false;
   // Folders whose renames and removals have not been synced. The next commit syncs them before its record, which takes
   // the place of the one that would put those files there again.
   std::set<Path> unsynced;
@@ -451,15 +453,18 @@ void CutRecord(Held& held, Record record) {
   }
 }
 
-// The record of an earlier version goes once a record of this one lasts, which takes its place.
-void DropEarlierRecord(Held& held) {
-  if (!held.earlier) return;
+// The record of an earlier version goes once a record of this one lasts, which takes its place. False while it is
+// there, when a launch would take it for a later one.
+bool DropEarlierRecord(Held& held) {
+  if (!held.earlier) return true;
   const Path file = held.root / FileCommit::kEarlierRecordName;
-  if ((::unlink(file.c_str()) != 0 && errno != ENOENT) || !SyncFolder(held.root)) {
+  if (!Allowed(WriteStep::Remove, file, 0) || (::unlink(file.c_str()) != 0 && errno != ENOENT) ||
+      !SyncFolder(held.root)) {
     Log::Error("Could not remove {}: {}", file.string(), std::strerror(errno));
-    return;
+    return false;
   }
   held.earlier = false;
+  return true;
 }
 
 // Once a launch has put a record's files in place, a record of none takes its place, with the outbox, so that no later
@@ -482,6 +487,11 @@ void Settle(Held& held) {
 // not all in place.
 bool Commit(Held& held, const std::map<Path, Change>& changes) {
   if (held.standing) {
+    if (held.sealed) {
+      if (!DropEarlierRecord(held)) return false;
+      held.sealed = false;
+      Outbox::Committed();
+    }
     if (!Apply(held, *held.standing, Folders::Later)) return false;
     held.standing.reset();
   }
@@ -534,8 +544,11 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
   // From here the commit stands: what is not in place now, the next commit or the next launch puts there. Until then
   // it is not counted as written, and its changes stay held. Reads see it while the reports are handed over.
   for (const Path& stray : std::exchange(held.strays, {})) ::unlink(stray.c_str());
-  DropEarlierRecord(held);
   held.standing = std::move(record);
+  if (!DropEarlierRecord(held)) {
+    held.sealed = true;
+    return false;
+  }
   Outbox::Committed();
   if (!Apply(held, *held.standing, Folders::Later)) return false;
   CutRecord(held, *std::exchange(held.standing, std::nullopt));
@@ -580,6 +593,7 @@ void FileCommit::Hold(const Path& root) {
   held.standing.reset();
   held.unsynced.clear();
   held.strays.clear();
+  held.sealed = false;
   Found found = FindRecord(held.root);
   held.latest = found.latest;
   held.sequence = found.sequence;

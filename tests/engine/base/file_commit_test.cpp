@@ -603,6 +603,33 @@ TEST_F(FileCommitTest, OneFileTakesARecordAndIsRenamedIntoPlace) {
   EXPECT_THAT(Leftovers(), IsEmpty());
 }
 
+// A launch takes an earlier version's record before one of this version: while it cannot be removed, a commit's files
+// and reports go no further.
+TEST_F(FileCommitTest, ACommitWaitsWhileAnEarlierVersionsRecordCannotBeRemoved) {
+  const Path earlier = folder_.Root() / FileCommit::kEarlierRecordName;
+  ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
+  ASSERT_TRUE(WriteFile(earlier, R"({"commit": "a7", "replace": ["files/Data/save"]})"));
+  std::vector<std::string> taken;
+  Outbox::Serve("service", [&](const Report& report) { return taken.push_back(report.id), true; });
+  SetWriteHook(
+      [&](WriteStep step, const Path& target, std::size_t) { return step != WriteStep::Remove || target != earlier; });
+  FileCommit::Hold(folder_.Root());
+  EXPECT_EQ(ReadFile(File("save")), "new");
+  FileCommit::Write(File("inbox"), "later");
+  const std::string id = Outbox::Post("service", {});
+  EXPECT_FALSE(FileCommit::Flush());
+  EXPECT_THAT(taken, IsEmpty());
+  EXPECT_EQ(ReadFile(File("inbox")), "old");
+  EXPECT_EQ(FileCommit::Read(File("inbox")), "later");
+
+  SetWriteHook({});
+  EXPECT_TRUE(FileCommit::Flush());
+  EXPECT_THAT(taken, ElementsAre(id));
+  EXPECT_FALSE(std::filesystem::exists(earlier));
+  EXPECT_EQ(Launch(), (std::vector<std::string>{"new", "later", "none", "old"}));
+  EXPECT_THAT(taken, ElementsAre(id));
+}
+
 // As the last version wrote them: the new contents, here not text, after a line of names and sizes with their check.
 TEST_F(FileCommitTest, ARecordThatHoldsTheContentsOfItsFilesIsFinished) {
   const std::string bytes("\xff\x00\xfe", 3);
