@@ -36,7 +36,9 @@ enum class FileAccess { Everyone, OwnerOnly };
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
 // fails changes nothing on disk; its changes stay held, and join the next commit. Only when a file cannot be put in
 // place after the record is on disk does the commit stand there: a kill leaves it to the next launch, which finishes
-// it, or else keeps it standing and reads it, and the next commit finishes it first. When the record's own sync fails,
+// it, or else keeps it standing and reads it, and the next commit finishes it first. It stands too while a record of an
+// earlier version cannot be removed, which a launch would take before it: its files and reports go no further until a
+// later commit removes that record first, and a kill before then loses it whole. When the record's own sync fails,
 // a launch may find either it or the one before; the changes stay held, and the next commit takes its place.
 class FileCommit {
  public:

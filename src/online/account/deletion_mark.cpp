@@ -47,7 +47,8 @@ std::optional<std::string> Pending() { return Mark(); }
 bool Begin(const std::string& user) {
   if (user.empty() || !PlayerFile::Write(kFile, {{kUser, user}}) || !FileCommit::Flush()) {
     Log::Error("--- The deletion of the account cannot be recorded, and does not start");
-    FileCommit::Drop(App::GetPersistentPath(kFile, {"Data"}));
+    // Its record may be on disk already, waiting to be put in place: a later commit removes it again.
+    App::DeleteFile(kFile, {"Data"});
     return false;
   }
   Mark() = user;

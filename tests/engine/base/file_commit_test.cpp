@@ -630,6 +630,43 @@ TEST_F(FileCommitTest, ACommitWaitsWhileAnEarlierVersionsRecordCannotBeRemoved) 
   EXPECT_THAT(taken, ElementsAre(id));
 }
 
+// A kill while that record stands, whether its files were put in place at the launch or by the commit after, leaves
+// its state whole, without the commit that waited or its report; once it can go, the next commit lands.
+TEST_F(FileCommitTest, AKillWhileAnEarlierVersionsRecordStandsUndoesTheCommitThatWaitedAndItsReport) {
+  const Path earlier = folder_.Root() / FileCommit::kEarlierRecordName;
+  const Path service = folder_.Root() / "taken";
+  const auto serve = [&] {
+    Outbox::Serve("service", [&](const Report&) { return std::ofstream(service, std::ios::app) << '.', true; });
+  };
+  for (const bool renamed_at_launch : {true, false}) {
+    SCOPED_TRACE(renamed_at_launch);
+    ASSERT_TRUE(WriteFile(File("inbox"), "old"));
+    ASSERT_TRUE(WriteFile(Path(File("save")) += ".a7.commit-new", "new"));
+    ASSERT_TRUE(WriteFile(earlier, R"({"commit": "a7", "replace": ["files/Data/save"]})"));
+    std::filesystem::remove(service);
+    Stopped([&] {
+      bool launching = true;
+      SetWriteHook([&](WriteStep step, const Path& target, std::size_t) {
+        if (step == WriteStep::Rename) return renamed_at_launch || !launching;
+        return step != WriteStep::Remove || target != earlier;
+      });
+      FileCommit::Hold(folder_.Root());
+      serve();
+      launching = false;
+      FileCommit::Write(File("inbox"), "later");
+      Outbox::Post("service", {});
+      if (!FileCommit::Flush() && FileCommit::Read(File("inbox")) == "later") _exit(kStopped);
+    });
+    EXPECT_EQ(Launch(), (std::vector<std::string>{"new", "old", "none", "old"}));
+    serve();
+    EXPECT_FALSE(std::filesystem::exists(service));
+    EXPECT_THAT(Leftovers(), IsEmpty());
+    FileCommit::Write(File("inbox"), "again");
+    EXPECT_TRUE(FileCommit::Flush());
+    EXPECT_EQ(Launch(), (std::vector<std::string>{"new", "again", "none", "old"}));
+  }
+}
+
 // As the last version wrote them: the new contents, here not text, after a line of names and sizes with their check.
 TEST_F(FileCommitTest, ARecordThatHoldsTheContentsOfItsFilesIsFinished) {
   const std::string bytes("\xff\x00\xfe", 3);

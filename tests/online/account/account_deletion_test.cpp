@@ -1,4 +1,5 @@
 #include "core/state/player_file.h"
+#include "engine/base/files.h"
 #include "engine/platform/platform.h"
 #include "online/account/deletion_mark.h"
 #include "online/backend/firebase_manager.h"
@@ -80,6 +81,22 @@ TEST_F(AccountDeletionTest, ALaunchThatFindsTheMarkCarriesTheDeletionOnAndDoesNo
   EXPECT_TRUE(Cloud(user).is_null());
   EXPECT_FALSE(PlayerFile::Exists("savegame.dat"));
   EXPECT_EQ(AnalyticsEvents("user_reset").size(), 1);
+}
+
+// The mark reaches its commit's record but cannot be put in place, so its commit stands: the deletion is said not to
+// start, and no later commit or launch leaves the mark for the next process.
+TEST_F(AccountDeletionTest, AMarkThatCouldNotBePutInPlaceStartsNoDeletionLater) {
+  const std::string user = FirebaseManager::PlayerId();
+  WriteAndWait(1);
+  SetWriteHook([](WriteStep step, const Path& target, std::size_t) {
+    return step != WriteStep::Rename || target.filename() != "deletion.dat";
+  });
+  EXPECT_FALSE(AccountDeletion::Begin(user));
+  SetWriteHook({});
+  game.Wait(2s);
+  Launch();
+  // What the next process reads, and would carry the deletion on by.
+  EXPECT_FALSE(PlayerFile::Exists("deletion.dat"));
 }
 
 }  // namespace
