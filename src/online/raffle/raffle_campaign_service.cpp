@@ -4,6 +4,7 @@
 #include "core/config/deployment_environment.h"
 #include "core/state/game.h"
 #include "core/util/vq_application.h"
+#include "engine/base/files.h"
 #include "engine/base/outbox.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
@@ -224,6 +225,12 @@ Task<bool> RaffleCampaignService::TryRegisterEmailAsync(std::string user_id, std
   // when a kill comes first and a later launch learns of it from the backend, and never when the entry did not land.
   Outbox::Withdraw(entry);
   Analytics::Send_CompEmailRegistered(Model().userInfo.marketingOptIn, entry);
+  // The entry goes to the backend only once the report is on disk, so that no kill can leave the entry without it.
+  if (!FileCommit::Flush()) {
+    swap_details();
+    Outbox::Withdraw(entry);
+    throw std::runtime_error("The registration could not be recorded");
+  }
   const UserModel sent = localSnapshot_.user;
   if (!co_await StorageOf(campaign_id)->UpdateUser(user_id, sent)) {
     // The write may have landed with its answer lost: the next look at the backend's entry settles the report.

@@ -1,4 +1,5 @@
 #include "core/popups/popup_manager.h"
+#include "engine/base/files.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -150,6 +151,24 @@ TEST_F(RaffleTest, RegistersAnAddressOnceAndForgetsOneThatCouldNotBeStored) {
   EXPECT_TRUE(Register("Robin@Example.com").Get());
   EXPECT_EQ(Entrant()["email"], "robin@example.com");
   EXPECT_TRUE(Register("ROBIN@example.com").Get());
+}
+
+// The sign-up's report is written before the entry goes to the backend: on a full disk neither goes.
+TEST_F(RaffleTest, AnEntryGoesToTheBackendOnlyOnceItsReportIsOnDisk) {
+  Begin();
+  SetWriteHook([](WriteStep step, const Path&, std::size_t) { return step != WriteStep::Record; });
+  expected_uncaught_errors = 1;
+  EXPECT_TRUE(Register("robin@example.com").Failed());
+  SetWriteHook({});
+  EXPECT_EQ(Entrant()["email"], "") << Entrant();
+  game.Wait(2s);
+  EXPECT_THAT(AnalyticsEvents("comp_email_registered"), testing::IsEmpty());
+
+  EXPECT_TRUE(Register("robin@example.com").Get());
+  EXPECT_EQ(Entrant()["email"], "robin@example.com");
+  Raffle()->SignedUp(Raffle()->UserId());
+  game.Wait(2s);
+  EXPECT_EQ(AnalyticsEvents("comp_email_registered").size(), 1);
 }
 
 TEST_F(RaffleTest, RecordsProgressAsSeenOnlyOnceItsRunUpHasEnded) {
