@@ -131,12 +131,15 @@ Task<bool> RaffleCampaignService::JoinCampaign(std::string user_id, CampaignPtr 
     AdoptRemote(remote);
     co_return true;
   }
-  // No entry: a sign-up that a kill interrupted before its write never landed.
-  Outbox::Withdraw(EntryOf(campaign->id, user_id));
+  // No entry: the one written now holds the details of a sign-up that a kill interrupted before its own write, and
+  // lands it, so the sign-up's report leaves with it. Until it is known to have landed, the report waits.
   remoteSnapshot_ = localSnapshot_.user;
   if (remoteSnapshot_.userId.empty()) remoteSnapshot_.userId = user_id;
   const bool registered = co_await StorageOf(campaign->id)->RegisterUser(remoteSnapshot_);
-  if (registered) SaveRemoteSnapshot();
+  if (registered) {
+    SaveRemoteSnapshot();
+    SettleSignUpReport(campaign->id, remoteSnapshot_);
+  }
   co_return registered;
 }
 
