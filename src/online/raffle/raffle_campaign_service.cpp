@@ -203,6 +203,21 @@ Task<bool> RaffleCampaignService::UpdateSnapshotAsync() {
 
 Task<bool> RaffleCampaignService::TryRegisterEmailAsync(std::string user_id, std::string email, std::string fullname,
                                                         bool opted_into_marketing) {
+  if (registering_) throw std::runtime_error("A registration is already running");
+  registering_ = true;
+  try {
+    const bool added =
+        co_await RegisterEmail(std::move(user_id), std::move(email), std::move(fullname), opted_into_marketing);
+    registering_ = false;
+    co_return added;
+  } catch (...) {
+    registering_ = false;
+    throw;
+  }
+}
+
+Task<bool> RaffleCampaignService::RegisterEmail(std::string user_id, std::string email, std::string fullname,
+                                                bool opted_into_marketing) {
   if (!IsCampaignValid()) throw std::runtime_error("No valid campaign available");
   const std::string campaign_id = campaign_->id;
   email = NormalizeEmail(email);
