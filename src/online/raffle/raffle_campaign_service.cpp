@@ -131,12 +131,15 @@ Task<bool> RaffleCampaignService::JoinCampaign(std::string user_id, CampaignPtr 
     AdoptRemote(remote);
     co_return true;
   }
-  // No entry: a sign-up that a kill interrupted before its write never landed.
-  Outbox::Withdraw(EntryOf(campaign->id, user_id));
+  // No entry: the one written now holds the details of a sign-up that a kill interrupted before its own write, and
+  // lands it, so the sign-up's report leaves with it. Until it is known to have landed, the report waits.
   remoteSnapshot_ = localSnapshot_.user;
   if (remoteSnapshot_.userId.empty()) remoteSnapshot_.userId = user_id;
   const bool registered = co_await StorageOf(campaign->id)->RegisterUser(remoteSnapshot_);
-  if (registered) SaveRemoteSnapshot();
+  if (registered) {
+    SaveRemoteSnapshot();
+    SettleSignUpReport(campaign->id, remoteSnapshot_);
+  }
   co_return registered;
 }
 
@@ -200,6 +203,21 @@ Task<bool> RaffleCampaignService::UpdateSnapshotAsync() {
 
 Task<bool> RaffleCampaignService::TryRegisterEmailAsync(std::string user_id, std::string email, std::string fullname,
                                                         bool opted_into_marketing) {
+  if (registering_) throw std::runtime_error("A registration is already running");
+  registering_ = true;
+  try {
+    const bool added =
+        co_await RegisterEmail(std::move(user_id), std::move(email), std::move(fullname), opted_into_marketing);
+    registering_ = false;
+    co_return added;
+  } catch (...) {
+    registering_ = false;
+    throw;
+  }
+}
+
+Task<bool> RaffleCampaignService::RegisterEmail(std::string user_id, std::string email, std::string fullname,
+                                                bool opted_into_marketing) {
   if (!IsCampaignValid()) throw std::runtime_error("No valid campaign available");
   const std::string campaign_id = campaign_->id;
   email = NormalizeEmail(email);

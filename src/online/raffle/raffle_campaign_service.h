@@ -61,8 +61,7 @@ class RaffleCampaignService : public Component {
   void AddCurrency(const std::string& currency_id, int count);
   Task<bool> UpdateSnapshotAsync();
   // False when the address is another entrant's. Throws when it could not be stored. The report of the sign-up waits
-  // for `SignedUp`, or for a later look at the backend's entry.
-
+  // for `SignedUp`, or for a later look at the backend's entry. One runs at a time: another throws at once.
   Task<bool> TryRegisterEmailAsync(std::string user_id, std::string email, std::string fullname,
                                    bool opted_into_marketing);
   // The sign-up's answer has been shown: its report leaves from the frame's commit.
@@ -116,6 +115,7 @@ class RaffleCampaignService : public Component {
   // The backend's entry of the user is known now: the sign-up's report leaves when it holds an address, and never
   // when it holds none.
   void SettleSignUpReport(const std::string& campaign_id, const UserModel& remote);
+  Task<bool> RegisterEmail(std::string user_id, std::string email, std::string fullname, bool opted_into_marketing);
 
   Ref<LiveOpsCampaignService> liveOpsService_;
   CampaignPtr campaign_;
@@ -123,6 +123,8 @@ class RaffleCampaignService : public Component {
   std::string started_id_;
   bool joined_ = false;
   bool uploading_ = false;
+  // A registration puts back the details it replaced when it fails, and so would undo another's.
+  bool registering_ = false;
   // The entrant as last read from or written to the server.
   UserModel remoteSnapshot_;
   Snapshot localSnapshot_;

@@ -171,6 +171,23 @@ TEST_F(RaffleTest, AnEntryGoesToTheBackendOnlyOnceItsReportIsOnDisk) {
   EXPECT_EQ(AnalyticsEvents("comp_email_registered").size(), 1);
 }
 
+// A registration that fails puts back the details it replaced, which must not be another registration's.
+TEST_F(RaffleTest, ARegistrationWhileAnotherRunsLeavesNoDetailsOfEither) {
+  Begin();
+  FailRequests(":commit");
+  expected_uncaught_errors = 2;
+  const auto first =
+      Spawn(Raffle(), Raffle()->TryRegisterEmailAsync(Raffle()->UserId(), "robin@example.com", "Robin", true));
+  EXPECT_TRUE(Register("sam@example.com").Failed());
+  EXPECT_TRUE(first.Failed());
+  FailRequests("");
+  EXPECT_EQ(Model().userInfo.email, "");
+  EXPECT_EQ(Model().userInfo.fullname, "");
+
+  EXPECT_TRUE(Register("robin@example.com").Get());
+  EXPECT_EQ(Entrant()["email"], "robin@example.com");
+}
+
 TEST_F(RaffleTest, RecordsProgressAsSeenOnlyOnceItsRunUpHasEnded) {
   Begin();
   App::signals.Raise(SpentGemsSignal{20});
