@@ -7,6 +7,7 @@
 @set $s01001_mission = false
 @set $s01001_secret = "choir"
 @set $s01001_cake = false
+@set $s01001_onions = false
 @cutscene Intro
 @scene DAYWEAR garden_night
 @hwDay 1 evening
@@ -40,7 +41,7 @@ Amy_happy: I'm Amy. I bake, I talk, and I've already been told off for both.
 Me_happy: I'm {$playername}. Is the cake all right?
 Amy_sneaky: It's missing a corner. Nobody knows why. Don't look at my sleeve.
 Dorian_flirty: So this is who they saved for last. One always keeps the good wine back.
-@tidemateIntro dorian;Three moves ahead;Campaign strategist;Has won eleven elections, none of them his own.
+@tidemateIntro dorian;Three moves ahead;Campaign strategist;Has won fourteen elections, none of them his own.
 Dorian: Dorian. I shall be your dearest friend until roughly Thursday.
 @choice S0101_Dorian
 - Me_sneaky: I'll be done with you by Wednesday.
@@ -196,6 +197,7 @@ Amy_happy: Well, you're in time for the toast. Go on, seven. Say something we ca
     Dorian_happy: To modesty. May it rest in peace.
 - Me_happy: To seven keys and one front door.
     @affinity theo 1 show
+    @set $s01001_onions = true
     Theo_embarrassed: That's lovely. No, it's just the onions.
     Jun: There are no onions.
 @playSound Sfx_Clink

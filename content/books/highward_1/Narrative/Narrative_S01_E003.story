@@ -5,6 +5,9 @@
 @set $s01003_token = "ribbon"
 @set $s01003_caught = false
 @set $S0103_EVICTED = false
+// Read as episode 2 starts them, for a tester who starts here.
+@default $s01002_ally = "amy"
+@default $global_suspect = "dorian"
 @scene DAYWEAR lounge_day
 @hwDay 3 morning
 Vote day. Someone has already put your suitcase by the door.
@@ -98,7 +101,10 @@ Theo_surprised: It ends where?
 Me_thinking: Someone who knows where every camera is. Who had the sugar last. Who thinks in squares.
 @if $s01002_passage
     Me_thinking: And who draws a house as if it were a level in a game.
-{$s01002_ally}: Last night you told the House it was {name($global_suspect)}. Be sure, this time.
+@if $global_suspect == $s01002_ally
+    {$s01002_ally}_sad: Last night you told the House it was me. I've forgiven you, mostly. Be sure, this time.
+@else
+    {$s01002_ally}: Last night you told the House it was {name($global_suspect)}. Be sure, this time.
 {$s01002_ally}_embarrassed: And, well. I raided the curio cabinet. You should take something up there for luck.
 @itemShop Keepsakes
 Five small treasures lie on the window seat.
@@ -163,7 +169,7 @@ Me_serious: One of us works for the House. They spoiled our supper and they stol
     @affinity marisol -1 show
     Marisol_angry: Me? Do something in SECRET?
 @if not $s01003_caught
-    Jun_embarrassed: It was me. I left eleven clues. I may have overtuned the difficulty.
+    Jun_embarrassed: It was me. I left forty-one clues, one for each window. I may have overtuned the difficulty.
 @lock jun
 Amy_angry: You put salt in a PUDDING.
 Jun_sad: I know. I've felt sick since. They said it would be a game, and then I went and liked you all.
@@ -194,7 +200,10 @@ SNText: <b>THE HOUSE</b>|A key is not a vote. {$playername}, you have ten second
     @affinity PLAYER 1
 - Me_happy: I came for a boiler and found a home.
     @affinity theo 1 show
-    Theo_sad: It's the onions again.
+    @if $s01001_onions
+        Theo_sad: It's the onions again.
+    @else
+        Theo_sad: Don't mind me. I always cry at the good bits.
     @set $s01003_votes += 1
     @affinity PLAYER 1
 - Me_sad: I shouldn't. Vote for Dorian to stay.

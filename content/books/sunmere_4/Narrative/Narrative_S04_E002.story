@@ -7,6 +7,9 @@
 @set $s04002_romance = false
 @set $s04002_dressed = false
 @set $s04002_pell = "warned"
+// Read as in episode 1's opening, for a tester who starts here.
+@default $s04001_crew = "callum"
+@default $s04001_song = false
 @scene SWIMWEAR cove_day
 You find the boat at the cove. Most of it is in one place.
 Nia_serious: No sail, no bell, and a hole the size of a dinner plate. Also, Gerald the octopus lives in it.
@@ -138,7 +141,7 @@ Callum_serious: Isla, no. I'd only have to go in after him.
     @affinity callum 1
     Callum_happy: Oh no. If only there were a lifeguard.
 @goout all
-You take her once around the harbour for practice.
+You take her round the harbour for practice, and then round again.
 {$s04001_crew}_excited: We're moving! We're really moving! Is it meant to be backwards?
 Me_surprised: Duck!
 {$s04001_crew}_surprised: Where? Ow.
@@ -178,6 +181,8 @@ Mateo_sneaky: Yes, but check slowly.
 @if $s04002_dressed
     @eyeploji {$s04001_crew} HEARTEYES show
     {$s04001_crew}_surprised: Wow. I had a sentence ready, and it's gone.
+@elif $s04001_song and $s04001_crew == "rafi"
+    {$s04001_crew}_flirty: I've been humming our waltz all day. It's grown a second verse, and it's about you.
 @elif $s04001_song
     {$s04001_crew}_flirty: Rafi's playing our waltz. I told you I'd be humming it.
 @else
@@ -188,7 +193,7 @@ You slip away from the noise and sit with your feet in the pool.
 @choice S0402_Heart
 - Me_flirty: Kiss your tidemate.
     @set $s04002_romance = true
-    It tastes of salt and lemonade. Somewhere behind you, the guitar changes key.
+    It tastes of salt and lemonade. Somewhere behind you, the music changes key.
     @affinity {$s04001_crew} 2
     @quest kissormiss
     {$s04001_crew}_embarrassed: Well. That's going to make steering complicated.

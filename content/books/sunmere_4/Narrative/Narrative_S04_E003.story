@@ -4,8 +4,17 @@
 @set $s04003_helped = false
 @set $s04003_stays = false
 @set $s04003_rival = "isla"
+// Read as the earlier episodes start them, for a tester who starts here.
+@default $s04001_crew = "callum"
+@default $s04001_wish = "home"
+@default $s04002_boat = "Driftwood"
+@default $s04002_sail = "striped"
+@default $s04002_helper = "mateo"
+@default $s04002_bell = false
+@default $s04002_romance = false
+@default $s04002_pell = "warned"
 @scene DAYWEAR terrace_day
-Regatta day. You have a crew, a bell, nine hours and no boat.
+Regatta day. You have a crew, a boat's name, nine hours and no boat.
 Mateo_serious: Eat. Nobody ever found anything on an empty stomach.
 Isla_sad: I've been round the whole island on a paddleboard. Nothing. Not a splinter.
 Rafi_sad: I've started a lament. It's going worryingly well.
@@ -39,7 +48,7 @@ Callum_happy: Gull Rock, then. All aboard the rescue dinghy. Please don't need r
     Nia_excited: There, in the still water! It's the safest spot on the coast. Your aunt knows her tides.
     @affinity rafi 1
 - &Lighthouse:yuki @pay E
-    @scene DAYWEAR pier_day
+    @scene DAYWEAR lighthouse_day
     At the top of the stairs are a camp bed, a warm teapot and a telescope aimed at Driftwood House.
     Yuki_sad: Look, a logbook. "Day one. They've all come to help. I knew they would, if I got out of the way."
     Yuki_happy: She's been cheering you on the whole time. And from up here I can see the boat!
@@ -90,7 +99,7 @@ Rafi_happy: You did. I'm putting it in the chorus.
 @showtop mateo nia yuki rafi
 Thirty boats, thirty lanterns. On the quay, Mr Pell is already measuring things.
 @if premiumOutfit("showstopper")
-    Yuki_excited: All that {getPlayerDressColour()} against the sunset! If you don't win the race, you've won the photograph.
+    Yuki_excited: All that {getPlayerDressColour()} among the lanterns! If you don't win the race, you've won the photograph.
 @if $s04002_romance
     {$s04001_crew}_flirty: About last night. I'd like to discuss it at length, once we've saved your house.
 @else
@@ -151,10 +160,16 @@ Isla_sad: Nobody look at me. I've got sea in my face.
 Nia_happy: Gerald came to watch. He's gone pink. I've never seen pink.
 @quest solosong
 @goout all
-@if $s04001_wish == "home"
+@if $s04001_wish == "home" and $s04001_crew == "rafi"
+    {$s04001_crew}: On your first day you told me you came here looking for a home. I've thought about it ever since.
+@elif $s04001_wish == "home"
     {$s04001_crew}: Rafi says you came here looking for a home.
+@elif $s04001_wish == "love" and $s04001_crew == "rafi"
+    {$s04001_crew}_embarrassed: You told me you came here to fall in love. I put it in a song. Sorry. Everyone's heard it.
 @elif $s04001_wish == "love"
     {$s04001_crew}_embarrassed: Rafi says you came here to fall in love. He says it in a song, actually. Everyone's heard it.
+@elif $s04001_crew == "yuki"
+    {$s04001_crew}: You told me you came here for an adventure. I've had the best one of my life, and I never left town.
 @else
     {$s04001_crew}: Yuki says you came here for an adventure.
 {$s04001_crew}_serious: So I have to ask. When the summer's over, what then?

@@ -75,10 +75,11 @@ Yuki_happy: Go and explore. Everyone ends up at the grill by sunset. It's like a
 @scene DAYWEAR beach_day
 Isla_excited: You! Good shoulders. Grab a board, my two o'clock's been stung by something.
 @call MeetIsla
-Isla_happy: Give me ten seconds. Wetsuit.
+Isla_happy: Give me ten seconds. Wetsuits. You're not paddling out in those.
 @goout isla
-She sprints up the sand, shedding flip-flops, and is back before you've counted six.
-@sceneDress SWIMWEAR
+She sprints up the sand, shedding flip-flops, and is back before you've counted six, with a spare for you.
+You change behind the surf shed, hopping on one leg, while she counts down from ten out loud.
+@sceneFlash SWIMWEAR beach_day
 Isla_excited: Zipped to the chin. One rule. Look where you want to go, not at what you're scared of.
 @choice S0401_Surf
 - Me_excited: Paddle for the biggest wave.
@@ -108,7 +109,7 @@ Mateo: Sardines, burnt lemon, my grandmother's green sauce. Tell me the truth. I
 - Me_thinking: It needs a little chilli.
     He stares at you. He tastes it. He walks once around the shack.
     @affinity mateo 2
-    Mateo_surprised: Eleven years, and nobody had the courage.
+    Mateo_surprised: Three generations, and nobody had the courage.
 He wipes the same clean patch of counter for a while.
 Mateo: Table one is your aunt's. Every night, facing the lighthouse, two glasses.
 Me_surprised: Two? Who's the other one for?
@@ -182,7 +183,7 @@ Six people become very interested in looking available.
     Yuki_embarrassed: Two days? Well. I suppose I could leave the day after.
 - Rafi
     @set $s04001_crew = "rafi"
-    Rafi_happy: I know eleven songs about boats. How different can it be?
+    Rafi_happy: I know forty songs about boats. How different can it be?
 @affinity {$s04001_crew} 2
 @couple player {$s04001_crew}
 @quest pairing
@@ -213,7 +214,10 @@ Me: She sent me a card every birthday. Never the right month.
     {$s04001_crew}_happy: That'll be September. I can wait.
 - Me_flirty: Dance with me and find out. @pay E
     @set $s04001_song = true
-    Across the fire, the guitar slips into a waltz. The sand is still warm. Neither of you knows the steps.
+    @if $s04001_crew == "rafi"
+        He hums a waltz, makes up the words as you go, and treads on your feet in three-four time.
+    @else
+        Down by the water, the guitar slips into a waltz. The sand is still warm. Neither of you knows the steps.
     @eyeploji {$s04001_crew} HEARTEYES
     @affinity {$s04001_crew} 2
     {$s04001_crew}_flirty: I'm going to be humming this all week, and it'll be your fault.

@@ -7,7 +7,7 @@
     Mateo_sad: In the city I cooked for three hundred a night and never saw one of them take a bite.
     Mateo_embarrassed: Today I burned the onions, watching you paint a boat. I never burn the onions.
 @elif $s04001_crew == "nia"
-    Nia_embarrassed: I rehearse conversations. I had eleven ready for you, with diagrams.
+    Nia_embarrassed: I rehearse conversations. I had seventeen ready for you, with diagrams.
     Nia: I haven't needed any. It's a very unusual result. I'd like to repeat it.
 @elif $s04001_crew == "yuki"
     Yuki_sad: I always leave while it's still perfect. That way it stays perfect, see?
