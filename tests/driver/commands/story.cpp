@@ -34,7 +34,8 @@ int ReadNumber(std::string_view text) {
   return *number;
 }
 
-// Set by "staging on": the narrator's lines that named someone whom the screen did not show, each once.
+// Set by "staging on": the narrator's lines that named someone whom the screen did not show, and the lines in which
+// a cast member spoke of themselves by name, each once.
 std::optional<std::set<std::string>> misstaged;
 
 // Who can be seen: on stage (or coming on), off-screen in a slot of their own, or in the row of those off stage.
@@ -50,10 +51,33 @@ std::set<std::string> CastInSight(const NarrativeCanvas& canvas) {
   return seen;
 }
 
-// A narrator's line may name only the cast whom the player can see.
+void NoteMisstaged(const std::string& fault) {
+  if (misstaged->insert(fault).second) fmt::print("{}\n", fault);
+}
+
+// A speaker whose name plate reads "?", as when a variable names nobody; or "Rafi's playing our waltz", in Rafi's
+// own mouth: a line written for whichever member a variable names.
+void CheckSpeaker(const NarrativeDialogGroup& speaker) {
+  const std::string key = ToLower(speaker.GetTidemate());
+  if (!key.empty() && App::GetTidemates()->GetInGameName(key) == "?") {
+    NoteMisstaged(fmt::format("{}: a line is spoken by \"{}\", who is nobody", App::Book(), speaker.GetTidemate()));
+  }
+  const TidemateDefinition* member = App::GetTidemates()->GetByNameNoLog(key);
+  if (member == nullptr || !speaker.text) return;
+  const std::string line = speaker.text->PlainText();
+  const std::regex third_person("\\b" + member->GetInGameName() + "('s| says| is| was| has)\\b");
+  if (std::regex_search(line, third_person)) {
+    NoteMisstaged(
+        fmt::format("{}: {} speaks of themselves by name: \"{}\"", App::Book(), member->GetInGameName(), line));
+  }
+}
+
+// A narrator's line may name only the cast whom the player can see, and no one names themselves as another would.
 void CheckStaging() {
   const auto canvas = NarrativeCanvas::GetInstance();
-  if (!misstaged || !canvas || canvas->currentGroup != canvas->groupNarrator || !canvas->groupNarrator->text) return;
+  if (!misstaged || !canvas || !canvas->currentGroup) return;
+  if (canvas->currentGroup != canvas->groupNarrator) return CheckSpeaker(*canvas->currentGroup);
+  if (!canvas->groupNarrator->text) return;
   const std::string line = canvas->groupNarrator->text->PlainText();
   const std::set<std::string> seen = CastInSight(*canvas);
   for (const TidemateDefinition& member : App::GetTidemates()->Definition().list) {
@@ -62,7 +86,7 @@ void CheckStaging() {
     const std::string fault = fmt::format("{}: \"{}\" names {}, who is not in sight (in sight: {})", App::Book(), line,
                                           member.GetInGameName(),
                                           seen.empty() ? "nobody" : Join(std::vector(seen.begin(), seen.end()), ", "));
-    if (misstaged->insert(fault).second) fmt::print("{}\n", fault);
+    NoteMisstaged(fault);
   }
 }
 
@@ -148,29 +172,67 @@ bool TapOnwards(Driver& driver) {
   return false;
 }
 
-void PlayOn(Driver& driver, std::string_view policy) {
+// "POLICY GROUP=N... until TARGET": option N, from 1, of the choices so named, and the policy at every other; the
+// play stops where a line shows TARGET, and fails if none does.
+struct Policy {
+  std::string general = "free";
+  std::map<std::string, int> chosen;
+  std::string until;
+
+  explicit Policy(std::string_view words) {
+    if (const auto at = words.find("until "); at != std::string_view::npos) {
+      const std::string target = Trim(words.substr(at + 6));
+      until = Unquote(target);
+      words = words.substr(0, at);
+    }
+    for (const std::string& word : Split(words, ' ', EmptyParts::Drop)) {
+      const auto equals = word.find('=');
+      if (equals == std::string::npos) {
+        general = word;
+      } else {
+        chosen[word.substr(0, equals)] = ReadNumber(std::string_view(word).substr(equals + 1));
+      }
+    }
+  }
+
+  int Decide(std::mt19937_64& random) const {
+    const auto named = chosen.find(NarrativeCanvas::GetInstance()->currentOptionGroup);
+    if (named == chosen.end()) return Pick(general, random);
+    if (named->second < 1 || named->second > std::ssize(StoryReader::Options())) {
+      throw ScriptError(fmt::format("{} has no option {}", named->first, named->second));
+    }
+    return named->second - 1;
+  }
+};
+
+void PlayOn(Driver& driver, std::string_view words) {
   constexpr int kMaxTapsWithoutALine = 20;
+  const Policy policy(words);
   StoryReader reader(driver.Game());
   std::mt19937_64 random(driver.Seed());
   int idle_taps = 0;
+  bool reached = false;
   const auto note_line = [&] {
     driver.CheckForErrors();
     CheckStaging();
     idle_taps = 0;
     const auto& speaker = NarrativeCanvas::GetInstance()->currentGroup;
     if (speaker) Film(driver, fmt::format("{}_{}", NarrativeScene::currentSceneName, speaker->Object()->Name()));
-    return false;
+    reached = !policy.until.empty() && IsVisible(policy.until);
+    return reached;
   };
   for (Prompt prompt; (prompt = reader.Read(note_line)) != Prompt::End;) {
+    if (reached) return;
     if (++idle_taps > kMaxTapsWithoutALine) throw ScriptError("The story does not go on");
     if (prompt == Prompt::Choice) {
       Film(driver, "choice_" + NarrativeCanvas::GetInstance()->currentOptionGroup);
-      Take(reader, Pick(policy.empty() ? "free" : policy, random));
+      Take(reader, policy.Decide(random));
     }
     driver.Game().Wait(1s);
     if (prompt == Prompt::Choice && StoryReader::Options().empty()) continue;
     TapOnwards(driver);
   }
+  if (!policy.until.empty()) throw ScriptError("The episode ended before it appeared");
 }
 
 void Enter(Driver&, std::string_view arguments) {
@@ -272,7 +334,10 @@ const Command kChoose("choose", "N", "reads on to the next choice and taps its o
                         Read(driver, {});
                         StoryReader(driver.Game()).Choose(ReadNumber(number) - 1);
                       });
-const Command kPlay("play", "[free|first|last|paid|random|new|N]", "plays to the episode's end, choosing so", &PlayOn);
+const Command kPlay("play", "[free|first|last|paid|random|new|N] [GROUP=N...] [until TARGET]",
+                    "plays to the episode's end or to a line that shows TARGET, choosing so, and option N at each "
+                    "choice named GROUP",
+                    &PlayOn);
 const Command kEnter("enter", "BOOK EPISODE", "opens an episode of a book that is on the device", &Enter);
 
 }  // namespace
