@@ -159,9 +159,11 @@ void CharactersPageBio::SwapAvatar(const std::string& character) {
     Slide(leaving, 0, kOffStage).OnComplete(leaving, [leaving] { leaving->SetActive(false); });
   }
   if (!avatars_[character]) {
-    const auto avatar = AvatarTidemate::InstanceTemplate(book_, ToLower(character), avatarParent_, true);
+    // Dressed before its first drawing, as the cards show them: a skeletal avatar only records a later dress.
+    const std::string key = ToLower(character);
+    const auto avatar = AvatarTidemate::InstanceTemplate(book_, key, avatarParent_, false);
     if (!avatar) return;
-    avatar->SetDress(AvatarDress::DAYWEAR);
+    avatar->InitWithDress(book_, key, AvatarDress::DAYWEAR);
     avatars_[character] = avatar->Object();
   }
   avatars_[character]->SetActive(true);
