@@ -183,7 +183,7 @@ Six people become very interested in looking available.
     Yuki_embarrassed: Two days? Well. I suppose I could leave the day after.
 - Rafi
     @set $s04001_crew = "rafi"
-    Rafi_happy: I know forty songs about boats. How different can it be?
+    Rafi_happy: I know twenty-six songs about boats. How different can it be?
 @affinity {$s04001_crew} 2
 @couple player {$s04001_crew}
 @quest pairing
