@@ -1,7 +1,8 @@
 // Commands that play the open episode.
 
 #include <random>
-#include <regex>
+
+#include <re2/re2.h>
 
 #include "characters/avatars/avatar_tidemate.h"
 #include "characters/cast/tidemates.h"
@@ -65,8 +66,7 @@ void CheckSpeaker(const NarrativeDialogGroup& speaker) {
   const TidemateDefinition* member = App::GetTidemates()->GetByNameNoLog(key);
   if (member == nullptr || !speaker.text) return;
   const std::string line = speaker.text->PlainText();
-  const std::regex third_person("\\b" + member->GetInGameName() + "('s| says| is| was| has)\\b");
-  if (std::regex_search(line, third_person)) {
+  if (RE2::PartialMatch(line, "\\b" + member->GetInGameName() + "('s| says| is| was| has)\\b")) {
     NoteMisstaged(
         fmt::format("{}: {} speaks of themselves by name: \"{}\"", App::Book(), member->GetInGameName(), line));
   }
@@ -81,8 +81,8 @@ void CheckStaging() {
   const std::string line = canvas->groupNarrator->text->PlainText();
   const std::set<std::string> seen = CastInSight(*canvas);
   for (const TidemateDefinition& member : App::GetTidemates()->Definition().list) {
-    const std::regex named("\\b" + member.GetInGameName() + "\\b");
-    if (seen.contains(ToLower(member.name)) || !std::regex_search(line, named)) continue;
+    const bool named = RE2::PartialMatch(line, "\\b" + member.GetInGameName() + "\\b");
+    if (seen.contains(ToLower(member.name)) || !named) continue;
     const std::string fault = fmt::format("{}: \"{}\" names {}, who is not in sight (in sight: {})", App::Book(), line,
                                           member.GetInGameName(),
                                           seen.empty() ? "nobody" : Join(std::vector(seen.begin(), seen.end()), ", "));
