@@ -66,7 +66,7 @@ void CheckSpeaker(const NarrativeDialogGroup& speaker) {
   const TidemateDefinition* member = App::GetTidemates()->GetByNameNoLog(key);
   if (member == nullptr || !speaker.text) return;
   const std::string line = speaker.text->PlainText();
-  if (RE2::PartialMatch(line, "\\b" + member->GetInGameName() + "('s| says| is| was| has)\\b")) {
+  if (RE2::PartialMatch(line, "\\b" + RE2::QuoteMeta(member->GetInGameName()) + "('s| says| is| was| has)\\b")) {
     NoteMisstaged(
         fmt::format("{}: {} speaks of themselves by name: \"{}\"", App::Book(), member->GetInGameName(), line));
   }
@@ -81,7 +81,7 @@ void CheckStaging() {
   const std::string line = canvas->groupNarrator->text->PlainText();
   const std::set<std::string> seen = CastInSight(*canvas);
   for (const TidemateDefinition& member : App::GetTidemates()->Definition().list) {
-    const bool named = RE2::PartialMatch(line, "\\b" + member.GetInGameName() + "\\b");
+    const bool named = RE2::PartialMatch(line, "\\b" + RE2::QuoteMeta(member.GetInGameName()) + "\\b");
     if (seen.contains(ToLower(member.name)) || !named) continue;
     const std::string fault = fmt::format("{}: \"{}\" names {}, who is not in sight (in sight: {})", App::Book(), line,
                                           member.GetInGameName(),
@@ -195,19 +195,32 @@ struct Policy {
     }
   }
 
-  int Decide(std::mt19937_64& random) const {
+  int Decide(std::mt19937_64& random) {
     const auto named = chosen.find(NarrativeCanvas::GetInstance()->currentOptionGroup);
     if (named == chosen.end()) return Pick(general, random);
+    met.insert(named->first);
     if (named->second < 1 || named->second > std::ssize(StoryReader::Options())) {
       throw ScriptError(fmt::format("{} has no option {}", named->first, named->second));
     }
     return named->second - 1;
   }
+
+  // A choice named for an option that the play never came to: a misspelt name, or a branch that no longer leads there.
+  void ExpectAllMet() const {
+    std::vector<std::string> missed;
+    for (const auto& [group, option] : chosen) {
+      if (!met.contains(group)) missed.push_back(group);
+    }
+    if (!missed.empty()) throw ScriptError("No choice came of " + Join(missed, ", "));
+  }
+
+ private:
+  std::set<std::string> met;
 };
 
 void PlayOn(Driver& driver, std::string_view words) {
   constexpr int kMaxTapsWithoutALine = 20;
-  const Policy policy(words);
+  Policy policy(words);
   StoryReader reader(driver.Game());
   std::mt19937_64 random(driver.Seed());
   int idle_taps = 0;
@@ -222,7 +235,7 @@ void PlayOn(Driver& driver, std::string_view words) {
     return reached;
   };
   for (Prompt prompt; (prompt = reader.Read(note_line)) != Prompt::End;) {
-    if (reached) return;
+    if (reached) return policy.ExpectAllMet();
     if (++idle_taps > kMaxTapsWithoutALine) throw ScriptError("The story does not go on");
     if (prompt == Prompt::Choice) {
       Film(driver, "choice_" + NarrativeCanvas::GetInstance()->currentOptionGroup);
@@ -233,6 +246,7 @@ void PlayOn(Driver& driver, std::string_view words) {
     TapOnwards(driver);
   }
   if (!policy.until.empty()) throw ScriptError("The episode ended before it appeared");
+  policy.ExpectAllMet();
 }
 
 void Enter(Driver&, std::string_view arguments) {
@@ -311,7 +325,8 @@ const Command kFilm("film", "FOLDER",
                     });
 const Command kStaging("staging", "on|off",
                        "between on and off, a narrator's line that names a cast member who is neither on stage nor in "
-                       "the off-stage row fails at the off, which lists them all",
+                       "the off-stage row, a line spoken under a \"?\" plate and one in which a cast member names "
+                       "themselves fail at the off, which lists them all",
                        [](Driver&, std::string_view word) {
                          if (word == "on") {
                            misstaged.emplace();
@@ -321,8 +336,7 @@ const Command kStaging("staging", "on|off",
                          const std::set<std::string> faults = misstaged.value_or(std::set<std::string>());
                          misstaged.reset();
                          if (!faults.empty()) {
-                           throw ScriptError(fmt::format("{} narration lines name someone out of sight:\n{}",
-                                                         faults.size(),
+                           throw ScriptError(fmt::format("{} lines are misstaged:\n{}", faults.size(),
                                                          Join(std::vector(faults.begin(), faults.end()), "\n")));
                          }
                        });
