@@ -160,8 +160,11 @@ Isla_sad: Nobody look at me. I've got sea in my face.
 Nia_happy: Gerald came to watch. He's gone pink. I've never seen pink.
 @quest solosong
 @goout all
+// Rafi asked the player's wish on the terrace, and Yuki heard the answer; the others know it from them.
 @if $s04001_wish == "home" and $s04001_crew == "rafi"
     {$s04001_crew}: On your first day you told me you came here looking for a home. I've thought about it ever since.
+@elif $s04001_wish == "home" and $s04001_crew == "yuki"
+    {$s04001_crew}: On your first day you told Rafi you wanted a home. I thought that was the saddest wish there is. Not any more.
 @elif $s04001_wish == "home"
     {$s04001_crew}: Rafi says you came here looking for a home.
 @elif $s04001_wish == "love" and $s04001_crew == "rafi"
@@ -170,6 +173,8 @@ Nia_happy: Gerald came to watch. He's gone pink. I've never seen pink.
     {$s04001_crew}_embarrassed: Rafi says you came here to fall in love. He says it in a song, actually. Everyone's heard it.
 @elif $s04001_crew == "yuki"
     {$s04001_crew}: You told me you came here for an adventure. I've had the best one of my life, and I never left town.
+@elif $s04001_crew == "rafi"
+    {$s04001_crew}: You told me you came here for an adventure. I've written you one. It has a boat in it, and a storm, and you.
 @else
     {$s04001_crew}: Yuki says you came here for an adventure.
 {$s04001_crew}_serious: So I have to ask. When the summer's over, what then?
