@@ -96,7 +96,9 @@ Theo_surprised: It ends where?
 == S01_E003_Library
 @scene DAYWEAR library_day
 {$s01002_ally}_serious: Six hours left. Let's go through it once more.
-@if $s01002_blame
+@if $s01002_blame and $s01002_ally == "amy"
+    Me_happy: Thank you for the bun on my pillow, the one with THANK YOU on it. I'm running on that.
+@elif $s01002_blame
     Me_happy: Amy left a bun on my pillow with THANK YOU on it. I'm running on that.
 Me_thinking: Someone who knows where every camera is. Who had the sugar last. Who thinks in squares.
 @if $s01002_passage
