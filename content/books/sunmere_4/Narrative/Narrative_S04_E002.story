@@ -141,7 +141,7 @@ Callum_serious: Isla, no. I'd only have to go in after him.
     @affinity callum 1
     Callum_happy: Oh no. If only there were a lifeguard.
 @goout all
-You take her round the harbour for practice, and then round again.
+You take her round and round the harbour for practice.
 {$s04001_crew}_excited: We're moving! We're really moving! Is it meant to be backwards?
 Me_surprised: Duck!
 {$s04001_crew}_surprised: Where? Ow.

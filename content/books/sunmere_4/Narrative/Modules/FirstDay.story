@@ -75,9 +75,9 @@ Yuki_happy: Go and explore. Everyone ends up at the grill by sunset. It's like a
 @scene DAYWEAR beach_day
 Isla_excited: You! Good shoulders. Grab a board, my two o'clock's been stung by something.
 @call MeetIsla
-Isla_happy: Give me ten seconds. Wetsuits. You're not paddling out in those.
+Isla_happy: Give me ten seconds. Wetsuit. And you're not paddling out in jeans.
 @goout isla
-She sprints up the sand, shedding flip-flops, and is back before you've counted six, with a spare for you.
+She sprints up the sand, shedding flip-flops, and is back before you've counted six, with a swimsuit for you.
 You change behind the surf shed, hopping on one leg, while she counts down from ten out loud.
 @sceneFlash SWIMWEAR beach_day
 Isla_excited: Zipped to the chin. One rule. Look where you want to go, not at what you're scared of.
