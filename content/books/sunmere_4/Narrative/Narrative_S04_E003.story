@@ -169,6 +169,8 @@ Nia_happy: Gerald came to watch. He's gone pink. I've never seen pink.
     {$s04001_crew}: Rafi says you came here looking for a home.
 @elif $s04001_wish == "love" and $s04001_crew == "rafi"
     {$s04001_crew}_embarrassed: You told me you came here to fall in love. I put it in a song. Sorry. Everyone's heard it.
+@elif $s04001_wish == "love" and $s04001_crew == "yuki"
+    {$s04001_crew}_embarrassed: You told Rafi you came here to fall in love. Now it's in one of his songs, and everyone's heard it.
 @elif $s04001_wish == "love"
     {$s04001_crew}_embarrassed: Rafi says you came here to fall in love. He says it in a song, actually. Everyone's heard it.
 @elif $s04001_crew == "yuki"
