@@ -10,6 +10,7 @@
 #include "core/state/game.h"
 #include "driver/driver.h"
 #include "engine/assets/resources.h"
+#include "engine/base/enums.h"
 #include "engine/base/strings.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
@@ -271,6 +272,21 @@ void Trial(Driver& driver, std::string_view arguments) {
   driver.Game().Step();
 }
 
+// "wearing WHO DRESS": the avatar of the player, or of a cast member in a slot of the stage, wears that dress.
+void ExpectWearing(Driver&, std::string_view arguments) {
+  const std::vector<std::string> words = Split(arguments, ' ', EmptyParts::Drop);
+  if (words.size() != 2) throw ScriptError("Expected someone and a dress");
+  const auto canvas = NarrativeCanvas::GetInstance();
+  if (!canvas) throw ScriptError("No story is open");
+  for (const SpeakerSlot& slot : canvas->CharacterSlots()) {
+    if (!EqualsIgnoreCase(slot->GetTidemate(), words[0]) || !slot->avatarInstance) continue;
+    const std::string worn = EnumName(slot->avatarInstance->GetDress());
+    if (!EqualsIgnoreCase(worn, words[1])) throw ScriptError(fmt::format("{} wears {}", words[0], worn));
+    return;
+  }
+  throw ScriptError(fmt::format("{} is not on stage", words[0]));
+}
+
 // Plays the episode again and again, each time with gems enough for anything.
 void Exhaust(Driver& driver, std::string_view arguments) {
   constexpr int kMaxRuns = 24;
@@ -352,6 +368,8 @@ const Command kPlay("play", "[free|first|last|paid|random|new|N] [GROUP=N...] [u
                     "plays to the episode's end or to a line that shows TARGET, choosing so, and option N at each "
                     "choice named GROUP",
                     &PlayOn);
+const Command kWearing("wearing", "WHO DRESS", "the player (\"player\") or a cast member on stage wears the dress",
+                       &ExpectWearing);
 const Command kEnter("enter", "BOOK EPISODE", "opens an episode of a book that is on the device", &Enter);
 
 }  // namespace
