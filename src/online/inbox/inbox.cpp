@@ -77,16 +77,47 @@ std::string Inbox::InboxData::ToString() const {
   return lines;
 }
 
+std::string Inbox::Admit(InboxItem& item, std::string_view uid, bool& changed) {
+  if (DumpJson(ToJson(item)).size() > kMaxMessageBytes) {
+    return fmt::format("it takes more than {} bytes", kMaxMessageBytes);
+  }
+  for (const auto& [language, text] : item.text) {
+    if (text.size() > kMaxTextBytes) {
+      return fmt::format("its text in \"{:.8}\" has more than {} bytes", language, kMaxTextBytes);
+    }
+  }
+  if (!item.rewards || item.rewards->empty()) return {};
+  changed = !KeepGrantable(*item.rewards, fmt::format("The inbox message {}", uid)) || changed;
+  return item.rewards->empty() ? "it offers nothing that the game grants" : "";
+}
+
 bool Inbox::Load() {
+  const Path file = App::GetPersistentPath(INBOX_ENCRYPTED_FILE, {"Data"});
   if (const std::optional<Json> stored = PlayerFile::Read(INBOX_ENCRYPTED_FILE)) {
     try {
       data_ = FromJson<InboxData>(*stored);
       if (Constants::VERBOSE())
         Log::Info("Loaded <b><color=cyan>Local Inbox</color></b> / Items: {}", data_.inbox.size());
+      // An earlier version kept what it was sent: the file goes aside as damaged, and the other messages stay.
+      bool changed = false;
+      for (auto entry = data_.inbox.begin(); entry != data_.inbox.end();) {
+        const std::string refusal = Admit(entry->second, entry->first, changed);
+        if (refusal.empty()) {
+          ++entry;
+          continue;
+        }
+        Log::Warning("--- The inbox message {} is refused: {}", entry->first, refusal);
+        changed = true;
+        entry = data_.inbox.erase(entry);
+      }
+      if (!changed) return true;
+      Log::Warning("{} cannot be kept as it is and is set aside", INBOX_ENCRYPTED_FILE);
+      SetAside(file);
+      Save();
       return true;
     } catch (const DataError&) {
       Log::Warning("Invalid INBOX file....\nReset values");
-      SetAside(App::GetPersistentPath(INBOX_ENCRYPTED_FILE, {"Data"}));
+      SetAside(file);
     }
   }
   Reset();
@@ -110,7 +141,6 @@ std::pair<bool, bool> Inbox::AddItems(const std::optional<std::string>& json, co
   for (const auto& [uid, message] : messages.items()) {
     if (Merge(uid, message, account)) added_.push_back(uid);
   }
-  Validator();
   return {true, !added_.empty()};
 }
 
@@ -126,8 +156,18 @@ bool Inbox::Merge(const std::string& uid, const Json& message, const std::string
     }
     return false;
   }
+  // Measured before it is read: a huge text costs no more than its measure.
+  if (const std::size_t bytes = DumpJson(message).size(); bytes > kMaxMessageBytes) {
+    Log::Warning("--- The inbox message {} is refused: it takes {} bytes, more than {}", uid, bytes, kMaxMessageBytes);
+    return false;
+  }
   try {
     auto item = FromJson<InboxItem>(message);
+    bool changed = false;
+    if (const std::string refusal = Admit(item, uid, changed); !refusal.empty()) {
+      Log::Warning("--- The inbox message {} is refused: {}", uid, refusal);
+      return false;
+    }
     item.retrievalTS = NetworkTime::NowMS();
     item.uid = uid;
     item.account = account;
@@ -138,16 +178,6 @@ bool Inbox::Merge(const std::string& uid, const Json& message, const std::string
   }
   Log::Info("--- Add <b><color=cyan>InboxData</color></b> : <b>{}</b>", uid);
   return true;
-}
-
-void Inbox::Validator() const {
-  for (const auto& [uid, item] : data_.inbox) {
-    if (!item.rewards) continue;
-    const auto invalid = std::ranges::find(*item.rewards, GameItemType::none, &GameItem::type);
-    if (invalid != item.rewards->end()) {
-      Log::Warning("Invalid Inbox Reward Key:\n{}={}", invalid->key, EnumName(invalid->type()));
-    }
-  }
 }
 
 std::vector<Inbox::InboxItem> Inbox::GetData() const {

@@ -63,7 +63,7 @@ class InboxClaimTest : public OnlineTest {
 };
 
 TEST_F(InboxClaimTest, TheBackendGrantsAMessageOnceEvenAcrossARestart) {
-  EXPECT_TRUE(Logged("Invalid Inbox Reward Key"));
+  EXPECT_TRUE(Logged("The inbox message a offers an item of no kind that the game grants, \"none\""));
   EXPECT_FALSE(App::GetInbox()->DoClaim("b"));
   EXPECT_EQ(Claim("a"), Inbox::ClaimOutcome::Granted);
   EXPECT_EQ(App::Game()->Gems(), 7);
