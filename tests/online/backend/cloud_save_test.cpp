@@ -863,16 +863,16 @@ TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
   EXPECT_EQ(App::Game()->Gems(), 300);
 }
 
-TEST_F(CloudSaveTest, NamesTheCloudsRecordsOfTheWrongShape) {
-  SetCloud("$uid/status", R"("damaged")");
+TEST_F(CloudSaveTest, ANodeOfTheWrongShapeIsRefusedAndSupportsFlagStays) {
+  SetCloud("$uid/status/gems", R"("300")");
   SetCloud("$uid/library", "[1, 2]");
-  SetCloud("$uid/vars", "[1]");
   SetCloud("$uid/progress/adminoverwrite", "true");
   Launch();
-  EXPECT_TRUE(Logged("--- The cloud's status is not a JSON object"));
-  EXPECT_TRUE(Logged("--- The cloud's library is not a JSON object"));
-  EXPECT_TRUE(Logged("--- The cloud's vars cannot be read"));
-  EXPECT_FALSE(Logged("--- The cloud's progress"));
+  EXPECT_TRUE(Logged("The cloud savegame is refused, and this device keeps its own: its library is not a JSON object"));
+  EXPECT_TRUE(IsVisible("Cloud save not loaded"));
+  EXPECT_NE(App::Game()->Gems(), 300);
+  EXPECT_EQ(Cloud("$uid/progress/adminoverwrite"), true);
+  EXPECT_EQ(Cloud("$uid/library"), ParseJson("[1, 2]"));
 }
 
 TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
