@@ -67,6 +67,12 @@ TEST_F(EconomyTest, AnAmountOutsideItsKindsRangeIsRefusedWhateverItsSource) {
   EXPECT_EQ(store.Gems(), 500);
   EXPECT_EQ(store.Tickets(), 2);
   EXPECT_TRUE(Logged("REWARDINBOX offers -1000000 gems, which is refused"));
+
+  // Nor does a price that would pay the player.
+  bool failed = false;
+  store.TryConsumeGems(-50, "CHOICE", "", [] { FAIL(); }, [&failed] { failed = true; });
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(store.Gems(), 500);
 }
 
 TEST_F(EconomyTest, AConfigurationThatMakesNoSenseFallsBackToItsDefaults) {
