@@ -885,6 +885,12 @@ TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
   EXPECT_TRUE(Logged("testab is too large"));
   EXPECT_TRUE(Logged("too large to be taken; its largest record is status"));
   EXPECT_LT(DumpJson(App::Game()->Savegame()).size(), huge.size());
+  // Nor onto the disk: only the backend's own database holds it.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Root())) {
+    if (entry.is_regular_file() && !Contains(entry.path().string(), "/backend/")) {
+      EXPECT_LT(entry.file_size(), huge.size()) << entry.path();
+    }
+  }
 }
 
 TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {
