@@ -78,9 +78,17 @@ std::string Inbox::InboxData::ToString() const {
 }
 
 std::string Inbox::Admit(InboxItem& item, std::string_view uid, bool& changed) {
-  if (DumpJson(ToJson(item)).size() > kMaxMessageBytes) {
+  // Measured as it was sent: what this device adds (its ids, times and claim) does not count, so that a message taken
+  // as it arrives is taken again at the next launch.
+  InboxItem sent = item;
+  sent.retrievalTS = sent.claimedTS = 0;
+  sent.uid.clear();
+  sent.account.clear();
+  sent.claimToken.clear();
+  if (DumpJson(ToJson(sent)).size() > kMaxMessageBytes) {
     return fmt::format("it takes more than {} bytes", kMaxMessageBytes);
   }
+  if (item.claimToken.size() > kMaxTextBytes) return fmt::format("its claim has more than {} bytes", kMaxTextBytes);
   for (const auto& [language, text] : item.text) {
     if (text.size() > kMaxTextBytes) {
       return fmt::format("its text in \"{:.8}\" has more than {} bytes", language, kMaxTextBytes);
@@ -152,6 +160,10 @@ bool Inbox::Merge(const std::string& uid, const Json& message, const std::string
     InboxItem& item = held->second;
     const bool same_inbox = item.account.empty() || item.account == account;
     if (same_inbox && IsClaimedIn(message) && !item.IsClaimed() && !item.IsClaimWaiting()) {
+      if (AsText(Member(message, "claimToken")).value_or("").size() > kMaxTextBytes) {
+        Log::Warning("--- The claim of the inbox message {} is refused: it has more than {} bytes", uid, kMaxTextBytes);
+        return false;
+      }
       TakeOthersClaim(item, message);
     }
     return false;
