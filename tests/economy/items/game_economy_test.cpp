@@ -7,6 +7,7 @@
 #include "core/time/server_time.h"
 #include "economy/gifts/seasonal_gift.h"
 #include "economy/items/game_item.h"
+#include "economy/items/unsettled_grants.h"
 #include "economy/quests/quest_keys.h"
 #include "economy/store/iap.h"
 #include "engine/base/preferences.h"
@@ -67,6 +68,11 @@ TEST_F(EconomyTest, AnAmountOutsideItsKindsRangeIsRefusedWhateverItsSource) {
   EXPECT_EQ(store.Gems(), 500);
   EXPECT_EQ(store.Tickets(), 2);
   EXPECT_TRUE(Logged("REWARDINBOX offers -1000000 gems, which is refused"));
+  // Nor one that a record of the cloud's save brings again.
+  UnsettledGrants::Apply(
+      {.items = {GameItem(GameItemType::gems, -400), GameItem(GameItemType::lives, -2)}, .source = "REWARDINBOX"});
+  EXPECT_EQ(store.Gems(), 500);
+  EXPECT_EQ(store.Tickets(), 2);
 
   // Nor does a price that would pay the player.
   bool failed = false;
