@@ -19,10 +19,23 @@ void Driver::Handover::Describe(Schema<Handover>& schema) {
   schema.Field("holdsTurn", &Handover::holds_turn);
 }
 
+namespace {
+
+std::shared_ptr<std::vector<std::string>> HearComplaints() {
+  auto heard = std::make_shared<std::vector<std::string>>();
+  Log::AddListener([heard](LogLevel level, std::string_view message) {
+    if (level == LogLevel::Warning || level == LogLevel::Error) heard->emplace_back(message);
+  });
+  return heard;
+}
+
+}  // namespace
+
 Driver::Driver(DriverOptions options)
     : options_(std::move(options)),
       handover_(options_.handover.empty() ? Handover() : FromJson<Handover>(ParseJson(options_.handover))),
       script_(options_.script, handover_.lines_done),
+      complaints_(HearComplaints()),
       game_(options_.game, Seed(),
             handover_.now ? TimePoint(std::chrono::milliseconds(*handover_.now)) : options_.now) {
   Log::AddListener(Owned(this, [this](LogLevel level, std::string_view message) {

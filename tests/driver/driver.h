@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class Driver : public Tracked {
   void CheckForErrors();
 
   void SetStrict(bool strict) { options_.strict = strict; }
+  // The warnings and errors that this process has logged, oldest first.
+  const std::vector<std::string>& Complaints() const { return *complaints_; }
   // Empty when the backend is the game's own.
   const std::string& CloudFolder() const { return options_.cloud; }
   // For state of the world outside the game, which a restart must not undo: each later process runs `line` before its
@@ -87,6 +90,8 @@ class Driver : public Tracked {
   DriverOptions options_;
   Handover handover_;
   Script script_;
+  // Heard from before the game starts, so that its launch is heard too.
+  std::shared_ptr<std::vector<std::string>> complaints_;
   HeadlessGame game_;
   std::string current_line_ = "(starting)";
   std::vector<std::string> logged_errors_;

@@ -83,9 +83,14 @@ std::string SafeGetString(std::string_view path, std::string_view default_value)
 }
 
 int SafeGetInt(std::string_view path, int default_value) {
+  const std::int64_t number = SafeGetLong(path, default_value);
+  return std::in_range<int>(number) ? static_cast<int>(number) : default_value;
+}
+
+std::int64_t SafeGetLong(std::string_view path, std::int64_t default_value) {
   const Json& node = GetJsonNode(path);
   const std::optional<std::int64_t> number = node.is_number() ? AsInteger(node) : std::nullopt;
-  return number && std::in_range<int>(*number) ? static_cast<int>(*number) : default_value;
+  return number.value_or(default_value);
 }
 
 bool SafeGetBool(std::string_view path, bool default_value) {
@@ -95,18 +100,34 @@ bool SafeGetBool(std::string_view path, bool default_value) {
 
 bool AdsEnabled() { return SafeGetBool("Ads/enabled", true); }
 
+// A cap of tickets is one amount of them: a larger one would hand out a ticket for every period since the origin.
 int TicketsMaxAmount() {
-  const int configured = SafeGetInt("Lives/maxLives", 0);
-  return configured > 0 ? configured : 2;
+  constexpr int kDefault = 2;
+  const std::int64_t configured = SafeGetLong("Lives/maxLives", 0);
+  if (configured <= 0) return kDefault;
+  return ConfiguredAmount(GameItemType::lives, configured, kDefault, "The configured most tickets");
 }
 
+// At most a week, and never 0 or less: a period of nothing would refill at every frame.
 int TicketsMinutesToRecover() {
   constexpr int kDefault = 120;
-  const int minutes = SafeGetInt("Lives/minutesToRecover", kDefault);
-  return minutes > 0 ? minutes : kDefault;
+  constexpr std::int64_t kLongest = 7 * 24 * 60;
+  const std::int64_t minutes = SafeGetLong("Lives/minutesToRecover", kDefault);
+  if (minutes > 0 && minutes <= kLongest) return static_cast<int>(minutes);
+  static std::int64_t told = kDefault;
+  if (std::exchange(told, minutes) != minutes) {
+    Log::Warning("The configured minutes to regain a ticket, {}, are refused for {}", minutes, kDefault);
+  }
+  return kDefault;
 }
-int RestartVolumeCost() { return SafeGetInt("Misc/restartVolumeCost", 1); }
-int RestartEpisodeCost() { return SafeGetInt("Misc/restartEpisodeCost", 1); }
+int RestartVolumeCost() {
+  return ConfiguredAmount(GameItemType::lives, SafeGetLong("Misc/restartVolumeCost", 1), 1,
+                          "The configured cost of a book's restart");
+}
+int RestartEpisodeCost() {
+  return ConfiguredAmount(GameItemType::lives, SafeGetLong("Misc/restartEpisodeCost", 1), 1,
+                          "The configured cost of an episode's restart");
+}
 int GetDailyQuestRefreshHours() { return SafeGetInt("Game/dailyRefreshHours", 24); }
 int MinutesBetweenInboxFetch() { return SafeGetInt("Misc/minutesBetweenInboxFetch", 60); }
 int RateUsFirstTime() { return SafeGetInt("Misc/rateUsFirstTime", 2); }
@@ -132,11 +153,15 @@ int PremiumOptionPrice(const std::deque<std::string>& queue) {
                                                               {Constants::PREMIUM_EXPENSIVE, 29},
                                                               {Constants::PREMIUM_CHEAP, 10}};
   const std::string path = "Narrative/gemsPremiumChoice";
-  if (queue.empty()) return SafeGetInt(path, 10);
-  for (const auto& [tier, price] : kTierPrices) {
-    if (queue.front() == tier) return SafeGetInt(path + queue.front(), price);
+  const auto price = [&path](std::string_view tier, int fallback) {
+    return ConfiguredAmount(GameItemType::gems, SafeGetLong(path + std::string(tier), fallback), fallback,
+                            "The configured price of a paid choice");
+  };
+  if (queue.empty()) return price("", 10);
+  for (const auto& [tier, fallback] : kTierPrices) {
+    if (queue.front() == tier) return price(tier, fallback);
   }
-  return SafeGetInt(path, 17);
+  return price("", 17);
 }
 
 bool SceneStruckEnabledState() { return SafeGetBool("Narrative/sceneStruckEnabled", true); }
@@ -178,12 +203,20 @@ int ShareAppLevelAppear() { return SafeGetInt("Misc/shareapplevelappear", 23); }
 std::string GetShareAppLink() { return SafeGetString("Misc/shareAppLink", "https://tidemates.example.com/play"); }
 
 std::vector<GameItem> GetShareAppReward() {
-  const auto items = TryParseRecord<std::optional<std::vector<GameItem>>>(SafeGetString("Misc/shareAppRewardJSON", ""));
-  if (items && *items) return **items;
+  auto items = TryParseRecord<std::optional<std::vector<GameItem>>>(SafeGetString("Misc/shareAppRewardJSON", ""));
+  if (items && *items && KeepGrantable(**items, "The configured share reward")) return **items;
   return {GameItem(GameItemType::gems, kDefaultShareGems)};
 }
 
-int GetGameUpdateGems() { return SafeGetInt("Misc/gameUpdateRewardGems", 250); }
+int GetGameUpdateGems() {
+  constexpr int kDefault = 250;
+  const std::int64_t gems = SafeGetLong("Misc/gameUpdateRewardGems", kDefault);
+  if (IsGrantable(GameItem(GameItemType::gems, std::in_range<int>(gems) ? static_cast<int>(gems) : -1),
+                  "The configured reward of an update")) {
+    return static_cast<int>(gems);
+  }
+  return kDefault;
+}
 std::vector<GameItem> GetGameUpdateGemsAsReward() { return {GameItem(GameItemType::gems, GetGameUpdateGems())}; }
 
 }  // namespace tidemates::Config

@@ -24,6 +24,7 @@ const Json& GetJsonNode(std::string_view path);
 // A node of another type gives the default, even when the built-in file holds a good one.
 std::string SafeGetString(std::string_view path, std::string_view default_value);
 int SafeGetInt(std::string_view path, int default_value);
+std::int64_t SafeGetLong(std::string_view path, std::int64_t default_value);
 bool SafeGetBool(std::string_view path, bool default_value);
 
 bool AdsEnabled();

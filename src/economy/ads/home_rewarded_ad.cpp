@@ -78,7 +78,9 @@ void LoadRemote(std::string_view json) try {
   item_in_shop = config->itemInShop;
   for (HomeRewardedAdProfile& candidate : config->profiles) {
     if (!candidate.condition.empty() && !BusinessRules::CheckCondition(candidate.condition)) continue;
-    std::erase_if(candidate.gems, [](int gems) { return gems <= 0; });
+    std::erase_if(candidate.gems, [&candidate](int gems) {
+      return !IsGrantable(GameItem(GameItemType::gems, gems), fmt::format("The home rewarded ad {}", candidate.id));
+    });
     if (candidate.gems.empty()) continue;
     profile = candidate;
     return Log::Info("--- Home rewarded ad seems correct, profile selected: {}, cooldown: {} gems defined: {}",

@@ -38,9 +38,7 @@ void DailyPrizes::DataExtended::Describe(Schema<DataExtended>& schema) {
 
 TimePoint DailyPrizes::Today() { return std::chrono::floor<std::chrono::days>(NetworkTime::NowDateTime()); }
 
-void DailyPrizes::RemoveInvalidPrizes(Day& prizes) {
-  std::erase_if(prizes, [](const GameItem& item) { return !item.IsValid() || item.quantity <= 0; });
-}
+void DailyPrizes::RemoveInvalidPrizes(Day& prizes) { KeepGrantable(prizes, "The daily prizes"); }
 
 DailyPrizes::Data& DailyPrizes::Calendar() {
   if (!data_) Load();

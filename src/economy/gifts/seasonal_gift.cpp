@@ -20,7 +20,8 @@ bool IsTimeOrEmpty(const std::string& text) {
 
 bool IsFaulty(const SeasonalGiftData& gift) {
   return gift.Key.empty() || gift.Prefab.empty() || !IsTimeOrEmpty(gift.StartTS) || !IsTimeOrEmpty(gift.EndTS) ||
-         std::ranges::any_of(gift.Gifts, [](const GameItem& item) { return item.key.empty() || !item.IsValid(); });
+         !std::ranges::all_of(gift.Gifts, [source = fmt::format("The seasonal gift {}", gift.Key)](
+                                              const GameItem& item) { return IsGrantable(item, source); });
 }
 
 bool IsInSeason(const SeasonalGiftData& gift) {

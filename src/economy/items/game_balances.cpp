@@ -38,6 +38,12 @@ void ReportChange(std::string_view currency, std::string_view tag, int delta, Sp
 }  // namespace
 
 void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
+  // Every grant passes here: one that would take, which its source should have refused, moves nothing. The top of the
+  // range is its source's to check, as orders granted again together may pass it.
+  if (RangeOf(item.type()) && item.quantity < 1) {
+    IsGrantable(item, analytics_tag.empty() ? "A grant" : analytics_tag);
+    return;
+  }
   // A closet kind releases a random item, which is noted as it is released.
   if (!item.IsCloset()) UnsettledGrants::Note({.items = {item}, .source = std::string(analytics_tag)});
   if (item.type() == GameItemType::gems) {
@@ -82,6 +88,13 @@ void Game::RefreshGems() {
 
 void Game::TryConsumeGems(int gem_cost, std::string_view analytics_tag, std::string_view store_context,
                           Action on_success, Action on_fail) {
+  // A price from a story or a configuration that would pay the player is no price.
+  if (gem_cost < 0 || gem_cost > RangeOf(GameItemType::gems)->high) {
+    Log::Warning("{} costs {} gems, which is refused: a price is a whole number from 0 to {}", analytics_tag, gem_cost,
+                 RangeOf(GameItemType::gems)->high);
+    if (on_fail) on_fail();
+    return;
+  }
   const auto try_pay = [this, gem_cost, tag = std::string(analytics_tag), on_success = std::move(on_success)] {
     if (Gems() < gem_cost) return false;
     GemsAdd(-gem_cost, tag);

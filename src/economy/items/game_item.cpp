@@ -1,5 +1,7 @@
 #include "economy/items/game_item.h"
 
+#include <set>
+
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 
@@ -27,6 +29,58 @@ bool GameItem::IsValid() const {
   if (ParseKind(key)) return true;
   Log::Error("Invalid item Key:{}", key);
   return false;
+}
+
+std::optional<AmountRange> RangeOf(GameItemType kind) {
+  using enum GameItemType;
+  switch (kind) {
+    case gems:
+      return AmountRange{.high = 100'000};
+    case lives:
+      return AmountRange{.high = 1'000};
+    case lives_infinite:
+      return AmountRange{.high = 43'200};
+    case shoes:
+    case bikini:
+    case partywear:
+    case sleep:
+    case earrings:
+    case necklace:
+    case daywear:
+    case eveningwear:
+      return AmountRange{.high = 100};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool IsGrantable(const GameItem& item, std::string_view source) {
+  const std::optional<GameItemType> kind = ParseKind(item.key);
+  const std::optional<AmountRange> range = kind ? RangeOf(*kind) : std::nullopt;
+  if (!range) {
+    Log::Warning("{} offers an item of no kind that the game grants, \"{}\", which is refused", source, item.key);
+    return false;
+  }
+  if (range->Holds(item.quantity)) return true;
+  Log::Warning("{} offers {} {}, which is refused: the amount must be a whole number from {} to {}", source,
+               item.quantity, item.key, range->low, range->high);
+  return false;
+}
+
+bool KeepGrantable(std::vector<GameItem>& items, std::string_view source) {
+  return std::erase_if(items, [source](const GameItem& item) { return !IsGrantable(item, source); }) == 0;
+}
+
+int ConfiguredAmount(GameItemType kind, std::int64_t amount, int fallback, std::string_view source) {
+  const std::optional<AmountRange> range = RangeOf(kind);
+  if (range && amount >= 0 && amount <= range->high) return static_cast<int>(amount);
+  // Configurations are read at every frame; each refusal is told once.
+  static std::set<std::string, std::less<>> told;
+  std::string warning =
+      fmt::format("{} is {} {}, which is refused for {}: the amount must be a whole number from 0 to {}", source,
+                  amount, EnumName(kind), fallback, range ? range->high : 0);
+  if (told.insert(warning).second) Log::Warning("{}", warning);
+  return fallback;
 }
 
 void Codec<GameItem>::Read(const Json& json, GameItem& item, const ReadContext& context) {

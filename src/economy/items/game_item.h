@@ -1,7 +1,10 @@
 // One reward item. Every reward, pack and prize is a list of them, granted with `Game::ItemAdd`.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/schema.h"
@@ -56,6 +59,27 @@ class GameItem {
   // The books in which a closet kind unlocks an item.
   std::vector<std::string> seasons;
 };
+
+// How much one grant or cost of a kind may move, whatever sends it: gems 1 to 100,000, tickets 1 to 1,000, infinite
+// lives 1 to 43,200 minutes (30 days), a closet kind 1 to 100 (its count unlocks nothing more). A balance that the game
+// holds is a whole number from 0 to `kMaxBalance`.
+struct AmountRange {
+  std::int64_t low = 1;
+  std::int64_t high = 0;
+  bool Holds(std::int64_t amount) const { return amount >= low && amount <= high; }
+};
+inline constexpr std::int64_t kMaxBalance = 2147483647;
+// Nothing for a kind that the game does not grant: `none`, `undefined` and the kinds that are only icons.
+std::optional<AmountRange> RangeOf(GameItemType kind);
+
+// The one rule for what the backend, a configuration or a saved file says to grant: the key names a kind that the game
+// grants, and the quantity lies in its range. Otherwise a warning names `source` and the item.
+bool IsGrantable(const GameItem& item, std::string_view source);
+// Drops the items that are not grantable; whether every item was.
+bool KeepGrantable(std::vector<GameItem>& items, std::string_view source);
+// A configured amount of a kind, from 0 (nothing to pay) to the top of its range; otherwise `fallback`, with a warning
+// that names `source`.
+int ConfiguredAmount(GameItemType kind, std::int64_t amount, int fallback, std::string_view source);
 
 // Also writes "type", the kind's number, which readers ignore.
 template <>

@@ -81,9 +81,10 @@ void Release(const std::vector<UnsettledGrant>& grants) {
   }
 }
 
-// As `Game::ItemAdd`, without the earn event, which went out with the first grant.
+// As `Game::ItemAdd`, without the earn event, which went out with the first grant. An amount that would take, which a
+// record of another device or an older version may bring, goes to `Game::ItemAdd`, which refuses it.
 void GrantAgain(Game& game, const GameItem& item, const std::string& source) {
-  if (item.type() == GameItemType::gems) return game.GemsAdd(item.quantity, "");
+  if (item.type() == GameItemType::gems && item.quantity > 0) return game.GemsAdd(item.quantity, "");
   if (item.type() == GameItemType::lives && item.quantity > 0) {
     const std::int64_t tickets = std::int64_t{game.Tickets()} + item.quantity;
     return game.SetTickets(static_cast<int>(std::min<std::int64_t>(tickets, std::numeric_limits<int>::max())));

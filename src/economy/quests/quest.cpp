@@ -17,6 +17,7 @@ struct Codec<std::shared_ptr<const Quest::QuestItem>> {
   static void Read(const Json& json, std::shared_ptr<const Quest::QuestItem>& tier, const ReadContext& context) {
     Quest::QuestItem read;
     ReadValue(json, read, context);
+    KeepGrantable(read.rewards, "A quest's tier");
     tier = std::make_shared<const Quest::QuestItem>(std::move(read));
   }
 };
@@ -25,14 +26,9 @@ namespace {
 
 constexpr std::int64_t kSecondsPerHour = 3600;
 
-void WarnOfInvalidRewards(const Quest::QuestSet& quests) {
-  for (const auto& [category, first] : quests) {
-    const Quest::QuestItem* tier = &first;
-    while (tier->next && !tier->rewards.empty()) tier = tier->next.get();
-    for (const GameItem& reward : tier->rewards) {
-      if (!reward.IsValid()) Log::Warning("Invalid Quest Reward Key:\n{}={}", reward.key, EnumName(reward.type()));
-    }
-  }
+// The later tiers are checked as they are read.
+void KeepGrantableRewards(Quest::QuestSet& quests) {
+  for (auto& [category, first] : quests) KeepGrantable(first.rewards, fmt::format("The quest {}", category));
 }
 
 // A key that names no category is logged behind `warning`.
@@ -145,7 +141,8 @@ bool Quest::LoadDefinition() {
   }
   Log::Info("<color=cyan>QUESTS</color> Version {} / Tag {} / Quests count {}", data_->version, data_->tag,
             data_->quest->size());
-  WarnOfInvalidRewards(*data_->quest);
+  KeepGrantableRewards(*data_->quest);
+  for (auto& [group, set] : data_->daily) KeepGrantableRewards(set);
   return true;
 }
 

@@ -22,7 +22,10 @@ std::optional<std::vector<GameItem>> ReadPrizes(int chest_number) {
                                          /*force_from_resources=*/true);
   const auto file = TryParseRecord<PopupChest::ListPrizes>(text.value_or(""));
   if (!file || file->list.empty()) return std::nullopt;
-  return file->list[chest_number > 0 && chest_number < std::ssize(file->list) ? chest_number : 0];
+  std::vector<GameItem> prizes =
+      file->list[chest_number > 0 && chest_number < std::ssize(file->list) ? chest_number : 0];
+  KeepGrantable(prizes, "The end of day chest");
+  return prizes;
 }
 
 }  // namespace

@@ -50,6 +50,15 @@ ShopConfig::ShopConfigData ShopConfig::ShopConfigData::Parse(std::string_view js
     if (entry->title.empty()) entry->title = key;
     if (entry->prefab.empty()) entry->prefab = key;
   }
+  // A pack that would grant less than it shows, or take what it should give, is not sold.
+  std::vector<std::string> refused;
+  for (const auto& [key, entry] : data.shopItems) {
+    const std::string source = fmt::format("The store's entry {}", key);
+    if (!std::ranges::all_of(entry->content, [&](const GameItem& item) { return IsGrantable(item, source); })) {
+      refused.push_back(key);
+    }
+  }
+  for (const std::string& key : refused) data.shopItems.erase(key);
   return data;
 }
 

@@ -13,12 +13,15 @@ void CloudPrompts::OnCreated() {
   FirebaseManager::OnSaveConflict.Subscribe(this, &CloudPrompts::Ask);
   FirebaseManager::OnSyncError.Subscribe(this, &CloudPrompts::ShowError);
   FirebaseManager::OnSyncQuestionWithdrawn.Subscribe(this, &CloudPrompts::Withdraw);
+  FirebaseManager::OnCloudSaveRefused.Subscribe(this, [this] {
+    popup_ = PopupInfo::ShowLiteral(App::T("cloud_save_refused_title"), App::T("cloud_save_refused"));
+  });
   FirebaseManager::OnSyncBusy.Subscribe(this, [](bool busy) { App::ShowLoading(busy); });
 }
 
 void CloudPrompts::Ask(const FirebaseManager::SaveConflict& conflict) {
   popup_ = PopupCloud::Show(conflict.local_timestamp, conflict.cloud_timestamp, conflict.get_cloud, conflict.keep_local,
-                            conflict.progress);
+                            conflict.node);
 }
 
 void CloudPrompts::ShowError(const Action& retry) {

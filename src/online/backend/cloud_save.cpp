@@ -16,6 +16,7 @@
 #include "integrations/analytics/analytics.h"
 #include "online/backend/cloud_sync.h"
 #include "online/backend/firebase_manager.h"
+#include "online/backend/node_check.h"
 #include "online/backend/progress_check.h"
 #include "services/backend/backend.h"
 #include "story/variables/narrative_vars.h"
@@ -101,12 +102,9 @@ bool LetsRecordsGo(const Json& node, const Json& prefs, const std::string& user)
   return GrantedOrders::Dropped(records, user, listed) != records;
 }
 
-// Whether the cloud's node, as read, may replace the saved game here; it logs why not.
-bool CanBeTaken(const Json& snapshot) {
-  if (snapshot.is_null()) {
-    Log::Info("--- Firebase: error downloading cloud savegame");
-    return false;
-  }
+// Why the cloud's node, as read, is refused as damaged: too large to keep, or a part of its save not of the shape and
+// range that this game writes (`NodeFault`). Empty when it is not.
+std::string Damage(const Json& snapshot) {
   if (DumpJson(snapshot).size() > PlayerFile::kMaxBytes / 2) {  // Encryption adds a third.
     std::string largest;
     std::size_t most = 0;
@@ -114,12 +112,16 @@ bool CanBeTaken(const Json& snapshot) {
       if (const std::size_t size = DumpJson(value).size(); size > most)
         std::tie(most, largest) = std::pair(size, record);
     }
-    Log::Error("--- The cloud savegame is too large to be taken; its largest record is {}", largest);
-    return false;
+    return fmt::format("it is too large to be taken; its largest record is {}", largest);
   }
-  for (const char* record : {"status", "library", "progress"}) {
-    const Json& node = Member(snapshot, record);
-    if (!node.is_null() && !node.is_object()) Log::Warning("--- The cloud's {} is not a JSON object", record);
+  return NodeFault(snapshot);
+}
+
+// Whether the cloud's node, as read and found whole, may replace the saved game here; it logs why not.
+bool CanBeTaken(const Json& snapshot) {
+  if (snapshot.is_null()) {
+    Log::Info("--- Firebase: error downloading cloud savegame");
+    return false;
   }
   if (AsText(Member(Member(snapshot, "progress"), "version")).value_or("0") == "0") {
     Log::Info("--- Firebase: cloud savegame has a not compatible format");
@@ -232,7 +234,7 @@ Routine FirebaseManager::OnProgressCheck(int check, Json progress, bool is_query
       Log::Info("--- adminoverwrite");
       co_return GetCloud(true);
     case ProgressVerdict::AskPlayer:
-      co_return AskUserSolveConflict(local.timestamp, CloudTimestamp(progress), progress);
+      co_return AskAboutNode(local.timestamp, progress);
   }
 }
 
@@ -251,7 +253,7 @@ void FirebaseManager::OnSynchronized() {
   AnnounceCheckEnded();
 }
 
-void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress) {
+void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& node) {
   if (cloud > local) Log::Info("--- timestamp CLOUD: {} > LOCAL: {}", cloud, local);
   // A later check withdraws this question. So a choice comes late only when its user has gone without a check, and
   // then nothing else ends the wait that the choice began.
@@ -270,7 +272,7 @@ void FirebaseManager::AskUserSolveConflict(std::int64_t local, std::int64_t clou
       lift_overlay);
   OnSaveConflict.Raise({.local_timestamp = local,
                         .cloud_timestamp = cloud,
-                        .progress = progress,
+                        .node = node,
                         .get_cloud = Owned(this, get_cloud),
                         .keep_local = Owned(this, keep_local)});
 }
@@ -453,8 +455,40 @@ void FirebaseManager::GetCloud(bool overwrite_status) {
 }
 
 void FirebaseManager::OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status) {
+  if (is_query_ok && !snapshot.is_null() && RefusedAsDamaged(snapshot)) return AnnounceCheckEnded();
   if (CanBeTaken(is_query_ok ? snapshot : Json())) TakeCloudSave(snapshot, overwrite_status);
   AnnounceCheckEnded();
+}
+
+// Nothing of a damaged node is taken, and nothing is sent over it: an operator's flag stays there for them to see.
+bool FirebaseManager::RefusedAsDamaged(const Json& node) {
+  const std::string damage = Damage(node);
+  if (damage.empty()) return false;
+  Log::Error("--- The cloud savegame is refused, and this device keeps its own: {}", damage);
+  OnCloudSaveRefused.Raise();
+  return true;
+}
+
+// The question shows the save that loading it would take: the node read whole and checked, with its tag, from which
+// either answer goes on. A node that has moved on since its "progress" was weighed is weighed again.
+void FirebaseManager::AskAboutNode(std::int64_t local, const Json& progress) {
+  const auto ask = [this, local](const Json& node) {
+    AskUserSolveConflict(local, CloudTimestamp(Member(node, "progress")), node);
+  };
+  if (cloud_.state.node_whole && cloud_.KnowsNode(progress)) {
+    if (RefusedAsDamaged(cloud_.state.node.value)) return OnSynchronized();
+    return ask(cloud_.state.node.value);
+  }
+  const auto on_read = [this, ask, progress](bool ok, bool, const Json& node, const std::string& tag) {
+    if (!ok) return OnProgressUnreadable();
+    if (Member(node, "progress") != progress) return CheckProgress();
+    if (RefusedAsDamaged(node)) return OnSynchronized();
+    cloud_.KnowNode(cloud_.state.check_user, node, tag);
+    ask(node);
+  };
+  TransactionOp({.path = cloud_.state.check_user,
+                 .change = [](const Json&) { return std::optional<Json>(); },
+                 .onCompleted = OfCheck(on_read)});
 }
 
 // Everything here reaches the disk as one commit at the end of this frame: the story variables, the save, the

@@ -54,7 +54,7 @@ class FirebaseManager : public Component {
   struct SaveConflict {
     std::int64_t local_timestamp = 0;  // epoch seconds
     std::int64_t cloud_timestamp = 0;
-    Json progress;  // the cloud's "progress" node
+    Json node;  // the cloud's node, checked whole (`NodeFault`): the save that loading takes
     Action get_cloud;
     Action keep_local;
   };
@@ -62,6 +62,8 @@ class FirebaseManager : public Component {
   static inline Event<const SaveConflict&> OnSaveConflict;
   // The check could not read the cloud; `retry` begins it again.
   static inline Event<const Action&> OnSyncError;
+  // The cloud's save could not be taken: its node is damaged or too large. This device keeps its own save.
+  static inline Event<> OnCloudSaveRefused;
   // A later check has superseded the question or the error: it goes, running none of its choices.
   static inline Event<> OnSyncQuestionWithdrawn;
   // Whether the game waits for the sync before the player may go on.
@@ -198,7 +200,8 @@ class FirebaseManager : public Component {
   Routine OnProgressCheck(int check, Json progress, bool is_query_ok);
   void OnProgressUnreadable();
   void OnSynchronized();
-  void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& progress);
+  void AskAboutNode(std::int64_t local, const Json& progress);
+  void AskUserSolveConflict(std::int64_t local, std::int64_t cloud, const Json& node);
   // Over another device's save when the player has chosen this one: its orders are granted here first.
   void KeepLocal(bool over_another_save = false);
   Routine UploadWhole(int check, bool over_another_save);
@@ -219,6 +222,7 @@ class FirebaseManager : public Component {
   void GetCloud(bool overwrite_status);
   // Takes the node as read, if it may be taken, and ends the check either way.
   void OverwriteLocal(const Json& snapshot, bool is_query_ok, bool overwrite_status);
+  bool RefusedAsDamaged(const Json& node);
   void TakeCloudSave(const Json& snapshot, bool overwrite_status);
   Routine SendTakenSave(int check);
   static bool MayUpload();

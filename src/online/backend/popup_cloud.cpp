@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/app/app.h"
+#include "core/config/config.h"
 #include "core/popups/popup_manager.h"
 #include "core/popups/popup_question.h"
 #include "core/state/game.h"
@@ -16,7 +17,6 @@
 namespace tidemates {
 namespace {
 
-constexpr std::size_t kSummaryFields = 5;
 constexpr std::int64_t kLastTimestamp = 253402300799;  // the end of the year 9999
 
 std::string TimeText(std::int64_t timestamp) {
@@ -33,11 +33,6 @@ std::string BookLabel(std::string_view book_id) {
   if (name.empty() || name == season || name == book_id) return season;
   name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   return fmt::format("{} · {}", name, season);
-}
-
-std::string AmountText(std::string_view amount) {
-  const std::optional<int> number = ParseInt(amount);
-  return number ? Core::Util::NumberToString(*number) : std::string();
 }
 
 }  // namespace
@@ -58,12 +53,12 @@ void PopupCloud::Describe(Schema<PopupCloud>& schema) {
 }
 
 Ref<PopupCloud> PopupCloud::Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp, Action on_get_cloud,
-                                 Action on_keep_local, const Json& progress) {
+                                 Action on_keep_local, const Json& node) {
   const auto popup = PopupManager::Create<PopupCloud>("PopupCloud");
   if (!popup) return nullptr;
   popup->cloud_.on_chosen = std::move(on_get_cloud);
   popup->local_.on_chosen = std::move(on_keep_local);
-  popup->cloud_.Fill(cloud_timestamp, CloudSummary(progress));
+  popup->cloud_.Fill(cloud_timestamp, CloudSummary(node));
   popup->local_.Fill(local_timestamp, LocalSummary());
   // A grant may arrive while the player chooses, and keeping this device's save keeps it.
   const auto refresh = [popup](int) { CallNextFrame(popup, [popup] { popup->RefreshLocal(); }); };
@@ -102,21 +97,18 @@ PopupCloud::Summary PopupCloud::LocalSummary() {
           .progress = GetPlayingString(BookLabel(App::Book()), game.TicketEpisodesGet(App::Book()))};
 }
 
-PopupCloud::Summary PopupCloud::CloudSummary(const Json& progress) {
-  const Json& summary = Member(progress, "summary");
-  if (!summary.is_string()) {
-    Log::Warning("--- _progress is not valid");
-    return {};
-  }
-  const std::vector<std::string> fields = Split(summary.get<std::string>(), ';');
-  if (fields.size() != kSummaryFields) {
-    Log::Error("cloudSummary is null or format has changed");
-    return {};
-  }
-  return {.gems = AmountText(fields[0]),
-          .tickets = AmountText(fields[1]),
-          .games = fields[2],
-          .progress = GetPlayingString(BookLabel(fields[3]), ParseInt(fields[4]).value_or(0))};
+// From the node that loading takes, checked whole (`NodeFault`), read as the game reads its own save.
+PopupCloud::Summary PopupCloud::CloudSummary(const Json& node) {
+  const Json& status = Member(node, "status");
+  const auto count = [](const Json& parent, std::string_view key, std::int64_t absent) {
+    return AsInteger(Member(parent, key)).value_or(absent);
+  };
+  const std::string book = AsText(Member(status, "lastbook")).value_or(Constants::SEASON_DEFAULT);
+  const auto episodes = static_cast<int>(count(Member(Member(node, "library"), book), "ticket_episodes", 1));
+  return {.gems = Core::Util::NumberToString(static_cast<int>(count(status, "gems", Constants::DEFAULT_GEMS))),
+          .tickets = Core::Util::NumberToString(static_cast<int>(count(status, "tickets", Config::TicketsMaxAmount()))),
+          .games = std::to_string(count(status, "gamesplayed", 0)),
+          .progress = GetPlayingString(BookLabel(book), episodes)};
 }
 
 void PopupCloud::Side::Fill(std::int64_t timestamp, const Summary& summary) const {

@@ -15,9 +15,9 @@ class PopupCloud : public Popup {
  public:
   static void Describe(Schema<PopupCloud>& schema);
 
-  // Timestamps are epoch seconds; `progress` is the cloud's "progress" node.
+  // Timestamps are epoch seconds; `node` is the cloud's node, checked whole, whose save loading takes.
   static Ref<PopupCloud> Show(std::int64_t local_timestamp, std::int64_t cloud_timestamp, Action on_get_cloud,
-                              Action on_keep_local, const Json& progress);
+                              Action on_keep_local, const Json& node);
   // Closes it, and the question of a choice not yet confirmed, running neither choice.
   void Withdraw();
   // "Season 4" for "sunmere_4"; a key without digits stays as it is.
@@ -42,7 +42,7 @@ class PopupCloud : public Popup {
 
   static Summary LocalSummary();
   void RefreshLocal();
-  static Summary CloudSummary(const Json& progress);
+  static Summary CloudSummary(const Json& node);
   void Confirm(const Side& side, std::string_view warning_key);
 
   Side cloud_;

@@ -29,7 +29,6 @@ namespace {
 
 constexpr Seconds kCacheTime = 3h;
 constexpr std::int64_t kMinSecondsBetweenFetches = 10;
-constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
 using Text = const std::string&;
 
@@ -143,7 +142,7 @@ services::RemoteConfig& FirebaseManager::CurrentConfig() { return services::Get<
 std::string FirebaseManager::GetConfigString(std::string_view key) {
   if (!IsRunning() || key.empty()) return {};
   std::string value = CurrentConfig().GetString(key);
-  if (value.size() <= kMaxRecordBytes) return value;
+  if (value.size() <= services::kMaxParameterBytes) return value;
   Log::Error("--- The remote parameter {} is too large and is ignored", key);
   return {};
 }

@@ -10,6 +10,8 @@ namespace {
 
 // The launch waits for each picture.
 constexpr Seconds kTimeout = 10s;
+// A banner is a picture of a few hundred kilobytes; one past this is refused before it reaches the disk.
+constexpr std::size_t kMaxBannerBytes = 2 << 20;
 
 Path Folder() { return App::TemporaryCachePath() / BANNERS_FOLDER; }
 
@@ -41,6 +43,8 @@ Routine Download(std::string img, std::function<void(float)> progress) {
 
   if (!call.Response().Ok()) {
     Log::Warning(call.Response().Error());
+  } else if (const std::size_t bytes = call.Response().body.size(); bytes > kMaxBannerBytes) {
+    Log::Warning("The banner \"{}\" is refused: it takes {} bytes, more than {}", img, bytes, kMaxBannerBytes);
   } else if (WriteFile(*file, call.Response().body)) {
     Log::Info("Banner downloaded at: {}", file->string());
   }

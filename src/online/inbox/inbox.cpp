@@ -77,16 +77,55 @@ std::string Inbox::InboxData::ToString() const {
   return lines;
 }
 
+std::string Inbox::Admit(InboxItem& item, std::string_view uid, bool& changed) {
+  // Measured as it was sent: what this device adds (its ids, times and claim) does not count, so that a message taken
+  // as it arrives is taken again at the next launch.
+  InboxItem sent = item;
+  sent.retrievalTS = sent.claimedTS = 0;
+  sent.uid.clear();
+  sent.account.clear();
+  sent.claimToken.clear();
+  if (DumpJson(ToJson(sent)).size() > kMaxMessageBytes) {
+    return fmt::format("it takes more than {} bytes", kMaxMessageBytes);
+  }
+  if (item.claimToken.size() > kMaxTextBytes) return fmt::format("its claim has more than {} bytes", kMaxTextBytes);
+  for (const auto& [language, text] : item.text) {
+    if (text.size() > kMaxTextBytes) {
+      return fmt::format("its text in \"{:.8}\" has more than {} bytes", language, kMaxTextBytes);
+    }
+  }
+  if (!item.rewards || item.rewards->empty()) return {};
+  changed = !KeepGrantable(*item.rewards, fmt::format("The inbox message {}", uid)) || changed;
+  return item.rewards->empty() ? "it offers nothing that the game grants" : "";
+}
+
 bool Inbox::Load() {
+  const Path file = App::GetPersistentPath(INBOX_ENCRYPTED_FILE, {"Data"});
   if (const std::optional<Json> stored = PlayerFile::Read(INBOX_ENCRYPTED_FILE)) {
     try {
       data_ = FromJson<InboxData>(*stored);
       if (Constants::VERBOSE())
         Log::Info("Loaded <b><color=cyan>Local Inbox</color></b> / Items: {}", data_.inbox.size());
+      // An earlier version kept what it was sent: the file goes aside as damaged, and the other messages stay.
+      bool changed = false;
+      for (auto entry = data_.inbox.begin(); entry != data_.inbox.end();) {
+        const std::string refusal = Admit(entry->second, entry->first, changed);
+        if (refusal.empty()) {
+          ++entry;
+          continue;
+        }
+        Log::Warning("--- The inbox message {} is refused: {}", entry->first, refusal);
+        changed = true;
+        entry = data_.inbox.erase(entry);
+      }
+      if (!changed) return true;
+      Log::Warning("{} cannot be kept as it is and is set aside", INBOX_ENCRYPTED_FILE);
+      SetAside(file);
+      Save();
       return true;
     } catch (const DataError&) {
       Log::Warning("Invalid INBOX file....\nReset values");
-      SetAside(App::GetPersistentPath(INBOX_ENCRYPTED_FILE, {"Data"}));
+      SetAside(file);
     }
   }
   Reset();
@@ -110,7 +149,6 @@ std::pair<bool, bool> Inbox::AddItems(const std::optional<std::string>& json, co
   for (const auto& [uid, message] : messages.items()) {
     if (Merge(uid, message, account)) added_.push_back(uid);
   }
-  Validator();
   return {true, !added_.empty()};
 }
 
@@ -122,12 +160,26 @@ bool Inbox::Merge(const std::string& uid, const Json& message, const std::string
     InboxItem& item = held->second;
     const bool same_inbox = item.account.empty() || item.account == account;
     if (same_inbox && IsClaimedIn(message) && !item.IsClaimed() && !item.IsClaimWaiting()) {
+      if (AsText(Member(message, "claimToken")).value_or("").size() > kMaxTextBytes) {
+        Log::Warning("--- The claim of the inbox message {} is refused: it has more than {} bytes", uid, kMaxTextBytes);
+        return false;
+      }
       TakeOthersClaim(item, message);
     }
     return false;
   }
+  // Measured before it is read: a huge text costs no more than its measure.
+  if (const std::size_t bytes = DumpJson(message).size(); bytes > kMaxMessageBytes) {
+    Log::Warning("--- The inbox message {} is refused: it takes {} bytes, more than {}", uid, bytes, kMaxMessageBytes);
+    return false;
+  }
   try {
     auto item = FromJson<InboxItem>(message);
+    bool changed = false;
+    if (const std::string refusal = Admit(item, uid, changed); !refusal.empty()) {
+      Log::Warning("--- The inbox message {} is refused: {}", uid, refusal);
+      return false;
+    }
     item.retrievalTS = NetworkTime::NowMS();
     item.uid = uid;
     item.account = account;
@@ -138,16 +190,6 @@ bool Inbox::Merge(const std::string& uid, const Json& message, const std::string
   }
   Log::Info("--- Add <b><color=cyan>InboxData</color></b> : <b>{}</b>", uid);
   return true;
-}
-
-void Inbox::Validator() const {
-  for (const auto& [uid, item] : data_.inbox) {
-    if (!item.rewards) continue;
-    const auto invalid = std::ranges::find(*item.rewards, GameItemType::none, &GameItem::type);
-    if (invalid != item.rewards->end()) {
-      Log::Warning("Invalid Inbox Reward Key:\n{}={}", invalid->key, EnumName(invalid->type()));
-    }
-  }
 }
 
 std::vector<Inbox::InboxItem> Inbox::GetData() const {

@@ -45,6 +45,14 @@ class Inbox : public Component {
     std::string account;
   };
 
+  // What a message may hold, checked as it arrives and as the file is read: a text past this in any language, or a
+  // message past the whole, would stall the frame that lays it out.
+  static constexpr std::size_t kMaxTextBytes = 1 << 10;
+  static constexpr std::size_t kMaxMessageBytes = 8 << 10;
+  // Drops the rewards that are not grantable (`IsGrantable`), noting in `changed` that it did, and gives why the
+  // message is not offered at all: too large, or none of its rewards left. Empty when it may be.
+  static std::string Admit(InboxItem& item, std::string_view uid, bool& changed);
+
   struct InboxData {
     static void Describe(Schema<InboxData>& schema) { schema.Field("inbox", &InboxData::inbox); }
     std::string ToString() const;
@@ -60,8 +68,6 @@ class Inbox : public Component {
   // Merges {"inbox": the cloud node} of `account`'s inbox; gives whether the store should be saved, and whether it has
   // new messages.
   std::pair<bool, bool> AddItems(const std::optional<std::string>& json, const std::string& account);
-  // Logs the messages with a reward of no known kind.
-  void Validator() const;
   // The messages of the signed-in user, or of the last one while nobody is, oldest first.
   std::vector<InboxItem> GetData() const;
   // The messages by id.

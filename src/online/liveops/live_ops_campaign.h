@@ -12,6 +12,9 @@
 namespace tidemates {
 namespace LiveOps::Models {
 
+// The most that one tier of a campaign rewards.
+inline constexpr std::int64_t kMostOfATier = 1000;
+
 struct LiveOpsReward {
   static void Describe(Schema<LiveOpsReward>& schema);
 

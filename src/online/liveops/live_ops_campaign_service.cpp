@@ -17,12 +17,33 @@ using LiveOps::Models::LiveOpsCampaign;
 constexpr std::string_view kCacheFile = "campaigns.json";
 const Subfolders kCacheFolders = {"Data"};
 
+// A tier's reward counts toward the player's standing on the shared board, so it lies in a range as a grant does.
+std::string AmountFault(const LiveOpsCampaign& campaign) {
+  for (const LiveOps::Models::LiveOpsGoal& goal : campaign.goals) {
+    for (const LiveOps::Models::LiveOpsRewardTier& tier : goal.rewardTiers) {
+      if (tier.threshold < 0) return fmt::format("a tier of {} has the threshold {}", goal.currency, tier.threshold);
+      for (const LiveOps::Models::LiveOpsReward& reward : tier.rewards) {
+        if (reward.amount < 1 || reward.amount > LiveOps::Models::kMostOfATier) {
+          return fmt::format("a tier of {} grants {} {}, not a whole number from 1 to {}", goal.currency, reward.amount,
+                             reward.currency, LiveOps::Models::kMostOfATier);
+        }
+      }
+    }
+  }
+  return {};
+}
+
 std::vector<CampaignPtr> ParseCampaigns(std::string_view text) {
   const Json json = ParseJson(text);
   if (!json.is_array()) codec::ThrowExpected("a list of campaigns", json);
   std::vector<CampaignPtr> campaigns;
   for (const Json& entry : json) {
-    campaigns.push_back(std::make_shared<LiveOpsCampaign>(FromJson<LiveOpsCampaign>(entry, Case::Ignore)));
+    auto campaign = std::make_shared<LiveOpsCampaign>(FromJson<LiveOpsCampaign>(entry, Case::Ignore));
+    if (const std::string fault = AmountFault(*campaign); !fault.empty()) {
+      Log::Warning("The campaign {} is refused: {}", campaign->id, fault);
+      continue;
+    }
+    campaigns.push_back(std::move(campaign));
   }
   return campaigns;
 }

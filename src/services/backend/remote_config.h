@@ -1,6 +1,7 @@
 // Remote configuration: named texts that are fetched, then activated as a whole. Both sets are kept across launches.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +18,9 @@ struct FetchInfo {
   FetchStatus status = FetchStatus::Failure;
   TimePoint throttled_until{};
 };
+
+// A parameter's value past this is ignored as it arrives, and never kept on the device.
+inline constexpr std::size_t kMaxParameterBytes = 1 << 20;
 
 class RemoteConfig {
  public:

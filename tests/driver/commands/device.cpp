@@ -1,6 +1,7 @@
 // Commands for time, the device and the life of the process.
 
 #include "driver/driver.h"
+#include "engine/base/strings.h"
 
 namespace tidemates::driver {
 namespace {
@@ -54,6 +55,15 @@ void SetStrict(Driver& driver, std::string_view state) {
   driver.KeepAcrossRestarts("strict", fmt::format("strict {}", state));
 }
 
+// A warning or error of this process, since its launch, that holds the text; it waits up to 5 s for one.
+void ExpectLogged(Driver& driver, std::string_view text) {
+  if (text.empty()) throw ScriptError("Expected: logged TEXT");
+  const auto holds = [&] {
+    return std::ranges::any_of(driver.Complaints(), [text](const std::string& line) { return Contains(line, text); });
+  };
+  if (!driver.Game().WaitUntil(holds, 5s)) throw ScriptError(fmt::format("No warning holds \"{}\"", text));
+}
+
 const Command kWait("wait", "SECONDS", "plays on for that long", &Wait);
 const Command kClock("clock", "+SECONDS|to EPOCH_SECONDS", "moves the device's clock on at once", &JumpClock);
 const Command kPause("pause", "", "leaves the game for another app",
@@ -65,6 +75,8 @@ const Command kRestart("restart", "[kill|if-exited]",
                        &Restart);
 const Command kExited("exited", "", "waits until the game has quit by itself", &ExpectExit);
 const Command kNotch("notch", "TOP BOTTOM", "takes that many pixels out of the safe area", &SetNotch);
+const Command kLogged("logged", "TEXT", "waits up to 5 s for a warning or error of this process that holds the text",
+                      &ExpectLogged);
 const Command kStrict("strict", "on|off", "whether a logged error fails the script", &SetStrict);
 
 }  // namespace

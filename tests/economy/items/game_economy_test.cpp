@@ -1,11 +1,13 @@
 #include <climits>
 
 #include "core/app/signals.h"
+#include "core/config/config.h"
 #include "core/state/player_file.h"
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
 #include "economy/gifts/seasonal_gift.h"
 #include "economy/items/game_item.h"
+#include "economy/items/unsettled_grants.h"
 #include "economy/quests/quest_keys.h"
 #include "economy/store/iap.h"
 #include "engine/base/preferences.h"
@@ -28,6 +30,75 @@ TEST(GameItem, TakesItsKindFromItsExactKey) {
   EXPECT_EQ(items[1].type(), GameItemType::none);
   EXPECT_FALSE(items[1].IsValid());
   EXPECT_TRUE(items[2].IsCloset());
+}
+
+TEST_F(EconomyTest, AnAmountOutsideItsKindsRangeIsRefusedWhateverItsSource) {
+  const struct {
+    std::string_view key;
+    int quantity;
+    bool grantable;
+  } cases[] = {{"gems", 1, true},
+               {"gems", 100'000, true},
+               {"gems", 0, false},
+               {"gems", -1'000'000, false},
+               {"gems", 100'001, false},
+               {"lives", 1'000, true},
+               {"lives", -5, false},
+               {"lives_infinite", 43'200, true},
+               {"lives_infinite", -30, false},
+               {"shoes", 1, true},
+               {"diamonds", 5, false},
+               {"jackpot", 5, false},
+               {"0", 5, false}};
+  for (const auto& [key, quantity, grantable] : cases) {
+    SCOPED_TRACE(fmt::format("{} {}", quantity, key));
+    ClearLog();
+    GameItem item;
+    item.key = key;
+    item.quantity = quantity;
+    EXPECT_EQ(IsGrantable(item, "The test's source"), grantable);
+    EXPECT_EQ(Logged("The test's source offers"), !grantable);
+  }
+
+  // A grant that its source let through moves nothing either.
+  store.SetGems(500);
+  store.SetTickets(2);
+  store.ItemAdd(GameItem(GameItemType::gems, -1'000'000), "REWARDINBOX");
+  store.ItemAdd(GameItem(GameItemType::lives, -5), "REWARDINBOX");
+  EXPECT_EQ(store.Gems(), 500);
+  EXPECT_EQ(store.Tickets(), 2);
+  EXPECT_TRUE(Logged("REWARDINBOX offers -1000000 gems, which is refused"));
+  // Nor one that a record of the cloud's save brings again.
+  UnsettledGrants::Apply(
+      {.items = {GameItem(GameItemType::gems, -400), GameItem(GameItemType::lives, -2)}, .source = "REWARDINBOX"});
+  EXPECT_EQ(store.Gems(), 500);
+  EXPECT_EQ(store.Tickets(), 2);
+
+  // Nor does a price that would pay the player.
+  bool failed = false;
+  store.TryConsumeGems(-50, "CHOICE", "", [] { FAIL(); }, [&failed] { failed = true; });
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(store.Gems(), 500);
+}
+
+TEST_F(EconomyTest, AConfigurationThatMakesNoSenseFallsBackToItsDefaults) {
+  Config::UpdateConfigRemote(
+      R"({"Lives": {"maxLives": 1000000000, "minutesToRecover": 0},
+          "Misc": {"restartEpisodeCost": -3, "gameUpdateRewardGems": -250, "shareAppRewardJSON": "[{'key':'gems','quantity':-75}]"},
+          "Narrative": {"gemsPremiumChoice": -10}})");
+  EXPECT_EQ(Config::TicketsMaxAmount(), 2);
+  EXPECT_EQ(Config::TicketsMinutesToRecover(), 120);
+  EXPECT_EQ(Config::RestartEpisodeCost(), 1);
+  EXPECT_EQ(Config::GetGameUpdateGems(), 250);
+  EXPECT_EQ(Config::GetShareAppReward(), std::vector{GameItem(GameItemType::gems, 75)});
+  EXPECT_EQ(Config::PremiumOptionPrice({}), 10);
+  EXPECT_TRUE(Logged("The configured most tickets is 1000000000 lives, which is refused for 2"));
+
+  Config::UpdateConfigRemote(
+      R"({"Lives": {"maxLives": 5, "minutesToRecover": 30}, "Misc": {"restartEpisodeCost": 0}})");
+  EXPECT_EQ(Config::TicketsMaxAmount(), 5);
+  EXPECT_EQ(Config::TicketsMinutesToRecover(), 30);
+  EXPECT_EQ(Config::RestartEpisodeCost(), 0);
 }
 
 TEST_F(EconomyTest, BalancesNeitherOverflowNorGoBelowZero) {

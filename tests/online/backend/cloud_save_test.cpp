@@ -863,16 +863,16 @@ TEST_F(CloudSaveTest, UnreadableVariablesDoNotKeepTheRestOfTheCloudSaveAway) {
   EXPECT_EQ(App::Game()->Gems(), 300);
 }
 
-TEST_F(CloudSaveTest, NamesTheCloudsRecordsOfTheWrongShape) {
-  SetCloud("$uid/status", R"("damaged")");
+TEST_F(CloudSaveTest, ANodeOfTheWrongShapeIsRefusedAndSupportsFlagStays) {
+  SetCloud("$uid/status/gems", R"("300")");
   SetCloud("$uid/library", "[1, 2]");
-  SetCloud("$uid/vars", "[1]");
   SetCloud("$uid/progress/adminoverwrite", "true");
   Launch();
-  EXPECT_TRUE(Logged("--- The cloud's status is not a JSON object"));
-  EXPECT_TRUE(Logged("--- The cloud's library is not a JSON object"));
-  EXPECT_TRUE(Logged("--- The cloud's vars cannot be read"));
-  EXPECT_FALSE(Logged("--- The cloud's progress"));
+  EXPECT_TRUE(Logged("The cloud savegame is refused, and this device keeps its own: its library is not a JSON object"));
+  EXPECT_TRUE(IsVisible("Cloud save not loaded"));
+  EXPECT_NE(App::Game()->Gems(), 300);
+  EXPECT_EQ(Cloud("$uid/progress/adminoverwrite"), true);
+  EXPECT_EQ(Cloud("$uid/library"), ParseJson("[1, 2]"));
 }
 
 TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
@@ -885,6 +885,12 @@ TEST_F(CloudSaveTest, NothingHugeFindsItsWayIntoTheSave) {
   EXPECT_TRUE(Logged("testab is too large"));
   EXPECT_TRUE(Logged("too large to be taken; its largest record is status"));
   EXPECT_LT(DumpJson(App::Game()->Savegame()).size(), huge.size());
+  // Nor onto the disk: only the backend's own database holds it.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Root())) {
+    if (entry.is_regular_file() && !Contains(entry.path().string(), "/backend/")) {
+      EXPECT_LT(entry.file_size(), huge.size()) << entry.path();
+    }
+  }
 }
 
 TEST_F(CloudSaveTest, NodesWithNumberedKeysSurviveTheRoundTrip) {

@@ -63,7 +63,7 @@ class InboxClaimTest : public OnlineTest {
 };
 
 TEST_F(InboxClaimTest, TheBackendGrantsAMessageOnceEvenAcrossARestart) {
-  EXPECT_TRUE(Logged("Invalid Inbox Reward Key"));
+  EXPECT_TRUE(Logged("The inbox message a offers an item of no kind that the game grants, \"none\""));
   EXPECT_FALSE(App::GetInbox()->DoClaim("b"));
   EXPECT_EQ(Claim("a"), Inbox::ClaimOutcome::Granted);
   EXPECT_EQ(App::Game()->Gems(), 7);
@@ -175,6 +175,31 @@ TEST_F(InboxClaimTest, AClaimIsSentOnlyOnceItsTokenIsOnDisk) {
   EXPECT_EQ(Cloud("inbox/$uid/a/claimToken"), Held("a").claimToken);
   EXPECT_TRUE(Held("a").IsClaimed());
   EXPECT_EQ(App::Game()->Gems(), 7);
+}
+
+// A message is measured as the backend sent it: what this device adds to it by its claim does not set it aside at the
+// next launch. A claim that another device would bring is measured too.
+TEST_F(InboxClaimTest, AMessageWithinItsMeasureStaysThroughAClaimAndALaunch) {
+  Json message = {{"category", "gift"}, {"rewards", {{{"key", "gems"}, {"quantity", 5}}}}, {"text", Json::object()}};
+  for (const char* language : {"de", "en", "es", "fr", "it", "nl", "pt"})
+    message["text"][language] = std::string(1000, 'x');
+  const std::size_t size = DumpJson(ToJson(FromJson<Inbox::InboxItem>(message))).size();
+  message["text"]["sv"] = std::string(Inbox::kMaxMessageBytes - size - 16, 'x');
+  SetCloud("inbox/$uid/near", DumpJson(message));
+  FetchNow();
+  FailRequests("inbox");
+  EXPECT_EQ(Claim("near"), Inbox::ClaimOutcome::Waiting);
+  FailRequests("");
+  Launch();
+  EXPECT_FALSE(Logged("inbox.dat cannot be kept"));
+  game.Wait(1s);
+  EXPECT_TRUE(Held("near").IsClaimed());
+
+  SetCloud("inbox/$uid/a/status", "1");
+  SetCloud("inbox/$uid/a/claimToken", "\"" + std::string(Inbox::kMaxTextBytes + 1, 't') + "\"");
+  FetchNow();
+  EXPECT_TRUE(Logged("The claim of the inbox message a is refused"));
+  EXPECT_FALSE(Held("a").IsClaimed());
 }
 
 TEST_F(InboxClaimTest, AWaitingClaimIsNeverSentToAnotherUser) {

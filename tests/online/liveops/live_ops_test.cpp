@@ -45,6 +45,19 @@ TEST_F(OnlineTest, ACampaignRunsInsideItsWindowAndSurvivesABadRecord) {
   EXPECT_EQ(running(), "late");
 }
 
+TEST_F(OnlineTest, ACampaignWhoseTierRewardsOutOfRangeIsRefused) {
+  Launch();
+  const auto campaign = [](const char* id, std::int64_t amount) {
+    const Json tier = {{"threshold", 3}, {"rewards", {{{"currency", "TOKENS"}, {"amount", amount}}}}};
+    return Json{{"id", id}, {"type", "competition"}, {"goals", {{{"currency", "EPISODES"}, {"tiers", {tier}}}}}};
+  };
+  ASSERT_TRUE(LiveOpsCampaignService::Service()->ParseRemoteConfig(
+      DumpJson({campaign("fair", 3), campaign("greedy", 1'000'000'000'000), campaign("negative", -5)})));
+  EXPECT_TRUE(Logged("The campaign greedy is refused: a tier of EPISODES grants 1000000000000 TOKENS"));
+  EXPECT_TRUE(Logged("The campaign negative is refused"));
+  EXPECT_FALSE(Logged("The campaign fair"));
+}
+
 TEST_F(OnlineTest, AnEventIdCannotChangeTheDocumentPath) {
   EXPECT_THROW(FirebaseManager::EventDocs(), services::ServiceError);
   Launch();

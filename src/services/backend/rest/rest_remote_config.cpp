@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/digest.h"
+#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/net/url.h"
 #include "services/backend/rest/protocol.h"
@@ -19,7 +20,14 @@ constexpr std::chrono::minutes kLongestBackOff = 4h;
 RemoteConfig::Values ReadValues(const Json& object) {
   RemoteConfig::Values values;
   if (!object.is_object()) return values;
-  for (const auto& [name, value] : object.items()) values[name] = AsText(value).value_or("");
+  for (const auto& [name, value] : object.items()) {
+    std::string text = AsText(value).value_or("");
+    if (text.size() > kMaxParameterBytes) {
+      Log::Error("--- The remote parameter {} is too large and is ignored", name);
+      continue;
+    }
+    values[name] = std::move(text);
+  }
   return values;
 }
 
