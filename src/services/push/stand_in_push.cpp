@@ -43,7 +43,25 @@ void StandInPush::AddTags(const Tags& tags) {
   SaveState();
 }
 
-// The ids of the reports taken are kept with the tags, so that a kill between the two cannot count one twice.
+namespace {
+
+Push::Tags TagsIn(const Json& json) {
+  Push::Tags tags;
+  for (const auto& [key, value] : json.items()) tags[key] = AsText(value).value_or("");
+  return tags;
+}
+
+}  // namespace
+
+// A kill may have come between the state of the last report taken and its journal lines.
+StandInPush::StandInPush() : StandIn("push") {
+  const Json& last = Member(state_, "last");
+  const std::optional<std::string> report = AsText(Member(last, "report"));
+  if (report && Takes(*report)) Tell(*report, TagsIn(Member(last, "tags")), TagsIn(Member(last, "triggers")));
+}
+
+// The ids of the reports taken are kept with the tags, so that a kill between the two cannot count one twice, and with
+// them the last report's journal lines, which the next launch writes when a kill came before they were.
 bool StandInPush::Send(const std::string& report, const Tags& tags, const Tags& triggers) {
   if (!Allowed()) return true;
   Json taken = Member(state_, "reports").is_array() ? Member(state_, "reports") : Json::array();
@@ -55,20 +73,25 @@ bool StandInPush::Send(const std::string& report, const Tags& tags, const Tags& 
   if (taken.size() > kReportsKept) taken.erase(taken.begin());
   state_["tags"] = after;
   state_["reports"] = std::move(taken);
+  state_["last"] = {{"report", report}, {"tags", tags}, {"triggers", triggers}};
   if (!SaveState()) {
     state_ = before;
     return false;
   }
-  for (const auto& [key, value] : triggers) Note("add_trigger", {{"key", key}, {"value", value}, {"report", report}});
-  if (!tags.empty()) Note("add_tags", {{"tags", tags}, {"report", report}});
+  if (Takes(report)) Tell(report, tags, triggers);
   return true;
 }
 
-Push::Tags StandInPush::GetTags() const {
-  Tags tags;
-  for (const auto& [key, value] : Member(state_, "tags").items()) tags[key] = AsText(value).value_or("");
-  return tags;
+void StandInPush::Tell(const std::string& report, const Tags& tags, const Tags& triggers) const {
+  std::vector<Journal::Entry> lines;
+  for (const auto& [key, value] : triggers) {
+    lines.push_back({.event = "add_trigger", .details = {{"key", key}, {"value", value}, {"report", report}}});
+  }
+  if (!tags.empty()) lines.push_back({.event = "add_tags", .details = {{"tags", tags}, {"report", report}}});
+  Note(std::move(lines));
 }
+
+Push::Tags StandInPush::GetTags() const { return TagsIn(Member(state_, "tags")); }
 
 // A late token is announced only while it is still empty, which leaves the game to poll for it.
 Routine StandInPush::CR_Subscribe() {
