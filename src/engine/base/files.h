@@ -34,7 +34,8 @@ enum class FileAccess { Everyone, OwnerOnly };
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
-// fails changes nothing on disk; its changes stay held, and join the next commit. Only when a file cannot be put in
+// fails changes nothing on disk; its changes stay held, and join the next commit, but its outright reports, and those
+// of the frames that wait for the next try, leave at once (`Outbox::Unwritten`). Only when a file cannot be put in
 // place after the record is on disk does the commit stand there: a kill leaves it to the next launch, which finishes
 // it, or else keeps it standing and reads it, and the next commit finishes it first. It stands too while a record of an
 // earlier version cannot be removed, which a launch would take before it: its files and reports go no further until a
