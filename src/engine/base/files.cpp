@@ -701,6 +701,24 @@ bool FileCommit::Flush() {
   return false;
 }
 
+bool FileCommit::FlushAndForget() {
+  Held& held = TheHeld();
+  if (!Flush()) return false;
+  if (!held.holding) return true;
+  // Over each of the two in turn, the latest last: the folders of its renames are synced before the first, which
+  // takes the place of the record that would put those files there again.
+  for (int record = 0; record < 2; ++record) {
+    SyncBatch batch;
+    for (const Path& folder : held.unsynced) batch.AddFolder(folder);
+    Record rest{.id = NextCommitId(held), .outbox = Outbox::Kept()};
+    if (WriteRecord(held, rest, batch) != Written::Yes) {
+      Log::Error("Could not write a record over the earlier commits: {}", std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
 bool FileCommit::Failing() { return TheHeld().failing; }
 
 void FileCommit::EndFrame() {

@@ -56,6 +56,10 @@ class FileCommit {
 
   // Commits what is held. False, and logged, when it could not: then the changes stay held.
   static bool Flush();
+  // Commits what is held, then writes a record of no files, with what the outbox keeps, over each of the two, so
+  // that no record on disk holds what an earlier commit named or reported: for a wipe of the player's data. False,
+  // and logged, when one could not be written.
+  static bool FlushAndForget();
   // The frame loop's flush. After a failure, a frame that changed nothing new tries again only every `kRetryFrames`.
   static void EndFrame();
   static constexpr int kRetryFrames = 30;
