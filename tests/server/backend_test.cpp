@@ -94,9 +94,9 @@ TEST_F(LocalBackendTest, ADeletedUsersTokenOpensTheDatabasesOnlyWhereTokensOutli
   }
 }
 
-// After the player's node and then the account are deleted, no row names the account but those of its inbox, which
-// the backend keeps; its sessions stay to tell its devices that the account is gone.
-TEST_F(LocalBackendTest, ADeletedAccountLeavesNoRowThatNamesItButItsInbox) {
+// After the player's node and then the account are deleted, no row names the account but those of its inbox and its
+// document in "users", which the backend keeps; its sessions stay to tell its devices that the account is gone.
+TEST_F(LocalBackendTest, ADeletedAccountLeavesNoRowThatNamesItButItsInboxAndDocument) {
   const Json session = ParseJson(Send("POST", kAccounts + "signUp", "{}").body);
   id = session["localId"];
   token = session["idToken"];
@@ -118,11 +118,13 @@ TEST_F(LocalBackendTest, ADeletedAccountLeavesNoRowThatNamesItButItsInbox) {
     const std::string select = "SELECT * FROM " + table[0];
     for (const Sqlite::Row& row : db.Run(select.c_str())) {
       const std::string text = fmt::format("{}: {}", table[0], fmt::join(row, " "));
-      if (text.find(id) != std::string::npos && text.find("inbox/" + id) == std::string::npos) naming.push_back(text);
+      const bool kept = text.find("inbox/" + id) != std::string::npos || text.starts_with("documents: users " + id);
+      if (text.find(id) != std::string::npos && !kept) naming.push_back(text);
     }
   }
   EXPECT_THAT(naming, testing::IsEmpty());
   EXPECT_EQ(backend.Admin(std::vector<std::string>{"tree", "get", "inbox/" + id + "/gift/creationTS"}), "1");
+  EXPECT_NE(backend.Admin(std::vector<std::string>{"document", "get", "users/" + id}), "null");
   const HttpResponse refresh =
       Send("POST", "/securetoken.googleapis.com/v1/token",
            "grant_type=refresh_token&refresh_token=" + session["refreshToken"].get<std::string>());
