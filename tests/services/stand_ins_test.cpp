@@ -244,6 +244,10 @@ TEST_F(StandInsTest, APushReportsJournalLinesFollowItsTagsAfterAStop) {
   }
   EXPECT_EQ(Journalled("push.add_tags"), 1);
   EXPECT_EQ(Journalled("push.add_trigger"), 1);
+
+  Desk().journal.Clear();
+  StandInPush after_clear;
+  EXPECT_EQ(Journalled("push.add_tags"), 0) << "a journal cleared since hears of no report again";
 }
 
 TEST_F(StandInsTest, TheSocialLogInWorksWithTheGameStoppedAndIsKept) {

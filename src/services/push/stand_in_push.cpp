@@ -54,14 +54,10 @@ Push::Tags TagsIn(const Json& json) {
 }  // namespace
 
 // A kill may have come between the state of the last report taken and its journal lines.
-StandInPush::StandInPush() : StandIn("push") {
-  const Json& last = Member(state_, "last");
-  const std::optional<std::string> report = AsText(Member(last, "report"));
-  if (report && Takes(*report)) Tell(*report, TagsIn(Member(last, "tags")), TagsIn(Member(last, "triggers")));
-}
+StandInPush::StandInPush() : StandIn("push") { TellLast(); }
 
 // The ids of the reports taken are kept with the tags, so that a kill between the two cannot count one twice, and with
-// them the last report's journal lines, which the next launch writes when a kill came before they were.
+// them the last report, until its journal lines are written.
 bool StandInPush::Send(const std::string& report, const Tags& tags, const Tags& triggers) {
   if (!Allowed()) return true;
   Json taken = Member(state_, "reports").is_array() ? Member(state_, "reports") : Json::array();
@@ -78,17 +74,28 @@ bool StandInPush::Send(const std::string& report, const Tags& tags, const Tags& 
     state_ = before;
     return false;
   }
-  if (Takes(report)) Tell(report, tags, triggers);
+  TellLast();
   return true;
 }
 
-void StandInPush::Tell(const std::string& report, const Tags& tags, const Tags& triggers) const {
-  std::vector<Journal::Entry> lines;
-  for (const auto& [key, value] : triggers) {
-    lines.push_back({.event = "add_trigger", .details = {{"key", key}, {"value", value}, {"report", report}}});
+// Once its lines are written the last report goes from the state, so that a journal cleared since does not hear of it
+// again at the next launch. A kill before that save leaves lines that the journal holds already; a journal that could
+// not be written gets them at the next launch.
+void StandInPush::TellLast() {
+  const Json last = Member(state_, "last");
+  const std::optional<std::string> report = AsText(Member(last, "report"));
+  if (!report) return;
+  if (Takes(*report)) {
+    std::vector<Journal::Entry> lines;
+    for (const auto& [key, value] : TagsIn(Member(last, "triggers"))) {
+      lines.push_back({.event = "add_trigger", .details = {{"key", key}, {"value", value}, {"report", *report}}});
+    }
+    const Tags tags = TagsIn(Member(last, "tags"));
+    if (!tags.empty()) lines.push_back({.event = "add_tags", .details = {{"tags", tags}, {"report", *report}}});
+    if (!Note(std::move(lines))) return;
   }
-  if (!tags.empty()) lines.push_back({.event = "add_tags", .details = {{"tags", tags}, {"report", report}}});
-  Note(std::move(lines));
+  state_.erase("last");
+  SaveState();
 }
 
 Push::Tags StandInPush::GetTags() const { return TagsIn(Member(state_, "tags")); }

@@ -28,8 +28,8 @@ class StandInPush final : public Push, private StandIn {
 
  private:
   Routine CR_Subscribe();
-  // Journals what the report `report` set.
-  void Tell(const std::string& report, const Tags& tags, const Tags& triggers) const;
+  // Journals what the last report taken set, unless the journal holds it already.
+  void TellLast();
   bool Allowed() const { return consent_given_ || !consent_required_; }
 
   bool consent_required_ = false;

@@ -16,7 +16,7 @@ void Journal::Write(std::string_view event, const Json& details) const {
   Write(std::vector<Entry>{{.event = std::string(event), .details = details}});
 }
 
-void Journal::Write(const std::vector<Entry>& entries) const {
+bool Journal::Write(const std::vector<Entry>& entries) const {
   std::string lines;
   for (const auto& [event, details] : entries) {
     const Json head = {{"time", EpochMilliseconds(DeviceClock().Now())}, {"event", event}};
@@ -30,12 +30,15 @@ void Journal::Write(const std::vector<Entry>& entries) const {
     }
     lines += line + '\n';
   }
-  if (lines.empty()) return;
+  if (lines.empty()) return true;
 
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file_, error);
   if (!error && size + lines.size() >= kMaxFileBytes) std::filesystem::rename(file_, OldFile(), error);
-  std::ofstream(file_, std::ios::app) << lines;
+  std::ofstream journal(file_, std::ios::app);
+  journal << lines;
+  journal.close();
+  return !journal.fail();
 }
 
 std::vector<Json> Journal::Read() const {

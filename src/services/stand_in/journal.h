@@ -20,12 +20,12 @@ class Journal {
 
   // `details` is an object, or null. It must hold no key, token or code.
   void Write(std::string_view event, const Json& details) const;
-  // The lines of one happening, in one append, which a kill leaves whole or not at all.
+  // The lines of one happening, in one append, which a kill leaves whole or not at all. False when it failed.
   struct Entry {
     std::string event;
     Json details;
   };
-  void Write(const std::vector<Entry>& entries) const;
+  bool Write(const std::vector<Entry>& entries) const;
   // Oldest first.
   std::vector<Json> Read() const;
   void Clear() const;

@@ -19,9 +19,9 @@ void StandIn::Note(std::string_view event, const Json& details) const {
   desk_->journal.Write(name_ + "." + std::string(event), details);
 }
 
-void StandIn::Note(std::vector<Journal::Entry> entries) const {
+bool StandIn::Note(std::vector<Journal::Entry> entries) const {
   for (Journal::Entry& entry : entries) entry.event = name_ + "." + entry.event;
-  desk_->journal.Write(entries);
+  return desk_->journal.Write(entries);
 }
 
 Task<std::string> StandIn::Decide(const Decision& decision, Sheet sheet) const {
