@@ -33,6 +33,8 @@ void Quota::Write(const std::function<void()>& work, bool bounded) {
           db_.Value("INSERT INTO usage VALUES (?1, ?2) ON CONFLICT DO UPDATE SET bytes = bytes + ?2 RETURNING bytes",
                     {user, std::to_string(bytes)})
               .value());
+      // A user who stores nothing has no row, nor one below nothing, as a deleted user's whose row went first.
+      if (now <= 0) db_.Run("DELETE FROM usage WHERE user = ?", {user});
       if (bounded && bytes > 0 && now > kMaxUserBytes) {
         throw ApiError(413, fmt::format("The user's storage is full: a user stores at most {} MiB, counting {} bytes "
                                         "for each value, node and document besides its path and value",

@@ -2,6 +2,8 @@
 
 #include "server/backend.h"
 
+#include <fmt/ranges.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/net/typed_fields.h"
@@ -90,6 +92,44 @@ TEST_F(LocalBackendTest, ADeletedUsersTokenOpensTheDatabasesOnlyWhereTokensOutli
     clock->Advance(1h);
     EXPECT_EQ(send("GET", node), 401) << outlive;
   }
+}
+
+// After the player's node and then the account are deleted, no row names the account but those of its inbox and its
+// document in "users", which the backend keeps; its sessions stay to tell its devices that the account is gone.
+TEST_F(LocalBackendTest, ADeletedAccountLeavesNoRowThatNamesItButItsInboxAndDocument) {
+  const Json session = ParseJson(Send("POST", kAccounts + "signUp", "{}").body);
+  id = session["localId"];
+  token = session["idToken"];
+  const std::string document = kDocuments.substr(4) + "/users/" + id;
+  ASSERT_EQ(
+      Send("POST", kDocuments + ":commit",
+           Json{{"writes", {{{"update", {{"name", document}, {"fields", {{"pushToken", {{"stringValue", "t"}}}}}}}}}}}
+               .dump())
+          .status,
+      200);
+  ASSERT_EQ(Send("PUT", "/" + id + ".json", R"({"status":{"gems":"90"}})").status, 200);
+  backend.Admin(std::vector<std::string>{"tree", "set", "inbox/" + id + "/gift", R"({"creationTS":1})"});
+  ASSERT_EQ(Send("DELETE", "/" + id + ".json").status, 200);
+  ASSERT_EQ(Send("POST", kAccounts + "delete", Json{{"idToken", token}}.dump()).status, 200);
+
+  Sqlite db(folder.Root() / "data/backend.sqlite");
+  std::vector<std::string> naming;
+  for (const Sqlite::Row& table : db.Run("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+    const std::string select = "SELECT * FROM " + table[0];
+    for (const Sqlite::Row& row : db.Run(select.c_str())) {
+      const std::string text = fmt::format("{}: {}", table[0], fmt::join(row, " "));
+      const bool kept = text.find("inbox/" + id) != std::string::npos || text.starts_with("documents: users " + id);
+      if (text.find(id) != std::string::npos && !kept) naming.push_back(text);
+    }
+  }
+  EXPECT_THAT(naming, testing::IsEmpty());
+  EXPECT_EQ(backend.Admin(std::vector<std::string>{"tree", "get", "inbox/" + id + "/gift/creationTS"}), "1");
+  EXPECT_NE(backend.Admin(std::vector<std::string>{"document", "get", "users/" + id}), "null");
+  const HttpResponse refresh =
+      Send("POST", "/securetoken.googleapis.com/v1/token",
+           "grant_type=refresh_token&refresh_token=" + session["refreshToken"].get<std::string>());
+  EXPECT_EQ(refresh.status, 400);
+  EXPECT_THAT(refresh.body, testing::HasSubstr("USER_NOT_FOUND"));
 }
 
 TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {

@@ -1,5 +1,6 @@
 #include "engine/async/time.h"
 #include "engine/platform/input.h"
+#include "engine/platform/platform.h"
 #include "services/ads/stand_in_ads.h"
 #include "services/analytics/stand_in_analytics.h"
 #include "services/attribution/stand_in_attribution.h"
@@ -221,6 +222,32 @@ TEST_F(StandInsTest, AReportThatComesAgainIsDropped) {
   EXPECT_EQ(StandInPush().GetTags(), (Push::Tags{{"gems", "100"}}));
   EXPECT_EQ(Journalled("push.add_tags"), 2);
   EXPECT_EQ(Journalled("push.add_trigger"), 1);
+}
+
+// A stop after the push service kept a report's tags and before its journal lines were written leaves both to the
+// next launch, which writes the lines, once: the journal and the tags tell of the same reports.
+TEST_F(StandInsTest, APushReportsJournalLinesFollowItsTagsAfterAStop) {
+  StandInPush push;
+  push.Initialize("app");
+  // The journal cannot be written, as if the process had stopped there.
+  const Path journal = Platform::Current().Folders().Journal();
+  Desk().journal.Clear();
+  ASSERT_TRUE(std::filesystem::create_directory(journal));
+  ASSERT_TRUE(push.Send("r7", {{"gems", "90"}}, {{"home_screen_visit", "true"}}));
+  std::filesystem::remove(journal);
+  EXPECT_EQ(Journalled("push.add_tags"), 0);
+
+  for (int launch = 0; launch < 2; ++launch) {
+    StandInPush next;
+    EXPECT_TRUE(next.Send("r7", {{"gems", "90"}}, {{"home_screen_visit", "true"}}));
+    EXPECT_EQ(next.GetTags(), (Push::Tags{{"gems", "90"}}));
+  }
+  EXPECT_EQ(Journalled("push.add_tags"), 1);
+  EXPECT_EQ(Journalled("push.add_trigger"), 1);
+
+  Desk().journal.Clear();
+  StandInPush after_clear;
+  EXPECT_EQ(Journalled("push.add_tags"), 0) << "a journal cleared since hears of no report again";
 }
 
 TEST_F(StandInsTest, TheSocialLogInWorksWithTheGameStoppedAndIsKept) {

@@ -1,5 +1,7 @@
 #include "support/books.h"
 
+#include <set>
+
 #include "core/app/app.h"
 #include "engine/assets/bundle.h"
 #include "home/catalogue/library_data.h"
@@ -21,9 +23,12 @@ void LoadCatalogue() {
   if (!App::Library()->Init()) throw DataError("The catalogue cannot be loaded");
 }
 
+// Once a process: a bundle mounted anew is another source, whose pictures and sounds every cache would load and keep
+// again.
 void MountBook(const std::string& key) {
+  static std::set<std::string> mounted;
   if (!App::Library()->Initialized()) LoadCatalogue();
-  if (!App::Library()->GetBook(key)->GetAssets().empty()) MountBundle("game/" + key);
+  if (!App::Library()->GetBook(key)->GetAssets().empty() && mounted.insert(key).second) MountBundle("game/" + key);
   App::SetBook(key);
 }
 

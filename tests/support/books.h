@@ -14,7 +14,7 @@ Path ServedBundles();
 void MountBundle(const std::string& name);
 // Mounts "game/library" and loads the catalogue from it.
 void LoadCatalogue();
-// Loads the catalogue if need be, mounts the book's bundle and makes it the current book.
+// Loads the catalogue if need be, mounts the book's bundle, once a process, and makes it the current book.
 void MountBook(const std::string& key = "highward_1");
 
 }  // namespace tidemates::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/assets/resources.h"
@@ -9,7 +10,8 @@
 namespace tidemates::test {
 
 // Mounts files, by name with extension, in front of all other resources: `MountFiles({{"ui/Row.xml", "<Object/>"}})`.
-inline void MountFiles(std::map<std::string, std::string> files) {
+// Gives their source, which `Resources::Unmount` takes away again.
+inline std::shared_ptr<const ResourceSource> MountFiles(std::map<std::string, std::string> files) {
   class MemorySource final : public ResourceSource {
    public:
     explicit MemorySource(std::map<std::string, std::string> files) : files_(std::move(files)) {
@@ -21,7 +23,9 @@ inline void MountFiles(std::map<std::string, std::string> files) {
 
     std::map<std::string, std::string> files_;
   };
-  Resources::Mount(std::make_shared<MemorySource>(std::move(files)));
+  auto source = std::make_shared<const MemorySource>(std::move(files));
+  Resources::Mount(source);
+  return source;
 }
 
 }  // namespace tidemates::test

@@ -13,6 +13,12 @@
 #include "tools/story/compiler.h"
 
 namespace tidemates::test {
+namespace {
+
+// The episodes that `ReplaceEpisode` put in front of their books' own.
+std::vector<std::shared_ptr<const ResourceSource>> replaced;
+
+}  // namespace
 
 void UseBook(const std::string& book) {
   if (!App::IsInitialized()) {
@@ -21,14 +27,15 @@ void UseBook(const std::string& book) {
     App::Startup();
     App::Game()->CheckForInitialValues();
   }
+  for (const auto& source : std::exchange(replaced, {})) Resources::Unmount(source.get());
   MountBook(book);
 }
 
 void ReplaceEpisode(int episode, const std::string& script) {
   const std::string node = EpisodeNode(App::BookIntId(), episode);
   const std::vector units{script::Compile(node, "== " + node + "\n" + script)};
-  MountFiles(
-      {{EpisodeProgramPath(App::Book(), App::BookIntId(), episode) + ".bytes", script::Link(units).Serialize()}});
+  replaced.push_back(MountFiles(
+      {{EpisodeProgramPath(App::Book(), App::BookIntId(), episode) + ".bytes", script::Link(units).Serialize()}}));
 }
 
 void OpenEpisode(int episode, const std::string& variant) {

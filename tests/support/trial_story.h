@@ -5,7 +5,7 @@
 
 namespace tidemates::test {
 
-// Starts the app if need be, and mounts the book as the current one.
+// Starts the app if need be, and mounts the book as the current one, without the episodes replaced before.
 void UseBook(const std::string& book);
 // Of the current book. `script` is what follows the header of the start node.
 void ReplaceEpisode(int episode, const std::string& script);

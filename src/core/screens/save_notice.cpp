@@ -5,8 +5,9 @@
 
 namespace tidemates {
 
-// Tells the player, once a launch, that the device refuses the game's saves (a full disk, as a rule): what she earns
-// meanwhile stays in the game and is written as soon as a save succeeds again.
+// Tells the player that the device refuses the game's saves (a full disk, as a rule): what she earns meanwhile stays
+// in the game and is written as soon as a save succeeds again. Once told, it waits for a save to go through before it
+// tells again.
 class SaveNotice final : public Component {
  public:
   static void Describe(Schema<SaveNotice>&) {}
@@ -18,12 +19,16 @@ class SaveNotice final : public Component {
   static constexpr float kRise = 160;
 
   void Update() override {
-    if (told_ || !FileCommit::Failing()) return;
-    told_ = true;
-    StartRoutine(CR_Tell());
+    if (!FileCommit::Failing()) {
+      told_ = false;
+    } else if (!told_ && !telling_) {
+      told_ = true;
+      StartRoutine(CR_Tell());
+    }
   }
 
   Routine CR_Tell() {
+    telling_ = true;
     const Ref<SceneObject> notice = InstantiateTemplate(kTemplate);
     KeepAcrossScenes(notice);
     const auto group = notice->GetComponent<CanvasGroup>();
@@ -35,9 +40,13 @@ class SaveNotice final : public Component {
     MoveYTo(card, rest + kRise, kEntry).WithEase(Ease::InBack).InRealTime();
     co_await FadeTo(group, 0.0f, kEntry).InRealTime();
     Destroy(notice);
+    telling_ = false;
   }
 
+  // Since the last save that went through.
   bool told_ = false;
+  // One card at a time.
+  bool telling_ = false;
 };
 
 REGISTER_COMPONENT(SaveNotice);

@@ -2,6 +2,7 @@
 #include "core/app/app.h"
 #include "core/state/game.h"
 #include "core/util/util.h"
+#include "engine/base/files.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
@@ -67,6 +68,8 @@ void DeleteLocalData(const Action& before_commit) {
   Prefs::DeleteAll();
   if (before_commit) Attempt(before_commit);
   if (!Prefs::Flush()) return;
+  // The commit records would still hold what the commits before the wipe named and reported, such as the account.
+  FileCommit::FlushAndForget();
   // Only empty folders are left of them.
   for (const Path& folder : folders) Attempt([&] { std::filesystem::remove_all(folder); });
 }

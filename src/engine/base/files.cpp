@@ -486,13 +486,18 @@ void Settle(Held& held) {
 // nor reports of a commit that is lost. The renames' folders are synced by the next commit. False when the files are
 // not all in place.
 bool Commit(Held& held, const std::map<Path, Change>& changes) {
+  // What the outright reports among those that the commit was to hold tell of stays true: they leave at once.
+  const auto unwritten = [] {
+    Outbox::Unwritten();
+    return false;
+  };
   if (held.standing) {
     if (held.sealed) {
-      if (!DropEarlierRecord(held)) return false;
+      if (!DropEarlierRecord(held)) return unwritten();
       held.sealed = false;
       Outbox::Committed();
     }
-    if (!Apply(held, *held.standing, Folders::Later)) return false;
+    if (!Apply(held, *held.standing, Folders::Later)) return unwritten();
     held.standing.reset();
   }
   if (changes.empty() && !Outbox::Changed()) return true;
@@ -519,7 +524,7 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
       Log::Error("Could not write {}: {}", target.string(), std::strerror(errno));
       Discard(next);
       undo();
-      return false;
+      return unwritten();
     }
     record.replace.push_back(target);
     batch.AddFolder(FolderOf(target));
@@ -531,13 +536,13 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
       // The latest record stands as it was, with what it kept of the outbox.
       Log::Error("Could not write the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
       undo();
-      return false;
+      return unwritten();
     case Written::Perhaps:
       // A launch may find this record or the one before: the new files wait for either, and go once a later record
       // is on disk.
       Log::Error("Could not sync the record of a commit of {} files: {}", changes.size(), std::strerror(errno));
       std::ranges::move(new_files(), std::back_inserter(held.strays));
-      return false;
+      return unwritten();
     case Written::Yes:
       break;
   }
@@ -547,7 +552,7 @@ bool Commit(Held& held, const std::map<Path, Change>& changes) {
   held.standing = std::move(record);
   if (!DropEarlierRecord(held)) {
     held.sealed = true;
-    return false;
+    return unwritten();
   }
   Outbox::Committed();
   if (!Apply(held, *held.standing, Folders::Later)) return false;
@@ -696,12 +701,33 @@ bool FileCommit::Flush() {
   return false;
 }
 
+bool FileCommit::FlushAndForget() {
+  Held& held = TheHeld();
+  if (!Flush()) return false;
+  if (!held.holding) return true;
+  // Over each of the two in turn, the latest last: the folders of its renames are synced before the first, which
+  // takes the place of the record that would put those files there again.
+  for (int record = 0; record < 2; ++record) {
+    SyncBatch batch;
+    for (const Path& folder : held.unsynced) batch.AddFolder(folder);
+    Record rest{.id = NextCommitId(held), .outbox = Outbox::Kept()};
+    if (WriteRecord(held, rest, batch) != Written::Yes) {
+      Log::Error("Could not write a record over the earlier commits: {}", std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
 bool FileCommit::Failing() { return TheHeld().failing; }
 
 void FileCommit::EndFrame() {
   if (Held& held = TheHeld();
       held.retry_in == 0 || --held.retry_in == 0 || (held.changes.empty() && !held.standing && !Outbox::Changed())) {
     Flush();
+  } else {
+    // The frame's commit waits for the next try, on a disk that refused the last.
+    Outbox::Unwritten();
   }
 }
 

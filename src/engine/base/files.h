@@ -34,7 +34,8 @@ enum class FileAccess { Everyone, OwnerOnly };
 //
 // Once `Hold` is called, `Write` and `Remove` keep their change in memory until `Flush`, which the frame loop calls
 // when a frame ends, so what one frame changes is one commit. `Read` and `Exists` see the held changes. A commit that
-// fails changes nothing on disk; its changes stay held, and join the next commit. Only when a file cannot be put in
+// fails changes nothing on disk; its changes stay held, and join the next commit, but its outright reports, and those
+// of the frames that wait for the next try, leave at once (`Outbox::Unwritten`). Only when a file cannot be put in
 // place after the record is on disk does the commit stand there: a kill leaves it to the next launch, which finishes
 // it, or else keeps it standing and reads it, and the next commit finishes it first. It stands too while a record of an
 // earlier version cannot be removed, which a launch would take before it: its files and reports go no further until a
@@ -55,6 +56,10 @@ class FileCommit {
 
   // Commits what is held. False, and logged, when it could not: then the changes stay held.
   static bool Flush();
+  // Commits what is held, then writes a record of no files, with what the outbox keeps, over each of the two, so
+  // that no record on disk holds what an earlier commit named or reported: for a wipe of the player's data. False,
+  // and logged, when one could not be written.
+  static bool FlushAndForget();
   // The frame loop's flush. After a failure, a frame that changed nothing new tries again only every `kRetryFrames`.
   static void EndFrame();
   static constexpr int kRetryFrames = 30;

@@ -52,6 +52,7 @@ Json ToJson(const std::vector<Report>& reports, Json json = Json::array()) {
   for (const Report& report : reports) {
     Json entry = {{"id", report.id}, {"service", report.service}, {"body", report.body}};
     if (!report.awaits.empty()) entry["awaits"] = report.awaits;
+    if (report.outright) entry["outright"] = true;
     json.push_back(std::move(entry));
   }
   return json;
@@ -93,13 +94,26 @@ void Outbox::Serve(const std::string& service, Taker take) {
   HandOverKept(box);
 }
 
-std::string Outbox::Post(std::string service, Json body, std::string awaits) {
+namespace {
+
+std::string PostReport(Report report) {
   Box& box = TheBox();
   MakeRoom(box);
-  std::string id = ToHex(Random::SecureBytes(12));
-  box.fresh.push_back({.id = id, .service = std::move(service), .body = std::move(body), .awaits = std::move(awaits)});
-  if (!box.holding) Committed();
+  report.id = ToHex(Random::SecureBytes(12));
+  std::string id = report.id;
+  box.fresh.push_back(std::move(report));
+  if (!box.holding) Outbox::Committed();
   return id;
+}
+
+}  // namespace
+
+std::string Outbox::Post(std::string service, Json body, std::string awaits) {
+  return PostReport({.service = std::move(service), .body = std::move(body), .awaits = std::move(awaits)});
+}
+
+std::string Outbox::PostOutright(std::string service, Json body) {
+  return PostReport({.service = std::move(service), .body = std::move(body), .outright = true});
 }
 
 void Outbox::Gather(const std::string& service, const std::function<void(Json& body)>& add) {
@@ -178,6 +192,16 @@ void Outbox::Committed() {
   HandOverKept(box);
 }
 
+void Outbox::Unwritten() {
+  Box& box = TheBox();
+  for (std::vector<Report>* reports : {&box.sealed, &box.fresh}) {
+    std::vector<Report> waiting = std::exchange(*reports, {});
+    for (Report& report : waiting) {
+      if (!report.outright || !HandOver(box, report)) reports->push_back(std::move(report));
+    }
+  }
+}
+
 void Outbox::Restore(const Json& reports) {
   Box& box = TheBox();
   box.holding = true;
@@ -192,7 +216,8 @@ void Outbox::Restore(const Json& reports) {
     box.kept.push_back({.id = *id,
                         .service = *service,
                         .body = Member(entry, "body"),
-                        .awaits = AsText(Member(entry, "awaits")).value_or("")});
+                        .awaits = AsText(Member(entry, "awaits")).value_or(""),
+                        .outright = Member(entry, "outright") == true});
   }
   HandOverKept(box);
 }

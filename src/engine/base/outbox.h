@@ -21,6 +21,9 @@ struct Report {
   Json body;
   // Empty, or what has to be known before it may leave, such as an entry that the backend has to hold first.
   std::string awaits;
+  // It tells of what happened outside the device, such as an ad that was shown, which no kill undoes: when the commit
+  // that is to hold it cannot be written, it leaves at once.
+  bool outright = false;
 };
 
 class Outbox {
@@ -32,6 +35,8 @@ class Outbox {
   static void Serve(const std::string& service, Taker take);
   // Joins the frame's commit. Gives the report's id.
   static std::string Post(std::string service, Json body, std::string awaits = {});
+  // The same for an outright report (`Report::outright`).
+  static std::string PostOutright(std::string service, Json body);
   // Adds to the one report of `service` that joins the frame's commit, made empty (an object) by the first call: what
   // one action tells a service in many calls leaves as one report, after the frame's other reports.
   static void Gather(const std::string& service, const std::function<void(Json& body)>& add);
@@ -53,6 +58,10 @@ class Outbox {
   static bool Changed();
   // The commit that holds `ForRecord()` is on disk: hands over what may go.
   static void Committed();
+  // The commit that was to hold the reports posted since the last one cannot be written, or not yet: hands over the
+  // outright ones among them at once. Those taken leave the outbox; a record on disk that holds one all the same hands
+  // it over again at a launch, and its service drops that copy by its id.
+  static void Unwritten();
   // What a record that a launch found holds.
   static void Restore(const Json& reports);
 };

@@ -119,12 +119,15 @@ bool Take(const Report& report) {
 void Post(EventData& data) {
   const std::size_t destinations = Address(data);
   if (destinations == 0) return;
-  Outbox::Post(kService,
-               {{"name", data.name},
-                {"parameters", data.parameters},
-                {"target", static_cast<int>(data.target)},
-                {"destinations", destinations}},
-               data.awaits);
+  Json body = {{"name", data.name},
+               {"parameters", data.parameters},
+               {"target", static_cast<int>(data.target)},
+               {"destinations", destinations}};
+  if (data.outright) {
+    Outbox::PostOutright(kService, std::move(body));
+  } else {
+    Outbox::Post(kService, std::move(body), data.awaits);
+  }
 }
 
 // The landmark joins the commit of the action that reached it, which saves the game, rather than one of its own: a
@@ -165,13 +168,25 @@ void CleanInstance() {
   State().AnalyticsTargets.clear();
 }
 
-void ProcessEvent(std::string_view name, Json parameters, Target target) {
-  if (name.empty() || !parameters.is_object()) {
+namespace {
+
+void Process(EventData data) {
+  if (data.name.empty() || !data.parameters.is_object()) {
     Warn("event not valid, null or empty or params null");
     return;
   }
-  AddCommonParams(parameters);
-  SendEvent({std::string(name), std::move(parameters), target});
+  AddCommonParams(data.parameters);
+  SendEvent(std::move(data));
+}
+
+}  // namespace
+
+void ProcessEvent(std::string_view name, Json parameters, Target target) {
+  Process({.name = std::string(name), .parameters = std::move(parameters), .target = target});
+}
+
+void ProcessOutrightEvent(std::string_view name, Json parameters) {
+  Process({.name = std::string(name), .parameters = std::move(parameters), .outright = true});
 }
 
 void AddCommonParams(Json& parameters) {

@@ -59,6 +59,8 @@ struct EventData {
   Target target = Target::All;
   // Empty, or what the event waits for in the outbox (engine/base/outbox.h) before it may leave.
   std::string awaits;
+  // Whether it is an outright report there, true whatever becomes of the frame's commit, as an ad's.
+  bool outright = false;
 };
 
 // The funnel.
@@ -70,6 +72,9 @@ void AddTarget(std::unique_ptr<KestrelleAnalytics::IAnalyticsTarget> target);
 void CleanInstance();
 
 void ProcessEvent(std::string_view name, Json parameters = Json::object(), Target target = Target::All);
+// Of what happened outside the device, such as an ad that was shown: it leaves even if the frame's commit cannot be
+// written.
+void ProcessOutrightEvent(std::string_view name, Json parameters);
 // A key that is already there keeps its value.
 void AddCommonParams(Json& parameters);
 void SendEvent(EventData data);

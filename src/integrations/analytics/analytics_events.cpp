@@ -223,17 +223,18 @@ void Send_ChangeOutfit(Text before, Text after) {
 
 // Ads.
 
+// An ad that was shown stays shown, whatever becomes of its reward.
 void Send_AdImpression(Text format, Text network, Text placement, double revenue) {
-  ProcessEvent("ad_impression", AdParameters(format, network, placement, revenue));
+  ProcessOutrightEvent("ad_impression", AdParameters(format, network, placement, revenue));
 }
 void Send_AdView(Text type, Text placement, Text state, Text network) {
-  ProcessEvent("ad_view", {{"ad_type", type},
-                           {"ad_name", placement},
-                           {"ad_state", state},
-                           {"ad_network", network.empty() ? "unknown" : network}});
+  ProcessOutrightEvent("ad_view", {{"ad_type", type},
+                                   {"ad_name", placement},
+                                   {"ad_state", state},
+                                   {"ad_network", network.empty() ? "unknown" : network}});
 }
 void Send_AdInterstitialPaid(Text network, Text placement, double revenue) {
-  ProcessEvent("ad_interstitial_paid", AdParameters("Interstitial", network, placement, revenue));
+  ProcessOutrightEvent("ad_interstitial_paid", AdParameters("Interstitial", network, placement, revenue));
 }
 
 // Downloads.

@@ -62,16 +62,16 @@ void Send(const std::string& name, const Values& values, const Action& send_twin
 }
 
 // The revenue of an ad that was shown is true whatever becomes of its reward: it leaves from the commit of the frame
-// in which the ad network paid it, not from the reward's.
+// in which the ad network paid it, not from the reward's, and at once when that commit cannot be written.
 auto RevenueForwarder(const char* event_name) {
   return [event_name](const std::string& network, int mediation_network, double revenue, const std::string& currency,
                       const std::string& ad_unit) {
     Log::Info("--- {} {} {} {} {} {} ---", event_name, network, mediation_network, revenue, currency, ad_unit);
-    Outbox::Post(kService, {{"network", network},
-                            {"mediation_network", mediation_network},
-                            {"currency", currency},
-                            {"revenue", revenue},
-                            {"values", Values{{"ad_unit", ad_unit}}}});
+    Outbox::PostOutright(kService, {{"network", network},
+                                    {"mediation_network", mediation_network},
+                                    {"currency", currency},
+                                    {"revenue", revenue},
+                                    {"values", Values{{"ad_unit", ad_unit}}}});
   };
 }
 

@@ -43,7 +43,21 @@ void StandInPush::AddTags(const Tags& tags) {
   SaveState();
 }
 
-// The ids of the reports taken are kept with the tags, so that a kill between the two cannot count one twice.
+namespace {
+
+Push::Tags TagsIn(const Json& json) {
+  Push::Tags tags;
+  for (const auto& [key, value] : json.items()) tags[key] = AsText(value).value_or("");
+  return tags;
+}
+
+}  // namespace
+
+// A kill may have come between the state of the last report taken and its journal lines.
+StandInPush::StandInPush() : StandIn("push") { TellLast(); }
+
+// The ids of the reports taken are kept with the tags, so that a kill between the two cannot count one twice, and with
+// them the last report, until its journal lines are written.
 bool StandInPush::Send(const std::string& report, const Tags& tags, const Tags& triggers) {
   if (!Allowed()) return true;
   Json taken = Member(state_, "reports").is_array() ? Member(state_, "reports") : Json::array();
@@ -55,20 +69,36 @@ bool StandInPush::Send(const std::string& report, const Tags& tags, const Tags& 
   if (taken.size() > kReportsKept) taken.erase(taken.begin());
   state_["tags"] = after;
   state_["reports"] = std::move(taken);
+  state_["last"] = {{"report", report}, {"tags", tags}, {"triggers", triggers}};
   if (!SaveState()) {
     state_ = before;
     return false;
   }
-  for (const auto& [key, value] : triggers) Note("add_trigger", {{"key", key}, {"value", value}, {"report", report}});
-  if (!tags.empty()) Note("add_tags", {{"tags", tags}, {"report", report}});
+  TellLast();
   return true;
 }
 
-Push::Tags StandInPush::GetTags() const {
-  Tags tags;
-  for (const auto& [key, value] : Member(state_, "tags").items()) tags[key] = AsText(value).value_or("");
-  return tags;
+// Once its lines are written the last report goes from the state, so that a journal cleared since does not hear of it
+// again at the next launch. A kill before that save leaves lines that the journal holds already; a journal that could
+// not be written gets them at the next launch.
+void StandInPush::TellLast() {
+  const Json last = Member(state_, "last");
+  const std::optional<std::string> report = AsText(Member(last, "report"));
+  if (!report) return;
+  if (Takes(*report)) {
+    std::vector<Journal::Entry> lines;
+    for (const auto& [key, value] : TagsIn(Member(last, "triggers"))) {
+      lines.push_back({.event = "add_trigger", .details = {{"key", key}, {"value", value}, {"report", *report}}});
+    }
+    const Tags tags = TagsIn(Member(last, "tags"));
+    if (!tags.empty()) lines.push_back({.event = "add_tags", .details = {{"tags", tags}, {"report", *report}}});
+    if (!Note(std::move(lines))) return;
+  }
+  state_.erase("last");
+  SaveState();
 }
+
+Push::Tags StandInPush::GetTags() const { return TagsIn(Member(state_, "tags")); }
 
 // A late token is announced only while it is still empty, which leaves the game to poll for it.
 Routine StandInPush::CR_Subscribe() {

@@ -12,7 +12,7 @@ class StandInPush final : public Push, private StandIn {
   // The ids of the last reports taken, which are dropped when they come again.
   static constexpr std::size_t kReportsKept = 200;
 
-  StandInPush() : StandIn("push") {}
+  StandInPush();
 
   void SetVerboseLogging(bool verbose) override { Note("set_verbose_logging", {{"value", verbose}}); }
   void SetConsentRequired(bool required) override;
@@ -28,6 +28,8 @@ class StandInPush final : public Push, private StandIn {
 
  private:
   Routine CR_Subscribe();
+  // Journals what the last report taken set, unless the journal holds it already.
+  void TellLast();
   bool Allowed() const { return consent_given_ || !consent_required_; }
 
   bool consent_required_ = false;

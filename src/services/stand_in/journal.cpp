@@ -13,20 +13,32 @@ constexpr size_t kMaxLineBytes = 16 << 10;
 }  // namespace
 
 void Journal::Write(std::string_view event, const Json& details) const {
-  const Json head = {{"time", EpochMilliseconds(DeviceClock().Now())}, {"event", event}};
-  Json entry = head;
-  if (details.is_object()) entry.update(details);
-  std::string line = DumpJson(entry);
-  if (line.size() > kMaxLineBytes) {
-    entry = head;
-    entry["truncated"] = line.substr(0, kMaxLineBytes / 8);
-    line = DumpJson(entry);
+  Write(std::vector<Entry>{{.event = std::string(event), .details = details}});
+}
+
+bool Journal::Write(const std::vector<Entry>& entries) const {
+  std::string lines;
+  for (const auto& [event, details] : entries) {
+    const Json head = {{"time", EpochMilliseconds(DeviceClock().Now())}, {"event", event}};
+    Json entry = head;
+    if (details.is_object()) entry.update(details);
+    std::string line = DumpJson(entry);
+    if (line.size() > kMaxLineBytes) {
+      entry = head;
+      entry["truncated"] = line.substr(0, kMaxLineBytes / 8);
+      line = DumpJson(entry);
+    }
+    lines += line + '\n';
   }
+  if (lines.empty()) return true;
 
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file_, error);
-  if (!error && size + line.size() >= kMaxFileBytes) std::filesystem::rename(file_, OldFile(), error);
-  std::ofstream(file_, std::ios::app) << line << '\n';
+  if (!error && size + lines.size() >= kMaxFileBytes) std::filesystem::rename(file_, OldFile(), error);
+  std::ofstream journal(file_, std::ios::app);
+  journal << lines;
+  journal.close();
+  return !journal.fail();
 }
 
 std::vector<Json> Journal::Read() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,12 @@ class Journal {
 
   // `details` is an object, or null. It must hold no key, token or code.
   void Write(std::string_view event, const Json& details) const;
+  // The lines of one happening, in one append, which a kill leaves whole or not at all. False when it failed.
+  struct Entry {
+    std::string event;
+    Json details;
+  };
+  bool Write(const std::vector<Entry>& entries) const;
   // Oldest first.
   std::vector<Json> Read() const;
   void Clear() const;

@@ -19,6 +19,11 @@ void StandIn::Note(std::string_view event, const Json& details) const {
   desk_->journal.Write(name_ + "." + std::string(event), details);
 }
 
+bool StandIn::Note(std::vector<Journal::Entry> entries) const {
+  for (Journal::Entry& entry : entries) entry.event = name_ + "." + entry.event;
+  return desk_->journal.Write(entries);
+}
+
 Task<std::string> StandIn::Decide(const Decision& decision, Sheet sheet) const {
   co_await NextFrame();
   const std::string outcome = OutcomeOf(decision);

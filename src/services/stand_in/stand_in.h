@@ -39,6 +39,8 @@ class StandIn {
   explicit StandIn(std::string name);
 
   void Note(std::string_view event, const Json& details = nullptr) const;
+  // Several entries that a kill leaves all or none of; each event is headed by the stand-in's name.
+  bool Note(std::vector<Journal::Entry> entries) const;
   std::string OutcomeOf(const Decision& decision) const { return desk_->outcomes.Get(decision); }
   // The outcome that was set or, when that is `kAsk`, the one that the player picks on `sheet`. Takes a frame at least.
   Task<std::string> Decide(const Decision& decision, Sheet sheet) const;

@@ -343,6 +343,27 @@ TEST_F(FileCommitTest, AReportLeavesOnceItsCommitIsOnDiskAndNeverBefore) {
   EXPECT_EQ(Launch(), kAfter);
 }
 
+// An outright report tells of what no kill undoes, such as an ad that was shown: when its commit fails, or waits for
+// its next try, it leaves at once, and once, while the commit's other reports wait for the commit.
+TEST_F(FileCommitTest, AnOutrightReportLeavesAtOnceWhenItsCommitCannotBeWritten) {
+  std::vector<std::string> taken;
+  Outbox::Serve("service", [&](const Report& report) { return taken.push_back(report.id), true; });
+  SetWriteHook([](WriteStep step, const Path&, std::size_t) { return step != WriteStep::Record; });
+  Act();
+  const std::string reward = Outbox::Post("service", {{"gems", 90}});
+  const std::string shown = Outbox::PostOutright("service", {{"ad", 1}});
+  FileCommit::EndFrame();
+  EXPECT_THAT(taken, ElementsAre(shown));
+  const std::string paid = Outbox::PostOutright("service", {{"ad", 2}});
+  FileCommit::EndFrame();
+  EXPECT_THAT(taken, ElementsAre(shown, paid)) << "the next try is frames away";
+  SetWriteHook({});
+  for (int frame = 0; frame < FileCommit::kRetryFrames; ++frame) FileCommit::EndFrame();
+  EXPECT_THAT(taken, ElementsAre(shown, paid, reward));
+  EXPECT_EQ(Launch(), kAfter);
+  EXPECT_THAT(taken, ElementsAre(shown, paid, reward));
+}
+
 // The service stands outside the process: what it took is written at once to a file of its own.
 TEST_F(FileCommitTest, AKillAtAnyStepSendsTheReportOfACommitThatStandsAndOnlyThen) {
   const Path service = folder_.Root() / "taken";

@@ -83,6 +83,37 @@ TEST_F(AccountDeletionTest, ALaunchThatFindsTheMarkCarriesTheDeletionOnAndDoesNo
   EXPECT_EQ(AnalyticsEvents("user_reset").size(), 1);
 }
 
+// Of the files of this device, those that name `text`. The backend's database and the journal of the stand-ins stand
+// for what lies outside the device.
+std::vector<std::string> FilesNaming(const std::string& text) {
+  const DataFolder& folders = Platform::Current().Folders();
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folders.root)) {
+    const Path& path = entry.path();
+    if (!entry.is_regular_file() || path.string().starts_with(folders.Backend().string()) ||
+        path.filename() == folders.Journal().filename()) {
+      continue;
+    }
+    if (ReadFile(path).value_or("").find(text) != std::string::npos) found.push_back(path.string());
+  }
+  return found;
+}
+
+// A deletion that ran through, here carried on by a launch, leaves no file on the device that names the account, not
+// even a report that was delivered before the wipe; the backend keeps the user's document, for the operators.
+TEST_F(AccountDeletionTest, ADeletionThatRanThroughLeavesNoTraceOfTheAccount) {
+  const std::string user = FirebaseManager::PlayerId();
+  FirebaseManager::UpdatePushToken("token");
+  WriteAndWait(1);
+  ASSERT_NE(Admin({"document", "get", "users/" + user}), "null");
+  ASSERT_TRUE(AccountDeletion::Begin(user));
+  Launch();
+  ASSERT_TRUE(Platform::Current().QuitRequested());
+  EXPECT_EQ(AnalyticsEvents("user_reset").size(), 1);
+  EXPECT_THAT(FilesNaming(user), testing::IsEmpty());
+  EXPECT_NE(Admin({"document", "get", "users/" + user}), "null");
+}
+
 // The mark reaches its commit's record but cannot be put in place, so its commit stands: the deletion is said not to
 // start, and no later commit or launch leaves the mark for the next process.
 TEST_F(AccountDeletionTest, AMarkThatCouldNotBePutInPlaceStartsNoDeletionLater) {

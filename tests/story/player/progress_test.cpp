@@ -1,7 +1,9 @@
 // Choices, the autosave that they write, and the episode's end.
 #include "core/app/signals.h"
 #include "core/popups/popup_manager.h"
+#include "engine/assets/resources.h"
 #include "engine/base/strings.h"
+#include "home/catalogue/book_paths.h"
 #include "home/catalogue/library_data.h"
 #include "online/downloads/resources_ex.h"
 #include "story/player/narrative_dialog_group.h"
@@ -179,6 +181,17 @@ TEST_F(ProgressTest, TheEndMovesProgressOnceUnlessEvictedOrInQaMode) {
   EXPECT_EQ(play("@exit\nNever", false), 3);
   EXPECT_EQ(last_line, "Start");
   EXPECT_EQ(completions, 2);
+}
+
+// The book opened again, as for each trial of an episode, keeps the bundle that it mounted, whose pictures the caches
+// hold already, and drops the episode that a script replaced.
+TEST_F(StoryTest, TheBookOpenedAgainKeepsItsBundleAndDropsAReplacedEpisode) {
+  const std::string program = EpisodeProgramPath(App::Book(), App::BookIntId(), 2);
+  const std::string own = Resources::Require(program, ResourceKind::Bytes).Identity();
+  Open("Amy: Replaced");
+  EXPECT_NE(Resources::Require(program, ResourceKind::Bytes).Identity(), own);
+  test::UseBook(kBook);
+  EXPECT_EQ(Resources::Require(program, ResourceKind::Bytes).Identity(), own);
 }
 
 }  // namespace
