@@ -30,7 +30,7 @@ void PopupChestInfo::Show(const std::string& book_key, Action on_close) {
   popup->onClose_ = std::move(on_close);
   popup->textTX_->SetText(GoalText(book_key));
 
-  const int span = PopupChest::EpisodesPerChest();
+  const int span = PopupChest::kEpisodesPerChest;
   const int level = PopupChest::GetBookLastPlayedLevel(book_key);
   const int minimum = App::Game()->GetEndOfChapterClaimed(book_key) * span;
   popup->slider_->Object()->SetActive(minimum < level);
