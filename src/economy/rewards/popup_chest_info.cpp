@@ -18,6 +18,7 @@ void PopupChestInfo::Describe(Schema<PopupChestInfo>& schema) {
   schema.Base<Popup>();
   schema.Field("textTX", &PopupChestInfo::textTX_).Required();
   schema.Field("slider", &PopupChestInfo::slider_).Required();
+  schema.Field("countTX", &PopupChestInfo::countTX_);
 }
 
 std::string PopupChestInfo::GoalText(std::string_view book_key) {
@@ -36,6 +37,7 @@ void PopupChestInfo::Show(const std::string& book_key, Action on_close) {
   popup->slider_->Object()->SetActive(minimum < level);
   popup->slider_->SetMaxValue(span);
   popup->slider_->SetValue(static_cast<float>((level - 1) % span));
+  if (popup->countTX_) popup->countTX_->SetText(fmt::format("{} / {}", (level - 1) % span, span));
 
   const LibraryData::Book* book = App::Library() ? App::Library()->GetBook(book_key) : nullptr;
   Log::Info("PopupChestInfo. Book:{}. Playing Episode {} of {}. MinLevel {} Progress {} of {}", book_key, level,

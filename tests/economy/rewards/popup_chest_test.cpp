@@ -48,8 +48,9 @@ TEST_F(ChestTest, TheInfoShowsProgressOnlyPastTheLastChest) {
   SetProgress(25, 1);
   PopupChestInfo::Show(kBook, {});
   game.Wait(1s);
-  EXPECT_TRUE(IsVisible("Play 40 episodes"));
+  EXPECT_TRUE(IsVisible("At 40 episodes played"));
   EXPECT_EQ(PopupManager::Instance()->FrontPopup()->Object()->GetComponentInChildren<Slider>()->Value(), 4);
+  EXPECT_TRUE(IsVisible("4 / 20"));
   game.Tap("@Ok");
   game.Wait(1s);
 
@@ -66,7 +67,7 @@ TEST_F(ChestTest, TheBannerHidesOnlyWhileItsBookEndsBeforeTheNextChest) {
   EXPECT_FALSE(banner->Object()->ActiveSelf());
   banner->SetBook(kBook);
   game.Step();
-  EXPECT_TRUE(IsVisible("Play 20 episodes"));
+  EXPECT_TRUE(IsVisible("At 20 episodes played"));
 }
 
 // A chest every 20 episodes, whatever an older configuration says; the banner opens one that is waiting.
@@ -77,7 +78,7 @@ TEST_F(ChestTest, TheTwentiethEpisodeEarnsAChestThatTheBannerOpens) {
   SetProgress(20, 0);
   banner->SetBook(kBook);
   game.Step();
-  EXPECT_TRUE(IsVisible("Play 20 episodes"));
+  EXPECT_TRUE(IsVisible("At 20 episodes played"));
   EXPECT_FALSE(PopupChest::HasPendingToClaim(kBook));
 
   SetProgress(21, 0);
