@@ -104,8 +104,8 @@ void ClosetOptionButton::OptionBuyed() {
   cost_->SetActive(false);
 }
 
-void ClosetOptionButton::OnItemUnlock(const std::string& season, const std::string& item_key) {
-  if (season != App::Book() || item_key != Game::ClosetItem_GetDotKey(optionSection_, id_)) return;
+void ClosetOptionButton::OnItemUnlock(const std::string& item_key) {
+  if (item_key != Game::ClosetItem_GetDotKey(optionSection_, id_)) return;
   ShowNewMark(true);
   ShowLock(false);
   Closet::OnUnlock.Unsubscribe(this);

@@ -37,7 +37,7 @@ class ClosetOptionButton : public Component {
   // Whether the price has changed. Only a drop to nothing shows.
   bool SyncPrice(const ClosetShop& shop);
   void OptionBuyed();
-  void OnItemUnlock(const std::string& season, const std::string& item_key);
+  void OnItemUnlock(const std::string& item_key);
 
  private:
   void ShowLock(bool locked);

@@ -174,7 +174,7 @@ void Unlock(ClosetSection section, const std::string& item_key, const std::strin
     return;
   }
   UnlockedAdd(season, *item);
-  OnUnlock.Raise(season, item_key);
+  if (season == App::Book()) OnUnlock.Raise(item_key);
 }
 
 bool UnlockClosetItem(const GameItem& game_item) {

@@ -28,8 +28,8 @@ struct LockBySection {
 using Prices = std::map<std::string, int>;
 using ItemSections = std::map<std::string, ClosetSection>;
 
-// With the season and the item key, when a reward releases an item of any book.
-inline Event<const std::string&, const std::string&> OnUnlock;
+// With the item key, when a reward releases an item of the current book.
+inline Event<const std::string&> OnUnlock;
 inline Event<> OnCurrentUnlockChange;
 inline Event<const std::string&> OnNewItemSeen;
 
