@@ -114,14 +114,13 @@ void RunnerLibrary::RequestContent(const PendingDownloadInfo& event) {
       pending_.reset();
       return App::ShowLoading(false);
     }
+    downloadDescription_ = "Storyline";
     DownloadPendingBook();
   });
 }
 
 void RunnerLibrary::DownloadPendingBook() {
   if (!DownloadManager::Instance()) return ReportMissingDownloader();
-  // A book's content, also when the preview asks for it: the bar and the reports say so rather than "Library".
-  downloadDescription_ = "Storyline";
   App::InternetPopup()->SetEnforceRequirement(true);
   DownloadManager::Instance()->Open(this, true);
 }
