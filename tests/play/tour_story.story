@@ -1,5 +1,6 @@
 @scene PARTYWEAR lounge_night
 Amy_flirty: One dance before the vote? I promise to tread lightly.
+@quest romance
 @choice Prices
 - Sweep her onto the terrace. @pay A
 - Ask what she really thinks of Dorian. @pay E

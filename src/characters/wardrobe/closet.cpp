@@ -71,6 +71,23 @@ ClosetSection RewardSection(GameItemType type) {
   return ClosetSection::unknown;
 }
 
+// A reward may release an item of a book that is not being read, whose table is then built at once.
+void BuildLocked(const std::string& season) {
+  const auto [entry, is_new] = locked.try_emplace(season);
+  if (!is_new) return;
+  auto& [book, table] = *entry;
+  if (const auto info = App::Library()->GetBookInfo(book)) {
+    for (const auto& [key, name] : info->closetQuestLock) {
+      if (const auto section = ParseClosetSection(name, Case::Ignore)) {
+        table.push_back({key, *section});
+      } else {
+        Log::Error("Enum Parse, probable error, key: {}, error: '{}' is no closet section", key, name);
+      }
+    }
+  }
+  Log::Info("<b>{}</b> Quest Locked Items", table.size());
+}
+
 bool UnlockRandom(GameItemType type, ClosetSection section, const std::string& season) {
   const std::string prefix = EnumName(section) + '.';
   std::vector<std::string> candidates;
@@ -121,21 +138,7 @@ void CacheNewItems(const BookInfo& info) {
 
 }  // namespace
 
-void InitLocked() {
-  const auto [entry, is_new] = locked.try_emplace(App::Book());
-  if (!is_new) return;
-  auto& [book, table] = *entry;
-  if (const auto info = App::Library()->GetBookInfo(book)) {
-    for (const auto& [key, name] : info->closetQuestLock) {
-      if (const auto section = ParseClosetSection(name, Case::Ignore)) {
-        table.push_back({key, *section});
-      } else {
-        Log::Error("Enum Parse, probable error, key: {}, error: '{}' is no closet section", key, name);
-      }
-    }
-  }
-  Log::Info("<b>{}</b> Quest Locked Items", table.size());
-}
+void InitLocked() { BuildLocked(App::Book()); }
 
 std::vector<std::string> LockedList() {
   InitLocked();
@@ -161,8 +164,7 @@ std::optional<LockBySection> GetLockedItemById(const std::string& season, std::s
 }
 
 void Unlock(ClosetSection section, const std::string& item_key, const std::string& season) {
-  const bool is_current = season == App::Book();
-  if (is_current) InitLocked();
+  BuildLocked(season);
   App::Game()->ClosetItem_Unlock(section, item_key, season);
   UnsettledGrants::Note({.closet_section = EnumName(section), .closet_item = item_key, .closet_season = season});
   App::Game()->Save();
@@ -172,7 +174,7 @@ void Unlock(ClosetSection section, const std::string& item_key, const std::strin
     return;
   }
   UnlockedAdd(season, *item);
-  if (is_current) OnUnlock.Raise(item_key);
+  if (season == App::Book()) OnUnlock.Raise(item_key);
 }
 
 bool UnlockClosetItem(const GameItem& game_item) {

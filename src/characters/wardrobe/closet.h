@@ -33,14 +33,14 @@ inline Event<const std::string&> OnUnlock;
 inline Event<> OnCurrentUnlockChange;
 inline Event<const std::string&> OnNewItemSeen;
 
-// Quest locks. A book's table is built once, while it is the current one.
+// Quest locks. A book's table is built once, when it is first needed.
 
 void InitLocked();
 // The item keys that only a reward releases, owned or not.
 std::vector<std::string> LockedList();
 std::vector<std::string> GetLockedList(std::string_view season);
 std::optional<LockBySection> GetLockedItemById(const std::string& season, std::string_view item_key);
-// Stores the item as owned and saves.
+// Stores the item as owned, saves, and puts it on its book's release list.
 void Unlock(ClosetSection section, const std::string& item_key, const std::string& season);
 // Releases a random locked item of the reward's kind in each of its seasons. False when a season had none left.
 bool UnlockClosetItem(const GameItem& game_item);

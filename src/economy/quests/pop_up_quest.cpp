@@ -1,9 +1,12 @@
 #include "economy/quests/pop_up_quest.h"
 
 #include "core/popups/popup_manager.h"
+#include "economy/counters/gems_label.h"
+#include "economy/counters/lives_mark.h"
 #include "economy/quests/quest_display.h"
 #include "engine/anim/tween.h"
 #include "engine/base/unicode.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/effects.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -13,6 +16,10 @@
 
 namespace tidemates {
 namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
 
 void ReportCompletion(const Quest::QuestStatusInfo& status) {
   const auto gems = std::ranges::find(status.rewards, GameItemType::gems, &GameItem::type);
@@ -35,6 +42,7 @@ void PopUpQuest::Describe(Schema<PopUpQuest>& schema) {
   schema.Field("fillGradient", &PopUpQuest::fillGradient_).Required();
   schema.Field("oneStepRectText", &PopUpQuest::oneStepRectText_).Required();
   schema.Field("completedIcon", &PopUpQuest::completedIcon_).Required();
+  schema.Field("band", &PopUpQuest::band_).Required();
   schema.Method("AnimateProgressBar", &PopUpQuest::AnimateProgressBar);
   schema.Method("QuestEnd", &PopUpQuest::QuestEnd);
 }
@@ -51,6 +59,7 @@ void PopUpQuest::CheckNextQuest() {
   currentPopup->Object()->SetParent(manager->OverlayTransform());
   manager->ShowCallback(currentPopup);
   currentPopup->Initialize(currentQuest());
+  currentPopup->KeepClearOfBalances();
 }
 
 void PopUpQuest::Initialize(const PopupData& quest) {
@@ -66,6 +75,30 @@ void PopUpQuest::Initialize(const PopupData& quest) {
   }
   anim_ = GetComponent<ClipPlayer>();
   if (quest.Completes()) ReportCompletion(status);
+}
+
+// A screen that asks for gems or tickets shows their balances beside the price, and the toast leaves them in sight.
+void PopUpQuest::KeepClearOfBalances() {
+  std::vector<Ref<SceneObject>> balances;
+  for (const auto& counter : Scenes::FindAll<GemsLabel>()) balances.push_back(counter->Object());
+  for (const auto& counter : Scenes::FindAll<LivesMark>()) balances.push_back(counter->Object());
+  // Each pass goes below what the band covers where it stands, and may meet what stands lower.
+  for (std::size_t pass = 0; pass <= balances.size(); ++pass) {
+    const Rect band = band_->WorldRect();
+    std::optional<float> lowest;
+    for (const Ref<SceneObject>& balance : balances) {
+      // The ticket counter's timer hangs below it.
+      std::vector<Ref<SceneObject>> parts = balance->Children();
+      parts.push_back(balance);
+      for (const Ref<SceneObject>& part : parts) {
+        if (!part->ActiveInHierarchy() || !Overlap(part->WorldRect(), band)) continue;
+        lowest = std::min(lowest.value_or(band.max.y), part->WorldRect().min.y);
+      }
+    }
+    if (!lowest) return;
+    const float units = (band.max.y - *lowest) / band_->LocalToWorld().y.y;
+    band_->SetAnchoredPosition(band_->AnchoredPosition() - Vec2(0, units));
+  }
 }
 
 Routine PopUpQuest::CR_AnimateProgressBar(PopupData quest) {

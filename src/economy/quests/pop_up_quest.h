@@ -36,6 +36,8 @@ class PopUpQuest : public Popup {
   static const PopupData& currentQuest() { return questsLeft.at(0); }
 
   void Initialize(const PopupData& quest);
+  // Lowers the band below the balances that it would cover.
+  void KeepClearOfBalances();
   Routine CR_AnimateProgressBar(PopupData quest);
   void Celebrate();
 
@@ -53,6 +55,8 @@ class PopUpQuest : public Popup {
   // Where the title goes when there is no bar.
   Ref<SceneObject> oneStepRectText_;
   Ref<SceneObject> completedIcon_;
+  // Where the card comes to rest.
+  Ref<SceneObject> band_;
   Ref<ClipPlayer> anim_;
 };
 

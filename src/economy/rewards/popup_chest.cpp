@@ -2,7 +2,6 @@
 
 #include "core/app/app.h"
 #include "core/audio/audio_manager.h"
-#include "core/config/config.h"
 #include "core/popups/popup_manager.h"
 #include "core/state/game.h"
 #include "economy/rewards/reward_claim.h"
@@ -38,12 +37,8 @@ void PopupChest::Describe(Schema<PopupChest>& schema) {
   schema.Field("animator", &PopupChest::animator_).Required();
 }
 
-int PopupChest::EpisodesPerChest() {
-  return std::max(1, Config::SafeGetInt("Misc/episodesPerChest", kEpisodesPerChest));
-}
-
 int PopupChest::GetNextGoal(std::string_view book_key) {
-  return App::Game() ? (App::Game()->GetEndOfChapterClaimed(book_key) + 1) * EpisodesPerChest() : kUnreachableGoal;
+  return App::Game() ? (App::Game()->GetEndOfChapterClaimed(book_key) + 1) * kEpisodesPerChest : kUnreachableGoal;
 }
 
 bool PopupChest::HasPendingToClaim(std::string_view book_key) {
@@ -59,7 +54,7 @@ bool PopupChest::HasBookPlayerConfig(std::string_view book_key) {
 }
 
 int PopupChest::GetBookPlayedChapters(std::string_view book_key) {
-  return (GetBookLastPlayedLevel(book_key) - 1) / EpisodesPerChest() + 1;
+  return (GetBookLastPlayedLevel(book_key) - 1) / kEpisodesPerChest + 1;
 }
 
 void PopupChest::Show(const std::string& book_key, Action on_close) {

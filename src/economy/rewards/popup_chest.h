@@ -1,5 +1,4 @@
-// Opens the chest that a book gives for every so many episodes played (20 unless the configuration says otherwise), and
-// pays its prizes.
+// Opens the chest that a book gives for every 20 episodes played, and pays its prizes.
 #pragma once
 
 #include <vector>
@@ -15,9 +14,8 @@ class SkeletonGraphic;
 class PopupChest : public Popup {
  public:
   static constexpr char END_OF_DAY_PRIZES_FILE[] = "EndDayPrizes.json";
+  // A book's chapter: a chest at its end.
   static constexpr int kEpisodesPerChest = 20;
-  // Of the configuration, never below 1.
-  static int EpisodesPerChest();
 
   struct ListPrizes {
     static void Describe(Schema<ListPrizes>& schema) { schema.Field("list", &ListPrizes::list); }

@@ -18,6 +18,7 @@ void PopupChestInfo::Describe(Schema<PopupChestInfo>& schema) {
   schema.Base<Popup>();
   schema.Field("textTX", &PopupChestInfo::textTX_).Required();
   schema.Field("slider", &PopupChestInfo::slider_).Required();
+  schema.Field("countTX", &PopupChestInfo::countTX_);
 }
 
 std::string PopupChestInfo::GoalText(std::string_view book_key) {
@@ -30,12 +31,13 @@ void PopupChestInfo::Show(const std::string& book_key, Action on_close) {
   popup->onClose_ = std::move(on_close);
   popup->textTX_->SetText(GoalText(book_key));
 
-  const int span = PopupChest::EpisodesPerChest();
+  const int span = PopupChest::kEpisodesPerChest;
   const int level = PopupChest::GetBookLastPlayedLevel(book_key);
   const int minimum = App::Game()->GetEndOfChapterClaimed(book_key) * span;
   popup->slider_->Object()->SetActive(minimum < level);
   popup->slider_->SetMaxValue(span);
   popup->slider_->SetValue(static_cast<float>((level - 1) % span));
+  if (popup->countTX_) popup->countTX_->SetText(fmt::format("{} / {}", (level - 1) % span, span));
 
   const LibraryData::Book* book = App::Library() ? App::Library()->GetBook(book_key) : nullptr;
   Log::Info("PopupChestInfo. Book:{}. Playing Episode {} of {}. MinLevel {} Progress {} of {}", book_key, level,

@@ -22,6 +22,8 @@ class PopupChestInfo : public Popup {
  private:
   Ref<Label> textTX_;
   Ref<Slider> slider_;
+  // The bar's value of its maximum.
+  Ref<Label> countTX_;
   Action onClose_;
 };
 

@@ -50,6 +50,27 @@ TEST_F(ClosetRulesTest, ASeasonWithNothingLeftDoesNotCostTheNextItsReward) {
   EXPECT_EQ(Closet::UnlockedCount(), 0);
 }
 
+// Both books hold an item of the same key: each release is its own book's, whichever book is being read, and the
+// closet open on the current book hears of its own alone.
+TEST_F(ClosetRulesTest, ARewardReleasesTheOtherBooksItemWhole) {
+  std::vector<std::string> errors;
+  Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  const Tracked listener;
+  std::vector<std::string> heard;
+  Closet::OnUnlock.Subscribe(&listener, [&](const std::string& key) { heard.push_back(key); });
+
+  ASSERT_TRUE(Reward(GameItemType::necklace, {"highward_1", "sunmere_4"}));
+  EXPECT_EQ(heard, std::vector<std::string>{"necklace.4"});
+  EXPECT_EQ(errors, std::vector<std::string>());
+  EXPECT_EQ(Closet::UnlockedCount(), 1);
+  test::MountBook("sunmere_4");
+  EXPECT_TRUE(App::Game()->ClosetItem_Owned(necklace, "4", "sunmere_4"));
+  EXPECT_TRUE(Closet::UnlockedExistId(necklace, "4"));
+  EXPECT_EQ(Closet::UnlockedCount(), 1);
+}
+
 TEST_F(ClosetRulesTest, CountsUnseenItemsAndTheReleaseListAsOne) {
   ReadBookAgain(2);
   const int unseen = static_cast<int>(App::Library()->GetBookInfo("highward_1")->closetNewItems->size());

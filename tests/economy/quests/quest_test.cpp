@@ -122,6 +122,21 @@ TEST_F(QuestTest, ShowsToastsInTurnAndReportsACompletionOnce) {
   EXPECT_EQ(completions[0]["gem_reward"], 7);
 }
 
+// Beside a price the balances stay in sight: the toast comes to rest below them and below the ticket timer.
+TEST_F(QuestTest, AToastRestsBelowTheBalancesThatItWouldCover) {
+  App::Game()->TicketsAdd(-1, "test");
+  const Ref<SceneObject> header = Show(R"(<Use template="story/Balances" name="Balances"/>)");
+  game.Wait(1s);
+  const Ref<SceneObject> timer = header->FindDescendant("Timer");
+  ASSERT_TRUE(timer->ActiveInHierarchy());
+  quests->OnEventAdd(romance, 1);
+  game.Wait(1s);
+  const Ref<SceneObject> toast = PopupManager::Instance()->OverlayTransform()->FindDescendant("Card");
+  ASSERT_TRUE(toast);
+  EXPECT_LT(toast->WorldRect().max.y, timer->WorldRect().min.y);
+  EXPECT_LT(toast->WorldRect().max.y, header->WorldRect().min.y);
+}
+
 TEST_F(QuestTest, AToastThatEndsLeavesAnOpenPopupShowing) {
   bool showing = false;
   PopupManager::Instance()->OnShowingPopups.Subscribe(quests, [&](bool now) { showing = now; });

@@ -16,11 +16,7 @@ constexpr char kBook[] = "highward_1";
 
 class ChestTest : public AppTest {
  protected:
-  // A catalogue of long books, which the sample configuration's chest of every three episodes would not show.
-  ChestTest() {
-    PopupManager::Initialize();
-    Config::UpdateConfigRemote(R"({"Misc": {"episodesPerChest": 20}})");
-  }
+  ChestTest() { PopupManager::Initialize(); }
 
   static void SetProgress(int next_episode, int claimed) {
     App::Game()->PlayingEpisodeSet(kBook, next_episode);
@@ -52,8 +48,9 @@ TEST_F(ChestTest, TheInfoShowsProgressOnlyPastTheLastChest) {
   SetProgress(25, 1);
   PopupChestInfo::Show(kBook, {});
   game.Wait(1s);
-  EXPECT_TRUE(IsVisible("Play 40 episodes"));
+  EXPECT_TRUE(IsVisible("At 40 episodes played"));
   EXPECT_EQ(PopupManager::Instance()->FrontPopup()->Object()->GetComponentInChildren<Slider>()->Value(), 4);
+  EXPECT_TRUE(IsVisible("4 / 20"));
   game.Tap("@Ok");
   game.Wait(1s);
 
@@ -70,21 +67,21 @@ TEST_F(ChestTest, TheBannerHidesOnlyWhileItsBookEndsBeforeTheNextChest) {
   EXPECT_FALSE(banner->Object()->ActiveSelf());
   banner->SetBook(kBook);
   game.Step();
-  EXPECT_TRUE(IsVisible("Play 20 episodes"));
+  EXPECT_TRUE(IsVisible("At 20 episodes played"));
 }
 
-// With the sample configuration, a book's three episodes earn its chest, which the banner then opens once.
-TEST_F(ChestTest, TheSampleSeasonEarnsAChestThatTheBannerOpens) {
+// A chest every 20 episodes, whatever an older configuration says; the banner opens one that is waiting.
+TEST_F(ChestTest, TheTwentiethEpisodeEarnsAChestThatTheBannerOpens) {
   Config::UpdateConfigRemote(R"({"Misc": {"episodesPerChest": 3}})");
   test::LoadCatalogue();
   const auto banner = ShowTemplate("prizes/ChestBanner")->GetComponent<EndOfDayChestBanner>();
-  SetProgress(3, 0);
+  SetProgress(20, 0);
   banner->SetBook(kBook);
   game.Step();
-  EXPECT_TRUE(IsVisible("Play 3 episodes"));
+  EXPECT_TRUE(IsVisible("At 20 episodes played"));
   EXPECT_FALSE(PopupChest::HasPendingToClaim(kBook));
 
-  SetProgress(4, 0);
+  SetProgress(21, 0);
   App::Game()->SetGems(0);
   banner->Refresh();
   game.Step();
@@ -96,7 +93,8 @@ TEST_F(ChestTest, TheSampleSeasonEarnsAChestThatTheBannerOpens) {
   game.Wait(2s);
   EXPECT_EQ(App::Game()->Gems(), 15) << "the prizes of a book's first chest";
   EXPECT_FALSE(PopupChest::HasPendingToClaim(kBook));
-  EXPECT_TRUE(IsVisible("Play 6 episodes"));
+  EXPECT_EQ(PopupChest::GetNextGoal(kBook), 40);
+  EXPECT_FALSE(banner->Object()->ActiveSelf()) << "the book ends before its second chest";
 }
 
 TEST_F(ChestTest, APopupThatComesUpWhileItOpensCostsNoPrize) {
