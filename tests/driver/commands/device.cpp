@@ -9,10 +9,11 @@ namespace tidemates::driver {
 namespace {
 
 // Of a data folder, what is not the game's files: the store's state, which stands for what the platform keeps of the
-// install (its identity and its unfinished orders), and the world that the driver plays, the stand-ins' decisions and
-// their journal.
+// install (its identity and its unfinished orders), and the world that the driver plays: the stand-ins' decisions,
+// their journal and the game's own backend, when it runs in the process.
 bool OutsideTheGame(const std::filesystem::path& relative) {
-  return relative == "services/store.json" || relative == "services/outcomes.json" || relative == "journal.jsonl";
+  return relative == "services/store.json" || relative == "services/outcomes.json" || relative == "journal.jsonl" ||
+         *relative.begin() == "backend";
 }
 
 // The game quits, its files go, those of `from` take their place, if any, and the game goes on in a new process. What
