@@ -43,9 +43,10 @@ Application::Application(Options options, const PlatformFactory& make_platform)
   FileCommit::Hold(options_.platform.folders.root);
   Platform::Install(make_platform(options_.platform));
   Prefs::Open(options_.platform.folders.Preferences());
-  // This device's name among those that hold a user's save is on the disk before anything may send it.
-  GrantedOrders::ThisDevice();
   InstallServices(options_);
+  // This device's name among those that hold a user's save is on the disk before anything may send it; the store's
+  // identity of the install tells whether the name is this install's.
+  GrantedOrders::ThisDevice();
 }
 
 void Application::OpenFirstScene() {

@@ -29,8 +29,9 @@ constexpr std::string_view kLaunchCount = "gamesplayed";
 constexpr std::string_view kRandomTokens[] = {"claimToken", "saveid", "heldgrants",
                                               // The test store's own part of each order id (below).
                                               "install",
-                                              // This device's name among those that hold a user's save (below).
-                                              "orders/device"};
+                                              // This device's name among those that hold a user's save (below),
+                                              // and the test store's identity of the install that it was made on.
+                                              "orders/device", "orders/install"};
 constexpr std::string_view kRandomPrefixes[] = {"cloud/last_upload/", "cloud/tag/"};
 
 bool IsRandomToken(std::string_view key) {
@@ -45,8 +46,8 @@ bool IsTime(double number) { return (number > 1.5e9 && number < 2.1e9) || (numbe
 
 // Two runs that are killed at different moments differ in their times, and two installations in the player's id and in
 // the test store's order ids, so each time is "T", the id is "$uid", the id of another account of the device, such as
-// the one left by a switch, is "$other", an order id "TEST-I-000001", this device's name in the user's node "zD" and
-// the origin of its orders "oO".
+// the one left by a switch, is "$other", an order id "TEST-I-000001", this device's name in the user's node "zD",
+// the origin of its orders "oO" and the digest of the names of the orders that a mark covers "N".
 std::string Steady(const std::string& text, const std::string& uid) {
   static const RE2 other_id(R"(\b[A-Za-z0-9]{28}\b)");
   // Seconds or milliseconds since 1970, or a date and time as the autosave writes them, "3/4/2026 12:00:03 PM".
@@ -58,11 +59,14 @@ std::string Steady(const std::string& text, const std::string& uid) {
   static const RE2 order_origin(R"(\bo[0-9a-f]{9}\b)");
   // The same, as the node's other keys that the device keeps in a text.
   static const RE2 order_devices(R"("orderdevices":\{(?:[^{}]|\{[^{}]*\})*\},?)");
+  // Of names that hold the install's own part, in the marks that the save keeps in a text.
+  static const RE2 mark_names(R"((names\\?"\s*:\s*\\?")[0-9a-f]{16})");
   std::string steady = uid.empty() ? text : ReplaceAll(text, uid, "$uid");
   RE2::GlobalReplace(&steady, order_devices, "");
   RE2::GlobalReplace(&steady, test_order, "TEST-I-");
   RE2::GlobalReplace(&steady, order_device, "zD");
   RE2::GlobalReplace(&steady, order_origin, "oO");
+  RE2::GlobalReplace(&steady, mark_names, "\\1N");
   RE2::GlobalReplace(&steady, time_in_text, "T");
   RE2::GlobalReplace(&steady, other_id, "$other");
   return steady;

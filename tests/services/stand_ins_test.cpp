@@ -21,6 +21,7 @@ namespace tidemates::services {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::MatchesRegex;
 
@@ -44,6 +45,7 @@ class StandInsTest : public ServiceTest, public Tracked, public StoreListener {
   void OnInitializeFailed(StoreInitFailure reason, const std::string&) override { heard.push_back(EnumName(reason)); }
   void OnPurchaseFailed(const Product&, PurchaseFailure reason) override { heard.push_back(EnumName(reason)); }
   void OnDeferredPurchase(const Product&) override { heard.push_back("deferred"); }
+  void OnPurchaseFinished(const Purchase& purchase) override { finished.push_back(purchase.transaction_id); }
   PurchaseHandling ProcessPurchase(const Purchase& purchase) override {
     heard.push_back(purchase.deferred ? "unpaid" : purchase.transaction_id);
     return handling;
@@ -57,6 +59,7 @@ class StandInsTest : public ServiceTest, public Tracked, public StoreListener {
   }
 
   std::vector<std::string> heard;
+  std::vector<std::string> finished;
   PurchaseHandling handling = PurchaseHandling::Complete;
 };
 
@@ -76,7 +79,7 @@ TEST_F(StandInsTest, AdsAskForConsentOnceBeforeTheyStart) {
   Listen(second.initialized, "started");
   second.Initialize({"unit"});
   EXPECT_THAT(Heard(), ElementsAre("started"));
-  EXPECT_THAT(DumpJson(Desk().journal.Read()), testing::Not(testing::HasSubstr("secret-key")));
+  EXPECT_THAT(DumpJson(Desk().journal.Read()), testing::Not(HasSubstr("secret-key")));
 }
 
 TEST_F(StandInsTest, ARewardedAdRaisesItsEventsInOrder) {
@@ -124,6 +127,38 @@ TEST_F(StandInsTest, APurchaseIsReportedUntilTheGameCompletesIt) {
   EXPECT_THAT(Heard(), ElementsAre(MatchesRegex("TEST-[0-9a-f]{12}-000001")));
   LaunchStore();
   EXPECT_THAT(Heard(), IsEmpty());
+}
+
+// The store says when it has finished an order, and a lost finish leaves the order to be reported again. The install's
+// identity lives in the store's own state, so a store without it is another install.
+TEST_F(StandInsTest, AFinishedOrderIsToldAndALostFinishIsReportedAgain) {
+  Store& store = LaunchStore();
+  const std::string install = store.InstallId();
+  EXPECT_THAT(install, MatchesRegex("[0-9a-f]{12}"));
+  store.InitiatePurchase("gems1");
+  game.Tap("Buy");
+  const std::vector<std::string> first = Heard();
+  ASSERT_EQ(first.size(), 1U);
+  EXPECT_THAT(first.front(), HasSubstr(install));
+  EXPECT_THAT(finished, ElementsAre(first.front()));
+  EXPECT_TRUE(store.Finished(first.front()));
+  EXPECT_FALSE(store.Finished("TEST-000000000000-000001"));
+
+  Desk().outcomes.Set("store.finish", "lost");
+  store.InitiatePurchase("gems1");
+  game.Tap("Buy");
+  const std::vector<std::string> second = Heard();
+  ASSERT_EQ(second.size(), 1U);
+  EXPECT_EQ(finished.size(), 1U);
+  EXPECT_FALSE(store.Finished(second.front()));
+  Desk().outcomes.Set("store.finish", "succeed");
+  EXPECT_EQ(LaunchStore().InstallId(), install);
+  EXPECT_THAT(Heard(), ElementsAre(second.front()));
+  EXPECT_TRUE(services::Get<Store>().Finished(second.front()));
+
+  std::filesystem::remove(Desk().folder / "store.json");
+  EXPECT_NE(LaunchStore().InstallId(), install);
+  EXPECT_FALSE(services::Get<Store>().Finished(second.front()));
 }
 
 // Two devices, or a reinstall, never make the same order: a second one would be taken for one already granted.

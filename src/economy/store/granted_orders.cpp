@@ -1,6 +1,7 @@
 #include "economy/store/granted_orders.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <ranges>
 #include <set>
@@ -18,6 +19,7 @@
 #include "engine/base/random.h"
 #include "engine/base/strings.h"
 #include "services/backend/backend.h"
+#include "services/store/store.h"
 
 namespace tidemates::GrantedOrders {
 namespace {
@@ -42,9 +44,19 @@ constexpr char kNumbered[] = "numbered";
 constexpr char kGoneKey[] = "ordersgone";
 constexpr char kUpTo[] = "upto";
 constexpr char kGranted[] = "granted";
-// This device's own random name, in the preferences: with the user, it makes the origin of the orders paid here.
-// Each begins with a letter that no hexadecimal digit is, so that either reads as what it is among the save's values.
+// Beside them, the digest of the names of the orders that a mark covers (`NameDigest`), so that a merge can tell
+// whether two saves name the same orders under one origin's numbers. A mark of an older version has none.
+constexpr char kNames[] = "names";
+// Beside the records' users, the names of the orders that the store has not finished yet: it may report them again,
+// so their records stay, named, and no mark covers them. An older version rewrites the records without it.
+constexpr char kOpen[] = "open";
+// This device's own random name, in the preferences: with the store's identity of the install and the user, it makes
+// the origin of the orders paid here. Each begins with a letter that no hexadecimal digit is, so that either reads as
+// what it is among the save's values.
 constexpr char kDeviceKey[] = "orders/device";
+// The store's identity of the install that the name was made on: a copy of the files carries the name, but not that
+// identity, and so a copy is named anew.
+constexpr char kInstallKey[] = "orders/install";
 constexpr char kLastNumberKey[] = "orders/last/";
 // The latest orders that the store reported here and that were granted here, by the store's names of them: the saved
 // game may list an order no longer, nor record it once every device holds it, while the store reports it again after
@@ -62,6 +74,7 @@ constexpr char kBehind[] = "behind";
 struct Record {
   std::string user;
   Json grants = Json::array();  // of `UnsettledGrant`, without the members that are the order's own
+  bool open = false;            // the store may report it again
 };
 using Records = std::map<std::string, Record, std::less<>>;
 
@@ -100,7 +113,17 @@ std::string BaseOf(std::string_view order) {
 struct Mark {
   std::int64_t up_to = 0;
   std::map<std::string, std::int64_t, std::less<>> granted;  // contents, as the records write them, to their count
+  std::optional<std::uint64_t> names = 0;                    // `NameDigest` of the orders covered; none from older
 };
+
+// Of a set of names, the XOR of each name's own digest: a name more or less changes it, and a drop adds its orders
+// without the names of those before.
+std::uint64_t NameDigest(std::string_view order) {
+  const std::string digest = Sha256(order);
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < sizeof(value); ++i) value = (value << 8) | static_cast<unsigned char>(digest[i]);
+  return value;
+}
 using Marks = std::map<std::string, std::map<std::string, Mark, std::less<>>, std::less<>>;  // user, origin
 
 Marks MarksIn(const Json& prefs) {
@@ -114,6 +137,12 @@ Marks MarksIn(const Json& prefs) {
       if (!up_to || *up_to < 1) continue;
       Mark& mark = marks[user][origin];
       mark.up_to = *up_to;
+      mark.names = std::nullopt;
+      if (const std::optional<std::string> names = AsText(Member(gone, kNames))) {
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(names->data(), names->data() + names->size(), value, 16);
+        if (error == std::errc() && end == names->data() + names->size()) mark.names = value;
+      }
       for (const auto& [contents, count] : Member(gone, kGranted).items()) {
         if (count.is_number_integer() && count.get<std::int64_t>() > 0)
           mark.granted[contents] = count.get<std::int64_t>();
@@ -131,6 +160,7 @@ std::string TextOf(const Marks& marks) {
       Json granted = Json::object();
       for (const auto& [contents, count] : mark.granted) granted[contents] = count;
       json[user][origin] = {{kUpTo, mark.up_to}, {kGranted, granted}};
+      if (mark.names) json[user][origin][kNames] = fmt::format("{:016x}", *mark.names);
     }
   }
   return json.empty() ? "" : DumpJson(json);
@@ -180,6 +210,9 @@ Records RecordsIn(const Json& prefs) {
         records[order] = {.user = user, .grants = *grants};
       }
     }
+  }
+  for (const std::string& order : Split(AsText(Member(*text, kOpen)).value_or(""), ' ', EmptyParts::Drop)) {
+    if (const auto record = records.find(order); record != records.end()) record->second.open = true;
   }
   return records;
 }
@@ -231,14 +264,19 @@ std::string TextOf(Records records) {
   const std::optional<std::int64_t> latest = Latest(records);
   // A numbered order's record goes only once every save holds it (`Dropped`).
   std::erase_if(records, [&latest](const auto& entry) {
-    return !SequenceOf(entry.first) && OlderBy(latest, entry.first, kRecordsKept);
+    return !SequenceOf(entry.first) && !entry.second.open && OlderBy(latest, entry.first, kRecordsKept);
   });
   Json users = Json::object();
+  std::vector<std::string> open;
   for (const auto& [order, record] : records) {
     Json& line = users[record.user][DumpJson(record.grants)];
     line = line.is_string() ? line.get<std::string>() + " " + order : order;
+    if (record.open) open.push_back(order);
   }
-  return records.empty() ? "" : DumpJson(Json{{kUsers, users}, {kNumbered, true}});
+  if (records.empty()) return "";
+  Json text{{kUsers, users}, {kNumbered, true}};
+  if (!open.empty()) text[kOpen] = Join(open, " ");
+  return DumpJson(text);
 }
 
 void WriteRecords(Records records) {
@@ -294,25 +332,80 @@ std::map<std::string, std::int64_t, std::less<>> TakenIn(const Records& records,
 bool ForgetCovered(Records& records, const Marks& marks, std::string_view user) {
   return std::erase_if(records, [&](const auto& entry) {
            const std::optional<Sequence> sequence = SequenceOf(entry.first);
-           return entry.second.user == user && sequence && sequence->number <= UpTo(marks, user, sequence->origin);
+           return entry.second.user == user && !entry.second.open && sequence &&
+                  sequence->number <= UpTo(marks, user, sequence->origin);
          }) > 0;
 }
 
+// The digest of the names of `user`'s orders of `origin` up to `number` that a save holds, by its mark and a record
+// for each number after it; nothing when it lacks one, or its mark has no digest or covers more.
+std::optional<std::uint64_t> NamesUpTo(const Marks& marks, const Records& records, std::string_view user,
+                                       std::string_view origin, std::int64_t number) {
+  std::optional<std::uint64_t> names = 0;
+  std::int64_t from = 0;
+  if (const auto of_user = marks.find(user); of_user != marks.end()) {
+    if (const auto mark = of_user->second.find(origin); mark != of_user->second.end()) {
+      names = mark->second.names;
+      from = mark->second.up_to;
+    }
+  }
+  if (!names || from > number) return std::nullopt;
+  std::set<std::int64_t> numbers;
+  for (const auto& [order, record] : records) {
+    const std::optional<Sequence> sequence = SequenceOf(order);
+    if (record.user != user || !sequence || sequence->origin != origin || sequence->number <= from ||
+        sequence->number > number) {
+      continue;
+    }
+    *names ^= NameDigest(order);
+    numbers.insert(sequence->number);
+  }
+  if (static_cast<std::int64_t>(numbers.size()) != number - from) return std::nullopt;
+  return names;
+}
+
+// Whether the mark of `user`'s orders of `origin` in `marks` covers other orders than those that a save with
+// `their_marks` and `their_records` holds under the same numbers: two installs that shared an origin numbered orders of
+// their own alike. Then each save's orders under those numbers are the save's own, and both are granted.
+bool NamesDiffer(const Marks& marks, const Marks& their_marks, const Records& their_records, std::string_view user,
+                 std::string_view origin) {
+  const auto of_user = marks.find(user);
+  if (of_user == marks.end()) return false;
+  const auto mark = of_user->second.find(origin);
+  if (mark == of_user->second.end() || !mark->second.names) return false;
+  const std::optional<std::uint64_t> theirs = NamesUpTo(their_marks, their_records, user, origin, mark->second.up_to);
+  return theirs && *theirs != *mark->second.names;
+}
+
+// Empty without a store, or when it has no identity of the install to give.
+std::string Install() {
+  return services::Has<services::Store>() ? services::Get<services::Store>().InstallId() : std::string();
+}
+
+// A name made on another install, whose files were restored or copied here, is that install's: this one takes a new
+// one. A name of an older version, which kept no install, stays this install's.
 std::string Device() {
   std::string device = Prefs::GetString(kDeviceKey);
-  if (device.empty()) {
+  const std::string install = Install();
+  const std::string named_on = Prefs::GetString(kInstallKey);
+  if (!device.empty() && (install.empty() || install == named_on)) return device;
+  if (device.empty() || !named_on.empty()) {
     device = "z" + ToHex(Random::SecureBytes(kDeviceBytes)).substr(0, kDeviceChars);
-    // Committed at once: an upload may name it before the frame's commit.
     Prefs::SetString(kDeviceKey, device);
-    Prefs::Flush();
   }
+  Prefs::SetString(kInstallKey, install);
+  // Committed at once: an upload may name it before the frame's commit.
+  Prefs::Flush();
   return device;
 }
 
 std::vector<std::string> GrantedHere() { return Split(Prefs::GetString(kGrantedHereKey), ' ', EmptyParts::Drop); }
 
+// A name that two installs still share, both of them named by an older version, makes two origins all the same.
 std::string OriginOf(std::string_view user) {
-  return "o" + ToHex(Sha256(Device() + "/" + std::string(user))).substr(0, kOriginChars);
+  const std::string install = Install();
+  const std::string device = install.empty() ? Device() : Device() + "/" + install;
+  return "o" + ToHex(Sha256(device + "/" + std::string(user))).substr(0, kOriginChars);
 }
 
 // Apart from what is left to a mark, the orders between the two numbers that a save lacks.
@@ -383,6 +476,7 @@ std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std
   const Records held = RecordsIn(kept);
   const Marks kept_marks = MarksIn(kept);
   const Marks other_marks = MarksIn(other);
+  const Records other_records = RecordsIn(other);
   // A save of an older version kept the contents of its last few orders only.
   const bool partial = !IsCurrentFormat(kept);
   const std::optional<std::int64_t> latest = Latest(held);
@@ -390,11 +484,13 @@ std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std
   for (const std::string& order : listed) kept_orders.insert(BaseOf(order));
   for (const auto& [order, record] : held) kept_orders.insert(BaseOf(order));
   const auto theirs = [&](const std::string& owner) { return user.empty() || owner.empty() || owner == user; };
-  std::vector<UnsettledGrant> missing = GrantsOf(RecordsIn(other), [&](const std::string& order, const Record& record) {
+  std::vector<UnsettledGrant> missing = GrantsOf(other_records, [&](const std::string& order, const Record& record) {
     if (!theirs(record.user) || kept_orders.contains(BaseOf(order))) return false;
-    // A numbered order that either save's mark covers is weighed below, with the marks.
+    // A numbered order that either save's mark covers is weighed below, with the marks, unless the kept save's mark
+    // names other orders under its numbers.
     if (const std::optional<Sequence> sequence = SequenceOf(order)) {
-      return sequence->number > UpTo(kept_marks, record.user, sequence->origin) &&
+      return (sequence->number > UpTo(kept_marks, record.user, sequence->origin) ||
+              NamesDiffer(kept_marks, other_marks, other_records, record.user, sequence->origin)) &&
              sequence->number > UpTo(other_marks, record.user, sequence->origin);
     }
     return !(partial && MayHaveLeft(listed, order)) && !OlderBy(latest, order, kMayHaveLeft);
@@ -406,15 +502,37 @@ std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std
     for (const auto& [origin, mark] : origins) {
       const std::int64_t from = UpTo(kept_marks, owner, origin);
       if (mark.up_to <= from) continue;
+      // A save that lists or records every order under those numbers holds them all, as one that took another user's
+      // save, whose records of this user's orders went, still lists them.
+      std::set<std::int64_t> numbers;
+      for (const std::string& order : listed) {
+        const std::optional<Sequence> sequence = SequenceOf(order);
+        if (sequence && sequence->origin == origin && sequence->number > from && sequence->number <= mark.up_to) {
+          numbers.insert(sequence->number);
+        }
+      }
+      for (const auto& [order, record] : held) {
+        const std::optional<Sequence> sequence = SequenceOf(order);
+        if (record.user == owner && sequence && sequence->origin == origin && sequence->number > from &&
+            sequence->number <= mark.up_to) {
+          numbers.insert(sequence->number);
+        }
+      }
+      if (static_cast<std::int64_t>(numbers.size()) == mark.up_to - from &&
+          !NamesDiffer(other_marks, kept_marks, held, owner, origin)) {
+        continue;
+      }
       std::map<std::string, std::int64_t, std::less<>> granted = mark.granted;
       if (from > 0) {
         for (const auto& [contents, count] : kept_marks.at(owner).at(origin).granted) {
           if (const auto found = granted.find(contents); found != granted.end()) found->second -= count;
         }
       }
+      // The kept save's records under those numbers are of other orders, when the names say so.
+      const bool others = NamesDiffer(other_marks, kept_marks, held, owner, origin);
       for (const auto& [order, record] : held) {
         const std::optional<Sequence> sequence = SequenceOf(order);
-        if (record.user == owner && sequence && sequence->origin == origin && sequence->number > from &&
+        if (!others && record.user == owner && sequence && sequence->origin == origin && sequence->number > from &&
             sequence->number <= mark.up_to) {
           Subtract(granted, record.grants);
         }
@@ -440,21 +558,35 @@ std::vector<UnsettledGrant> MissingFrom(const Json& kept, const Json& other, std
 
 void TakeMarks(const Json& other, std::string_view user) {
   Marks marks = StoredMarks();
+  Records records = StoredRecords();
+  const Records theirs = RecordsIn(other);
+  const Marks their_marks = MarksIn(other);
   bool changed = false;
-  for (const auto& [owner, origins] : MarksIn(other)) {
+  for (const auto& [owner, origins] : their_marks) {
     if (!user.empty() && owner != user) continue;
     for (const auto& [origin, mark] : origins) {
       if (mark.up_to <= UpTo(marks, owner, origin)) continue;
+      // Under a mark of other orders, this save's records stay, with their names.
+      if (NamesDiffer(their_marks, marks, records, owner, origin)) continue;
       marks[owner][origin] = mark;
       changed = true;
     }
   }
-  if (!changed) return;
-  Records records = StoredRecords();
+  // An order that the other save's store may report again stays open here too.
+  std::set<std::string, std::less<>> open;
+  for (const auto& [order, record] : theirs) {
+    if (record.open) open.insert(BaseOf(order));
+  }
+  bool opened = false;
+  for (auto& [order, record] : records) {
+    if (!record.open && open.contains(BaseOf(order))) opened = record.open = true;
+  }
   bool forgot = false;
-  for (const auto& [owner, origins] : marks) forgot = ForgetCovered(records, marks, owner) || forgot;
-  WriteMarks(marks);
-  if (forgot) WriteRecords(std::move(records));
+  if (changed) {
+    for (const auto& [owner, origins] : marks) forgot = ForgetCovered(records, marks, owner) || forgot;
+    WriteMarks(marks);
+  }
+  if (forgot || opened) WriteRecords(std::move(records));
 }
 
 std::string ThisDevice() { return Device(); }
@@ -544,12 +676,21 @@ Json Dropped(Json prefs, std::string_view user, const Json& devices) {
     for (const auto& [device, entry] : devices.items())
       gone = std::min(gone, AsInteger(Member(entry, origin)).value_or(0));
     Mark& mark = marks[std::string(user)][origin];
+    // A mark covers no order that the store may report again: it stops before the first.
+    for (const auto& [order, record] : records) {
+      const std::optional<Sequence> sequence = SequenceOf(order);
+      if (record.open && record.user == user && sequence && sequence->origin == origin &&
+          sequence->number > mark.up_to) {
+        gone = std::min(gone, sequence->number - 1);
+      }
+    }
     if (gone <= mark.up_to) continue;
     for (auto it = records.begin(); it != records.end();) {
       const std::optional<Sequence> sequence = SequenceOf(it->first);
       if (it->second.user == user && sequence && sequence->origin == origin && sequence->number > mark.up_to &&
           sequence->number <= gone) {
         ++mark.granted[DumpJson(it->second.grants)];
+        if (mark.names) *mark.names ^= NameDigest(it->first);
         it = records.erase(it);
       } else {
         ++it;
@@ -571,7 +712,10 @@ std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user) {
   });
 }
 
+void HoldOthers(const Json& left, std::string_view user) { HeldOrders::Hold(OthersIn(left, user)); }
+
 void KeepOnlyFor(std::string_view user) {
+  HoldOthers(Member(App::Game()->Savegame(), "prefs"), user);
   Records records = StoredRecords();
   if (std::erase_if(records,
                     [&](const auto& entry) { return !entry.second.user.empty() && entry.second.user != user; }) > 0) {
@@ -658,6 +802,12 @@ bool Grant(const services::Purchase& purchase) {
   }
   UnsettledGrants::EndOrder();
   if (granted) {
+    // Until the store has finished it, which it tells once the grant's commit has let it (`CloseFinished`).
+    Records records = StoredRecords();
+    if (const auto record = records.find(order); record != records.end() && !IsClaim(order)) {
+      record->second.open = true;
+      WriteRecords(std::move(records));
+    }
     // In the commit that holds the grant.
     std::vector<std::string> here = GrantedHere();
     here.push_back(NameOf(purchase));
@@ -672,6 +822,23 @@ bool Grant(const services::Purchase& purchase) {
   UnsettledGrants::Withdraw(order);
   GiveBack(order);
   return false;
+}
+
+bool CloseFinished() {
+  if (!services::Has<services::Store>()) return false;
+  const services::Store& store = services::Get<services::Store>();
+  Records records = StoredRecords();
+  bool closed = false;
+  for (auto& [order, record] : records) {
+    if (!record.open) continue;
+    const std::string base = BaseOf(order);
+    if (store.Finished(std::string_view(base).substr(0, base.rfind('@')))) {
+      record.open = false;
+      closed = true;
+    }
+  }
+  if (closed) WriteRecords(std::move(records));
+  return closed;
 }
 
 void RecordPurchaseFacts(std::string_view product_id, std::string_view currency, std::string_view usd) {

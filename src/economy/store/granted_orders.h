@@ -25,6 +25,10 @@ bool Lists(std::string_view order);
 bool Grant(const services::Purchase& purchase);
 // Whether the order's grant is on disk: in the saved game, or among the grants that wait for it to be written.
 bool Kept(const services::Purchase& purchase);
+// The records of the orders that this install's store has finished since they were granted are no longer open: marks
+// may stand for them. An open record stays, named, for the store's report of it again, wherever the save goes. Whether
+// any was closed; the caller saves.
+bool CloseFinished();
 // Notes an order by its name, as `Grant` does; the oldest of its kind leaves a full list.
 void Remember(const std::string& order);
 // The orders that the saved game holds, by their names, oldest first.
@@ -75,7 +79,11 @@ Json Listed(Json devices, const std::string& device, Json taken);
 Json Dropped(Json prefs, std::string_view user, const Json& devices);
 // The orders that `prefs` records as another user's than `user`, as the grants that they made.
 std::vector<UnsettledGrant> OthersIn(const Json& prefs, std::string_view user);
-// The saved game becomes `user`'s: the records of other users' orders go.
+// The one rule for a saved game that a device lets go, wholly or in part, for one of `user` (`left` is its "prefs"):
+// each order that it records as another user's waits on the device for that user's save (`HeldOrders`), in the commit
+// that lets it go. Every path that drops such a record calls it.
+void HoldOthers(const Json& left, std::string_view user);
+// The saved game becomes `user`'s: the records and marks of other users' orders go, and their orders are held.
 void KeepOnlyFor(std::string_view user);
 // The orders that `from` paid or claimed are `to`'s from now on: in `prefs` (a saved game's "prefs"), which comes back,
 // or in the saved game.

@@ -110,6 +110,8 @@ void IAP::InitPurchasing() {
 
 void IAP::OnInitialized() {
   initialized_ = true;
+  // The store may have finished an order after the last launch's commit.
+  if (GrantedOrders::CloseFinished()) App::Game()->Save();
   onKilnPurchasingInitialized.Raise();
 }
 
@@ -172,6 +174,10 @@ services::PurchaseHandling IAP::ProcessPurchase(const services::Purchase& purcha
   App::Game()->Save();
   Prefs::Flush();
   return GrantedOrders::Kept(purchase) ? services::PurchaseHandling::Complete : services::PurchaseHandling::Pending;
+}
+
+void IAP::OnPurchaseFinished(const services::Purchase& /*purchase*/) {
+  if (GrantedOrders::CloseFinished()) App::Game()->Save();
 }
 
 void IAP::OnPurchaseFailed(const services::Product& product, services::PurchaseFailure reason) {

@@ -53,6 +53,7 @@ class IAP : public Component, public services::StoreListener {
   services::PurchaseHandling ProcessPurchase(const services::Purchase& purchase) override;
   void OnPurchaseFailed(const services::Product& product, services::PurchaseFailure reason) override;
   void OnDeferredPurchase(const services::Product& /*product*/) override { onDeferredPurchaseTriggered_ = true; }
+  void OnPurchaseFinished(const services::Purchase& purchase) override;
 
  private:
   void Update() override;

@@ -324,6 +324,7 @@ Routine FirebaseManager::UploadWhole(int check, bool over_another_save) {
   GrantedOrders::Adopt(CloudSync::LeftAnonymous(user), user);
   GrantedOrders::KeepOnlyFor(PlayerId());
   HeldOrders::GrantTo(PlayerId());
+  GrantedOrders::CloseFinished();
   game->CheckSanity(false);
   game->Save(true, true);
   Settle();
@@ -510,12 +511,13 @@ void FirebaseManager::TakeCloudSave(const Json& snapshot, bool overwrite_status)
   Json tree = LocalCopyOf(snapshot, game->SpinPrizeOwed());
   const Json local_prefs = GrantedOrders::Adopted(Member(game->Savegame(), "prefs"), left, user);
   // Another user's orders in this device's save wait here for that user, as the cloud's save is not theirs.
-  HeldOrders::Hold(GrantedOrders::OthersIn(local_prefs, user));
+  GrantedOrders::HoldOthers(local_prefs, user);
   game->SetSavegame(std::move(tree));
   UnsettledGrants::ApplyAgain(granted);
   // Orders of this device's save that the cloud's lacks, beyond those just noted: each once in the kept save.
   GrantMissingOrders(local_prefs, "this device's save");
   HeldOrders::GrantTo(user);
+  GrantedOrders::CloseFinished();
   const Json& kept_prefs = Member(game->Savegame(), "prefs");
   const Json& cloud_prefs = Member(snapshot, "prefs");
   const bool regranted = !granted.empty() ||

@@ -7,6 +7,7 @@
 #include "engine/base/digest.h"
 #include "engine/base/error.h"
 #include "engine/base/random.h"
+#include "engine/base/strings.h"
 #include "services/operation.h"
 #include "services/store/test_prices.h"
 
@@ -17,15 +18,25 @@ namespace {
 const Decision kCore("store.core", {"succeed", "fail"});
 const Decision kStart("store.start", {"succeed", "PurchasingUnavailable", "NoProductsAvailable", "AppNotKnown"});
 const Decision kFetch("store.fetch", {"succeed", "fail"});
+// "lost": the store takes the game's answer that completes an order, but its finish is lost on the way, as to a
+// platform that never heard it: the order stays unfinished and is reported again at the next launch, also after a
+// reinstall.
+const Decision kFinish("store.finish", {"succeed", "lost"});
 const Decision kPurchase("store.purchase", {"ask", "buy", "cancel", "defer", "interrupt", "PurchasingUnavailable",
                                             "ExistingPurchasePending", "ProductUnavailable", "SignatureInvalid",
                                             "PaymentDeclined", "DuplicateTransaction", "Unknown"});
 
 // The state's object of unfinished orders, by product id.
 constexpr const char* kOrders = "orders";
-// The install's random part of each order id: enough that no two installs of one player meet.
+// The install's random part of each order id: enough that no two installs of one player meet. It is the install's
+// identity too, which the store's own state, never the game's files, holds.
 constexpr const char* kInstall = "install";
 constexpr std::size_t kInstallBytes = 6;
+constexpr const char* kLastOrder = "last_order";
+
+std::string OrderId(std::string_view install, std::int64_t number) {
+  return fmt::format("TEST-{}-{:06}", install, number);
+}
 
 Sheet PurchaseSheet(const Product& product) {
   return {.title = "Confirm purchase",
@@ -129,14 +140,36 @@ std::optional<Product> StandInStore::Find(const std::string& product_id) const {
   return found == products_.end() ? std::nullopt : std::optional(*found);
 }
 
+std::string StandInStore::InstallId() {
+  if (Member(state_, kInstall).is_string()) return state_[kInstall].get<std::string>();
+  state_[kInstall] = ToHex(Random::SecureBytes(kInstallBytes));
+  if (SaveState()) return state_[kInstall].get<std::string>();
+  state_.erase(kInstall);
+  return {};
+}
+
+bool StandInStore::Finished(std::string_view transaction_id) const {
+  const std::optional<std::string> install = AsText(Member(state_, kInstall));
+  const std::int64_t last = AsInteger(Member(state_, kLastOrder)).value_or(0);
+  if (!install) return false;
+  const std::string prefix = fmt::format("TEST-{}-", *install);
+  if (!transaction_id.starts_with(prefix)) return false;
+  const std::optional<std::int64_t> number = ParseInt64(transaction_id.substr(prefix.size()));
+  if (!number || *number < 1 || *number > last) return false;
+  return std::ranges::none_of(Member(state_, kOrders).items(), [&](const auto& order) {
+    return AsText(Member(order.value(), "transaction")) == transaction_id;
+  });
+}
+
 // As a real store's, an order id never repeats: the install's own random part keeps two devices, or a reinstall, from
 // numbering the same orders.
 std::optional<StandInStore::Order> StandInStore::PlaceOrder(const std::string& product_id, TimePoint paid_at) {
-  const std::int64_t number = AsInteger(Member(state_, "last_order")).value_or(0) + 1;
-  // Made with the first order, and saved with it.
-  if (!Member(state_, kInstall).is_string()) state_[kInstall] = ToHex(Random::SecureBytes(kInstallBytes));
-  Order order{product_id, fmt::format("TEST-{}-{:06}", state_[kInstall].get<std::string>(), number), paid_at};
-  state_["last_order"] = number;
+  const std::int64_t number = AsInteger(Member(state_, kLastOrder)).value_or(0) + 1;
+  // Made with the first order at the latest, and saved with it.
+  const std::string install = InstallId();
+  if (install.empty()) return std::nullopt;
+  Order order{product_id, OrderId(install, number), paid_at};
+  state_[kLastOrder] = number;
   state_[kOrders][product_id] = {{"transaction", order.transaction_id}, {"paid_at", EpochMilliseconds(paid_at)}};
   if (SaveState()) return order;
   state_[kOrders].erase(product_id);
@@ -152,9 +185,14 @@ void StandInStore::Report(const Order& order) {
   const Json details = {{"product", order.product_id}, {"transaction", order.transaction_id}, {"deferred", deferred}};
   Note("reported", details);
   if (listener_->ProcessPurchase(purchase) == PurchaseHandling::Pending || deferred) return;
+  if (OutcomeOf(kFinish) == "lost") {
+    Note("finish_lost", details);
+    return;
+  }
   state_[kOrders].erase(order.product_id);
-  SaveState();
+  const bool saved = SaveState();
   Note("completed", details);
+  if (saved && listener_) Guarded("the store's listener", [&] { listener_->OnPurchaseFinished(purchase); });
 }
 
 void StandInStore::Fail(const Product& product, PurchaseFailure reason) {

@@ -21,6 +21,8 @@ class StandInStore final : public Store, private StandIn {
   Future<Status> FetchAdditionalProducts(std::vector<std::string> product_ids) override;
   std::vector<Product> Products() const override { return products_; }
   void InitiatePurchase(const std::string& product_id) override;
+  std::string InstallId() override;
+  bool Finished(std::string_view transaction_id) const override;
 
  private:
   struct Order {

@@ -58,6 +58,8 @@ class StoreListener {
   virtual void OnInitializeFailed(StoreInitFailure reason, const std::string& message) = 0;
   virtual PurchaseHandling ProcessPurchase(const Purchase& purchase) = 0;
   virtual void OnPurchaseFailed(const Product& product, PurchaseFailure reason) = 0;
+  // The store has finished the order that `ProcessPurchase` completed: it reports it no more.
+  virtual void OnPurchaseFinished(const Purchase& purchase) = 0;
   // The player has just put off paying for this product.
   virtual void OnDeferredPurchase(const Product& product) = 0;
 
@@ -76,6 +78,13 @@ class Store : public Service {
   virtual std::vector<Product> Products() const = 0;
   // Ends in one of the listener's `ProcessPurchase`, `OnPurchaseFailed` and `OnDeferredPurchase`.
   virtual void InitiatePurchase(const std::string& product_id) = 0;
+
+  // The platform's identity of this install of the game: it lasts as long as the install, a reinstall included, and a
+  // backup of the game's files restored elsewhere does not bring it. Empty when the store has none.
+  virtual std::string InstallId() = 0;
+  // Whether this install's store sold the order of that id and has finished it; false for one that it still reports,
+  // and for one that it never sold.
+  virtual bool Finished(std::string_view transaction_id) const = 0;
 };
 
 }  // namespace tidemates::services

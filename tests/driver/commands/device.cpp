@@ -1,10 +1,42 @@
 // Commands for time, the device and the life of the process.
 
+#include <filesystem>
+
 #include "driver/driver.h"
 #include "engine/base/strings.h"
+#include "engine/platform/platform.h"
 
 namespace tidemates::driver {
 namespace {
+
+// Of a data folder, what is not the game's files: the store's state, which stands for what the platform keeps of the
+// install (its identity and its unfinished orders), and the world that the driver plays: the stand-ins' decisions,
+// their journal and the game's own backend, when it runs in the process.
+bool OutsideTheGame(const std::filesystem::path& relative) {
+  return relative == "services/store.json" || relative == "services/outcomes.json" || relative == "journal.jsonl" ||
+         *relative.begin() == "backend";
+}
+
+// The game quits, its files go, those of `from` take their place, if any, and the game goes on in a new process. What
+// lies outside the game stays this device's.
+void ReplaceFiles(Driver& driver, const std::optional<std::filesystem::path>& from) {
+  namespace fs = std::filesystem;
+  driver.Game().GetApplication().Quit();
+  const fs::path root = Platform::Current().Folders().root;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file() && !OutsideTheGame(fs::relative(entry.path(), root))) fs::remove(entry.path());
+  }
+  if (from) {
+    if (!fs::is_directory(*from)) throw ScriptError("There is no device " + from->filename().string());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*from)) {
+      const fs::path relative = fs::relative(entry.path(), *from);
+      if (!entry.is_regular_file() || OutsideTheGame(relative)) continue;
+      fs::create_directories((root / relative).parent_path());
+      fs::copy_file(entry.path(), root / relative, fs::copy_options::overwrite_existing);
+    }
+  }
+  driver.Restart();
+}
 
 Seconds ParseDuration(std::string_view text) {
   const double seconds = ParseNumber(text);
@@ -73,6 +105,16 @@ const Command kResume("resume", "", "comes back to the game",
 const Command kRestart("restart", "[kill|if-exited]",
                        "quits, or dies unwarned, and goes on in a new process; or only once the game has quit itself",
                        &Restart);
+const Command kRestore("restore-from", "DEVICE",
+                       "quits, takes a copy of DEVICE's files as a backup restored here brings them, without what "
+                       "the platform keeps for the install, and goes on in a new process",
+                       [](Driver& driver, std::string_view device) {
+                         ReplaceFiles(driver, Platform::Current().Folders().root.parent_path() / std::string(device));
+                       });
+const Command kReinstall("reinstall", "",
+                         "quits, removes the game's files as an uninstall does, leaving what the platform keeps for "
+                         "the install, and goes on in a new process",
+                         [](Driver& driver, std::string_view) { ReplaceFiles(driver, std::nullopt); });
 const Command kExited("exited", "", "waits until the game has quit by itself", &ExpectExit);
 const Command kNotch("notch", "TOP BOTTOM", "takes that many pixels out of the safe area", &SetNotch);
 const Command kLogged("logged", "TEXT", "waits up to 5 s for a warning or error of this process that holds the text",

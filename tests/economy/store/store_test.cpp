@@ -183,6 +183,27 @@ TEST_F(StoreTest, AnOrderThatGrantsNothingLeavesNoGapInTheNumbers) {
   EXPECT_EQ(taken().begin().value(), 2);
 }
 
+// A copy of the files carries the device's name but not the store's identity of the install, so the copy names itself
+// anew and numbers its orders under an origin of its own; a name that an older version made, with no install beside
+// it, stays.
+TEST_F(StoreTest, ADevicesNameAndItsOriginsAreItsInstallsAlone) {
+  Launch();
+  const auto origin = [](std::string_view order) {
+    const std::string name = GrantedOrders::Numbered(order);
+    return name.substr(name.find('~'), name.find('.') - name.find('~'));
+  };
+  const std::string device = GrantedOrders::ThisDevice();
+  const std::string first = origin("A@1");
+  Prefs::SetString("orders/install", "");
+  EXPECT_EQ(GrantedOrders::ThisDevice(), device);
+  EXPECT_EQ(origin("B@2"), first);
+  Prefs::SetString("orders/install", "another install");
+  const std::string copy = GrantedOrders::ThisDevice();
+  EXPECT_NE(copy, device);
+  EXPECT_EQ(GrantedOrders::ThisDevice(), copy);
+  EXPECT_NE(origin("C@3"), first);
+}
+
 // Claimed messages and store orders keep their latest 16 each, so many claims while uploads wait on a question never
 // push a store order out of the list that keeps it from being granted twice.
 TEST_F(StoreTest, TheSaveListsTheLatestOrdersOfEachKindApart) {

@@ -136,32 +136,44 @@ TEST(GrantedOrdersTest, TellsTheOrdersThatOnlyTheOtherSaveLists) {
 // A numbered order's record goes once every device that holds the user's save holds it, and a mark then stands for it:
 // the number up to which the save holds every order of that origin, with what they granted together. A merge weighs
 // the marks as it weighs the records, whichever device, listed or not, keeps its own save.
+// A saved game's "prefs" that list and record these orders of packs of gems, with those marks of orders gone.
+struct PackOrder {
+  std::string name;
+  int gems = 40;
+  std::string user = "robin";
+  bool open = false;  // the store may report it again
+};
+
+Json PrefsOf(const std::vector<PackOrder>& orders, std::string_view gone = "") {
+  Json users = Json::object();
+  std::vector<std::string> names;
+  std::vector<std::string> open;
+  for (const PackOrder& order : orders) {
+    const std::string contents = DumpJson(Json::array({{{"items", {{{"key", "gems"}, {"quantity", order.gems}}}}}}));
+    Json& line = users[order.user][contents];
+    line = line.is_string() ? line.get<std::string>() + " " + order.name : order.name;
+    names.push_back(order.name);
+    if (order.open) open.push_back(order.name);
+  }
+  Json records{{"users", users}};
+  if (!open.empty()) records["open"] = Join(open, " ");
+  return Json{{"grantedorders", Join(names, ",")},
+              {"ordergrants", orders.empty() ? "" : DumpJson(records)},
+              {"ordersgone", std::string(gone)}};
+}
+
+int GemsOf(const std::vector<UnsettledGrant>& grants) {
+  int total = 0;
+  for (const UnsettledGrant& grant : grants) {
+    for (const GameItem& item : grant.items) total += item.quantity;
+  }
+  return total;
+}
+
 TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
-  struct Order {
-    std::string name;
-    int gems = 40;
-    std::string user = "robin";
-  };
-  const auto prefs = [](const std::vector<Order>& orders, std::string_view gone = "") {
-    Json users = Json::object();
-    std::vector<std::string> names;
-    for (const Order& order : orders) {
-      const std::string contents = DumpJson(Json::array({{{"items", {{{"key", "gems"}, {"quantity", order.gems}}}}}}));
-      Json& line = users[order.user][contents];
-      line = line.is_string() ? line.get<std::string>() + " " + order.name : order.name;
-      names.push_back(order.name);
-    }
-    return Json{{"grantedorders", Join(names, ",")},
-                {"ordergrants", orders.empty() ? "" : DumpJson(Json{{"users", users}})},
-                {"ordersgone", std::string(gone)}};
-  };
-  const auto gems = [](const std::vector<UnsettledGrant>& grants) {
-    int total = 0;
-    for (const UnsettledGrant& grant : grants) {
-      for (const GameItem& item : grant.items) total += item.quantity;
-    }
-    return total;
-  };
+  using Order = PackOrder;
+  const auto prefs = [](const std::vector<Order>& orders, std::string_view gone = "") { return PrefsOf(orders, gone); };
+  const auto gems = GemsOf;
   const auto gone = [](int up_to, int forties, int others = 0) {
     Json granted = {{R"([{"items":[{"key":"gems","quantity":40}]}])", forties}};
     if (others > 0) granted[R"([{"items":[{"key":"gems","quantity":110}]}])"] = others;
@@ -178,7 +190,11 @@ TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
   const Json all = prefs({p1, p2, p3, p4, t1});
   const Json dropped = GrantedOrders::Dropped(all, "robin", ParseJson(R"({"phone": {"p": 4}, "tablet": {"p": 2}})"));
   EXPECT_EQ(GrantedOrders::Taken(dropped, "robin"), ParseJson(R"({"p": 4, "t": 1})"));
-  EXPECT_EQ(ParseJson(AsText(dropped["ordersgone"]).value()), ParseJson(gone(2, 2)));
+  Json marks = ParseJson(AsText(dropped["ordersgone"]).value());
+  // With the digest of the names that it covers; the table below weighs marks without one, as an older version wrote.
+  EXPECT_TRUE(marks["robin"]["p"]["names"].is_string());
+  marks["robin"]["p"].erase("names");
+  EXPECT_EQ(marks, ParseJson(gone(2, 2)));
   const std::string records = AsText(dropped["ordergrants"]).value();
   EXPECT_EQ(records.find("~p.1@"), std::string::npos);
   EXPECT_EQ(records.find("~p.2@"), std::string::npos);
@@ -240,6 +256,49 @@ TEST(GrantedOrdersTest, RecordsThatEverySaveHoldsLeaveMarksThatMergesWeigh) {
   EXPECT_TRUE(GrantedOrders::WrittenByOlderVersion(all));
   EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(dropped));
   EXPECT_FALSE(GrantedOrders::WrittenByOlderVersion(everything));
+}
+
+// Two installs that shared an origin numbered orders of their own alike: a mark's names tell them apart, and both are
+// granted. A record that the store may report again stays, and no mark covers it or what follows.
+TEST(GrantedOrdersTest, OneNumberThatNamesTwoOrdersGrantsBothAndAnOpenOrderStaysNamed) {
+  const PackOrder p1{"a~p.1@1"}, p2{"b~p.2@2"}, c2{"x~p.2@9"};
+  const Json phone = GrantedOrders::Dropped(PrefsOf({p1, p2}), "robin", ParseJson(R"({"phone": {"p": 2}})"));
+  const Json copy = GrantedOrders::Dropped(PrefsOf({p1, c2}), "robin", ParseJson(R"({"phone": {"p": 1}})"));
+  const Json alike = GrantedOrders::Dropped(PrefsOf({p1, p2}), "robin", ParseJson(R"({"phone": {"p": 1}})"));
+  const Json short_of_two = GrantedOrders::Dropped(PrefsOf({p1}), "robin", ParseJson(R"({"phone": {"p": 1}})"));
+  const std::string older_mark =
+      R"({"robin": {"p": {"upto": 2, "granted": {"[{\"items\":[{\"key\":\"gems\",\"quantity\":40}]}]": 2}}}})";
+  const struct {
+    Json kept;
+    Json other;
+    int gems;  // that the kept save lacks
+  } cases[] = {
+      // The copy's own order under number 2 is not the phone's, either way round.
+      {copy, phone, 40},
+      {phone, copy, 40},
+      // The same orders, one of them still a record.
+      {alike, phone, 0},
+      {phone, alike, 0},
+      // A save that lacks the number holds none of it: the mark's counts give it.
+      {short_of_two, phone, 40},
+      // A mark of an older version has no names, and is taken as it stands.
+      {PrefsOf({}, older_mark), copy, 0},
+  };
+  for (const auto& [kept, other, lacks] : cases) {
+    EXPECT_EQ(GemsOf(GrantedOrders::MissingFrom(kept, other, "robin")), lacks)
+        << DumpJson(kept) << " " << DumpJson(other);
+  }
+
+  // An open order: the mark stops before it, its record stays beside what follows, and a merge finds it by name.
+  const PackOrder open{"b~p.2@2", 40, "robin", true}, p3{"c~p.3@3"};
+  const Json waiting = GrantedOrders::Dropped(PrefsOf({p1, open, p3}), "robin", ParseJson(R"({"phone": {"p": 3}})"));
+  EXPECT_EQ(GrantedOrders::Taken(waiting, "robin"), ParseJson(R"({"p": 3})"));
+  const std::string records = AsText(waiting["ordergrants"]).value();
+  EXPECT_EQ(records.find("~p.1@"), std::string::npos);
+  EXPECT_NE(records.find("b~p.2@2"), std::string::npos);
+  EXPECT_NE(records.find("~p.3@"), std::string::npos);
+  EXPECT_EQ(ParseJson(records)["open"], "b~p.2@2");
+  EXPECT_EQ(GemsOf(GrantedOrders::MissingFrom(waiting, PrefsOf({{"b~q.1@2"}}), "robin")), 0);
 }
 
 class CloudSaveTest : public OnlineTest {
