@@ -1,6 +1,12 @@
+#include "core/popups/popup_info.h"
+#include "core/popups/popup_manager.h"
+#include "core/popups/popup_question.h"
+#include "home/catalogue/book_paths.h"
 #include "home/episodes/episode_service_provider.h"
 #include "home/episodes/popup_preview_episode.h"
+#include "support/memory_resources.h"
 #include "support/story_fixture.h"
+#include "tools/story/compiler.h"
 
 namespace tidemates {
 namespace {
@@ -25,6 +31,48 @@ TEST_F(EpisodeServiceTest, ChargesOneTicketTheFirstTimeALaterEpisodeIsEntered) {
   EXPECT_TRUE(episodes.TryEnterEpisode(kBook, 2));
   EXPECT_EQ(App::Game()->Tickets(), 1);
   EXPECT_EQ(NarrativeCanvas::sharedParams.episodeID, 2);
+}
+
+// A story that is missing, cut short or opens at another episode's node: the player is told, as of a download that
+// failed, and keeps the ticket, with or without the store's offer.
+TEST_F(EpisodeServiceTest, AnEpisodeThatCannotBePlayedCostsNothing) {
+  App::SetBook(kBook);
+  const std::string path = EpisodeProgramPath(kBook, 1, 2);
+  std::string cut = Resources::Require(path, ResourceKind::Bytes).Read();
+  cut.resize(cut.size() / 2);
+  const std::string misnamed =
+      script::Link(std::vector{script::Compile("e2.story", "== S01_E001\nThe wrong start.")}).Serialize();
+  const auto told = [] {
+    const bool shown = bool(Scenes::FindFirst<PopupInfo>());
+    while (PopupManager::ShowingPopup()) PopupManager::Instance()->Done(PopupManager::Instance()->FrontPopup());
+    return shown;
+  };
+  for (const auto& [episode, planted] : {std::pair<int, std::string>{4, ""}, {2, cut}, {2, misnamed}}) {
+    if (!planted.empty()) test::MountFiles({{path + ".bytes", planted}});
+    EXPECT_FALSE(episodes.CanOpenEpisode(kBook, episode)) << episode;
+    App::Game()->SetTickets(1);
+    EXPECT_FALSE(episodes.TryEnterEpisode(kBook, episode)) << episode;
+    EXPECT_TRUE(told()) << episode;
+
+    App::Game()->SetTickets(0);
+    std::optional<bool> entered;
+    episodes.TryEnterEpisode(kBook, episode, [&](bool outcome) { entered = outcome; });
+    EXPECT_EQ(entered, false) << episode;
+    EXPECT_FALSE(Scenes::FindFirst<PopupQuestion>()) << "no tickets are offered for it";
+    EXPECT_TRUE(told()) << episode;
+    EXPECT_EQ(App::Game()->TicketEpisodesGet(kBook), 1) << episode;
+  }
+}
+
+// A story that the scene itself cannot start, as after a relaunch into it, goes back to the book and says so.
+TEST_F(EpisodeServiceTest, AStoryThatCannotBeReadTellsThePlayer) {
+  std::string cut = Resources::Require(EpisodeProgramPath(kBook, 1, 2), ResourceKind::Bytes).Read();
+  cut.resize(cut.size() / 2);
+  test::MountFiles({{EpisodeProgramPath(kBook, 1, 2) + ".bytes", cut}});
+  Enter(2);
+  game.Wait(2s);
+  EXPECT_TRUE(Scenes::FindFirst<PopupInfo>());
+  EXPECT_EQ(Scenes::ActiveName(), Constants::SCENE_LIBRARY);
 }
 
 TEST_F(EpisodeServiceTest, TheNextEpisodeStaysWithinTheReleasedOnes) {
