@@ -1,6 +1,7 @@
 // Finds what stories and templates name and the content lacks. It looks in `Resources`, so the books must be mounted.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -36,6 +37,21 @@ std::set<std::string> TextKeys();
 
 // A catalogue file: every book on its shelves has its information, its player's avatar and the covers that are drawn.
 Faults CheckCatalogue(const Path& file);
+
+// Every key that an object of a JSON file holds twice.
+Faults DuplicateJsonKeys(const std::string& file, std::string_view text);
+// The same for every JSON file under `content`.
+Faults CheckJsonKeys(const Path& content);
+
+// Each folder of `content/books` that `content/avatars/looks.svg` draws no one of, and each cast member of a book's
+// information that its <Book> leaves out. It reads the sources, since the drawings of an earlier build may remain.
+Faults CheckLooks(const Path& content);
+
+// What in a text with tags would show as it stands or run on: a misspelt tag, one that closes nothing or another, or
+// one never closed. Empty when the text is sound.
+std::optional<std::string> MarkupFault(std::string_view text);
+// Every text of the tables under `texts` (content/texts) with such a fault.
+Faults CheckTextMarkup(const Path& texts);
 
 // Each fault that names a resource as the game finds it ("Popups/PopupHUB.xml:15") names instead the file under
 // `content` that the build staged it from, into the built-in folder or a bundle under `bundles`.
