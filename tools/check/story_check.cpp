@@ -222,12 +222,16 @@ class BookCheck {
   // An episode's file (Narrative_S05_E002, and a variant's after it) starts at the node of its name, and gives a
   // literal to none of an earlier episode's variables: replaying that episode is what sets them.
   void CheckEpisodeFile(const script::Unit& script) {
+    static const re2::RE2 kOtherBook(R"(s\d\d(\d+_.*))");
     for (const script::Unit::Mention& write : script.writes) {
       if (IsKept(write.name)) continue;
+      // Another book's variable keeps its episode and name under this book's prefix.
+      std::string name = ToLower(WithoutPrefix(write.name, "$")), rest;
+      name = re2::RE2::FullMatch(name, kOtherBook, &rest) ? prefix_ + rest : prefix_ + "001_" + name;
       faults_.push_back(fmt::format(
           "{}:{}: the variable '{}' is not saved, so after a relaunch it reads as unset: name it '${}<episode>_...' "
-          "(as '${}001_{}') or '$global_...'",
-          script.file, write.line, write.name, prefix_, prefix_, ToLower(WithoutPrefix(write.name, "$"))));
+          "(as '${}') or '$global_...'",
+          script.file, write.line, write.name, prefix_, name));
     }
     int book_number = 0, episode = 0;
     static const re2::RE2 kEpisodeFile(R"(Narrative_S(\d+)_E(\d+).*)");
@@ -236,10 +240,10 @@ class BookCheck {
     if (!script.program.Nodes.contains(start)) {
       const script::Unit::Mention* first = script.nodes.empty() ? nullptr : &script.nodes.front();
       faults_.push_back(
-          fmt::format("{}:{}: the episode starts at the node '{}', which this file lacks{}: write "
-                      "'== {}' above its first line",
-                      script.file, first ? first->line : 1, start,
-                      first ? fmt::format(" (its first node is '{}')", first->name) : "", start));
+          fmt::format("{}:{}: the episode starts at the node '{}', which this file lacks{}", script.file,
+                      first ? first->line : 1, start,
+                      first ? fmt::format(" (its first node is '{}'): name that one '== {}'", first->name, start)
+                            : fmt::format(": write '== {}' above its first line", start)));
     }
     static const re2::RE2 kEpisodeVariable(R"(\$?s\d\d(\d\d\d)_.*)");
     for (const script::Unit::Mention& write : script.writes) {

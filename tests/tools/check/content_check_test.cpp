@@ -67,11 +67,14 @@ TEST_F(ContentCheckTest, HoldsAnEpisodeToItsNodeItsVariablesAndItsTags) {
   constexpr char kEpisode[] = "Narrative/Narrative_S01_E002.story";
   const std::pair<std::string, std::string> kCases[] = {
       {"== S01_E001\nThe wrong start.",
-       ":1: the episode starts at the node 'S01_E002', which this file lacks (its first node is 'S01_E001')"},
+       ":1: the episode starts at the node 'S01_E002', which this file lacks (its first node is 'S01_E001'): "
+       "name that one '== S01_E002'"},
       {"== S01_E002\n@set $early = true\n@if $early\n    Hi.",
        ":2: the variable '$early' is not saved, so after a relaunch it reads as unset: name it '$s01<episode>_...' "
        "(as '$s01001_early') or '$global_...'"},
-      {"== S01_E002\n@set $s04001_boat = true", ":2: the variable '$s04001_boat' is not saved"},
+      {"== S01_E002\n@set $s04001_boat = true",
+       ":2: the variable '$s04001_boat' is not saved, so after a relaunch it reads as unset: name it "
+       "'$s01<episode>_...' (as '$s01001_boat') or '$global_...'"},
       {"== S01_E002\n@set $s01001_early = true",
        ":2: episode 2 sets '$s01001_early', a variable of episode 1, to a "
        "literal"},
