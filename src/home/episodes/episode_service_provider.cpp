@@ -27,16 +27,6 @@ const LibraryData::Book& BookOf(const std::string& book_key) {
   return *book;
 }
 
-// An episode that cannot be played is refused before anything is paid for it, and the player hears so, as of a
-// download that failed.
-bool RefuseUnplayable(const std::string& book, int episode) {
-  const std::optional<std::string> why = WhyEpisodeCannotOpen(book, episode);
-  if (!why) return false;
-  Log::Warning("The episode {} of {} cannot be opened, and costs nothing: {}", episode, book, *why);
-  PopupInfo::Show("contentUnavailable", "contentNotAvailable");
-  return true;
-}
-
 void OfferTickets(const char* store_context, Action after_store, Action on_declined) {
   PopupQuestion::Show(
       "no_tickets_title", "no_tickets_body", [=] { PopupStore::Show(store_context, after_store); },
@@ -60,6 +50,14 @@ void EpisodeServiceProvider::PlayNoTicket(std::string book, int episode) {
   NarrativeCanvas::sharedParams.SetupFromBookEpisode(book, episode);
   ScreenLoader::Open(BookOf(book).GetBookScene(), true);
   App::signals.Raise(EpisodeBeginSignal{book, episode});
+}
+
+bool EpisodeServiceProvider::RefuseUnplayable(const std::string& book, int episode) {
+  const std::optional<std::string> why = WhyEpisodeCannotOpen(book, episode);
+  if (!why) return false;
+  Log::Warning("The episode {} of {} cannot be opened, and costs nothing: {}", episode, book, *why);
+  PopupInfo::Show("contentUnavailable", "contentNotAvailable");
+  return true;
 }
 
 void EpisodeServiceProvider::SpendTicketOnEpisode(const std::string& book, int episode) {
@@ -125,8 +123,9 @@ std::optional<int> EpisodeServiceProvider::NextEpisode(const std::string& book_k
 
 void EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episode, Outcome on_tried) {
   if (!on_tried) on_tried = [](bool) {};
+  App::SetBook(book);
   if (RefuseUnplayable(book, episode)) return on_tried(false);
-  if (TryEnterEpisode(book, episode)) return on_tried(true);
+  if (EnterIfAffordable(book, episode)) return on_tried(true);
 
   const auto after_store = [=] {
     if (App::Game()->Tickets() <= 0) {
@@ -142,7 +141,10 @@ void EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episod
 
 bool EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episode) {
   App::SetBook(book);
-  if (RefuseUnplayable(book, episode)) return false;
+  return !RefuseUnplayable(book, episode) && EnterIfAffordable(book, episode);
+}
+
+bool EpisodeServiceProvider::EnterIfAffordable(const std::string& book, int episode) {
   if (!CanAffordEpisode(book, episode)) {
     Analytics::Send_BeOutOfTickets();
     return false;

@@ -10,6 +10,7 @@
 #include "engine/ui/effects.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "home/episodes/episode_service_provider.h"
 #include "home/library/runner_library.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_wrapper.h"
@@ -141,11 +142,15 @@ void PopupNarrativeReset::ConfirmRestartSeason() {
 }
 
 void PopupNarrativeReset::RestartEpisode() {
+  // The tickets go only for an episode that can be played again.
+  if (EpisodeServiceProvider::RefuseUnplayable(App::Book(), GetResetEpisodeID())) return;
   RestartSteps::WithTickets(Config::RestartEpisodeCost(), "restart_episode_tickets",
                             Owned(this, [this] { OnRestartEpisode(); }));
 }
 
 void PopupNarrativeReset::RestartVolume() {
+  const LibraryData::BookEpisode* last = GetResetVolumeEpisodeInfo();
+  if (last != nullptr && EpisodeServiceProvider::RefuseUnplayable(App::Book(), last->volume->firstEpisodeID)) return;
   RestartSteps::WithTickets(Config::RestartVolumeCost(), "restart_volume_tickets",
                             Owned(this, [this] { OnRestartVolume(); }));
 }
