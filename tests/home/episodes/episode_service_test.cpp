@@ -96,6 +96,24 @@ TEST_F(EpisodeServiceTest, AnEpisodesEndOffersTheNextForATicket) {
   EXPECT_EQ(App::Game()->Tickets(), 1);
 }
 
+// "Up next" offers no store for a next episode that cannot be played: Play says so, and the ticket stays.
+TEST_F(EpisodeServiceTest, AnEpisodesEndTellsOfANextEpisodeThatCannotBePlayed) {
+  std::string cut = Resources::Require(EpisodeProgramPath(kBook, 1, 3), ResourceKind::Bytes).Read();
+  cut.resize(cut.size() / 2);
+  test::MountFiles({{EpisodeProgramPath(kBook, 1, 3) + ".bytes", cut}});
+  Open("The end");
+  App::Game()->SetTickets(0);
+  reader.Read();
+  game.Tap("@PopupPreviewEpisode/Play");
+  game.Wait(1s);
+  EXPECT_FALSE(Scenes::FindFirst<PopupQuestion>());
+  EXPECT_TRUE(Scenes::FindFirst<PopupInfo>());
+
+  App::Game()->SetTickets(1);
+  EXPECT_FALSE(episodes.TryEnterEpisode(kBook, 3));
+  EXPECT_EQ(App::Game()->Tickets(), 1);
+}
+
 TEST_F(EpisodeServiceTest, DevelopersCanEmptyTheTicketsAndMoveOnAnEpisode) {
   auto& provider = dynamic_cast<EpisodeServiceProvider&>(episodes);
   App::SetBook(kBook);
