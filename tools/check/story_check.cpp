@@ -219,8 +219,9 @@ class BookCheck {
            EqualsIgnoreCase(name, kGender);
   }
 
-  // An episode's file (Narrative_S05_E002, and a variant's after it) starts at the node of its name, and gives a
-  // literal to none of an earlier episode's variables: replaying that episode is what sets them.
+  // Every file sets only variables that are saved. An episode's file (Narrative_S05_E002, and a variant's after it)
+  // also starts at the node of its name, and gives a literal to none of an earlier episode's variables: replaying that
+  // episode is what sets them.
   void CheckEpisodeFile(const script::Unit& script) {
     static const re2::RE2 kOtherBook(R"(s\d\d(\d+_.*))");
     for (const script::Unit::Mention& write : script.writes) {
@@ -310,8 +311,9 @@ class BookCheck {
              Has(fmt::format("Snapshots/{}_HAPPY_{}", member.name, name), ResourceKind::Picture);
     };
     if (std::ranges::all_of(info_.avatarsInfo, drawn)) return;
+    const std::set<std::string>& dresses = Dresses();
     faults_.push_back(fmt::format("{}: there is no dress '{}'; the book's cast is drawn in {}", where_, name,
-                                  fmt::join(Dresses(), ", ")));
+                                  dresses.empty() ? "none yet" : fmt::format("{}", fmt::join(dresses, ", "))));
   }
 
   // Those in which every drawn member has a portrait.
