@@ -223,20 +223,24 @@ class BookCheck {
   // also starts at the node of its name, and gives a literal to none of an earlier episode's variables: replaying that
   // episode is what sets them.
   void CheckEpisodeFile(const script::Unit& script) {
+    int book_number = 0, episode = 0;
+    static const re2::RE2 kEpisodeFile(R"(Narrative_S(\d+)_E(\d+).*)");
+    const bool is_episode =
+        re2::RE2::FullMatch(Path(script.file).stem().string(), kEpisodeFile, &book_number, &episode);
     static const re2::RE2 kOtherBook(R"(s\d\d(\d+_.*))");
     for (const script::Unit::Mention& write : script.writes) {
       if (IsKept(write.name)) continue;
-      // Another book's variable keeps its episode and name under this book's prefix.
+      // Another book's variable keeps its episode and name under this book's prefix; any other takes this episode's.
       std::string name = ToLower(WithoutPrefix(write.name, "$")), rest;
-      name = re2::RE2::FullMatch(name, kOtherBook, &rest) ? prefix_ + rest : prefix_ + "001_" + name;
+      name = re2::RE2::FullMatch(name, kOtherBook, &rest)
+                 ? prefix_ + rest
+                 : fmt::format("{}{:03}_{}", prefix_, is_episode ? episode : 1, name);
       faults_.push_back(fmt::format(
           "{}:{}: the variable '{}' is not saved, so after a relaunch it reads as unset: name it '${}<episode>_...' "
           "(as '${}') or '$global_...'",
           script.file, write.line, write.name, prefix_, name));
     }
-    int book_number = 0, episode = 0;
-    static const re2::RE2 kEpisodeFile(R"(Narrative_S(\d+)_E(\d+).*)");
-    if (!re2::RE2::FullMatch(Path(script.file).stem().string(), kEpisodeFile, &book_number, &episode)) return;
+    if (!is_episode) return;
     const std::string start = fmt::format("S{:02}_E{:03}", book_number, episode);
     if (!script.program.Nodes.contains(start)) {
       const script::Unit::Mention* first = script.nodes.empty() ? nullptr : &script.nodes.front();

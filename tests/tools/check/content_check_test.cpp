@@ -71,7 +71,7 @@ TEST_F(ContentCheckTest, HoldsAnEpisodeToItsNodeItsVariablesAndItsTags) {
        "name that one '== S01_E002'"},
       {"== S01_E002\n@set $early = true\n@if $early\n    Hi.",
        ":2: the variable '$early' is not saved, so after a relaunch it reads as unset: name it '$s01<episode>_...' "
-       "(as '$s01001_early') or '$global_...'"},
+       "(as '$s01002_early') or '$global_...'"},
       {"== S01_E002\n@set $s04001_boat = true",
        ":2: the variable '$s04001_boat' is not saved, so after a relaunch it reads as unset: name it "
        "'$s01<episode>_...' (as '$s01001_boat') or '$global_...'"},
