@@ -1,6 +1,7 @@
 // Finds what stories and templates name and the content lacks. It looks in `Resources`, so the books must be mounted.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -17,9 +18,10 @@ namespace tidemates::check {
 using Faults = std::vector<std::string>;
 
 // `scripts` are all of the book's. A variable in place of a name stands for every text that one of them sets it to.
-// `information` names the book's information file in faults; "<book>.json" when empty.
-Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts,
-                    const std::string& information = {});
+// `information` names the book's information file in faults; "<book>.json" when empty. The cast members in `named`
+// (in lower case), whose drawing another check has named already, count as not drawn without a fault of their own.
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information = {},
+                    const std::set<std::string>& named = {});
 
 // Loads each template, scene or clip file, then looks up the text keys and sounds in it.
 Faults CheckTemplates(std::span<const Resource> files);
@@ -45,7 +47,8 @@ Faults CheckJsonKeys(const Path& content);
 
 // Each folder of `content/books` that `content/avatars/looks.svg` draws no one of, and each cast member of a book's
 // information that its <Book> leaves out. It reads the sources, since the drawings of an earlier build may remain.
-Faults CheckLooks(const Path& content);
+// `named`, if given, receives by book the members (in lower case) that are not drawn for either reason.
+Faults CheckLooks(const Path& content, std::map<std::string, std::set<std::string>>* named = nullptr);
 
 // What in a text with tags would show as it stands or run on: a misspelt tag, one that closes nothing or another, or
 // one never closed. Empty when the text is sound.

@@ -9,7 +9,7 @@
 
 namespace tidemates::check {
 
-Faults CheckLooks(const Path& content) {
+Faults CheckLooks(const Path& content, std::map<std::string, std::set<std::string>>* named) {
   const Path looks = content / "avatars/looks.svg";
   const std::string text = ReadFile(looks).value_or("");
   pugi::xml_document document;
@@ -39,18 +39,18 @@ Faults CheckLooks(const Path& content) {
           fmt::format("{}:1: nobody of the book '{}' is drawn: add <Book key=\"{}\" technique=\"layered\" "
                       "cast=\"...\"/> to the group \"books\" of {}:{}, and build again",
                       file.string(), key, key, looks.string(), group_line));
-      continue;
     }
-    const auto& [cast, line] = found->second;
     try {
       for (const TidemateDefinition& member : FromJson<BookInfo>(ParseJson(*information)).avatarsInfo) {
-        if (cast.contains(ToLower(member.name))) continue;
+        if (found != drawn.end() && found->second.first.contains(ToLower(member.name))) continue;
+        if (named != nullptr) (*named)[key].insert(ToLower(member.name));
+        if (found == drawn.end()) continue;  // Said once, for the whole book.
         const std::size_t at = information->find('"' + member.name + '"');
         faults.push_back(
             fmt::format("{}:{}: the cast member '{}' is not drawn: add '{}' to the cast of <Book "
                         "key=\"{}\"> in {}:{}, with a <Preset> of the person if it is new",
                         file.string(), at == std::string::npos ? 1 : LineAt(*information, at), member.name,
-                        ToLower(member.name), key, looks.string(), line));
+                        ToLower(member.name), key, looks.string(), found->second.second));
       }
     } catch (const DataError&) {
       // The book's own check names what it cannot read.

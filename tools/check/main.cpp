@@ -35,7 +35,8 @@ Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
   MountBundles(bundles, content);
   Faults faults = CheckArt(content);
   std::ranges::move(CheckJsonKeys(content), std::back_inserter(faults));
-  std::ranges::move(CheckLooks(content), std::back_inserter(faults));
+  std::map<std::string, std::set<std::string>> undrawn;  // By book: the cast members that the looks leave out.
+  std::ranges::move(CheckLooks(content, &undrawn), std::back_inserter(faults));
   std::ranges::move(CheckTextMarkup(content / "texts"), std::back_inserter(faults));
   std::ranges::move(CheckCodeTexts(sources), std::back_inserter(faults));
   std::ranges::move(CheckTemplates(Resources::List("", ResourceKind::Xml)), std::back_inserter(faults));
@@ -51,7 +52,7 @@ Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
                       book.string(), book.string(), key));
     } else {
       try {
-        std::ranges::move(CheckStories(key, CompileScripts(book), (book / (key + ".json")).string()),
+        std::ranges::move(CheckStories(key, CompileScripts(book), (book / (key + ".json")).string(), undrawn[key]),
                           std::back_inserter(faults));
       } catch (const DataError& error) {
         faults.push_back(fmt::format("{}: {}", book.string(), error.what()));

@@ -40,7 +40,8 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> word
 
 class BookCheck {
  public:
-  BookCheck(const std::string& book, std::span<const script::Unit> scripts, const std::string& information_file)
+  BookCheck(const std::string& book, std::span<const script::Unit> scripts, const std::string& information_file,
+            const std::set<std::string>& named)
       : book_(book),
         folder_("Books/BooksData/" + book + "/"),
         info_(*LoadDataAsset<BookInfo>(folder_ + book)),
@@ -50,7 +51,7 @@ class BookCheck {
     const std::string information = Resources::LoadText(folder_ + book).value_or("");
     for (const TidemateDefinition& member : info_.avatarsInfo) {
       if (Has("SnapshotsHD/" + member.name + "_PIC", ResourceKind::Picture)) continue;
-      undrawn_.insert(ToLower(member.name));
+      if (!undrawn_.insert(ToLower(member.name)).second || named.contains(ToLower(member.name))) continue;
       faults_.push_back(fmt::format(
           "{}:{}: the cast member '{}' is not drawn: there is no '{}SnapshotsHD/{}_PIC' (avatars/looks.svg draws "
           "those named in the cast of the book's <Book>)",
@@ -413,8 +414,9 @@ class BookCheck {
 
 }  // namespace
 
-Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information) {
-  return BookCheck(book, scripts, information).Found();
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information,
+                    const std::set<std::string>& named) {
+  return BookCheck(book, scripts, information, named).Found();
 }
 
 }  // namespace tidemates::check

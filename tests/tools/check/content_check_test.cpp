@@ -15,6 +15,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Pair;
 using testing::StartsWith;
 
 using ContentCheckTest = AppTest;
@@ -121,6 +122,8 @@ TEST_F(ContentCheckTest, NamesWhatACastMemberLacksOnce) {
                                      "'Books/BooksData/fixture_97/SnapshotsHD/amy_PIC'"),
                           "a.story:2: the cast member 'Amy' has no template: write "
                           "'content/books/fixture_97/Avatars/Avatar_amy.xml' (docs/extending.md shows one)"));
+  // One whom the looks' check has named already is not named again.
+  EXPECT_THAT(CheckStories("fixture_97", scripts, {}, {"amy"}), ElementsAre(StartsWith("a.story:2: ")));
 }
 
 TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
@@ -307,7 +310,8 @@ TEST(LooksCheckTest, NamesABookOrCastMemberThatTheLooksDoNotDraw) {
   write("books/reef_5/reef_5.json", "{\"avatarsInfo\": [{\"name\": \"amy\"},\n {\"name\": \"isla\"}]}");
   write("books/cove_6/cove_6.json", "{}");
   const std::string looks = (content.Root() / "avatars/looks.svg").string();
-  EXPECT_THAT(CheckLooks(content.Root()),
+  std::map<std::string, std::set<std::string>> named;
+  EXPECT_THAT(CheckLooks(content.Root(), &named),
               testing::UnorderedElementsAre(
                   (content.Root() / "books/cove_6/cove_6.json").string() +
                       ":1: nobody of the book 'cove_6' is drawn: add <Book key=\"cove_6\" technique=\"layered\" "
@@ -316,6 +320,10 @@ TEST(LooksCheckTest, NamesABookOrCastMemberThatTheLooksDoNotDraw) {
                   (content.Root() / "books/reef_5/reef_5.json").string() +
                       ":2: the cast member 'isla' is not drawn: add 'isla' to the cast of <Book key=\"reef_5\"> in " +
                       looks + ":3, with a <Preset> of the person if it is new"));
+  write("books/cove_6/cove_6.json", "{\"avatarsInfo\": [{\"name\": \"Wren\"}]}");
+  named.clear();
+  EXPECT_THAT(CheckLooks(content.Root(), &named), testing::SizeIs(2)) << "the book is named once, not its cast";
+  EXPECT_THAT(named, ElementsAre(Pair("cove_6", ElementsAre("wren")), Pair("reef_5", ElementsAre("isla"))));
 }
 
 // A template's fault names the file under content/ that the build staged it from; one that was made, not copied, keeps
