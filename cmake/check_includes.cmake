@@ -8,8 +8,6 @@ cmake_minimum_required(VERSION 3.25)
 
 set(game_folders core story characters home economy online integrations)
 list(JOIN game_folders "|" game)
-# A header of core that may include one of another folder: its base class lives there.
-set(core_header_exceptions "core/launch/runner_launch.h>online/downloads/download_manager.h")
 
 # rule: <regex of the files, from the source folder> <regex of the includes they may make> <who> <what to do>
 set(rules
@@ -74,12 +72,9 @@ foreach(file IN LISTS files)
       string(APPEND faults "${file}:${line_number}: error: ${who} includes \"${included}\", a header of a layer above it. "
              "Includes point one way, app -> game -> services -> engine; ${advice} (docs/architecture.md)\n")
     elseif(core_header AND included MATCHES "^(story|characters|home|economy|online|integrations)/")
-      string(REGEX REPLACE "^src/" "" own ${file})
-      if(NOT "${own}>${included}" IN_LIST core_header_exceptions)
-        string(APPEND faults "${file}:${line_number}: error: a header of core includes \"${included}\". The other game "
-               "folders stand on core, so its headers include none of theirs: declare the type here "
-               "(class Name;) and include the header in the .cpp (docs/architecture.md#the-game-folders)\n")
-      endif()
+      string(APPEND faults "${file}:${line_number}: error: a header of core includes \"${included}\". The other game "
+             "folders stand on core, so its headers include none of theirs: declare the type here "
+             "(class Name;) and include the header in the .cpp (docs/architecture.md#the-game-folders)\n")
     endif()
   endforeach()
 endforeach()
