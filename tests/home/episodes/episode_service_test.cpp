@@ -53,6 +53,7 @@ TEST_F(EpisodeServiceTest, AnEpisodeThatCannotBePlayedCostsNothing) {
     App::Game()->SetTickets(1);
     EXPECT_FALSE(episodes.TryEnterEpisode(kBook, episode)) << episode;
     EXPECT_TRUE(told()) << episode;
+    EXPECT_EQ(App::Game()->Tickets(), 1) << episode;
 
     App::Game()->SetTickets(0);
     std::optional<bool> entered;
