@@ -23,7 +23,8 @@ using Faults = std::vector<std::string>;
 Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information = {},
                     const std::set<std::string>& named = {});
 
-// Loads each template, scene or clip file, then looks up the text keys and sounds in it.
+// Loads each template, scene or clip file, then looks up the text keys and sounds in it, and reads the tags of each
+// text that it gives as it stands.
 Faults CheckTemplates(std::span<const Resource> files);
 
 // Every SVG under `content` whose drawing includes a part that it cannot read, and every cover of a book whose size is

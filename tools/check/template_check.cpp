@@ -61,6 +61,19 @@ std::string WhereValue(const Resource& file, std::string_view value) {
   return file.file;
 }
 
+// A text that the template gives as it stands (`text="..."`) and whose tags would show or run on.
+Faults CheckLiteralMarkup(const Resource& file) {
+  Faults faults;
+  const XmlFile& parsed = XmlFile::Load(file);
+  for (const pugi::xpath_node found : parsed.Root().select_nodes("descendant-or-self::*[@text]")) {
+    if (const auto fault = MarkupFault(found.node().attribute("text").value())) {
+      faults.push_back(fmt::format("{}: the text of '{}': {}", parsed.Where(found.node()),
+                                   found.node().attribute("name").as_string(found.node().name()), *fault));
+    }
+  }
+  return faults;
+}
+
 std::string Listed(const std::vector<std::string_view>& ids) {
   return ids.empty() ? "none" : fmt::format("'{}'", fmt::join(ids, "', '"));
 }
@@ -178,6 +191,7 @@ Faults CheckTemplates(std::span<const Resource> files) {
         ParseClips(file.Read(), file.file);
       } else if (kind != "Styles" && kind != "Record") {  // Those are read with the templates that use them.
         std::ranges::move(CheckNames(file, *LoadTemplate(file), texts), std::back_inserter(faults));
+        std::ranges::move(CheckLiteralMarkup(file), std::back_inserter(faults));
       }
     } catch (const DataError& error) {
       // A real fault in a part shows again in what includes it.

@@ -176,9 +176,12 @@ TEST_F(ContentCheckTest, SaysThatTheCloseButtonComesFromTheFrame) {
 TEST_F(ContentCheckTest, NamesATextThatWouldShowRawMarkup) {
   test::MountFiles({{"planted/a.xml", "<Object>\n  <Label><LOC_Text key=\"day_x\"/></Label>\n</Object>"},
                     {"Data/Languages/test.csv", "KEY,VALUE\nday_x,Day {0}\n"}});
+  test::MountFiles({{"planted/b.xml", "<Object>\n  <Label name=\"Free\" text=\"&lt;b>Free\"/>\n</Object>"}});
   EXPECT_THAT(CheckTemplates(Resources::List("planted", ResourceKind::Xml)),
               ElementsAre("planted/a.xml:2: the text 'day_x' shows '{0}' as it stands, since nothing fills it here: "
-                          "take it out of the text, or set the label's text from code"));
+                          "take it out of the text, or set the label's text from code",
+                          "planted/b.xml:2: the text of 'Free': '<b>' is never closed, so it runs to the end: add "
+                          "'</b>'"));
   const TempFolder texts;
   ASSERT_TRUE(WriteFile(texts.Root() / "a.csv", "KEY,VALUE\nfine,<b>Yes</b> {0}\nbold,<b>Yes\nred,<colr=red>No\n"));
   const std::string at = (texts.Root() / "a.csv").string();
