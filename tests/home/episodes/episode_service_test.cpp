@@ -13,6 +13,16 @@ namespace {
 
 class EpisodeServiceTest : public StoryTest {
  protected:
+  // The episode's own story cut short, as a damaged download leaves it.
+  static std::string CutStory(int episode) {
+    std::string bytes = Resources::Require(EpisodeProgramPath(kBook, 1, episode), ResourceKind::Bytes).Read();
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+  }
+  static void PlantCutStory(int episode) {
+    test::MountFiles({{EpisodeProgramPath(kBook, 1, episode) + ".bytes", CutStory(episode)}});
+  }
+
   IEpisodeService& episodes = EpisodeServiceProvider::EpisodeService();
 };
 
@@ -38,8 +48,7 @@ TEST_F(EpisodeServiceTest, ChargesOneTicketTheFirstTimeALaterEpisodeIsEntered) {
 TEST_F(EpisodeServiceTest, AnEpisodeThatCannotBePlayedCostsNothing) {
   App::SetBook(kBook);
   const std::string path = EpisodeProgramPath(kBook, 1, 2);
-  std::string cut = Resources::Require(path, ResourceKind::Bytes).Read();
-  cut.resize(cut.size() / 2);
+  const std::string cut = CutStory(2);
   const std::string misnamed =
       script::Link(std::vector{script::Compile("e2.story", "== S01_E001\nThe wrong start.")}).Serialize();
   const auto told = [] {
@@ -67,9 +76,7 @@ TEST_F(EpisodeServiceTest, AnEpisodeThatCannotBePlayedCostsNothing) {
 
 // A story that the scene itself cannot start, as after a relaunch into it, goes back to the book and says so.
 TEST_F(EpisodeServiceTest, AStoryThatCannotBeReadTellsThePlayer) {
-  std::string cut = Resources::Require(EpisodeProgramPath(kBook, 1, 2), ResourceKind::Bytes).Read();
-  cut.resize(cut.size() / 2);
-  test::MountFiles({{EpisodeProgramPath(kBook, 1, 2) + ".bytes", cut}});
+  PlantCutStory(2);
   Enter(2);
   game.Wait(2s);
   EXPECT_TRUE(Scenes::FindFirst<PopupInfo>());
@@ -99,9 +106,7 @@ TEST_F(EpisodeServiceTest, AnEpisodesEndOffersTheNextForATicket) {
 
 // "Up next" offers no store for a next episode that cannot be played: Play says so, and the ticket stays.
 TEST_F(EpisodeServiceTest, AnEpisodesEndTellsOfANextEpisodeThatCannotBePlayed) {
-  std::string cut = Resources::Require(EpisodeProgramPath(kBook, 1, 3), ResourceKind::Bytes).Read();
-  cut.resize(cut.size() / 2);
-  test::MountFiles({{EpisodeProgramPath(kBook, 1, 3) + ".bytes", cut}});
+  PlantCutStory(3);
   Open("The end");
   App::Game()->SetTickets(0);
   reader.Read();
