@@ -8,6 +8,16 @@
 #include "tools/check/content_check.h"
 
 namespace tidemates::check {
+namespace {
+
+// The cast of a book's information; none when it cannot be read, which the book's own check names.
+std::vector<TidemateDefinition> CastOf(const std::string& information) try {
+  return FromJson<BookInfo>(ParseJson(information)).avatarsInfo;
+} catch (const DataError&) {
+  return {};
+}
+
+}  // namespace
 
 Faults CheckLooks(const Path& content, std::map<std::string, std::set<std::string>>* named) {
   const Path looks = content / "avatars/looks.svg";
@@ -40,20 +50,16 @@ Faults CheckLooks(const Path& content, std::map<std::string, std::set<std::strin
                       "cast=\"...\"/> to the group \"books\" of {}:{}, and build again",
                       file.string(), key, key, looks.string(), group_line));
     }
-    try {
-      for (const TidemateDefinition& member : FromJson<BookInfo>(ParseJson(*information)).avatarsInfo) {
-        if (found != drawn.end() && found->second.first.contains(ToLower(member.name))) continue;
-        if (named != nullptr) (*named)[key].insert(ToLower(member.name));
-        if (found == drawn.end()) continue;  // Said once, for the whole book.
-        const std::size_t at = information->find('"' + member.name + '"');
-        faults.push_back(
-            fmt::format("{}:{}: the cast member '{}' is not drawn: add '{}' to the cast of <Book "
-                        "key=\"{}\"> in {}:{}, with a <Preset> of the person if it is new",
-                        file.string(), at == std::string::npos ? 1 : LineAt(*information, at), member.name,
-                        ToLower(member.name), key, looks.string(), found->second.second));
-      }
-    } catch (const DataError&) {
-      // The book's own check names what it cannot read.
+    for (const TidemateDefinition& member : CastOf(*information)) {
+      if (found != drawn.end() && found->second.first.contains(ToLower(member.name))) continue;
+      if (named != nullptr) (*named)[key].insert(ToLower(member.name));
+      if (found == drawn.end()) continue;  // Said once, for the whole book.
+      const std::size_t at = information->find('"' + member.name + '"');
+      faults.push_back(
+          fmt::format("{}:{}: the cast member '{}' is not drawn: add '{}' to the cast of <Book "
+                      "key=\"{}\"> in {}:{}, with a <Preset> of the person if it is new",
+                      file.string(), at == std::string::npos ? 1 : LineAt(*information, at), member.name,
+                      ToLower(member.name), key, looks.string(), found->second.second));
     }
   }
   return faults;
