@@ -45,3 +45,21 @@ endfunction()
 set(TIDEMATES_COMMON_HEADERS <algorithm> <chrono> <deque> <filesystem> <functional> <map> <memory> <optional> <set>
     <span> <string> <unordered_map> <variant> <vector> <fmt/format.h> [["engine/base/schema.h"]])
 set(TIDEMATES_ENGINE_HEADERS ${TIDEMATES_COMMON_HEADERS} [["engine/scene/component.h"]])
+
+# tidemates_check_includes(<target>...): the targets compile only once every include of src/ and server/ points the
+# way that the layers allow (cmake/check_includes.cmake), so that a wrong one fails with the rule and not as a file
+# that the compiler cannot find.
+function(tidemates_check_includes)
+  file(GLOB_RECURSE code CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
+       ${CMAKE_SOURCE_DIR}/server/*.h ${CMAKE_SOURCE_DIR}/server/*.cpp)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake)
+  set(stamp ${CMAKE_BINARY_DIR}/includes_checked.stamp)
+  add_custom_command(OUTPUT ${stamp} DEPENDS ${code} ${script}
+                     COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} -P ${script}
+                     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                     COMMENT "Checking the direction of the includes" VERBATIM)
+  add_custom_target(checked_includes DEPENDS ${stamp})
+  foreach(target IN LISTS ARGN)
+    add_dependencies(${target} checked_includes)
+  endforeach()
+endfunction()

@@ -56,6 +56,25 @@ Faults CheckCatalogue(const Path& file) {
     }
   }
   Faults faults;
+  // A book's number names its episodes (S05_E001) and its saved variables ($s05...), so no two books share one.
+  std::map<int, std::string> key_of;
+  for (const auto& [key, tiles] : tiles_of) {
+    const int number = ParseInt(Split(key, '_').back()).value_or(-1);
+    if (const auto [other, fresh] = key_of.emplace(number, key); !fresh) {
+      faults.push_back(
+          fmt::format("{}:{}: the books '{}' and '{}' both have the number {}, which names a book's "
+                      "episodes and variables: give '{}' a number that no other book has",
+                      file.string(), LineOfKey(text, key), other->second, key, number, key));
+    }
+  }
+  // The record of each book: its first entry that says how many episodes are out.
+  std::map<std::string, int> released;
+  for (const auto& [name, group] : groups.items()) {
+    const Json books = group.value("books", Json::object());
+    for (const auto& [key, book] : books.items()) {
+      if (book.contains("episodes") && book["episodes"].is_number_integer()) released.emplace(key, book["episodes"]);
+    }
+  }
   for (const auto& [key, tiles] : tiles_of) {
     const auto lacks = [&](std::string_view what, const std::string& path) {
       faults.push_back(
@@ -66,6 +85,15 @@ Faults CheckCatalogue(const Path& file) {
       continue;
     }
     if (tiles.empty()) continue;  // Only tests open it.
+    const int number = ParseInt(Split(key, '_').back()).value_or(-1);
+    for (int episode = 1; episode <= released[key]; ++episode) {
+      if (Resources::Find(EpisodeProgramPath(key, number, episode), ResourceKind::Bytes)) continue;
+      faults.push_back(fmt::format(
+          "{}:{}: the book '{}' releases {} episodes (\"episodes\"), but episode {} has no story: write "
+          "'content/books/{}/Narrative/Narrative_{}.story', or release fewer",
+          file.string(), LineOfKey(text, key), key, released[key], episode, key, EpisodeNode(number, episode)));
+      break;
+    }
     if (const std::string avatar = BookResource(key, "Avatars/Avatar_Player");
         !Resources::Find(avatar, ResourceKind::Xml)) {
       lacks("player avatar", avatar);

@@ -34,6 +34,10 @@ std::vector<script::Unit> CompileScripts(const Path& folder) {
 Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
   MountBundles(bundles, content);
   Faults faults = CheckArt(content);
+  std::ranges::move(CheckJsonKeys(content), std::back_inserter(faults));
+  std::map<std::string, std::set<std::string>> undrawn;  // By book: the cast members that the looks leave out.
+  std::ranges::move(CheckLooks(content, &undrawn), std::back_inserter(faults));
+  std::ranges::move(CheckTextMarkup(content / "texts"), std::back_inserter(faults));
   std::ranges::move(CheckCodeTexts(sources), std::back_inserter(faults));
   std::ranges::move(CheckTemplates(Resources::List("", ResourceKind::Xml)), std::back_inserter(faults));
   for (const Path& catalogue : fs::directory_iterator(content / "server/bundles/game/library/books")) {
@@ -42,10 +46,13 @@ Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
   for (const Path& book : fs::directory_iterator(content / "books")) {
     const std::string key = book.filename();
     if (!fs::is_regular_file(book / (key + ".json"))) {
-      faults.push_back(fmt::format("{}: there is no book information '{}.json'", book.string(), key));
+      faults.push_back(
+          fmt::format("{}: the folder holds no book information: write '{}/{}.json' "
+                      "(docs/extending.md#a-book), or remove the folder",
+                      book.string(), book.string(), key));
     } else {
       try {
-        std::ranges::move(CheckStories(key, CompileScripts(book), (book / (key + ".json")).string()),
+        std::ranges::move(CheckStories(key, CompileScripts(book), (book / (key + ".json")).string(), undrawn[key]),
                           std::back_inserter(faults));
       } catch (const DataError& error) {
         faults.push_back(fmt::format("{}: {}", book.string(), error.what()));

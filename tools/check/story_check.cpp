@@ -1,4 +1,6 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <re2/re2.h>
 
 #include <algorithm>
 #include <map>
@@ -38,14 +40,18 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> word
 
 class BookCheck {
  public:
-  BookCheck(const std::string& book, std::span<const script::Unit> scripts, const std::string& information_file)
-      : folder_("Books/BooksData/" + book + "/"), info_(*LoadDataAsset<BookInfo>(folder_ + book)) {
+  BookCheck(const std::string& book, std::span<const script::Unit> scripts, const std::string& information_file,
+            const std::set<std::string>& named)
+      : book_(book),
+        folder_("Books/BooksData/" + book + "/"),
+        info_(*LoadDataAsset<BookInfo>(folder_ + book)),
+        prefix_(fmt::format("s{:02}", ParseInt(Split(book, '_').back()).value_or(0))) {
     for (const script::Unit& script : scripts) NoteAssignments(script.program);
     where_ = information_file.empty() ? book + ".json" : information_file;
     const std::string information = Resources::LoadText(folder_ + book).value_or("");
     for (const TidemateDefinition& member : info_.avatarsInfo) {
       if (Has("SnapshotsHD/" + member.name + "_PIC", ResourceKind::Picture)) continue;
-      undrawn_.insert(ToLower(member.name));
+      if (!undrawn_.insert(ToLower(member.name)).second || named.contains(ToLower(member.name))) continue;
       faults_.push_back(fmt::format(
           "{}:{}: the cast member '{}' is not drawn: there is no '{}SnapshotsHD/{}_PIC' (avatars/looks.svg draws "
           "those named in the cast of the book's <Book>)",
@@ -61,6 +67,7 @@ class BookCheck {
       }
     }
     CheckReads(scripts);
+    for (const script::Unit& script : scripts) CheckEpisodeFile(script);
   }
 
   const Faults& Found() const { return faults_; }
@@ -144,6 +151,9 @@ class BookCheck {
     if (map_ == Map::Showing && cue.kind != Cue::Kind::Option) map_ = Map::None;
     if (cue.kind == Cue::Kind::Command) return CheckCommand(Split(cue.source, ' ', EmptyParts::Drop));
 
+    for (const std::string& half : Split(cue.source, "$$")) {
+      if (const auto fault = MarkupFault(half)) faults_.push_back(fmt::format("{}: {}", where_, *fault));
+    }
     const std::string text = Trim(WithoutPrefix(cue.source, "*TRYOUTFIT*"), "*& ");
     const std::size_t colon = text.find(':');
     if (cue.kind == Cue::Kind::Option && map_ != Map::None) {
@@ -202,6 +212,59 @@ class BookCheck {
     }
   }
 
+  // Only these variables are saved with an episode: a relaunch reads any other as unset, and plays the wrong branch.
+  bool IsKept(std::string_view name) const {
+    const std::string lower = ToLower(WithoutPrefix(name, "$"));
+    return lower.starts_with(prefix_) || lower.starts_with("global_") ||
+           std::ranges::any_of(kGameVariables, [&](std::string_view kept) { return EqualsIgnoreCase(kept, name); }) ||
+           EqualsIgnoreCase(name, kGender);
+  }
+
+  // Every file sets only variables that are saved. An episode's file (Narrative_S05_E002, and a variant's after it)
+  // also starts at the node of its name, and gives a literal to none of an earlier episode's variables: replaying that
+  // episode is what sets them.
+  void CheckEpisodeFile(const script::Unit& script) {
+    int book_number = 0, episode = 0;
+    static const re2::RE2 kEpisodeFile(R"(Narrative_S(\d+)_E(\d+).*)");
+    const bool is_episode =
+        re2::RE2::FullMatch(Path(script.file).stem().string(), kEpisodeFile, &book_number, &episode);
+    static const re2::RE2 kOtherBook(R"(s\d\d(\d+_.*))");
+    for (const script::Unit::Mention& write : script.writes) {
+      if (IsKept(write.name)) continue;
+      // Another book's variable keeps its episode and name under this book's prefix; any other takes this episode's.
+      std::string name = ToLower(WithoutPrefix(write.name, "$")), rest;
+      name = re2::RE2::FullMatch(name, kOtherBook, &rest)
+                 ? prefix_ + rest
+                 : fmt::format("{}{:03}_{}", prefix_, is_episode ? episode : 1, name);
+      faults_.push_back(fmt::format(
+          "{}:{}: the variable '{}' is not saved, so after a relaunch it reads as unset: name it '${}<episode>_...' "
+          "(as '${}') or '$global_...'",
+          script.file, write.line, write.name, prefix_, name));
+    }
+    if (!is_episode) return;
+    const std::string start = fmt::format("S{:02}_E{:03}", book_number, episode);
+    if (!script.program.Nodes.contains(start)) {
+      const script::Unit::Mention* first = script.nodes.empty() ? nullptr : &script.nodes.front();
+      faults_.push_back(
+          fmt::format("{}:{}: the episode starts at the node '{}', which this file lacks{}", script.file,
+                      first ? first->line : 1, start,
+                      first ? fmt::format(" (its first node is '{}'): name that one '== {}'", first->name, start)
+                            : fmt::format(": write '== {}' above its first line", start)));
+    }
+    static const re2::RE2 kEpisodeVariable(R"(\$?s\d\d(\d\d\d)_.*)");
+    for (const script::Unit::Mention& write : script.writes) {
+      int owner = 0;
+      if (!write.literal || !re2::RE2::FullMatch(ToLower(write.name), kEpisodeVariable, &owner) || owner >= episode ||
+          !IsKept(write.name)) {
+        continue;
+      }
+      faults_.push_back(fmt::format(
+          "{}:{}: episode {} sets '{}', a variable of episode {}, to a literal, which would hide what the player chose "
+          "there: give literals only to this episode's variables ('${}{:03}_...'), and read the earlier ones",
+          script.file, write.line, episode, write.name, owner, prefix_, episode));
+    }
+  }
+
   void OpenMap(const Words& words) {
     map_ = Map::Announced;
     const std::string variant = words.size() > 2 ? words[2] : "Villa";
@@ -226,8 +289,10 @@ class BookCheck {
       faults_.push_back(
           fmt::format("{}: there is no cast member '{}' in the avatarsInfo of the book's information", where_, word));
     } else if (!Has("Avatars/Avatar_" + name) && without_template_.insert(name).second) {
-      faults_.push_back(fmt::format("{}: the cast member '{}' has no template '{}Avatars/Avatar_{}.xml'", where_, word,
-                                    folder_, name));
+      faults_.push_back(
+          fmt::format("{}: the cast member '{}' has no template: write "
+                      "'content/books/{}/Avatars/Avatar_{}.xml' (docs/extending.md shows one)",
+                      where_, word, book_, name));
     }
   }
 
@@ -250,7 +315,31 @@ class BookCheck {
       return undrawn_.contains(ToLower(member.name)) ||
              Has(fmt::format("Snapshots/{}_HAPPY_{}", member.name, name), ResourceKind::Picture);
     };
-    Expect(std::ranges::all_of(info_.avatarsInfo, drawn), "dress", name);
+    if (std::ranges::all_of(info_.avatarsInfo, drawn)) return;
+    const std::set<std::string>& dresses = Dresses();
+    faults_.push_back(fmt::format("{}: there is no dress '{}'; the book's cast is drawn in {}", where_, name,
+                                  dresses.empty() ? "none yet" : fmt::format("{}", fmt::join(dresses, ", "))));
+  }
+
+  // Those in which every drawn member has a portrait.
+  const std::set<std::string>& Dresses() {
+    if (dresses_) return *dresses_;
+    std::optional<std::set<std::string>> common;
+    for (const TidemateDefinition& member : info_.avatarsInfo) {
+      if (undrawn_.contains(ToLower(member.name))) continue;
+      std::set<std::string> own;
+      const std::string head = ToLower(member.name + "_HAPPY_");
+      for (const Resource& picture : Resources::List(folder_ + "Snapshots", ResourceKind::Picture)) {
+        const std::string name = picture.Name();
+        if (ToLower(name).starts_with(head)) own.insert(name.substr(head.size()));
+      }
+      if (!common) {
+        common = std::move(own);
+      } else {
+        std::erase_if(*common, [&](const std::string& dress) { return !own.contains(dress); });
+      }
+    }
+    return *(dresses_ = common.value_or(std::set<std::string>{}));
   }
 
   void DressOrNone(const std::string& name) {
@@ -307,8 +396,14 @@ class BookCheck {
   // On a map, an option reads "Place:amy,jun".
   enum class Map { None, Announced, Showing };
 
+  // The player's gender, which each book's creation (episode 0) sets and `$$` in a line reads.
+  static constexpr std::string_view kGender = "$MALE";
+
+  std::string book_;
   std::string folder_;
   BookInfo info_;
+  std::string prefix_;  // Of the variables that the book saves: "s05".
+  std::optional<std::set<std::string>> dresses_;
   std::map<std::string, std::set<std::string>> texts_of_;
   std::set<std::string> set_by_shops_;                // The player's pick from a shop goes into its variable.
   std::set<std::string> undrawn_, without_template_;  // Each is said once.
@@ -319,8 +414,9 @@ class BookCheck {
 
 }  // namespace
 
-Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information) {
-  return BookCheck(book, scripts, information).Found();
+Faults CheckStories(const std::string& book, std::span<const script::Unit> scripts, const std::string& information,
+                    const std::set<std::string>& named) {
+  return BookCheck(book, scripts, information, named).Found();
 }
 
 }  // namespace tidemates::check

@@ -1,7 +1,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <map>
 #include <set>
+
+#include <re2/re2.h>
 
 #include "core/language/loc_text.h"
 #include "core/popups/popup.h"
@@ -58,22 +61,55 @@ std::string WhereValue(const Resource& file, std::string_view value) {
   return file.file;
 }
 
+// A text that the template gives as it stands (`text="..."`) and whose tags would show or run on.
+Faults CheckLiteralMarkup(const Resource& file) {
+  Faults faults;
+  const XmlFile& parsed = XmlFile::Load(file);
+  for (const pugi::xpath_node found : parsed.Root().select_nodes("descendant-or-self::*[@text]")) {
+    if (const auto fault = MarkupFault(found.node().attribute("text").value())) {
+      faults.push_back(fmt::format("{}: the text of '{}': {}", parsed.Where(found.node()),
+                                   found.node().attribute("name").as_string(found.node().name()), *fault));
+    }
+  }
+  return faults;
+}
+
 std::string Listed(const std::vector<std::string_view>& ids) {
   return ids.empty() ? "none" : fmt::format("'{}'", fmt::join(ids, "', '"));
 }
 
-Faults CheckNames(const Resource& file, const SceneObject& root, const std::set<std::string>& text_keys) {
+Faults CheckNames(const Resource& file, const SceneObject& root, const std::map<std::string, std::string>& texts) {
   Faults faults;
+  // A template shows its texts as they stand: only code fills "{0}" or "{name}".
+  static const re2::RE2 kBlank(R"((\{[A-Za-z0-9_$]+\}))");
   for (const auto& text : root.GetComponentsInChildren<LOC_Text>(Inactive::Include)) {
     const std::string key = KeyOf(*text);
-    if (!key.empty() && !text_keys.contains(key)) {
+    if (key.empty()) continue;
+    const auto found = texts.find(key);
+    std::string blank;
+    if (found == texts.end()) {
       faults.push_back(fmt::format("{}: there is no text key '{}' in content/texts", WhereValue(file, key), key));
+    } else if (re2::RE2::PartialMatch(found->second, kBlank, &blank)) {
+      faults.push_back(
+          fmt::format("{}: the text '{}' shows '{}' as it stands, since nothing fills it here: take it "
+                      "out of the text, or set the label's text from code",
+                      WhereValue(file, key), key, blank));
     }
   }
   // A button in a part is held to the popup of the template that uses it.
   for (const auto& button : root.GetComponentsInChildren<PopupButton>(Inactive::Include)) {
     const Ref<Popup> popup = button->TargetPopup();
     if (!popup || popup->Answers(button->ButtonId)) continue;
+    // The ✕ of the frame stands in no line of the popup's own template.
+    if (const std::string where = WhereValue(file, Trim(button->ButtonId));
+        where == file.file && ToLower(Trim(button->ButtonId)) == "close") {
+      const XmlFile& xml = XmlFile::Load(file);
+      faults.push_back(
+          fmt::format("{}: the ✕ of ui/Dialog sends the button 'close', which {} does not answer: add "
+                      "\"close\" to its ButtonIds (it answers {})",
+                      xml.Where(xml.Root()), popup->Type()->name, Listed(popup->ButtonIds())));
+      continue;
+    }
     faults.push_back(fmt::format("{}: no handler answers the button '{}': {} answers {}",
                                  WhereValue(file, Trim(button->ButtonId)), button->ButtonId, popup->Type()->name,
                                  Listed(popup->ButtonIds())));
@@ -122,12 +158,20 @@ std::string WhereNamed(const Resource& resource, std::string_view fault) {
 
 }  // namespace
 
-std::set<std::string> TextKeys() {
-  std::set<std::string> keys;
+std::map<std::string, std::string> Texts() {
+  std::map<std::string, std::string> texts;
   for (const Resource& file : Resources::List("Data/Languages", ResourceKind::Text)) {
     const CsvTable table = CsvTable::Parse(file.Read());
-    for (std::size_t row = 0; row < table.RowCount(); ++row) keys.emplace(table.Field(row, "KEY"));
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+      texts.emplace(table.Field(row, "KEY"), table.Field(row, "VALUE"));
+    }
   }
+  return texts;
+}
+
+std::set<std::string> TextKeys() {
+  std::set<std::string> keys;
+  for (auto& [key, text] : Texts()) keys.insert(key);
   return keys;
 }
 
@@ -137,7 +181,7 @@ bool HasSound(const std::string& name) {
 }
 
 Faults CheckTemplates(std::span<const Resource> files) {
-  const std::set<std::string> text_keys = TextKeys();
+  const std::map<std::string, std::string> texts = Texts();
   const std::set<std::string> parts = FindParts(files);
   Faults faults;
   for (const Resource& file : files) {
@@ -146,7 +190,8 @@ Faults CheckTemplates(std::span<const Resource> files) {
       if (kind == "Clip" || kind == "Clips") {
         ParseClips(file.Read(), file.file);
       } else if (kind != "Styles" && kind != "Record") {  // Those are read with the templates that use them.
-        std::ranges::move(CheckNames(file, *LoadTemplate(file), text_keys), std::back_inserter(faults));
+        std::ranges::move(CheckNames(file, *LoadTemplate(file), texts), std::back_inserter(faults));
+        std::ranges::move(CheckLiteralMarkup(file), std::back_inserter(faults));
       }
     } catch (const DataError& error) {
       // A real fault in a part shows again in what includes it.

@@ -201,19 +201,23 @@ class Compiler {
       variable = Trim(variable, "+- ");
     }
     if (!IsVariable(variable) || expression.empty()) throw Mistake("write @set $variable = expression");
-    Emit(CompileExpression(expression));
+    const Code code = CompileExpression(expression);
+    Emit(code);
     Emit(OpCode::StoreVariable, {variable});
+    unit_.writes.back().literal = IsLiteral(code);
     Emit(OpCode::Pop);
+  }
+
+  static bool IsLiteral(const Code& code) {
+    return code.size() == 1 && (code[0].Opcode == OpCode::PushString || code[0].Opcode == OpCode::PushFloat ||
+                                code[0].Opcode == OpCode::PushBool || code[0].Opcode == OpCode::PushNull);
   }
 
   // "@default $x = literal": what $x reads as from here on when no line has set it.
   void CompileDefault(std::string variable) {
     const std::string literal = CutAt(variable, "=").value_or("");
     const Code code = literal.empty() ? Code() : CompileExpression(literal);
-    const bool is_literal =
-        code.size() == 1 && (code[0].Opcode == OpCode::PushString || code[0].Opcode == OpCode::PushFloat ||
-                             code[0].Opcode == OpCode::PushBool || code[0].Opcode == OpCode::PushNull);
-    if (!IsVariable(variable) || !is_literal) {
+    if (!IsVariable(variable) || !IsLiteral(code)) {
       throw Mistake("write @default $variable = a number, \"text\", true, false or null");
     }
     NoteVariable(unit_.writes, variable);

@@ -21,6 +21,7 @@ struct Unit {
     std::string name;
     int line = 0;
     std::string inNode;
+    bool literal = false;  // A write of a literal (`@set $x = true`).
   };
   struct Text {
     std::string id;

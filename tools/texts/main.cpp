@@ -15,6 +15,25 @@
 namespace tidemates {
 namespace {
 
+// A fault of the row on `line`.
+struct RowError : DataError {
+  RowError(int line, const std::string& what) : DataError(what), line(line) {}
+  int line;
+};
+
+// The line on which a row of `key` starts: the first such row, or with `second` the one after it.
+int LineOfKey(const std::string& text, const std::string& key, bool second = false) {
+  int line = 1, seen = 0;
+  for (std::size_t start = 0; start < text.size(); ++line) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view row = std::string_view(text).substr(start, end - start);
+    if (row.starts_with(key + ",") && seen++ == int(second)) return line;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return 1;
+}
+
 class LanguageTable {
  public:
   void Add(const std::string& file) {
@@ -27,8 +46,12 @@ class LanguageTable {
       if (table.FieldCount(row) != table.Header().size()) {
         throw DataError(fmt::format("the row of \"{}\" does not fit the header; quote a text that holds a comma", key));
       }
-      const auto [owner, added] = owners_.try_emplace(key, file);
-      if (!added) throw DataError(fmt::format("the key \"{}\" is already in {}", key, owner->second));
+      const auto [owner, added] = owners_.try_emplace(key, fmt::format("{}:{}", file, LineOfKey(*text, key)));
+      if (!added) {
+        throw RowError(
+            LineOfKey(*text, key, owner->second.starts_with(file + ":")),
+            fmt::format("the key \"{}\" is already in {}: give one of them another key", key, owner->second));
+      }
       csv_ += CsvLine(std::array{key, std::string(table.Field(row, "VALUE"))});
     }
   }
@@ -53,6 +76,9 @@ int main(int argc, char** argv) {
   for (const char* file : std::span(argv + 2, argv + argc)) {
     try {
       table.Add(file);
+    } catch (const tidemates::RowError& error) {
+      fmt::print(stderr, "{}:{}: error: {}\n", file, error.line, error.what());
+      return 1;
     } catch (const std::exception& error) {
       fmt::print(stderr, "{}: error: {}\n", file, error.what());
       return 1;

@@ -27,9 +27,9 @@ void ClosetOptionButton::Describe(Schema<ClosetOptionButton>& schema) {
   schema.Field("foreground", &ClosetOptionButton::foreground_).Required();
   schema.Field("cost", &ClosetOptionButton::cost_).Required();
   schema.Field("priceTx", &ClosetOptionButton::priceTx_).Required();
-  schema.Field("m_new", &ClosetOptionButton::m_new_).Required();
-  schema.Field("m_locked", &ClosetOptionButton::m_locked_).Required();
-  schema.Field("m_event", &ClosetOptionButton::m_event_).Required();
+  schema.Field("m_new", &ClosetOptionButton::new_).Required();
+  schema.Field("m_locked", &ClosetOptionButton::locked_).Required();
+  schema.Field("m_event", &ClosetOptionButton::event_).Required();
   schema.Field("showDebug", &ClosetOptionButton::showDebug_);
   schema.Field("debugRoot", &ClosetOptionButton::debugRoot_);
   schema.Field("debugTx", &ClosetOptionButton::debugTx_);
@@ -48,7 +48,7 @@ void ClosetOptionButton::Configure(ClosetSection section, const std::string& res
   ShowLock(locked);
   if (locked) Closet::OnUnlock.Subscribe(this, &ClosetOptionButton::OnItemUnlock);
   priceTx_->SetText(Core::Util::NumberToString(price));
-  m_event_->SetActive(Closet::IsClosetEventItem(section, id_).has_value());
+  event_->SetActive(Closet::IsClosetEventItem(section, id_).has_value());
 }
 
 void ClosetOptionButton::LoadIcon() {
@@ -73,7 +73,7 @@ void ClosetOptionButton::LoadIcon() {
 }
 
 void ClosetOptionButton::ShowLock(bool locked) {
-  m_locked_->SetActive(locked);
+  locked_->SetActive(locked);
   cost_->SetActive(!locked && price_ > 0);
 }
 
@@ -85,12 +85,12 @@ void ClosetOptionButton::OnTap() {
 void ClosetOptionButton::Select() {
   GetComponentInParent<ClosetOptionManager>()->MoveHighlight(Object());
   Closet::UnlockedRemove(optionSection_, id_);
-  if (m_new_->ActiveSelf()) Closet::MarkItemAsSeen(optionSection_, id_);
+  if (new_->ActiveSelf()) Closet::MarkItemAsSeen(optionSection_, id_);
   ShowNewMark(false);
   if (ftue_++ > 0) Analytics::Send_FTUE(FTUE_Steps::STEP_009_CHANGE_SECTION);
 }
 
-void ClosetOptionButton::ShowNewMark(bool visible) { m_new_->SetActive(visible); }
+void ClosetOptionButton::ShowNewMark(bool visible) { new_->SetActive(visible); }
 
 bool ClosetOptionButton::SyncPrice(const ClosetShop& shop) {
   const int current = shop.CurrentPrice(optionSection_, id_);

@@ -48,9 +48,9 @@ class ClosetOptionButton : public Component {
   Ref<Image> foreground_;
   Ref<SceneObject> cost_;
   Ref<Label> priceTx_;
-  Ref<SceneObject> m_new_;
-  Ref<SceneObject> m_locked_;
-  Ref<SceneObject> m_event_;
+  Ref<SceneObject> new_;
+  Ref<SceneObject> locked_;
+  Ref<SceneObject> event_;
   bool showDebug_ = false;
   Ref<SceneObject> debugRoot_;
   Ref<Label> debugTx_;

@@ -14,8 +14,8 @@ void ClosetSectionButton::Describe(Schema<ClosetSectionButton>& schema) {
   schema.Field("myImage", &ClosetSectionButton::myImage_).Required();
   schema.Field("icon", &ClosetSectionButton::icon_).Required();
   schema.Field("contrast", &ClosetSectionButton::contrast_);
-  schema.Field("m_notification", &ClosetSectionButton::m_notification_);
-  schema.Field("m_section", &ClosetSectionButton::m_section_).Required();
+  schema.Field("m_notification", &ClosetSectionButton::notification_);
+  schema.Field("m_section", &ClosetSectionButton::section_).Required();
 }
 
 void ClosetSectionButton::OnStarted() {
@@ -24,7 +24,7 @@ void ClosetSectionButton::OnStarted() {
   CheckShowNewMark();
 }
 
-void ClosetSectionButton::CheckShowNewMark() { SetActive(m_notification_, Closet::FindNewItemInSection(m_section_)); }
+void ClosetSectionButton::CheckShowNewMark() { SetActive(notification_, Closet::FindNewItemInSection(section_)); }
 
 void ClosetSectionButton::Select() {
   icon_->SetColor(Color::White());

@@ -13,7 +13,7 @@ class ClosetSectionButton : public Component {
  public:
   static void Describe(Schema<ClosetSectionButton>& schema);
 
-  ClosetSection Section() const { return m_section_; }
+  ClosetSection Section() const { return section_; }
   void Select();
   void Deselect();
   void CheckShowNewMark();
@@ -25,8 +25,8 @@ class ClosetSectionButton : public Component {
   Ref<Image> myImage_;
   Ref<Image> icon_;
   Color contrast_;
-  Ref<SceneObject> m_notification_;
-  ClosetSection m_section_ = ClosetSection::unknown;
+  Ref<SceneObject> notification_;
+  ClosetSection section_ = ClosetSection::unknown;
 
   // Selections since start-up. The first is the screen's own, not the player's.
   static inline int ftue_ = 0;

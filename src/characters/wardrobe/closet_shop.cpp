@@ -37,20 +37,20 @@ bool IsExemptFromQuests(std::string_view item) { return item == ".hotdog" || ite
 REGISTER_COMPONENT(ClosetShop);
 
 void ClosetShop::Describe(Schema<ClosetShop>& schema) {
-  schema.Field("m_checkoutButton", &ClosetShop::m_checkoutButton_);
-  schema.Field("m_totalPrice", &ClosetShop::m_totalPrice_);
-  schema.Field("m_closetManager", &ClosetShop::m_closetManager_);
-  schema.Field("m_creationManager", &ClosetShop::m_creationManager_);
+  schema.Field("m_checkoutButton", &ClosetShop::checkoutButton_);
+  schema.Field("m_totalPrice", &ClosetShop::totalPrice_);
+  schema.Field("m_closetManager", &ClosetShop::closetManager_);
+  schema.Field("m_creationManager", &ClosetShop::creationManager_);
   schema.Method("TakePhoto", &ClosetShop::TakePhoto);
 }
 
 void ClosetShop::OnCreated() {
   const auto info = App::Library()->GetBookInfo(App::Book());
-  if (info && info->closetPrices) m_closetPrices_ = *info->closetPrices;
-  Log::Info("Book Closet Prices Found: {} items", m_closetPrices_.size());
-  if (!m_checkoutButton_) return;
-  m_checkoutButton_->onClick.Subscribe(this, &ClosetShop::CheckoutButtonClicked);
-  m_checkoutButton_->Object()->SetScale(0);
+  if (info && info->closetPrices) closetPrices_ = *info->closetPrices;
+  Log::Info("Book Closet Prices Found: {} items", closetPrices_.size());
+  if (!checkoutButton_) return;
+  checkoutButton_->onClick.Subscribe(this, &ClosetShop::CheckoutButtonClicked);
+  checkoutButton_->Object()->SetScale(0);
 }
 
 int ClosetShop::CurrentPrice(ClosetSection section, const std::string& item) const {
@@ -58,7 +58,7 @@ int ClosetShop::CurrentPrice(ClosetSection section, const std::string& item) con
 }
 
 int ClosetShop::GetClosetItemPrice(ClosetSection section, const std::string& item) const {
-  return Closet::GetPrice(Game::ClosetItem_GetDotKey(section, item), {}, &m_closetPrices_);
+  return Closet::GetPrice(Game::ClosetItem_GetDotKey(section, item), {}, &closetPrices_);
 }
 
 std::vector<ClosetOffer> ClosetShop::GetListPrices(ClosetSection section, const ClosetOptions& items) const {
@@ -82,12 +82,12 @@ int ClosetShop::TotalPrice() const {
 }
 
 Ref<DressingScreen> ClosetShop::Screen() const {
-  if (m_closetManager_) return m_closetManager_;
-  return m_creationManager_;
+  if (closetManager_) return closetManager_;
+  return creationManager_;
 }
 
 void ClosetShop::CartAdd(ClosetSection section, const std::string& item) {
-  if (!m_checkoutButton_) return;
+  if (!checkoutButton_) return;
   shoppingCart_[section] = item;
   const int total = TotalPrice();
   ShowTotal(total);
@@ -103,12 +103,12 @@ void ClosetShop::EmptyCart() {
 }
 
 void ClosetShop::ShowTotal(int total) {
-  if (m_totalPrice_) m_totalPrice_->SetText(Core::Util::NumberToString(total));
+  if (totalPrice_) totalPrice_->SetText(Core::Util::NumberToString(total));
 }
 
 void ClosetShop::ShowCheckoutButton(bool show) {
   if (std::exchange(checkout_shown_, show) == show) return;
-  const Ref<SceneObject> button = m_checkoutButton_->Object();
+  const Ref<SceneObject> button = checkoutButton_->Object();
   KillTweens(button);
   ScaleTo(button, show ? 1.0f : 0.0f, 0.3s).WithEase(show ? Ease::OutBack : Ease::InBack);
 }
@@ -153,8 +153,8 @@ void ClosetShop::RecordPurchase(const Entry& entry) const {
   if (entry.item.empty()) return;
   const std::string section = EnumName(entry.section);
   Analytics::Send_VirtualCurrencySpend("GEM", fmt::format("CLOSET_{}_{}", section, entry.item), entry.price);
-  AppsFlyerWrapper::Send_CharacterCustomizationGemsSpent(m_closetManager_ ? "closet" : "character",
-                                                         section + entry.item, entry.price);
+  AppsFlyerWrapper::Send_CharacterCustomizationGemsSpent(closetManager_ ? "closet" : "character", section + entry.item,
+                                                         entry.price);
 }
 
 void ClosetShop::ReportToQuests(const std::vector<Entry>& bought) {

@@ -60,12 +60,12 @@ class ClosetShop : public Component {
   // Runs one of the two callbacks and forgets both.
   void Answer(Action callback);
 
-  Ref<Button> m_checkoutButton_;
-  Ref<Label> m_totalPrice_;
-  Ref<ClosetManager> m_closetManager_;
-  Ref<CharacterCreationManager> m_creationManager_;
+  Ref<Button> checkoutButton_;
+  Ref<Label> totalPrice_;
+  Ref<ClosetManager> closetManager_;
+  Ref<CharacterCreationManager> creationManager_;
 
-  std::map<std::string, int> m_closetPrices_;
+  std::map<std::string, int> closetPrices_;
   OrderedMap<ClosetSection, std::string> shoppingCart_;
   Action onBuyConfirm_;
   Action onBuyCancel_;

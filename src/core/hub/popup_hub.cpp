@@ -57,12 +57,12 @@ REGISTER_COMPONENT(PopupHUB);
 
 void PopupHUB::Describe(Schema<PopupHUB>& schema) {
   schema.Base<Popup>();
-  schema.Field("m_playerId", &PopupHUB::m_playerId).Required();
-  schema.Field("m_version", &PopupHUB::m_version).Required();
-  schema.Field("m_crossFx", &PopupHUB::m_crossFx).Required();
-  schema.Field("m_crossMusic", &PopupHUB::m_crossMusic).Required();
+  schema.Field("m_playerId", &PopupHUB::playerId_).Required();
+  schema.Field("m_version", &PopupHUB::version_).Required();
+  schema.Field("m_crossFx", &PopupHUB::crossFx_).Required();
+  schema.Field("m_crossMusic", &PopupHUB::crossMusic_).Required();
   schema.Field("deleteAccount", &PopupHUB::deleteAccount_).Required();
-  schema.Field("m_crossNotifications", &PopupHUB::m_crossNotifications).Required();
+  schema.Field("m_crossNotifications", &PopupHUB::crossNotifications_).Required();
   schema.Method("CloseNow", &PopupHUB::CloseNow);
   schema.Method("FX", &PopupHUB::FX);
   schema.Method("Music", &PopupHUB::Music);
@@ -94,19 +94,19 @@ void PopupHUB::Initialize() {
 void PopupHUB::OnStarted() {
   CoreNetwork::OnSocialConnect.Subscribe(this, &PopupHUB::OnSocialConnect);
   TellTutorial("open");
-  m_version->SetText(App::getVersionFullString(false) + DownloadManager::BundlesVersion());
+  version_->SetText(App::getVersionFullString(false) + DownloadManager::BundlesVersion());
 }
 
 void PopupHUB::UpdateSocialTexts() try {
-  m_playerId->SetText(Trim(Format(App::T("your_id"), FirebaseManager::PlayerId())));
+  playerId_->SetText(Trim(Format(App::T("your_id"), FirebaseManager::PlayerId())));
 } catch (const std::exception& error) {
   Log::Info("The player's id is not shown: {}", error.what());
 }
 
 void PopupHUB::UpdateIcons() {
-  m_crossFx->SetActive(!fx_);
-  m_crossMusic->SetActive(!music_);
-  m_crossNotifications->SetActive(!notifications_);
+  crossFx_->SetActive(!fx_);
+  crossMusic_->SetActive(!music_);
+  crossNotifications_->SetActive(!notifications_);
 }
 
 void PopupHUB::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
@@ -172,7 +172,7 @@ void PopupHUB::ShareId() {
 }
 
 void PopupHUB::ShareVersion() {
-  const std::string version = m_version->Text();
+  const std::string version = version_->Text();
   if (version.empty()) return;
   Platform::Current().SetClipboard(version);
   if (Constants::VERBOSE()) Log::Info("<color=yellow>--- Version copied to clipboard! Version: {}</color>", version);

@@ -51,12 +51,12 @@ class PopupHUB : public Popup {
   void OnStarted() override;
   void OnSocialConnect();
 
-  Ref<Label> m_playerId;
-  Ref<Label> m_version;
-  Ref<SceneObject> m_crossFx;
-  Ref<SceneObject> m_crossMusic;
+  Ref<Label> playerId_;
+  Ref<Label> version_;
+  Ref<SceneObject> crossFx_;
+  Ref<SceneObject> crossMusic_;
   Ref<SceneObject> deleteAccount_;
-  Ref<SceneObject> m_crossNotifications;
+  Ref<SceneObject> crossNotifications_;
   Action onClose_;
   bool fx_ = false;
   bool music_ = false;

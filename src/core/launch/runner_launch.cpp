@@ -33,6 +33,7 @@
 #include "online/backend/firebase_manager.h"
 #include "online/banners/banners.h"
 #include "online/downloads/download_bar_manager.h"
+#include "online/downloads/download_manager.h"
 #include "story/player/narrative_canvas.h"
 
 namespace tidemates {
@@ -133,25 +134,39 @@ bool RunnerLaunch::DefaultBookNeedsDownload() {
   return book != nullptr && book->CheckRequireDownload();
 }
 
-void RunnerLaunch::OnFinishDownload(DownloadManager::Error err) {
-  if (err != DownloadManager::Error::None) {
-    Log::Warning("<b><color=orange>DOWNLOADER ERROR: </color></b> Download Finish:{}", EnumName(err));
+class RunnerLaunch::Downloads : public DownloadManager::IDownload {
+ public:
+  explicit Downloads(RunnerLaunch& runner) : runner_(runner) {}
+
+  std::string DownloadDescription() const override { return runner_.downloadDescription_; }
+
+  void OnFinishDownload(DownloadManager::Error err) override {
+    if (err != DownloadManager::Error::None) {
+      Log::Warning("<b><color=orange>DOWNLOADER ERROR: </color></b> Download Finish:{}", EnumName(err));
+    }
+    runner_.assetBundlesDownloaded_ = true;
   }
-  assetBundlesDownloaded_ = true;
-}
 
-Routine RunnerLaunch::WaitForUserConsentForDownload(int kb) {
-  if (Constants::VERBOSE()) Log::Info("<color=yellow>--- WaitForUserConsentForDownload {}</color>", kb);
-  co_return;
-}
+  Routine WaitForUserConsentForDownload(int kb) override {
+    if (Constants::VERBOSE()) Log::Info("<color=yellow>--- WaitForUserConsentForDownload {}</color>", kb);
+    co_return;
+  }
 
-bool RunnerLaunch::IsPackageNeededNow(const std::string& package_name) {
-  const bool needed =
-      DownloadManager::IsBasePackage(package_name) ||
-      (App::Library()->Initialized() && !DefaultBook().empty() && package_name.starts_with("game/" + DefaultBook()));
-  if (needed) Log::Info("--- package needed: {}", package_name);
-  return needed;
-}
+  bool IsPackageNeededNow(const std::string& package_name) override {
+    // The default book is chosen only from a loaded catalogue.
+    const bool needed = DownloadManager::IsBasePackage(package_name) ||
+                        (App::Library()->Initialized() && !runner_.DefaultBook().empty() &&
+                         package_name.starts_with("game/" + runner_.DefaultBook()));
+    if (needed) Log::Info("--- package needed: {}", package_name);
+    return needed;
+  }
+
+ private:
+  RunnerLaunch& runner_;  // Which owns this client.
+};
+
+RunnerLaunch::RunnerLaunch() : downloads_(std::make_unique<Downloads>(*this)) {}
+RunnerLaunch::~RunnerLaunch() = default;
 
 Routine RunnerLaunch::CR_PostInitialization() {
   co_await WaitUntil([] { return App::Internet()->IsInitialized(); });
@@ -211,7 +226,7 @@ Routine RunnerLaunch::CR_Download(std::string description) {
   co_await WaitWhile([&] { return manager->IsProcessing(); });
   downloadDescription_ = std::move(description);
   assetBundlesDownloaded_ = false;
-  manager->Open(this);
+  manager->Open(Ref<DownloadManager::IDownload>(downloads_.get(), this));
   co_await WaitUntil([this] { return assetBundlesDownloaded_; });
 }
 

@@ -2,37 +2,39 @@
 // content, counts the session, and opens the home scene or a new player's first episode.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/app/runner.h"
-#include "online/downloads/download_manager.h"
 
 namespace tidemates {
 
 class Image;
 class Label;
 
-class RunnerLaunch : public Runner, public DownloadManager::IDownload {
+class RunnerLaunch : public Runner {
  public:
   // The terms are accepted: the start-up plug-ins may go ahead.
   static inline Event<> OnTransparencyChecked;
 
   static void Describe(Schema<RunnerLaunch>& schema);
 
+  RunnerLaunch();
+  ~RunnerLaunch() override;
+
   // The ad service calls it once its SDK has started. The launch stands still until then.
   void TransparencyChecked();
   const std::string& DefaultBook();
-
-  std::string DownloadDescription() const override { return downloadDescription_; }
-  void OnFinishDownload(DownloadManager::Error err) override;
-  Routine WaitForUserConsentForDownload(int kb) override;
-  bool IsPackageNeededNow(const std::string& package_name) override;
 
   // Set by `Banners` once their pictures are ready.
   bool BannersDownloaded = false;
 
  private:
+  // The client of the launch's downloads (`DownloadManager::IDownload`), declared with the runner's code so that this
+  // header of core includes none of the downloads'.
+  class Downloads;
+
   struct PluginTracker {
     std::string Name;
     bool IsInitialized = false;
@@ -71,6 +73,7 @@ class RunnerLaunch : public Runner, public DownloadManager::IDownload {
   std::vector<PluginTracker> pluginsToLoad_;
   RoutineHandle plugin_wait_;
   RoutineHandle preload_;
+  std::unique_ptr<Downloads> downloads_;
   std::string pendingDownloadBookKey_;
   std::string downloadDescription_ = "Essentials";
   bool cacheLoaded_ = false;

@@ -1,15 +1,18 @@
-// The base of every modal window. A popup is a template "Popups/<class name>" with this component at its root:
+// The base of every modal window. A popup is a template "Popups/<class name>" with this component at its root, as
+// docs/extending.md shows whole:
 //
-//   void PopupPrize::Show(Action on_claim) {
+//   void PopupPrize::Show(int gems, Action on_claim) {
 //     const auto popup = PopupManager::Create<PopupPrize>("PopupPrize");
 //     if (!popup) return;
+//     popup->amount_->SetText(std::to_string(gems));
 //     popup->onClaim_ = std::move(on_claim);
 //     PopupManager::Instance()->Show(popup);
 //   }
 //   void PopupPrize::OnPopupPanelButtonClick(const std::string& button_tag, const Ref<PopupButton>&) {
-//     if (ButtonKey(button_tag) == "claim") Done(onClaim_);
+//     Done(ButtonKey(button_tag) == "claim" ? onClaim_ : Action());
 //   }
-//   std::vector<std::string_view> PopupPrize::ButtonIds() const { return {"claim"}; }
+//   // "close" comes from the ✕ of ui/Dialog, the back key and the dimmed background.
+//   std::vector<std::string_view> PopupPrize::ButtonIds() const { return {"claim", "close"}; }
 //
 // Showing and hiding stop the popup's own routines: start them from `OnShowed`, not from `OnShowing`.
 #pragma once

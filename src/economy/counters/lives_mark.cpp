@@ -40,10 +40,10 @@ void Regenerate() {
 REGISTER_COMPONENT(LivesMark);
 
 void LivesMark::Describe(Schema<LivesMark>& schema) {
-  schema.Field("m_button", &LivesMark::m_button);
-  schema.Field("m_lives", &LivesMark::m_lives).Required();
-  schema.Field("m_timer", &LivesMark::m_timer).Required();
-  schema.Field("m_infinite", &LivesMark::m_infinite);
+  schema.Field("m_button", &LivesMark::button_);
+  schema.Field("m_lives", &LivesMark::lives_).Required();
+  schema.Field("m_timer", &LivesMark::timer_).Required();
+  schema.Field("m_infinite", &LivesMark::infinite_);
   schema.Field("timerPlate", &LivesMark::timerPlate_);
   schema.Field("timerRoom", &LivesMark::timerRoom_);
 }
@@ -66,7 +66,7 @@ std::int64_t LivesMark::GetTimeLeftForLivesRefill() try {
 }
 
 void LivesMark::OnStarted() {
-  if (m_button) m_button->onClick.Subscribe(this, &LivesMark::OnButtonClick);
+  if (button_) button_->onClick.Subscribe(this, &LivesMark::OnButtonClick);
   UpdateLabel();
 }
 
@@ -93,14 +93,14 @@ void LivesMark::Redraw() {
   StopAllRoutines();
   const Ref<Game> game = App::Game();
   const bool infinite = game->InfiniteTickets();
-  SetActive(m_infinite, infinite);
-  SetActive(m_lives, !infinite);
+  SetActive(infinite_, infinite);
+  SetActive(lives_, !infinite);
   if (infinite) {
     StartRoutine(CR_Countdown(game->InfiniteTicketsTS()));
     return;
   }
   if (MissingTickets() > 0) Regenerate();
-  m_lives->SetText(std::to_string(game->Tickets()));
+  lives_->SetText(std::to_string(game->Tickets()));
   if (MissingTickets() > 0) {
     StartRoutine(CR_Countdown(game->TicketsOriginTS() + Period()));
   } else {
@@ -110,7 +110,7 @@ void LivesMark::Redraw() {
 }
 
 void LivesMark::ShowTimer(const std::string& text) {
-  m_timer->SetText(text);
+  timer_->SetText(text);
   SetActive(timerPlate_, !text.empty());
   SetActive(timerRoom_, !text.empty());
 }

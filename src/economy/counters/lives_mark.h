@@ -33,10 +33,10 @@ class LivesMark : public Component {
   void ShowTimer(const std::string& text);
   Routine CR_Countdown(std::int64_t end);
 
-  Ref<Button> m_button;
-  Ref<Label> m_lives;
-  Ref<Label> m_timer;
-  Ref<SceneObject> m_infinite;
+  Ref<Button> button_;
+  Ref<Label> lives_;
+  Ref<Label> timer_;
+  Ref<SceneObject> infinite_;
   // Around the countdown; shown only while that runs.
   Ref<SceneObject> timerPlate_;
   // Shown with the timer: the room that it takes in a layout of the screen around the counter.

@@ -16,12 +16,12 @@ REGISTER_COMPONENT(PopupSpecialOffer);
 
 void PopupSpecialOffer::Describe(Schema<PopupSpecialOffer>& schema) {
   schema.Base<Popup>();
-  schema.Field("m_price", &PopupSpecialOffer::m_price_).Required();
-  schema.Field("m_discount", &PopupSpecialOffer::m_discount_);
-  schema.Field("m_timer", &PopupSpecialOffer::m_timer_).Required();
-  schema.Field("m_gemsQuantity", &PopupSpecialOffer::m_gemsQuantity_).Required();
-  schema.Field("m_itemTemplate", &PopupSpecialOffer::m_itemTemplate_).Required();
-  schema.Field("m_itemRoot", &PopupSpecialOffer::m_itemRoot_).Required();
+  schema.Field("m_price", &PopupSpecialOffer::price_).Required();
+  schema.Field("m_discount", &PopupSpecialOffer::discount_);
+  schema.Field("m_timer", &PopupSpecialOffer::timerLabel_).Required();
+  schema.Field("m_gemsQuantity", &PopupSpecialOffer::gemsQuantity_).Required();
+  schema.Field("m_itemTemplate", &PopupSpecialOffer::itemTemplate_).Required();
+  schema.Field("m_itemRoot", &PopupSpecialOffer::itemRoot_).Required();
   schema.Field("timer", &PopupSpecialOffer::timer_).Required();
   schema.Field("icons", &PopupSpecialOffer::icons_);
 }
@@ -39,12 +39,12 @@ void PopupSpecialOffer::Show(Action on_hide) {
 void PopupSpecialOffer::Initialize() {
   // From the start: a deferred payment may arrive while the offer is being looked at again.
   IAP::onPurchase.Subscribe(this, &PopupSpecialOffer::onPurchase);
-  m_price_->SetText(App::IAP()->GetLocalizedText(data_->uid));
-  if (m_discount_) m_discount_->SetText(data_->discount + "\nOFF!");
+  price_->SetText(App::IAP()->GetLocalizedText(data_->uid));
+  if (discount_) discount_->SetText(data_->discount + "\nOFF!");
   if (const GameItem* gems = data_->FindItem(GameItemType::gems)) {
-    m_gemsQuantity_->SetText(Core::Util::NumberToString(gems->quantity));
+    gemsQuantity_->SetText(Core::Util::NumberToString(gems->quantity));
   }
-  SetActive(m_itemTemplate_, false);
+  SetActive(itemTemplate_, false);
   for (const GameItem& item : data_->content) {
     if (!item.key.empty() && item.type() != GameItemType::gems) AddRow(item);
   }
@@ -52,7 +52,7 @@ void PopupSpecialOffer::Initialize() {
 }
 
 void PopupSpecialOffer::AddRow(const GameItem& item) try {
-  Instantiate(m_itemTemplate_, m_itemRoot_)->Setup(item, this);
+  Instantiate(itemTemplate_, itemRoot_)->Setup(item, this);
 } catch (const std::exception& error) {
   Log::Error("Error in the shop config:\n{}", error.what());
 }
@@ -65,7 +65,7 @@ void PopupSpecialOffer::OnShowed() {
 }
 
 Routine PopupSpecialOffer::Timer(std::int64_t offer_end) {
-  co_await CountDownTo(m_timer_, offer_end);
+  co_await CountDownTo(timerLabel_, offer_end);
   co_await Wait(1s);
   Done();
 }

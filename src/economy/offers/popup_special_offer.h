@@ -30,12 +30,12 @@ class PopupSpecialOffer : public Popup {
   void Buy();
   void onPurchase(const std::string& product_id);
 
-  Ref<Label> m_price_;
-  Ref<Label> m_discount_;
-  Ref<Label> m_timer_;
-  Ref<Label> m_gemsQuantity_;
-  Ref<ShopItemUI_PackItem> m_itemTemplate_;
-  Ref<SceneObject> m_itemRoot_;
+  Ref<Label> price_;
+  Ref<Label> discount_;
+  Ref<Label> timerLabel_;
+  Ref<Label> gemsQuantity_;
+  Ref<ShopItemUI_PackItem> itemTemplate_;
+  Ref<SceneObject> itemRoot_;
   Ref<SceneObject> timer_;
   std::vector<StoreIcon> icons_;
 

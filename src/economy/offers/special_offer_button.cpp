@@ -14,7 +14,7 @@ REGISTER_COMPONENT(SpecialOfferButton);
 
 void SpecialOfferButton::Describe(Schema<SpecialOfferButton>& schema) {
   schema.Base<PopupButton>();
-  schema.Field("m_timer", &SpecialOfferButton::m_timer_).Required();
+  schema.Field("m_timer", &SpecialOfferButton::timerLabel_).Required();
   schema.Field("timer", &SpecialOfferButton::timer_).Required();
 }
 
@@ -38,7 +38,7 @@ void SpecialOfferButton::Appear() {
 }
 
 Routine SpecialOfferButton::Timer(std::int64_t offer_end) {
-  co_await CountDownTo(m_timer_, offer_end);
+  co_await CountDownTo(timerLabel_, offer_end);
   co_await Wait(1s);
   Object()->SetActive(false);
 }

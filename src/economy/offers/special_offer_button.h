@@ -22,7 +22,7 @@ class SpecialOfferButton : public PopupButton {
   Routine Timer(std::int64_t offer_end);
   void onPurchase(const std::string& product_id);
 
-  Ref<Label> m_timer_;
+  Ref<Label> timerLabel_;
   Ref<SceneObject> timer_;
   ShopConfig::Entry specialOffer_;
 };

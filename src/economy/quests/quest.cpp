@@ -6,7 +6,7 @@
 #include "core/state/game.h"
 #include "core/time/network_time.h"
 #include "core/util/util.h"
-#include "economy/quests/pop_up_quest.h"
+#include "economy/quests/popup_quest.h"
 #include "engine/base/format.h"
 #include "online/downloads/resources_ex.h"
 

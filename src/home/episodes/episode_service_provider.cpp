@@ -4,6 +4,7 @@
 
 #include "core/app/app.h"
 #include "core/app/signals.h"
+#include "core/popups/popup_info.h"
 #include "core/popups/popup_question.h"
 #include "core/screens/screen_loader.h"
 #include "core/state/game.h"
@@ -14,6 +15,7 @@
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_wrapper.h"
+#include "story/player/episode_program.h"
 #include "story/player/narrative_canvas.h"
 
 namespace tidemates {
@@ -50,11 +52,21 @@ void EpisodeServiceProvider::PlayNoTicket(std::string book, int episode) {
   App::signals.Raise(EpisodeBeginSignal{book, episode});
 }
 
+bool EpisodeServiceProvider::RefuseUnplayable(const std::string& book, int episode) {
+  const std::optional<std::string> why = WhyEpisodeCannotOpen(book, episode);
+  if (!why) return false;
+  Log::Warning("The episode {} of {} cannot be opened, and costs nothing: {}", episode, book, *why);
+  PopupInfo::Show("contentUnavailable", "contentNotAvailable");
+  return true;
+}
+
 void EpisodeServiceProvider::SpendTicketOnEpisode(const std::string& book, int episode) {
   Log::Info("- CONSUME TICKET TO UNLOCK EPISODE {}.{}", book, episode);
   const Ref<Game> game = App::Game();
   game->TicketsAdd(-1, Analytics::ISOURCE_UNLOCKEPISODE);
   game->TicketEpisodesSet(book, episode);
+  // The episode that the ticket opens is stored with it, in one commit.
+  game->PlayingEpisodeSet(book, episode);
   if (FTUE_Steps{game->FTUE_Landmark()} == FTUE_Steps::STEP_022_HOME) {
     Analytics::Send_FTUE(FTUE_Steps::STEP_023_NEXT_EPISODE);
   }
@@ -77,6 +89,10 @@ bool EpisodeServiceProvider::IsBookFinished(const std::string& book_key) const {
 
 bool EpisodeServiceProvider::AreReleasedEpisodesFinished(const std::string& book_key) const {
   return GetBookLastPlayedEpisode(book_key) > BookOf(book_key).episodes;
+}
+
+bool EpisodeServiceProvider::CanOpenEpisode(const std::string& book, int episode) const {
+  return !WhyEpisodeCannotOpen(book, episode);
 }
 
 int EpisodeServiceProvider::EpisodeCost(const std::string& book_id, int episode) const {
@@ -107,7 +123,9 @@ std::optional<int> EpisodeServiceProvider::NextEpisode(const std::string& book_k
 
 void EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episode, Outcome on_tried) {
   if (!on_tried) on_tried = [](bool) {};
-  if (TryEnterEpisode(book, episode)) return on_tried(true);
+  App::SetBook(book);
+  if (RefuseUnplayable(book, episode)) return on_tried(false);
+  if (EnterIfAffordable(book, episode)) return on_tried(true);
 
   const auto after_store = [=] {
     if (App::Game()->Tickets() <= 0) {
@@ -123,6 +141,10 @@ void EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episod
 
 bool EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episode) {
   App::SetBook(book);
+  return !RefuseUnplayable(book, episode) && EnterIfAffordable(book, episode);
+}
+
+bool EpisodeServiceProvider::EnterIfAffordable(const std::string& book, int episode) {
   if (!CanAffordEpisode(book, episode)) {
     Analytics::Send_BeOutOfTickets();
     return false;

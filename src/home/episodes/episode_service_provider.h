@@ -13,6 +13,10 @@ class EpisodeServiceProvider : public Component, public IEpisodeService {
 
   // Opens the story scene on the episode, without any check or charge.
   static void PlayNoTicket(std::string book, int episode);
+  // When the episode's story cannot be played, logs why and tells the player, as of a download that failed: before
+  // anything is charged for it.
+  static bool RefuseUnplayable(const std::string& book, int episode);
+  // Takes a ticket for the episode and makes it the one to play, in one save.
   static void SpendTicketOnEpisode(const std::string& book, int episode);
   static bool HasBookPlayerConfig(const std::string& book_key);
   // The stored progress, or 0 for a book that was never started.
@@ -20,6 +24,7 @@ class EpisodeServiceProvider : public Component, public IEpisodeService {
 
   bool IsBookFinished(const std::string& book_key) const override;
   bool AreReleasedEpisodesFinished(const std::string& book_key) const override;
+  bool CanOpenEpisode(const std::string& book, int episode) const override;
   int EpisodeCost(const std::string& book_id, int episode) const override;
   bool CanAffordEpisode(const std::string& book, int episode) const override;
   void TryPurchaseTickets(Outcome on_done) override;
@@ -35,6 +40,7 @@ class EpisodeServiceProvider : public Component, public IEpisodeService {
 
  private:
   void OnCreated() override { KeepAcrossScenes(Object()); }
+  bool EnterIfAffordable(const std::string& book, int episode);
 };
 
 }  // namespace tidemates

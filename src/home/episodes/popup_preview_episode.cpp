@@ -64,7 +64,10 @@ void PopupPreviewEpisode::OnPopupPanelButtonClick(const std::string& button_tag,
 }
 
 void PopupPreviewEpisode::Play() {
-  if (Episodes().CanAffordEpisode(App::Book(), episodeNo_)) return OnResumed();
+  // The entry itself refuses an episode that cannot be played, and says so: no store comes before it.
+  if (Episodes().CanAffordEpisode(App::Book(), episodeNo_) || !Episodes().CanOpenEpisode(App::Book(), episodeNo_)) {
+    return OnResumed();
+  }
   Episodes().TryPurchaseTickets(Owned(this, [this](bool) {
     if (Episodes().CanAffordEpisode(App::Book(), episodeNo_)) OnResumed();
   }));

@@ -4,6 +4,7 @@
 #include "characters/closet/closet_manager.h"
 #include "core/app/app.h"
 #include "core/config/config.h"
+#include "core/popups/popup_info.h"
 #include "core/popups/popup_manager.h"
 #include "core/popups/popup_settings.h"
 #include "core/screens/screen_loader.h"
@@ -22,6 +23,7 @@
 #include "home/library/runner_library.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
+#include "story/player/episode_program.h"
 #include "story/player/narrative_dialog_group.h"
 #include "story/player/narrative_dialog_snapshot.h"
 #include "story/player/narrative_option.h"
@@ -36,29 +38,6 @@ namespace {
 constexpr int kFrameRate = 60;
 
 Ref<NarrativeCanvas> g_instance;
-
-std::optional<std::string> LoadProgramBytes(const std::string& path) {
-  const auto resource = Resources::Find(path, ResourceKind::Bytes);
-  return resource ? std::optional(resource->Read()) : std::nullopt;
-}
-
-struct EpisodeProgram {
-  std::string path;
-  std::optional<std::string> bytes;
-};
-
-// A variant without a program of its own is dropped from `params`.
-EpisodeProgram FindEpisodeProgram(NarrativeCanvasParams& params, const TesselProgram* downloaded) {
-  const std::string base = EpisodeProgramPath(params.bookKey, params.bookID, params.episodeID);
-  if (downloaded) return {base + params.variant, downloaded->Serialize()};
-  if (auto bytes = LoadProgramBytes(base + params.variant)) return {base + params.variant, std::move(bytes)};
-  if (params.variant.empty()) return {base, std::nullopt};
-
-  Log::Warning("--- Not found narrative season {} episode {} variant {}, loading base version.", params.bookID,
-               params.episodeID, params.variant);
-  params.variant.clear();
-  return {base, LoadProgramBytes(base)};
-}
 
 void CreateBookAudio(const std::string& book_key) {
   try {
@@ -161,11 +140,12 @@ bool NarrativeCanvas::FindBook() {
 
 void NarrativeCanvas::Initialize() try {
   SetCanvasBook(sharedParams.bookKey);
-  const auto [path, bytes] = FindEpisodeProgram(sharedParams, narrativeCloud ? tesselCloud.get() : nullptr);
-  if (!bytes) {
-    Analytics::Send_DeveloperLog("error_loading_narrative", path);
-    return RunnerLibrary::Open(sharedParams.bookID);
+  const EpisodeProgram program = FindEpisodeProgram(sharedParams, narrativeCloud ? tesselCloud.get() : nullptr);
+  if (const auto why = WhyEpisodeCannotOpen(program, sharedParams.bookID, sharedParams.episodeID)) {
+    Analytics::Send_DeveloperLog("error_loading_narrative", program.path);
+    return AbandonEpisode(DataError(*why));
   }
+  const auto& [path, bytes] = program;
   PrepareOptionButtons();
   RegisterCommands_RuntimeProgress(path, Core::Util::calcMD5(*bytes));
 
@@ -247,6 +227,8 @@ void NarrativeCanvas::AbandonEpisode(const std::exception& error) {
   if (std::exchange(abandoned_, true)) return;
   tesselRunner->Stop();
   Time::SetScale(1);
+  // As a download that failed does; the popups outlast the scene.
+  PopupInfo::Show("contentUnavailable", "contentNotAvailable");
   RunnerLibrary::Open(sharedParams.bookID);
 }
 

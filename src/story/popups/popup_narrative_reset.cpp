@@ -10,6 +10,7 @@
 #include "engine/ui/effects.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "home/episodes/episode_service_provider.h"
 #include "home/library/runner_library.h"
 #include "integrations/analytics/analytics.h"
 #include "integrations/attribution/apps_flyer_wrapper.h"
@@ -50,17 +51,17 @@ REGISTER_COMPONENT(PopupNarrativeReset);
 void PopupNarrativeReset::Describe(Schema<PopupNarrativeReset>& schema) {
   using Self = PopupNarrativeReset;
   schema.Base<Popup>();
-  schema.Field("m_restartEpisodePrice", &Self::m_restartEpisodePrice_).Required();
-  schema.Field("m_restartVolumePrice", &Self::m_restartVolumePrice_).Required();
-  schema.Field("m_restartEpisode", &Self::m_restartEpisode_).Required();
-  schema.Field("m_restartVolume", &Self::m_restartVolume_).Required();
-  schema.Field("m_restartSeason", &Self::m_restartSeason_).Required();
-  schema.Field("m_restartEpisodeLabel", &Self::m_restartEpisodeLabel_).Required();
-  schema.Field("m_restartEpisodeTipLabel", &Self::m_restartEpisodeTipLabel_).Required();
-  schema.Field("m_restartVolumeLabel", &Self::m_restartVolumeLabel_).Required();
-  schema.Field("m_restartVolumeTipLabel", &Self::m_restartVolumeTipLabel_).Required();
-  schema.Field("m_restartSeasonLabel", &Self::m_restartSeasonLabel_).Required();
-  schema.Field("m_restartSeasonTipLabel", &Self::m_restartSeasonTipLabel_).Required();
+  schema.Field("m_restartEpisodePrice", &Self::restartEpisodePrice_).Required();
+  schema.Field("m_restartVolumePrice", &Self::restartVolumePrice_).Required();
+  schema.Field("m_restartEpisode", &Self::restartEpisode_).Required();
+  schema.Field("m_restartVolume", &Self::restartVolume_).Required();
+  schema.Field("m_restartSeason", &Self::restartSeason_).Required();
+  schema.Field("m_restartEpisodeLabel", &Self::restartEpisodeLabel_).Required();
+  schema.Field("m_restartEpisodeTipLabel", &Self::restartEpisodeTipLabel_).Required();
+  schema.Field("m_restartVolumeLabel", &Self::restartVolumeLabel_).Required();
+  schema.Field("m_restartVolumeTipLabel", &Self::restartVolumeTipLabel_).Required();
+  schema.Field("m_restartSeasonLabel", &Self::restartSeasonLabel_).Required();
+  schema.Field("m_restartSeasonTipLabel", &Self::restartSeasonTipLabel_).Required();
   schema.Field("bookImage", &Self::bookImage_).Required();
   schema.Field("bookLogo", &Self::bookLogo_).Required();
   schema.Method("CloseNow", &Self::CloseNow);
@@ -86,18 +87,18 @@ void PopupNarrativeReset::Initialize() {
   if (last == nullptr) Log::Error("ERROR: Not found EPISODE info for {} EP{}", App::Book(), PlayingEpisode());
   const int volume = last != nullptr ? last->volume->ID : 1;
 
-  m_restartEpisodePrice_->SetText(Core::Util::NumberToString(Config::RestartEpisodeCost()));
-  m_restartEpisodeTipLabel_->SetText(App::T("restartEpisodeTip"));
-  m_restartEpisodeLabel_->SetText(fmt::format("{} {}", App::T("restartEpisode"), episode));
-  m_restartVolumePrice_->SetText(Core::Util::NumberToString(Config::RestartVolumeCost()));
-  m_restartVolumeTipLabel_->SetText(App::T("restartVolumeTip"));
-  m_restartVolumeLabel_->SetText(App::T("restartVolume") + ' ' + Core::Util::NumberToRoman(volume));
-  m_restartSeasonTipLabel_->SetText(App::T("restartBookTip"));
-  m_restartSeasonLabel_->SetText(App::T("restartBook"));
+  restartEpisodePrice_->SetText(Core::Util::NumberToString(Config::RestartEpisodeCost()));
+  restartEpisodeTipLabel_->SetText(App::T("restartEpisodeTip"));
+  restartEpisodeLabel_->SetText(fmt::format("{} {}", App::T("restartEpisode"), episode));
+  restartVolumePrice_->SetText(Core::Util::NumberToString(Config::RestartVolumeCost()));
+  restartVolumeTipLabel_->SetText(App::T("restartVolumeTip"));
+  restartVolumeLabel_->SetText(App::T("restartVolume") + ' ' + Core::Util::NumberToRoman(volume));
+  restartSeasonTipLabel_->SetText(App::T("restartBookTip"));
+  restartSeasonLabel_->SetText(App::T("restartBook"));
 
-  SetButtonInteractable(m_restartEpisode_, episode > 1);
-  SetButtonInteractable(m_restartVolume_, last != nullptr && last->ID > 1);
-  SetButtonInteractable(m_restartSeason_, true);
+  SetButtonInteractable(restartEpisode_, episode > 1);
+  SetButtonInteractable(restartVolume_, last != nullptr && last->ID > 1);
+  SetButtonInteractable(restartSeason_, true);
   bookImage_->SetSprite(LibraryData::GetCover(App::Book(), 1));
   bookLogo_->SetSprite(LibraryData::GetCover(App::Book(), 0));
 }
@@ -141,11 +142,15 @@ void PopupNarrativeReset::ConfirmRestartSeason() {
 }
 
 void PopupNarrativeReset::RestartEpisode() {
+  // The tickets go only for an episode that can be played again.
+  if (EpisodeServiceProvider::RefuseUnplayable(App::Book(), GetResetEpisodeID())) return;
   RestartSteps::WithTickets(Config::RestartEpisodeCost(), "restart_episode_tickets",
                             Owned(this, [this] { OnRestartEpisode(); }));
 }
 
 void PopupNarrativeReset::RestartVolume() {
+  const LibraryData::BookEpisode* last = GetResetVolumeEpisodeInfo();
+  if (last != nullptr && EpisodeServiceProvider::RefuseUnplayable(App::Book(), last->volume->firstEpisodeID)) return;
   RestartSteps::WithTickets(Config::RestartVolumeCost(), "restart_volume_tickets",
                             Owned(this, [this] { OnRestartVolume(); }));
 }

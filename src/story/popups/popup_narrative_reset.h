@@ -44,11 +44,11 @@ class PopupNarrativeReset : public Popup {
   void OnRestartVolume();
   void ContinueBook();
 
-  Ref<Label> m_restartEpisodePrice_, m_restartVolumePrice_;
-  Ref<Button> m_restartEpisode_, m_restartVolume_, m_restartSeason_;
-  Ref<Label> m_restartEpisodeLabel_, m_restartEpisodeTipLabel_;
-  Ref<Label> m_restartVolumeLabel_, m_restartVolumeTipLabel_;
-  Ref<Label> m_restartSeasonLabel_, m_restartSeasonTipLabel_;
+  Ref<Label> restartEpisodePrice_, restartVolumePrice_;
+  Ref<Button> restartEpisode_, restartVolume_, restartSeason_;
+  Ref<Label> restartEpisodeLabel_, restartEpisodeTipLabel_;
+  Ref<Label> restartVolumeLabel_, restartVolumeTipLabel_;
+  Ref<Label> restartSeasonLabel_, restartSeasonTipLabel_;
   Ref<Image> bookImage_, bookLogo_;
   Action onClose_;
   const LibraryData::Book* book_ = nullptr;

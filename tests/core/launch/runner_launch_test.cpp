@@ -3,6 +3,7 @@
 #include "core/app/signals.h"
 #include "engine/base/preferences.h"
 #include "engine/net/http.h"
+#include "online/downloads/download_manager.h"
 #include "support/app_fixture.h"
 
 namespace tidemates {

@@ -14,6 +14,8 @@
 #include "engine/base/strings.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
+#include "home/catalogue/book_paths.h"
+#include "home/catalogue/library_data.h"
 #include "home/episodes/episode_service_provider.h"
 #include "story/player/narrative_canvas.h"
 #include "story/player/narrative_dialog_group.h"
@@ -22,8 +24,10 @@
 #include "story/popups/restart_steps.h"
 #include "story/runtime/program.h"
 #include "story/stage/narrative_scene.h"
+#include "support/memory_resources.h"
 #include "support/story_reader.h"
 #include "support/trial_story.h"
+#include "tools/story/compiler.h"
 
 namespace tidemates::driver {
 namespace {
@@ -287,6 +291,28 @@ void ExpectWearing(Driver&, std::string_view arguments) {
   throw ScriptError(fmt::format("{} is not on stage", words[0]));
 }
 
+// Puts a story in place of an episode's, as a mistaken or damaged download would bring it: FILE compiled as it
+// stands, with the nodes that it names, or "cut", the book's own program cut short.
+void Plant(Driver& driver, std::string_view arguments) {
+  const std::vector<std::string> words = Split(arguments, ' ', EmptyParts::Drop);
+  if (words.size() != 3) throw ScriptError("Expected a book, an episode and a file or 'cut'");
+  const LibraryData::Book* book = App::Library()->GetBook(words[0]);
+  if (book == nullptr) throw ScriptError("The catalogue has no book " + words[0]);
+  const std::string path = EpisodeProgramPath(book->key, book->GetID(), ReadNumber(words[1]));
+  std::string bytes;
+  if (words[2] == "cut") {
+    const std::optional<Resource> own = Resources::Find(path, ResourceKind::Bytes);
+    if (!own) throw ScriptError("There is no story " + path);
+    bytes = own->Read();
+    bytes.resize(bytes.size() / 2);
+  } else {
+    const auto script = ReadFile(driver.BesideScript(words[2]));
+    if (!script) throw ScriptError("Cannot read " + words[2]);
+    bytes = script::Link(std::vector{script::Compile(words[2], *script)}).Serialize();
+  }
+  test::MountFiles({{path + ".bytes", std::move(bytes)}});
+}
+
 // Plays the episode again and again, each time with gems enough for anything.
 void Exhaust(Driver& driver, std::string_view arguments) {
   constexpr int kMaxRuns = 24;
@@ -358,6 +384,10 @@ const Command kStaging("staging", "on|off",
                        });
 const Command kTrial("trial", "BOOK EPISODE [FILE]", "opens an episode for free; FILE is a script to play in its place",
                      &Trial);
+const Command kPlant("plant", "BOOK EPISODE FILE|cut",
+                     "puts a story in place of an episode's, as a download would bring it: FILE compiled as it stands, "
+                     "or the book's own cut short",
+                     &Plant);
 const Command kRead("read", "[TARGET]", "taps through lines, up to a choice or popup or until TARGET shows", &Read);
 const Command kChoose("choose", "N", "reads on to the next choice and taps its option N, from 1",
                       [](Driver& driver, std::string_view number) {

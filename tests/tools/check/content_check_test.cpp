@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/popups/popup.h"
 #include "support/app_fixture.h"
 #include "support/books.h"
 #include "support/memory_resources.h"
@@ -14,6 +15,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Pair;
 using testing::StartsWith;
 
 using ContentCheckTest = AppTest;
@@ -52,6 +54,51 @@ TEST_F(ContentCheckTest, FindsWhatAStoryNamesAndItsBookLacks) {
   }
 }
 
+// An unknown dress lists those that the cast is drawn in.
+TEST_F(ContentCheckTest, AnUnknownDressListsTheDresses) {
+  test::MountBook("highward_1");
+  const std::vector scripts{script::Compile("a.story", "== Start\n@scene PROMWEAR hall_day")};
+  EXPECT_THAT(CheckStories("highward_1", scripts), ElementsAre(HasSubstr("the book's cast is drawn in DAYWEAR, ")));
+}
+
+// An episode's file starts at its own node; its variables are saved ones of its book, and it gives no literal to an
+// earlier episode's; the tags of its lines are closed and spelt right.
+TEST_F(ContentCheckTest, HoldsAnEpisodeToItsNodeItsVariablesAndItsTags) {
+  test::MountBook("highward_1");
+  constexpr char kEpisode[] = "Narrative/Narrative_S01_E002.story";
+  const std::pair<std::string, std::string> kCases[] = {
+      {"== S01_E001\nThe wrong start.",
+       ":1: the episode starts at the node 'S01_E002', which this file lacks (its first node is 'S01_E001'): "
+       "name that one '== S01_E002'"},
+      {"== S01_E002\n@set $early = true\n@if $early\n    Hi.",
+       ":2: the variable '$early' is not saved, so after a relaunch it reads as unset: name it '$s01<episode>_...' "
+       "(as '$s01002_early') or '$global_...'"},
+      {"== S01_E002\n@set $s04001_boat = true",
+       ":2: the variable '$s04001_boat' is not saved, so after a relaunch it reads as unset: name it "
+       "'$s01<episode>_...' (as '$s01001_boat') or '$global_...'"},
+      {"== S01_E002\n@set $s01001_early = true",
+       ":2: episode 2 sets '$s01001_early', a variable of episode 1, to a "
+       "literal"},
+      {"== S01_E002\nAmy: <colr=#f00>Red</color>", ":2: '<colr=#f00>' is no tag, and shows as it stands"},
+      {"== S01_E002\nAmy: <b>All of it.", ":2: '<b>' is never closed, so it runs to the end: add '</b>'"},
+      {"== S01_E002\nAmy: Not </b>bold.", ":2: '</b>' closes no tag"},
+      {"== S01_E002\nAmy: <b><i>Both</b></i>.", ":2: '</b>' closes '<i>', which was opened after '<b>'"},
+  };
+  for (const auto& [source, fault] : kCases) {
+    const std::vector scripts{script::Compile(kEpisode, source)};
+    EXPECT_THAT(CheckStories("highward_1", scripts), ElementsAre(StartsWith(kEpisode + fault))) << source;
+  }
+  // What may stand: a sum, a default or a module's literal for an earlier episode, a variant's own node, and text.
+  const std::vector scripts{
+      script::Compile(kEpisode,
+                      "== S01_E002\n@set $s01001_n += 1\n@default $s01001_met = false\n@set $global_visits = 2\n"
+                      "@set $s01002_met = $s01001_met\nAmy: I <3 <b>this</b> <i>town</i>, <color=red>a</color> <br> "
+                      "b < c.$$He <b>waves</b>."),
+      script::Compile("Narrative/Narrative_S01_E003b.story", "== S01_E003\n@if $s01001_n\n    Hi."),
+      script::Compile("Narrative/Modules/Meet.story", "== Meet\n@set $s01001_met = true")};
+  EXPECT_THAT(CheckStories("highward_1", scripts), IsEmpty());
+}
+
 // What sets a variable: a line of any script of the book, a default, the player's answer, or the game.
 TEST_F(ContentCheckTest, AVariableReadsWhatALineOfTheBookOrTheGameSets) {
   test::MountBook("highward_1");
@@ -73,8 +120,10 @@ TEST_F(ContentCheckTest, NamesWhatACastMemberLacksOnce) {
   EXPECT_THAT(CheckStories("fixture_97", scripts),
               ElementsAre(StartsWith("fixture_97.json:2: the cast member 'amy' is not drawn: there is no "
                                      "'Books/BooksData/fixture_97/SnapshotsHD/amy_PIC'"),
-                          "a.story:2: the cast member 'Amy' has no template "
-                          "'Books/BooksData/fixture_97/Avatars/Avatar_amy.xml'"));
+                          "a.story:2: the cast member 'Amy' has no template: write "
+                          "'content/books/fixture_97/Avatars/Avatar_amy.xml' (docs/extending.md shows one)"));
+  // One whom the looks' check has named already is not named again.
+  EXPECT_THAT(CheckStories("fixture_97", scripts, {}, {"amy"}), ElementsAre(StartsWith("a.story:2: ")));
 }
 
 TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
@@ -103,6 +152,42 @@ TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
                           "'resume', 'exit'",
                           "planted/e.xml:8: no handler answers the button 'prize': PopupExitGame answers 'close', "
                           "'resume', 'exit'"));
+}
+
+// A popup that does not answer "close": the ✕ is in the frame, so the fault names the template's first line.
+class PopupWithoutClose : public Popup {
+ public:
+  static void Describe(Schema<PopupWithoutClose>& schema) { schema.Base<Popup>(); }
+  std::vector<std::string_view> ButtonIds() const override { return {"claim"}; }
+};
+REGISTER_COMPONENT(PopupWithoutClose);
+
+TEST_F(ContentCheckTest, SaysThatTheCloseButtonComesFromTheFrame) {
+  test::MountFiles({{"planted/prize.xml",
+                     "<!-- A prize. -->\n<Use template=\"ui/Dialog\" key=\"ok\">\n"
+                     "  <PopupWithoutClose/>\n</Use>"},
+                    {"Data/Languages/test.csv", "KEY,VALUE\nok,OK\n"}});
+  EXPECT_THAT(CheckTemplates(Resources::List("planted", ResourceKind::Xml)),
+              ElementsAre("planted/prize.xml:2: the ✕ of ui/Dialog sends the button 'close', which PopupWithoutClose "
+                          "does not answer: add \"close\" to its ButtonIds (it answers 'claim')"));
+}
+
+// A text that a template shows as it stands keeps no blank for code to fill, and its tags are sound.
+TEST_F(ContentCheckTest, NamesATextThatWouldShowRawMarkup) {
+  test::MountFiles({{"planted/a.xml", "<Object>\n  <Label><LOC_Text key=\"day_x\"/></Label>\n</Object>"},
+                    {"Data/Languages/test.csv", "KEY,VALUE\nday_x,Day {0}\n"}});
+  test::MountFiles({{"planted/b.xml", "<Object>\n  <Label name=\"Free\" text=\"&lt;b>Free\"/>\n</Object>"}});
+  EXPECT_THAT(CheckTemplates(Resources::List("planted", ResourceKind::Xml)),
+              ElementsAre("planted/a.xml:2: the text 'day_x' shows '{0}' as it stands, since nothing fills it here: "
+                          "take it out of the text, or set the label's text from code",
+                          "planted/b.xml:2: the text of 'Free': '<b>' is never closed, so it runs to the end: add "
+                          "'</b>'"));
+  const TempFolder texts;
+  ASSERT_TRUE(WriteFile(texts.Root() / "a.csv", "KEY,VALUE\nfine,<b>Yes</b> {0}\nbold,<b>Yes\nred,<colr=red>No\n"));
+  const std::string at = (texts.Root() / "a.csv").string();
+  EXPECT_THAT(CheckTextMarkup(texts.Root()),
+              ElementsAre(at + ":3: the text 'bold': '<b>' is never closed, so it runs to the end: add '</b>'",
+                          StartsWith(at + ":4: the text 'red': '<colr=red>' is no tag")));
 }
 
 // A key that code looks up stands in a literal; one that code builds cannot be checked.
@@ -188,6 +273,60 @@ TEST_F(ContentCheckTest, NamesTheCatalogueLineOfABookThatLacksWhatIsDrawn) {
   ASSERT_TRUE(WriteFile(catalogue, "{\"groups\": {\n  \"featured\": {\"tileSize\": 1 \"books\": {}}}}"));
   EXPECT_THAT(CheckCatalogue(catalogue),
               ElementsAre(AllOf(StartsWith(at + ":2: is not JSON: "), HasSubstr("parse error"))));
+}
+
+// A catalogue that releases an episode without its story, or gives two books one number; a key twice in an object.
+TEST_F(ContentCheckTest, NamesAReleasedEpisodeWithoutItsStoryAndKeysGivenTwice) {
+  test::MountBook("highward_1");
+  const TempFolder folder;
+  const Path catalogue = folder.Root() / "library.json";
+  const std::string text = R"({"groups": {
+  "featured": {"tileSize": 1, "books": {
+    "highward_1": {"order": 1, "episodes": 4, "episodesTotal": 24},
+    "reef_1": {"order": -1}}},
+  "weekly": {"tileSize": 1, "books": {
+    "highward_1": {"order": 1},
+    "highward_1": {"order": 2}}}}})";
+  ASSERT_TRUE(WriteFile(catalogue, text));
+  const std::string at = catalogue.string();
+  EXPECT_THAT(CheckCatalogue(catalogue),
+              ElementsAre(StartsWith(at + ":4: the books 'highward_1' and 'reef_1' both have the number 1"),
+                          at + ":3: the book 'highward_1' releases 4 episodes (\"episodes\"), but episode 4 has no "
+                               "story: write 'content/books/highward_1/Narrative/Narrative_S01_E004.story', or "
+                               "release fewer",
+                          StartsWith(at + ":4: the book 'reef_1' has no information")));
+  EXPECT_THAT(DuplicateJsonKeys("library.json", text),
+              ElementsAre("library.json:7: the key \"highward_1\" stands twice in one object, and only its last "
+                          "value is read: remove or rename one"));
+  EXPECT_THAT(DuplicateJsonKeys("a.json", R"({"a": [{"b": 1}, {"b": "\"b\""}], "c": {"a": 1}, "b": {"b": 2}})"),
+              IsEmpty());
+}
+
+// From the sources, since the drawings of an earlier build may still lie in the build folder.
+TEST(LooksCheckTest, NamesABookOrCastMemberThatTheLooksDoNotDraw) {
+  const TempFolder content;
+  const auto write = [&](const std::string& file, const std::string& text) {
+    std::filesystem::create_directories((content.Root() / file).parent_path());
+    ASSERT_TRUE(WriteFile(content.Root() / file, text));
+  };
+  write("avatars/looks.svg", "<svg>\n<g id=\"books\">\n  <Book key=\"reef_5\" cast=\"amy jun\"/>\n</g></svg>");
+  write("books/reef_5/reef_5.json", "{\"avatarsInfo\": [{\"name\": \"amy\"},\n {\"name\": \"isla\"}]}");
+  write("books/cove_6/cove_6.json", "{}");
+  const std::string looks = (content.Root() / "avatars/looks.svg").string();
+  std::map<std::string, std::set<std::string>> named;
+  EXPECT_THAT(CheckLooks(content.Root(), &named),
+              testing::UnorderedElementsAre(
+                  (content.Root() / "books/cove_6/cove_6.json").string() +
+                      ":1: nobody of the book 'cove_6' is drawn: add <Book key=\"cove_6\" technique=\"layered\" "
+                      "cast=\"...\"/> to the group \"books\" of " +
+                      looks + ":2, and build again",
+                  (content.Root() / "books/reef_5/reef_5.json").string() +
+                      ":2: the cast member 'isla' is not drawn: add 'isla' to the cast of <Book key=\"reef_5\"> in " +
+                      looks + ":3, with a <Preset> of the person if it is new"));
+  write("books/cove_6/cove_6.json", "{\"avatarsInfo\": [{\"name\": \"Wren\"}]}");
+  named.clear();
+  EXPECT_THAT(CheckLooks(content.Root(), &named), testing::SizeIs(2)) << "the book is named once, not its cast";
+  EXPECT_THAT(named, ElementsAre(Pair("cove_6", ElementsAre("wren")), Pair("reef_5", ElementsAre("isla"))));
 }
 
 // A template's fault names the file under content/ that the build staged it from; one that was made, not copied, keeps

@@ -1,4 +1,4 @@
-#include "economy/quests/pop_up_quest.h"
+#include "economy/quests/popup_quest.h"
 
 #include "core/popups/popup_manager.h"
 #include "economy/counters/gems_label.h"
