@@ -1,8 +1,5 @@
 #include "online/inbox/inbox.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "app/outside_world.h"
 #include "core/state/player_file.h"
 #include "economy/store/granted_orders.h"
@@ -13,6 +10,7 @@
 #include "online/backend/firebase_manager.h"
 #include "services/backend/backend.h"
 #include "support/online_fixture.h"
+#include "support/stopped_writes.h"
 
 namespace tidemates {
 namespace {
@@ -225,20 +223,10 @@ TEST_F(InboxClaimTest, AStopAtAnyWriteOfTheLaunchThatDropsAHugeMessageKeepsTheWa
   // A launch in a process of its own, offline, stopped before its `stop_at`-th write; it gives how many it made when
   // none stops it.
   const auto stopped_launch = [&](int stop_at) {
-    const pid_t child = fork();
-    if (child == 0) {
+    return StoppedAtWrite(stop_at, [&] {
       FailRequests(":");
-      int step = 0;
-      SetWriteHook([&](WriteStep, const Path&, std::size_t) {
-        if (++step == stop_at) _exit(0);
-        return true;
-      });
       Launch();
-      _exit(step);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WEXITSTATUS(status);
+    });
   };
   const auto kept_aside = [&](const std::string& original) {
     for (int number = 1;; ++number) {
