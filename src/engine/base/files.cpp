@@ -805,7 +805,7 @@ std::optional<Path> CopyAside(const Path& path) {
   if (!content) return std::nullopt;
   const Path aside = FreeAsideName(path);
   if (!FileCommit::Write(aside, *std::move(content))) return std::nullopt;
-  Log::Warning("{} is kept as it was as {}", path.string(), aside.filename().string());
+  Log::Warning("A copy of {} as it was is kept as {}", path.string(), aside.filename().string());
   return aside;
 }
 
