@@ -16,6 +16,7 @@ void Driver::Handover::Describe(Schema<Handover>& schema) {
   schema.Field("now", &Handover::now);
   schema.Field("keptLines", &Handover::kept_lines);
   schema.Field("firstLine", &Handover::first_line);
+  schema.Field("launchLine", &Handover::launch_line);
   schema.Field("holdsTurn", &Handover::holds_turn);
 }
 
@@ -48,6 +49,7 @@ int Driver::Play() {
     if (!options_.device.empty() && !handover_.holds_turn) AwaitFirstBlock();
     for (const std::string& line : options_.before) Run(line);
     for (const auto& [topic, line] : std::map(handover_.kept_lines)) Run(line);
+    Run(handover_.launch_line);
     game_.Start();
     CheckForErrors();
     if (const std::optional<ScriptLine> line = ScriptLine::Parse(handover_.first_line)) Play(*line);
@@ -122,9 +124,9 @@ void Driver::KeepAcrossRestarts(std::string topic, std::string line) {
   handover_.kept_lines[std::move(topic)] = std::move(line);
 }
 
-void Driver::Restart(std::string first_line) {
+void Driver::Restart(std::string first_line, std::string launch_line) {
   CheckForErrors();
-  Die(std::move(first_line));
+  Die(std::move(first_line), std::move(launch_line));
 }
 
 void Driver::SkipPast(std::string_view name) {
@@ -134,12 +136,13 @@ void Driver::SkipPast(std::string_view name) {
   throw ScriptError(fmt::format("There is no line label {}", name));
 }
 
-void Driver::Die(std::string first_line) {
+void Driver::Die(std::string first_line, std::string launch_line) {
   Handover next = handover_;
   ++next.restarts;
   next.lines_done = script_.LineNumber();
   next.now = EpochMilliseconds(game_.GetClock().Now());
   next.first_line = std::move(first_line);
+  next.launch_line = std::move(launch_line);
 
   std::vector<std::string> arguments = options_.arguments;
   arguments.insert(arguments.begin() + 1, {"--handover", ToJson(next).dump()});

@@ -61,11 +61,12 @@ class Driver : public Tracked {
   // For state of the world outside the game, which a restart must not undo: each later process runs `line` before its
   // first scene. A later line with the same `topic` replaces it.
   void KeepAcrossRestarts(std::string topic, std::string line);
-  // Replaces this process, as it stands, by a new one that runs `first_line` and then the rest of the script.
-  [[noreturn]] void Restart(std::string first_line = {});
+  // Replaces this process, as it stands, by a new one that runs `first_line` and then the rest of the script, and
+  // `launch_line` before its game starts.
+  [[noreturn]] void Restart(std::string first_line = {}, std::string launch_line = {});
   // Dies unwarned in the middle of the current line, and goes on in a new process that runs `first_line` and then the
-  // next line.
-  [[noreturn]] void Die(std::string first_line = {});
+  // next line, and `launch_line` before its game starts.
+  [[noreturn]] void Die(std::string first_line = {}, std::string launch_line = {});
   // Passes over the lines of the script up to `label NAME`, and throws if there is none.
   void SkipPast(std::string_view name);
 
@@ -78,6 +79,8 @@ class Driver : public Tracked {
     std::optional<std::int64_t> now;  // Epoch milliseconds.
     std::map<std::string, std::string> kept_lines;
     std::string first_line;
+    // Of this process alone, unlike the kept lines.
+    std::string launch_line;
     // Of a device: it plays the current block.
     bool holds_turn = false;
   };

@@ -798,12 +798,23 @@ bool TooLargeForSettings(const Path& path) {
   return !error && size > kMaxSettingsBytes;
 }
 
-std::optional<Path> SetAside(const Path& path) {
+namespace {
+
+// A name beside `path` that neither the disk nor a held change uses.
+Path FreeAsideName(const Path& path) {
   std::error_code error;
   Path aside = Path(path) += kSetAsideMark;
-  for (int number = 2; std::filesystem::exists(aside, error); ++number) {
+  for (int number = 2; std::filesystem::exists(aside, error) || FileCommit::Exists(aside); ++number) {
     aside = Path(path) += fmt::format("{}{}", kSetAsideMark, number);
   }
+  return aside;
+}
+
+}  // namespace
+
+std::optional<Path> SetAside(const Path& path) {
+  std::error_code error;
+  const Path aside = FreeAsideName(path);
   std::filesystem::rename(path, aside, error);
   if (error) {
     Log::Error("Could not set {} aside: {}", path.string(), error.message());
@@ -812,6 +823,15 @@ std::optional<Path> SetAside(const Path& path) {
   if (!SyncFolder(FolderOf(path)))
     Log::Error("Could not sync the folder of {}: {}", path.string(), std::strerror(errno));
   Log::Warning("{} cannot be read and was kept as {}", path.string(), aside.filename().string());
+  return aside;
+}
+
+std::optional<Path> CopyAside(const Path& path) {
+  std::optional<std::string> content = FileCommit::Read(path);
+  if (!content) return std::nullopt;
+  const Path aside = FreeAsideName(path);
+  if (!FileCommit::Write(aside, *std::move(content))) return std::nullopt;
+  Log::Warning("A copy of {} as it was is kept as {}", path.string(), aside.filename().string());
   return aside;
 }
 

@@ -104,6 +104,10 @@ bool CreateFolders(const Path& folder);
 
 // Renames a file that cannot be read to a free name holding `kSetAsideMark`, and gives that name. The rename is synced.
 std::optional<Path> SetAside(const Path& path);
+// Keeps a copy of a file that can be read but not kept as it is under such a name, and gives that name. The copy goes
+// with the frame's commit, as `FileCommit::Write`, so that a change to the file given in the same frame lands with it
+// and a kill before that commit leaves the file as it was. Nothing when the file is missing.
+std::optional<Path> CopyAside(const Path& path);
 inline constexpr std::string_view kSetAsideMark = ".unreadable";
 
 // `root / name`, or nothing when `name` is absolute, holds ".." or otherwise could leave `root`.

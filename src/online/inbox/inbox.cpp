@@ -120,7 +120,9 @@ bool Inbox::Load() {
       }
       if (!changed) return true;
       Log::Warning("{} cannot be kept as it is and is set aside", INBOX_ENCRYPTED_FILE);
-      SetAside(file);
+      // Copied, not renamed: the copy and what is kept land in one commit, and a kill before it leaves the file, with
+      // its waiting claims, for the next launch to clean again.
+      CopyAside(file);
       Save();
       return true;
     } catch (const DataError&) {

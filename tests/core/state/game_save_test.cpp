@@ -14,6 +14,7 @@
 #include "engine/base/strings.h"
 #include "engine/platform/platform.h"
 #include "support/app_fixture.h"
+#include "support/stopped_writes.h"
 
 namespace tidemates {
 namespace {
@@ -216,21 +217,7 @@ TEST_F(SaveTest, AGrantBeforeTheTreeMayBeWrittenIsKeptOnceAcrossAStopAtAnyWrite)
     FileCommit::Flush();
     return std::pair(App::Game()->Gems(), PlayerFile::Exists("pending.dat"));
   };
-  const auto steps_until_stop = [&](int stop_at) {
-    const pid_t child = fork();
-    if (child == 0) {
-      int step = 0;
-      SetWriteHook([&](WriteStep, const Path&, std::size_t) {
-        if (++step == stop_at) _exit(0);
-        return true;
-      });
-      grant();
-      _exit(step);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WEXITSTATUS(status);
-  };
+  const auto steps_until_stop = [&](int stop_at) { return StoppedAtWrite(stop_at, grant); };
 
   const auto forget = [&] {
     std::filesystem::remove(File(EarlyGrants::kFile));

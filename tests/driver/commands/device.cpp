@@ -62,12 +62,23 @@ void JumpClock(Driver& driver, std::string_view argument) {
 }
 
 // "if-exited" goes on in a new process only after the game has quit by itself, as a launch that finishes what an
-// earlier one began may do.
-void Restart(Driver& driver, std::string_view how) {
-  if (!how.empty() && how != "kill" && how != "if-exited") throw ScriptError("Expected: restart [kill|if-exited]");
+// earlier one began may do. "with LINE" plays the line in the new process before its game starts, so that a count or
+// a kill of writes takes in the launch's own.
+void Restart(Driver& driver, std::string_view arguments) {
+  constexpr std::string_view kUsage = "Expected: restart [kill|if-exited] [with LINE]";
+  std::string_view how = TakeWord(arguments);
+  std::string_view launch_line;
+  if (how == "with") {
+    how = {};
+    launch_line = arguments;
+  } else if (!arguments.empty()) {
+    if (TakeWord(arguments) != "with") throw ScriptError(std::string(kUsage));
+    launch_line = arguments;
+  }
+  if (!how.empty() && how != "kill" && how != "if-exited") throw ScriptError(std::string(kUsage));
   if (how == "if-exited" && !driver.Game().GetApplication().HasQuit()) return;
   if (how.empty()) driver.Game().GetApplication().Quit();
-  driver.Restart();
+  driver.Restart({}, std::string(launch_line));
 }
 
 void ExpectExit(Driver& driver, std::string_view) {
@@ -102,8 +113,9 @@ const Command kPause("pause", "", "leaves the game for another app",
                      [](Driver& driver, std::string_view) { driver.Game().Pause(); });
 const Command kResume("resume", "", "comes back to the game",
                       [](Driver& driver, std::string_view) { driver.Game().Resume(); });
-const Command kRestart("restart", "[kill|if-exited]",
-                       "quits, or dies unwarned, and goes on in a new process; or only once the game has quit itself",
+const Command kRestart("restart", "[kill|if-exited] [with LINE]",
+                       "quits, or dies unwarned, and goes on in a new process, which plays LINE before its game "
+                       "starts; or only once the game has quit itself",
                        &Restart);
 const Command kRestore("restore-from", "DEVICE",
                        "quits, takes a copy of DEVICE's files as a backup restored here brings them, without what "

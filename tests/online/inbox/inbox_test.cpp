@@ -1,13 +1,16 @@
 #include "online/inbox/inbox.h"
 
 #include "app/outside_world.h"
+#include "core/state/player_file.h"
 #include "economy/store/granted_orders.h"
 #include "engine/base/files.h"
 #include "engine/base/strings.h"
 #include "engine/net/http.h"
+#include "engine/platform/platform.h"
 #include "online/backend/firebase_manager.h"
 #include "services/backend/backend.h"
 #include "support/online_fixture.h"
+#include "support/stopped_writes.h"
 
 namespace tidemates {
 namespace {
@@ -200,6 +203,63 @@ TEST_F(InboxClaimTest, AMessageWithinItsMeasureStaysThroughAClaimAndALaunch) {
   FetchNow();
   EXPECT_TRUE(Logged("The claim of the inbox message a is refused"));
   EXPECT_FALSE(Held("a").IsClaimed());
+}
+
+// What an earlier version kept past a message's measure leaves at a launch, in that launch's commit: a stop at any of
+// its writes leaves the file as it was, for the next launch to clean again, or cleaned, and a claim waiting for its
+// answer stays either way. The file as it was is kept aside.
+TEST_F(InboxClaimTest, AStopAtAnyWriteOfTheLaunchThatDropsAHugeMessageKeepsTheWaitingClaim) {
+  FailRequests("inbox");
+  ASSERT_EQ(Claim("a"), Inbox::ClaimOutcome::Waiting);
+  Json stored = {{"inbox", ParseJson(App::GetInbox()->GetJson())}};
+  stored["inbox"]["huge"] = {{"uid", "huge"}, {"text", {{"en", std::string(Inbox::kMaxTextBytes + 1, 'x')}}}};
+  const Path root = Platform::Current().Folders().root;
+  const Path file = App::GetPersistentPath("inbox.dat", {"Data"});
+  const auto plant = [&] {
+    EXPECT_TRUE(PlayerFile::Write("inbox.dat", stored));
+    EXPECT_TRUE(FileCommit::Flush());
+    return ReadFile(file).value_or("");
+  };
+  // A launch in a process of its own, offline, stopped before its `stop_at`-th write; it gives how many it made when
+  // none stops it.
+  const auto stopped_launch = [&](int stop_at) {
+    return StoppedAtWrite(stop_at, [&] {
+      FailRequests(":");
+      Launch();
+    });
+  };
+  const auto kept_aside = [&](const std::string& original) {
+    for (int number = 1;; ++number) {
+      Path aside = Path(file) += kSetAsideMark;
+      if (number > 1) aside += std::to_string(number);
+      const std::optional<std::string> kept = ReadFile(aside);
+      if (!kept || *kept == original) return kept.has_value();
+    }
+  };
+
+  plant();
+  const int writes = stopped_launch(0);
+  ASSERT_GT(writes, 0);
+  for (int stop_at = 1; stop_at <= writes; ++stop_at) {
+    SCOPED_TRACE(stop_at);
+    const std::string original = plant();
+    stopped_launch(stop_at);
+    FileCommit::Hold(root);
+    Launch();
+    const std::vector<Inbox::InboxItem> held = App::GetInbox()->GetData();
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held.front().uid, "a");
+    EXPECT_TRUE(held.front().IsClaimWaiting());
+    ASSERT_TRUE(FileCommit::Flush());
+    EXPECT_TRUE(kept_aside(original));
+  }
+
+  const int gems = App::Game()->Gems();
+  FailRequests("");
+  Launch();
+  game.Wait(1s);
+  EXPECT_TRUE(Held("a").IsClaimed());
+  EXPECT_EQ(App::Game()->Gems(), gems + 7);
 }
 
 TEST_F(InboxClaimTest, AWaitingClaimIsNeverSentToAnotherUser) {
