@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,15 +52,27 @@ class Backend {
   std::string Admin(std::span<const std::string> words);
 
  private:
+  // A connection of its own that serves reads beside the writer's, with the stores that read through it. It never
+  // writes.
+  struct Reader {
+    explicit Reader(const std::filesystem::path& file);
+    Sqlite db;
+    Accounts accounts;
+    TreeStore tree;
+    DocumentStore documents;
+  };
+
   // An answer for a request that needs no turn: a file, a ping or a refusal on sight. Else none, and `caller` names
-  // whose turn it takes: the user of a valid token, or else the address.
-  std::optional<HttpResponse> Screen(const HttpRequest& request, std::string_view address, std::string& caller) const;
-  // In the caller's turn.
-  HttpResponse Answer(const HttpRequest& request, std::string_view address);
+  // whose turn it takes: the address, and the user of a valid token; and `need` whether it only reads.
+  std::optional<HttpResponse> Screen(const HttpRequest& request, std::string_view address, Caller& caller,
+                                     Turns::Need& need) const;
+  // In the caller's turn, on the lane that it was given.
+  HttpResponse Answer(const HttpRequest& request, std::string_view address, int lane);
   HttpResponse Route(const HttpRequest& request, std::string_view address);
+  HttpResponse RouteRead(const Call& call, Reader& reader);
   HttpResponse ServeFunction(const Call& call);
   HttpResponse ServeFile(const Call& call) const;
-  std::string RequireUser(const Call& call);
+  std::string RequireUser(const Call& call, Accounts& accounts);
 
   BackendOptions options_;
   std::vector<std::string> barred_words_;
@@ -68,7 +81,8 @@ class Backend {
   TreeStore tree_;
   DocumentStore documents_;
   ParameterStore parameters_;
-  Turns turns_;  // Guards all that comes before it but the options; ends first, with the job under way.
+  std::vector<std::unique_ptr<Reader>> readers_;
+  Turns turns_;  // Guards all that comes before it but the options; ends first, with the jobs under way.
 };
 
 }  // namespace tidemates::server

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tidemates {
 
@@ -20,7 +21,9 @@ struct Url {
   std::string scheme;  // Lower case; empty when the text is only a path.
   std::string host;    // With the port.
   std::string path;    // Decoded.
+  // Decoded, where a '+' is itself, as in any address but a form's body. The first of a repeated name wins.
   UrlQuery query;
+  std::vector<std::string> repeated;  // The names given more than once, each once.
 
   static Url Parse(std::string_view text);
   // The value of a query parameter; empty when absent.
