@@ -10,8 +10,20 @@ namespace {
 // How often at most those that wait are looked through for those past the deadline, beside the one about to be served.
 constexpr auto kExpireEvery = std::chrono::milliseconds(100);
 
-// What orders the addresses and the users of one: the grant they had last, then their first ticket that waits.
-using Order = std::pair<uint64_t, uint64_t>;
+// What orders the addresses: their tag, then their first ticket that waits; and the users of one: the grant they had
+// last, then their first ticket.
+using AddressOrder = std::pair<double, uint64_t>;
+using UserOrder = std::pair<uint64_t, uint64_t>;
+using Seconds = std::chrono::duration<double>;
+
+// What a turn counts as having held at the least, so that many quick requests add up as well.
+constexpr double kLeastHeld = 1e-3;
+// An address whose tags have been passed is forgotten this long after its last request, or at once past this many.
+constexpr auto kRememberedFor = std::chrono::minutes(1);
+constexpr size_t kRemembered = 10'000;
+
+// The writer's tags and the readers'.
+size_t Pool(int lane) { return lane == 0 ? 0 : 1; }
 
 }  // namespace
 
@@ -90,7 +102,9 @@ void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()
 }
 
 void Turns::Enter(const Caller& caller, Ticket ticket, Late& late) {
-  addresses_[caller.address].users[caller.user].tickets.push_back(std::move(ticket));
+  Address& address = addresses_[caller.address];
+  address.seen = ticket.queued;
+  address.users[caller.user].tickets.push_back(std::move(ticket));
   Grant(late);
 }
 
@@ -110,18 +124,18 @@ bool Turns::GrantLane(int lane, Late& late) {
     Address* address = nullptr;
     User* user = nullptr;
     const std::string* user_key = nullptr;
-    Order address_order;
+    AddressOrder address_order;
     for (auto& [key, candidate] : addresses_) {
       if (reader && candidate.reading >= most_readers_per_address_) continue;
       User* chosen = nullptr;
       const std::string* chosen_key = nullptr;
-      Order user_order;
+      UserOrder user_order;
       uint64_t first = UINT64_MAX;
       for (auto& [name, waiting] : candidate.users) {
         if (waiting.busy || waiting.tickets.empty()) continue;
         const Ticket& front = waiting.tickets.front();
         if ((front.need == Need::kRead) ? !takes_reads : reader) continue;
-        const Order order{waiting.served, front.number};
+        const UserOrder order{waiting.served, front.number};
         if (!chosen || order < user_order) {
           chosen = &waiting;
           chosen_key = &name;
@@ -130,7 +144,9 @@ bool Turns::GrantLane(int lane, Late& late) {
         first = std::min(first, front.number);
       }
       if (!chosen) continue;
-      const Order order{candidate.served, first};
+      const size_t pool = Pool(lane);
+      const AddressOrder order{
+          std::max(begun_[pool], candidate.tags[pool]) + std::max(candidate.costs[pool], kLeastHeld), first};
       if (!address || order < address_order) {
         address_key = &key;
         address = &candidate;
@@ -150,12 +166,15 @@ bool Turns::GrantLane(int lane, Late& late) {
       continue;
     }
     user->busy = true;
-    user->served = address->served = ++grants_;
+    user->served = ++grants_;
+    double& tag = address->tags[Pool(lane)];
+    tag = begun_[Pool(lane)] = std::max(begun_[Pool(lane)], tag);
     if (reader) ++address->reading;
     Lane& granted = lanes_[lane];
     granted.busy = true;
     granted.address = *address_key;
     granted.user = *user_key;
+    granted.began = Clock::now();
     if (ticket.job) {
       granted.job = std::move(ticket.job);
     } else {
@@ -169,6 +188,10 @@ void Turns::End(int lane, Late& late) {
   Lane& ended = lanes_[lane];
   Address& address = addresses_.at(ended.address);
   address.users.at(ended.user).busy = false;
+  const double held = std::max(Seconds(Clock::now() - ended.began).count(), kLeastHeld);
+  address.tags[Pool(lane)] += held;
+  double& cost = address.costs[Pool(lane)];
+  cost = cost == 0 ? held : (cost + held) / 2;
   if (lane > 0) --address.reading;
   const std::string address_key = std::move(ended.address);
   const std::string user_key = std::move(ended.user);
@@ -190,8 +213,13 @@ void Turns::Expire(Late& late) {
       }
       user = tickets.empty() && !user->second.busy ? users.erase(user) : std::next(user);
     }
-    address = users.empty() ? addresses_.erase(address) : std::next(address);
+    address = Spent(address->second, now) ? addresses_.erase(address) : std::next(address);
   }
+}
+
+bool Turns::Spent(const Address& address, Clock::time_point now) const {
+  return address.users.empty() && address.tags[0] <= begun_[0] && address.tags[1] <= begun_[1] &&
+         (now - address.seen > kRememberedFor || addresses_.size() > kRemembered);
 }
 
 void Turns::Forget(const std::string& address_key, const std::string& user_key) {
@@ -201,7 +229,6 @@ void Turns::Forget(const std::string& address_key, const std::string& user_key) 
   if (user != address->second.users.end() && user->second.tickets.empty() && !user->second.busy) {
     address->second.users.erase(user);
   }
-  if (address->second.users.empty()) addresses_.erase(address);
 }
 
 void Turns::Work(int lane, const std::stop_token& stop) {
@@ -210,6 +237,7 @@ void Turns::Work(int lane, const std::stop_token& stop) {
     changed_.wait(lock, stop, [this, lane] { return static_cast<bool>(lanes_[lane].job); });
     if (!lanes_[lane].job) return;
     const Job job = std::exchange(lanes_[lane].job, nullptr);
+    lanes_[lane].began = Clock::now();  // What it holds is its own time, not its wait for this thread.
     lock.unlock();
     job(lane);
     lock.lock();

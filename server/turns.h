@@ -1,6 +1,7 @@
 // Gives the backend's database connections to requests: the writer's to one at a time, and a few readers' beside it.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -27,13 +28,16 @@ struct Caller {
 // IPv6 address with the others of its /64, which one subscriber is commonly given whole.
 std::string AddressGroup(std::string_view address);
 
-// The turns go round the addresses that wait first, then round the users of the chosen address: of the addresses
-// that wait, the one served longest ago goes first, one that has just come before all that have been served while it
-// was away, and likewise its users. So a crowd of accounts behind a few addresses takes a few shares, not a crowd of
-// them, and a player from an address of their own waits for the requests under way, not for the crowd's. A user has
-// one request under way at a time, the others waiting in the order they came. A read takes any of the readers, but an
-// address at most half of them, so that a reader is soon free for another; a write, and every request while there are
-// no readers, takes the writer.
+// The database's time is shared between the addresses that wait first, then between the users of the chosen address.
+// Each address has a tag for the writer and one for the readers: the time its requests have held them, counted on
+// from no earlier than the tag of the request that began last. The next turn goes to the address whose tag, with what
+// its requests have lately held each, is lowest, and within it round the users, the one served longest ago first. So
+// an address whose requests are quick, or that comes anew, goes before those that have had their share or ask for
+// much at a time, whatever it held before it went away; the accounts of one address share
+// its one share; and a player from an address of their own waits for the requests under way, not for a crowd's. A
+// user has one request under way at a time, the others waiting in the order they came. A read takes any of the
+// readers, but an address at most half of them, so that a reader is soon free for another; a write, and every request
+// while there are no readers, takes the writer.
 class Turns {
  public:
   enum class Need { kWrite, kRead };
@@ -88,7 +92,11 @@ class Turns {
   struct Address {
     std::map<std::string, User> users;  // That wait or are served.
     int reading = 0;                    // The readers it holds.
-    uint64_t served = 0;
+    // Of the writer and of the readers, in seconds of their time: where its next request begins, unless that is
+    // earlier than the last request begun.
+    std::array<double, 2> tags{};
+    std::array<double, 2> costs{};  // What its requests have lately held each; none yet.
+    Clock::time_point seen;         // When its last request came.
   };
   struct Lane {
     bool busy = false;
@@ -96,6 +104,7 @@ class Turns {
     uint64_t holder = UINT64_MAX;  // The ticket of the thread that holds it.
     std::string address;           // Whose turn it is.
     std::string user;
+    Clock::time_point began;  // Of the job or the holder.
   };
 
   // With `mutex_` held. What came late is run once it is released.
@@ -106,6 +115,9 @@ class Turns {
   void End(int lane, Late& late);
   void Expire(Late& late);
   void Forget(const std::string& address, const std::string& user);
+  // Whether the address may be forgotten: nothing of it waits, and its tags and costs tell little more than a
+  // newcomer's would.
+  bool Spent(const Address& address, Clock::time_point now) const;
   void Work(int lane, const std::stop_token& stop);
 
   std::chrono::milliseconds deadline_;
@@ -115,6 +127,7 @@ class Turns {
   bool stopping_ = false;
   uint64_t next_ticket_ = 0;
   uint64_t grants_ = 0;
+  std::array<double, 2> begun_{};             // The tag of the request begun last, on the writer and on the readers.
   Clock::time_point expired_ = Clock::now();  // When the waiting were last looked through for those late.
   std::unordered_map<std::string, Address> addresses_;
   std::vector<Lane> lanes_;

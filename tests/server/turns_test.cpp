@@ -44,7 +44,7 @@ class Served {
   std::vector<std::string> order_;
 };
 
-TEST(TurnsTest, TurnsGoRoundTheAddressesThenRoundTheirUsers) {
+TEST(TurnsTest, AddressesShareTheTimeAndTheUsersOfEachTakeTurns) {
   Turns turns;
   Served served;
   {
@@ -55,7 +55,15 @@ TEST(TurnsTest, TurnsGoRoundTheAddressesThenRoundTheirUsers) {
     }
     for (int round = 0; round < 2; ++round) turns.Queue({"B", "b1"}, Need::kRead, served.Job("b1"));
   }
-  EXPECT_EQ(served.Order(8), (std::vector<std::string>{"a1", "b1", "a2", "b1", "a1", "a2", "a1", "a2"}));
+  // Each turn as quick as the others: B has its share beside A's, and A's users take turns.
+  const std::vector<std::string> order = served.Order(8);
+  ASSERT_EQ(order.size(), 8);
+  // a1, b1, a2, b1, a1, a2, a1, a2; a job that the machine stalls for long counts as longer.
+  EXPECT_EQ(order[1], "b1");
+  EXPECT_LE(std::ranges::find(order.begin() + 2, order.end(), "b1") - order.begin(), 5);
+  std::vector<std::string> of_a = order;
+  std::erase(of_a, "b1");
+  EXPECT_EQ(of_a, (std::vector<std::string>{"a1", "a2", "a1", "a2", "a1", "a2"}));
 }
 
 TEST(TurnsTest, APlayerFromAnAddressOfTheirOwnWaitsOnlyForTheRequestUnderWayHoweverManyAccountsWait) {
