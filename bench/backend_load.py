@@ -369,7 +369,11 @@ def case_signups(port, user, token, seconds=15):
     def make(n):
         start = time.monotonic()
         while time.monotonic() - start < seconds:
-            status, _ = request(port, "POST", SIGN_UP, {}, source="127.0.0.77")
+            try:
+                status, _ = request(port, "POST", SIGN_UP, {}, source="127.0.0.77")
+            except OSError:  # The client's own ports from the one address, all waiting to be reused.
+                time.sleep(0.1)
+                continue
             made.append(status == 200)
 
     threads = [threading.Thread(target=make, args=(n,)) for n in range(16)]
