@@ -140,7 +140,10 @@ std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::str
   std::optional<HttpResponse> answer;
   const HttpResponse refusal = Guarded([&]() -> HttpResponse {
     if (request.body.size() > kMaxBodyBytes) throw ApiError(413, "The body is too large");
-    Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now(), .address = address};
+    Call call{.request = request,
+              .url = Url::Parse(request.url, Url::Plus::kItself),
+              .now = DeviceClock().Now(),
+              .address = address};
     // A key that no client can address, and that no reply can spell.
     if (!IsValidUtf8(call.url.path)) throw ApiError(400, "The path is not UTF-8");
     // Which of the two a reader would take is a guess, and each part of the server might guess apart.
@@ -170,7 +173,10 @@ std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::str
 HttpResponse Backend::Answer(const HttpRequest& request, std::string_view address, int lane) {
   return Guarded([&] {
     if (lane == 0) return Route(request, address);
-    Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now(), .address = address};
+    Call call{.request = request,
+              .url = Url::Parse(request.url, Url::Plus::kItself),
+              .now = DeviceClock().Now(),
+              .address = address};
     return RouteRead(call, *readers_.at(lane - 1));
   });
 }
@@ -189,7 +195,10 @@ HttpResponse Backend::RouteRead(const Call& call, Reader& reader) {
 }
 
 HttpResponse Backend::Route(const HttpRequest& request, std::string_view address) {
-  Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now(), .address = address};
+  Call call{.request = request,
+            .url = Url::Parse(request.url, Url::Plus::kItself),
+            .now = DeviceClock().Now(),
+            .address = address};
   const auto under = [&call](std::string_view prefix) {
     if (!call.url.path.starts_with(prefix)) return false;
     call.tail = call.url.path.substr(prefix.size());

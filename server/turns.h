@@ -33,11 +33,11 @@ std::string AddressGroup(std::string_view address);
 // from no earlier than the tag of the request that began last. The next turn goes to the address whose tag, with what
 // its requests have lately held each, is lowest, and within it round the users, the one served longest ago first. So
 // an address whose requests are quick, or that comes anew, goes before those that have had their share or ask for
-// much at a time, whatever it held before it went away; the accounts of one address share
-// its one share; and a player from an address of their own waits for the requests under way, not for a crowd's. A
-// user has one request under way at a time, the others waiting in the order they came. A read takes any of the
-// readers, but an address at most half of them, so that a reader is soon free for another; a write, and every request
-// while there are no readers, takes the writer.
+// much at a time, and going away earns nothing; the accounts of one address share its one share; and a player from an
+// address of their own waits for the requests under way, not for a crowd's. A user has one request under way at a
+// time, the others waiting in the order they came. A read takes any of the readers, but an address at most half of
+// them, so that a reader is soon free for another; a write, and every request while there are no readers, takes the
+// writer.
 class Turns {
  public:
   enum class Need { kWrite, kRead };
