@@ -44,7 +44,8 @@ class Backend {
   // several threads. `address` is where the request came from, as HttpService gives it; none for the game's own.
   HttpResponse Handle(const HttpRequest& request, std::string_view address = {});
   // The same, as an HttpService: what needs no database is answered at once, on the calling thread, and the rest in
-  // the caller's turn, on the backend's own thread, unless its connection has been dropped by then.
+  // the caller's turn, on the thread of the database connection it takes, unless its connection has been dropped by
+  // then, or answered 503 once it has waited past the turns' deadline.
   void Serve(const std::shared_ptr<const HttpRequest>& request, std::string address, HttpReply reply);
 
   // Runs an operator's command, which no access rule binds and no request can reach, and returns what it prints.
