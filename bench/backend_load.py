@@ -638,7 +638,10 @@ def crowd_of_readers(port, count, addresses, pace, idle, seconds=30):
     for n in range(5):
         time.sleep(seconds / 6)
         start = time.monotonic()
-        status, _ = request(port, "POST", SIGN_UP, {}, source=f"127.0.8.{n + 2}", timeout=30)
+        try:
+            status, _ = request(port, "POST", SIGN_UP, {}, source=f"127.0.8.{n + 2}", timeout=30)
+        except OSError:
+            status = "no answer"
         signups.append((time.monotonic() - start, status))
     for thread in threads:
         thread.join()
