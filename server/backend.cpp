@@ -159,7 +159,7 @@ std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::str
                request.body.size() > kMaxSmallBodyBytes) {
       throw ApiError(413, "The body is too large for this request");
     } else {
-      // A caller is who their token says they are; those without a valid one are told by their address.
+      // A caller shares their address's turns, as who their token says they are, or as nobody without a valid one.
       const std::optional<std::string> user = accounts_.TokenHolder(TokenOf(request, call.url), call.now);
       caller = {.address = AddressGroup(address), .user = user.value_or("")};
       need = IsRead(call) ? Turns::Need::kRead : Turns::Need::kWrite;
