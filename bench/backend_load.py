@@ -7,7 +7,13 @@ caller was answered. Talks only to 127.0.0.x, loads the server for at most 30 s 
     bench/backend_load.py [--server build/bin/tidemates-server] [CASE...]
 
 The cases are mask, commit, deep, storage, slow, framing, crowd, headers, signups, bodies, unread, documents,
-downloads, accounts and protocol; "play" times the game's own requests instead.
+downloads, accounts and protocol; "play" times the game's own requests instead. Beside them, the cases of a caller
+with many accounts, each with an honest player of its own on 127.0.0.201 who reads and writes a small node, pings and
+reports its median and longest wait and any request left unanswered: "readers60" and "readers120" (60 accounts from
+3 addresses and 120 from 6, idle for --idle seconds and then each reading its own 4 MiB node again and again on a
+connection of its own, while new players sign up from fresh addresses), "hog" (one user reading its own 16 MiB node
+on 8 connections) and "flood" (120 writers from 40 addresses sending 4 MB writes back to back). These are not among
+the default cases: `bench/backend_load.py readers60 readers120 hog flood`.
 """
 
 import argparse
@@ -30,6 +36,7 @@ ROOT = "projects/tidemates/databases/(default)/documents"
 
 
 PLAYER = "127.0.0.200"
+HONEST = "127.0.0.201"
 
 
 class Server:
@@ -362,7 +369,11 @@ def case_signups(port, user, token, seconds=15):
     def make(n):
         start = time.monotonic()
         while time.monotonic() - start < seconds:
-            status, _ = request(port, "POST", SIGN_UP, {}, source="127.0.0.77")
+            try:
+                status, _ = request(port, "POST", SIGN_UP, {}, source="127.0.0.77")
+            except OSError:  # The client's own ports from the one address, all waiting to be reused.
+                time.sleep(0.1)
+                continue
             made.append(status == 200)
 
     threads = [threading.Thread(target=make, args=(n,)) for n in range(16)]
@@ -533,10 +544,168 @@ def case_play(port, user, token):
         print(f"    {name}: median {taken[len(taken) // 2] * 1000:.1f} ms, worst {taken[-1] * 1000:.1f} ms", flush=True)
 
 
+class Player:
+    """An honest player on an address of their own: pings, reads and writes a small node of their own in turn, a
+    request every `every` seconds, each on a new connection, and keeps how long each took and which went unanswered."""
+
+    def __init__(self, port, user, token, every):
+        self.port, self.user, self.token, self.every = port, user, token, every
+        self.waits = []
+        self.failures = collections.Counter()
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self.run)
+        self.thread.start()
+
+    def run(self):
+        calls = [("GET", "/ping", None), ("GET", f"/{self.user}/small.json", None),
+                 ("PUT", f"/{self.user}/small.json", {"gems": 25})]
+        for n in itertools.count():
+            if self.stopping.is_set():
+                return
+            method, path, body = calls[n % len(calls)]
+            start = time.monotonic()
+            try:
+                status, _ = request(self.port, method, path, body, token=self.token, timeout=30, source=HONEST)
+                if status >= 300:
+                    self.failures[f"{method} {path.split('/')[-1]}: {status}"] += 1
+            except OSError as error:
+                self.failures[f"{method} {path.split('/')[-1]}: {type(error).__name__}"] += 1
+            self.waits.append((time.monotonic() - start, method))
+            self.stopping.wait(max(0.0, self.every - (time.monotonic() - start)))
+
+    def stop(self):
+        self.stopping.set()
+        self.thread.join()
+        waits = sorted(wait for wait, _ in self.waits)
+        worst = {method: max(wait for wait, each in self.waits if each == method) for _, method in self.waits}
+        return (f"the honest player waited {waits[len(waits) // 2] * 1000:.0f} ms at the median and "
+                f"{waits[-1]:.2f} s at most over {len(waits)} requests (at most {worst.get('GET', 0):.2f} s for a "
+                f"read or ping, {worst.get('PUT', 0):.2f} s for a write); unanswered or refused: "
+                f"{dict(self.failures) or 'none'}")
+
+
+def big_node(parts, values, size):
+    """Parts of a node of `parts` x `values` strings of `size` bytes, each part a write of its own."""
+    return [{f"q{q}": {f"v{v}": "x" * size for v in range(values // 5)} for q in range(5)} for _ in range(parts)]
+
+
+def accounts_from(port, count, addresses, first=2):
+    """`count` accounts made from `addresses` addresses, 127.0.9.first and on, within each address's allowance."""
+    made = []
+    for n in range(count):
+        source = f"127.0.9.{first + n % addresses}"
+        user, secret = sign_up(port, source)
+        made.append((user, secret, source))
+    return made
+
+
+def keep_reading(port, user, token, source, path, until, waits):
+    connection = None
+    while time.monotonic() < until:
+        start = time.monotonic()
+        try:
+            connection = connection or http.client.HTTPConnection("127.0.0.1", port, timeout=60,
+                                                                   source_address=(source, 0))
+            connection.request("GET", path, headers={"Authorization": "Bearer " + token})
+            response = connection.getresponse()
+            response.read()
+            waits.append((time.monotonic() - start, response.status))
+        except (OSError, http.client.HTTPException):
+            connection = None
+    if connection:
+        connection.close()
+
+
+def crowd_of_readers(port, count, addresses, pace, idle, seconds=30):
+    crowd = accounts_from(port, count, addresses)
+    parts = big_node(3, 1_800, 800)
+    for user, secret, source in crowd:
+        for n, part in enumerate(parts):
+            status, text = request(port, "PUT", f"/{user}/big/p{n}.json", part, secret, source=source)
+            assert status == 200, text[:200]
+    print(f"    {count} accounts from {addresses} addresses, each with a node of "
+          f"{len(json.dumps(parts)) / 2**20:.1f} MiB; idle for {idle} s", flush=True)
+    time.sleep(idle)
+    player = Player(port, *sign_up(port, HONEST), every=1 / pace)
+    until = time.monotonic() + seconds
+    waits = []
+    threads = [threading.Thread(target=keep_reading, args=(port, user, secret, source, f"/{user}/big.json", until,
+                                                           waits))
+               for user, secret, source in crowd]
+    for thread in threads:
+        thread.start()
+    signups = []
+    for n in range(5):
+        time.sleep(seconds / 6)
+        start = time.monotonic()
+        try:
+            status, _ = request(port, "POST", SIGN_UP, {}, source=f"127.0.8.{n + 2}", timeout=30)
+        except OSError:
+            status = "no answer"
+        signups.append((time.monotonic() - start, status))
+    for thread in threads:
+        thread.join()
+    reads = sorted(wait for wait, status in waits if status == 200)
+    print(f"    the crowd read {len(reads)} times in {seconds} s, each read {reads[len(reads) // 2]:.2f} s at the "
+          f"median; {len(waits) - len(reads)} refused", flush=True)
+    print(f"    new players' sign-ups from fresh addresses: "
+          f"{', '.join(f'{wait:.2f} s ({status})' for wait, status in signups)}", flush=True)
+    print(f"    at {pace} requests a second, {player.stop()}", flush=True)
+
+
+def case_readers60(port, user, token, idle=30):
+    crowd_of_readers(port, 60, 3, 4, idle)
+
+
+def case_readers120(port, user, token, idle=30):
+    crowd_of_readers(port, 120, 6, 20, idle)
+
+
+def case_hog(port, user, token, seconds=30):
+    for n, part in enumerate(big_node(4, 5_000, 780)):
+        status, text = request(port, "PUT", f"/{user}/big/p{n}.json", part, token)
+        assert status == 200, text[:200]
+    player = Player(port, *sign_up(port, HONEST), every=0.05)
+    until = time.monotonic() + seconds
+    waits = []
+    together([threading.Thread(target=keep_reading, args=(port, user, token, "127.0.0.2", f"/{user}/big.json", until,
+                                                          waits))
+              for _ in range(8)])
+    reads = sorted(wait for wait, status in waits if status == 200)
+    print(f"    one user reading their own node of 16 MiB on 8 connections for {seconds} s: {len(reads)} reads, "
+          f"each waited for and sent in {reads[len(reads) // 2]:.2f} s at the median; "
+          f"{len(waits) - len(reads)} refused", flush=True)
+    print(f"    at 20 requests a second, {player.stop()}", flush=True)
+
+
+def case_flood(port, user, token, seconds=30):
+    writers = accounts_from(port, 120, 40)
+    player = Player(port, *sign_up(port, HONEST), every=0.05)
+    body = json.dumps("x" * 4_000_000)
+    outcomes = collections.Counter()
+
+    def write(owner, secret, source):
+        start = time.monotonic()
+        while time.monotonic() - start < seconds:
+            try:
+                status, _ = request(port, "PUT", f"/{owner}/w.json", body, secret, source=source, timeout=30)
+                outcomes[status] += 1
+            except (OSError, http.client.HTTPException):
+                outcomes["cut off"] += 1
+
+    together([threading.Thread(target=write, args=writer) for writer in writers])
+    print(f"    120 writers from 40 addresses sending 4 MB writes back to back for {seconds} s: "
+          f"{dict(outcomes)}", flush=True)
+    print(f"    at 20 requests a second, {player.stop()}", flush=True)
+
+
+EXTRA_CASES = {"readers60": case_readers60, "readers120": case_readers120, "hog": case_hog, "flood": case_flood}
+
+
 CASES = {"play": case_play, "mask": case_mask, "commit": case_commit, "deep": case_deep, "storage": case_storage,
          "slow": case_slow, "framing": case_framing, "crowd": case_crowd, "headers": case_headers,
          "signups": case_signups, "bodies": case_bodies, "unread": case_unread, "documents": case_documents,
-         "downloads": case_downloads, "accounts": case_accounts, "protocol": case_protocol}
+         "downloads": case_downloads, "accounts": case_accounts, "protocol": case_protocol, **EXTRA_CASES}
 
 
 def main():
@@ -544,7 +713,9 @@ def main():
     root = pathlib.Path(__file__).resolve().parent.parent
     parser.add_argument("--server", default=str(root / "build/bin/tidemates-server"))
     parser.add_argument("--content", default=str(root / "build/share/tidemates/server"))
-    parser.add_argument("cases", nargs="*", default=[name for name in CASES if name != "play"])
+    parser.add_argument("--idle", type=int, default=30, help="how long the crowd of readers idles before it reads")
+    parser.add_argument("cases", nargs="*", default=[name for name in CASES if name != "play" and
+                                                     name not in EXTRA_CASES])
     options = parser.parse_args()
     for name in options.cases:
         data = tempfile.mkdtemp()
@@ -560,6 +731,8 @@ def main():
                 CASES[name](server.port, user, token, data)
             elif name == "unread":
                 CASES[name](server.port, user, token, server=server)
+            elif name.startswith("readers"):
+                CASES[name](server.port, user, token, idle=options.idle)
             else:
                 CASES[name](server.port, user, token)
             time.sleep(0.5)

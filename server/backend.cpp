@@ -11,6 +11,10 @@
 namespace tidemates::server {
 namespace {
 
+// Of the connections that serve reads beside the writer: enough that a user's costly read holds nobody else, few
+// enough that the readers leave the machine's other cores to the writer and the sockets.
+constexpr int kReaders = 4;
+
 // The parameter that "checkGameVersion" answers from.
 constexpr const char* kLatestVersions = "latest_versions";
 
@@ -20,11 +24,9 @@ std::vector<std::string> ReadWords(const std::filesystem::path& file) {
 }
 
 HttpResponse Refusal(int status, std::string_view reason) {
-  static const std::map<int, std::string_view> kNames = {{401, "UNAUTHENTICATED"},
-                                                         {403, "PERMISSION_DENIED"},
-                                                         {404, "NOT_FOUND"},
-                                                         {409, "ALREADY_EXISTS"},
-                                                         {500, "INTERNAL"}};
+  static const std::map<int, std::string_view> kNames = {{401, "UNAUTHENTICATED"}, {403, "PERMISSION_DENIED"},
+                                                         {404, "NOT_FOUND"},       {409, "ALREADY_EXISTS"},
+                                                         {500, "INTERNAL"},        {503, "UNAVAILABLE"}};
   const std::string_view name = kNames.contains(status) ? kNames.at(status) : "INVALID_ARGUMENT";
   return JsonReply({{"error", {{"code", status}, {"message", reason}, {"status", name}}}}, status);
 }
@@ -47,7 +49,17 @@ Backend::Backend(BackendOptions options)
       accounts_(db_),
       tree_(db_),
       documents_(db_),
-      parameters_(db_, options_.content / "parameters") {}
+      parameters_(db_, options_.content / "parameters"),
+      turns_(kReaders) {
+  for (int reader = 0; reader < kReaders; ++reader) {
+    readers_.push_back(std::make_unique<Reader>(options_.data / "backend.sqlite"));
+  }
+}
+
+// The tables are the writer's, made before: the stores find them there.
+Backend::Reader::Reader(const std::filesystem::path& file) : db(file), accounts(db), tree(db), documents(db) {
+  db.Run("PRAGMA query_only = ON");
+}
 
 namespace {
 
@@ -79,35 +91,65 @@ constexpr std::string_view kIdentity = "/identitytoolkit.googleapis.com/v1/accou
 constexpr std::string_view kToken = "/securetoken.googleapis.com/v1/token";
 constexpr std::string_view kParameters =
     "/firebaseremoteconfig.googleapis.com/v1/projects/tidemates/namespaces/firebase:fetch";
+constexpr std::string_view kDocuments = "/v1/projects/tidemates/databases/(default)/documents";
+constexpr std::string_view kFunctions = "/tidemates/us-central1/";
+
+// A read of a node of the tree, as the routes take it.
+bool IsTreeRead(const Call& call) {
+  return call.request.method == "GET" && call.url.path.ends_with(".json") && !call.url.path.starts_with(kFunctions) &&
+         !call.url.path.starts_with(kDocuments);
+}
+
+// Whether the request only reads, and may take a reader: a node of the tree or a document got by its name.
+bool IsRead(const Call& call) {
+  return IsTreeRead(call) || (call.request.method == "GET" && call.url.path.starts_with(kDocuments));
+}
 
 }  // namespace
 
 HttpResponse Backend::Handle(const HttpRequest& request, std::string_view address) {
-  std::string caller;
-  if (std::optional<HttpResponse> answer = Screen(request, address, caller)) return *std::move(answer);
-  const Turns::Turn turn(turns_, caller);
-  return Answer(request, address);
+  Caller caller;
+  Turns::Need need = Turns::Need::kWrite;
+  if (std::optional<HttpResponse> answer = Screen(request, address, caller, need)) return *std::move(answer);
+  const Turns::Turn turn(turns_, caller, need);
+  return Answer(request, address, turn.Lane());
 }
 
 void Backend::Serve(const std::shared_ptr<const HttpRequest>& request, std::string address, HttpReply reply) {
-  std::string caller;
-  if (std::optional<HttpResponse> answer = Screen(*request, address, caller)) return reply.send(*std::move(answer));
+  Caller caller;
+  Turns::Need need = Turns::Need::kWrite;
+  if (std::optional<HttpResponse> answer = Screen(*request, address, caller, need)) {
+    return reply.send(*std::move(answer));
+  }
   // Held weakly while it waits, so that a connection dropped for the memory it holds frees its body at once.
-  turns_.Queue(caller,
-               [this, waiting = std::weak_ptr(request), address = std::move(address), reply = std::move(reply)] {
-                 const std::shared_ptr<const HttpRequest> held = waiting.lock();
-                 if (held && reply.wanted()) reply.send(Answer(*held, address));
-               });
+  turns_.Queue(
+      caller, need,
+      [this, waiting = std::weak_ptr(request), address = std::move(address), reply](int lane) {
+        const std::shared_ptr<const HttpRequest> held = waiting.lock();
+        if (held && reply.wanted()) reply.send(Answer(*held, address, lane));
+      },
+      [reply] {
+        HttpResponse late = Refusal(503, "The server is busy: try again in a moment");
+        late.headers.emplace_back("Retry-After", "1");
+        reply.send(std::move(late));
+      });
 }
 
-std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::string_view address,
-                                            std::string& caller) const {
+std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::string_view address, Caller& caller,
+                                            Turns::Need& need) const {
   std::optional<HttpResponse> answer;
   const HttpResponse refusal = Guarded([&]() -> HttpResponse {
     if (request.body.size() > kMaxBodyBytes) throw ApiError(413, "The body is too large");
-    Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now(), .address = address};
+    Call call{.request = request,
+              .url = Url::Parse(request.url, Url::Plus::kItself),
+              .now = DeviceClock().Now(),
+              .address = address};
     // A key that no client can address, and that no reply can spell.
     if (!IsValidUtf8(call.url.path)) throw ApiError(400, "The path is not UTF-8");
+    // Which of the two a reader would take is a guess, and each part of the server might guess apart.
+    if (!call.url.repeated.empty()) {
+      throw ApiError(400, "A query parameter is given twice: " + call.url.repeated.front().substr(0, 64));
+    }
     if (call.url.path == "/ping") {
       answer = HttpResponse{.status = 204};
     } else if (call.url.path.starts_with("/storage/")) {
@@ -117,9 +159,10 @@ std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::str
                request.body.size() > kMaxSmallBodyBytes) {
       throw ApiError(413, "The body is too large for this request");
     } else {
-      // A caller is who their token says they are; those without a valid one are told by their address.
+      // A caller shares their address's turns, as who their token says they are, or as nobody without a valid one.
       const std::optional<std::string> user = accounts_.TokenHolder(TokenOf(request, call.url), call.now);
-      caller = user ? "user " + *user : "address " + std::string(address);
+      caller = {.address = AddressGroup(address), .user = user.value_or("")};
+      need = IsRead(call) ? Turns::Need::kRead : Turns::Need::kWrite;
     }
     return {};
   });
@@ -127,20 +170,43 @@ std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::str
   return answer;
 }
 
-HttpResponse Backend::Answer(const HttpRequest& request, std::string_view address) {
-  return Guarded([&] { return Route(request, address); });
+HttpResponse Backend::Answer(const HttpRequest& request, std::string_view address, int lane) {
+  return Guarded([&] {
+    if (lane == 0) return Route(request, address);
+    Call call{.request = request,
+              .url = Url::Parse(request.url, Url::Plus::kItself),
+              .now = DeviceClock().Now(),
+              .address = address};
+    return RouteRead(call, *readers_.at(lane - 1));
+  });
+}
+
+HttpResponse Backend::RouteRead(const Call& call, Reader& reader) {
+  Call read = call;
+  const bool tree = IsTreeRead(call);
+  read.tail = call.url.path.substr(tree ? 1 : kDocuments.size());
+  HttpResponse answer;
+  // What one read gives comes from one state of the database, as though no write came between its statements.
+  reader.db.Snapshot([&] {
+    const std::string user = RequireUser(read, reader.accounts);
+    answer = tree ? reader.tree.Serve(read, user) : reader.documents.Serve(read, user);
+  });
+  return answer;
 }
 
 HttpResponse Backend::Route(const HttpRequest& request, std::string_view address) {
-  Call call{.request = request, .url = Url::Parse(request.url), .now = DeviceClock().Now(), .address = address};
+  Call call{.request = request,
+            .url = Url::Parse(request.url, Url::Plus::kItself),
+            .now = DeviceClock().Now(),
+            .address = address};
   const auto under = [&call](std::string_view prefix) {
     if (!call.url.path.starts_with(prefix)) return false;
     call.tail = call.url.path.substr(prefix.size());
     return true;
   };
 
-  if (under("/tidemates/us-central1/")) return ServeFunction(call);
-  if (under("/v1/projects/tidemates/databases/(default)/documents")) return documents_.Serve(call, RequireUser(call));
+  if (under(kFunctions)) return ServeFunction(call);
+  if (under(kDocuments)) return documents_.Serve(call, RequireUser(call, accounts_));
   if (under(kIdentity)) {
     RequireMethod(call, "POST");
     return accounts_.ServeIdentity(call);
@@ -153,7 +219,7 @@ HttpResponse Backend::Route(const HttpRequest& request, std::string_view address
     RequireMethod(call, "POST");
     return parameters_.ServeFetch();
   }
-  if (call.url.path.ends_with(".json") && under("/")) return tree_.Serve(call, RequireUser(call));
+  if (call.url.path.ends_with(".json") && under("/")) return tree_.Serve(call, RequireUser(call, accounts_));
   throw ApiError(404, "No such endpoint");
 }
 
@@ -180,9 +246,9 @@ HttpResponse Backend::ServeFile(const Call& call) const {
   return {.status = 200, .content_type = ContentType(*file), .body_file = *file};
 }
 
-std::string Backend::RequireUser(const Call& call) {
+std::string Backend::RequireUser(const Call& call, Accounts& accounts) {
   std::optional<std::string> user_id =
-      accounts_.Authenticate(TokenOf(call.request, call.url), call.now, options_.tokens_outlive_users);
+      accounts.Authenticate(TokenOf(call.request, call.url), call.now, options_.tokens_outlive_users);
   if (!user_id) throw ApiError(401, "The token is missing, invalid or expired");
   return *std::move(user_id);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,7 +44,8 @@ class Backend {
   // several threads. `address` is where the request came from, as HttpService gives it; none for the game's own.
   HttpResponse Handle(const HttpRequest& request, std::string_view address = {});
   // The same, as an HttpService: what needs no database is answered at once, on the calling thread, and the rest in
-  // the caller's turn, on the backend's own thread, unless its connection has been dropped by then.
+  // the caller's turn, on the thread of the database connection it takes, unless its connection has been dropped by
+  // then, or answered 503 once it has waited past the turns' deadline.
   void Serve(const std::shared_ptr<const HttpRequest>& request, std::string address, HttpReply reply);
 
   // Runs an operator's command, which no access rule binds and no request can reach, and returns what it prints.
@@ -51,15 +53,27 @@ class Backend {
   std::string Admin(std::span<const std::string> words);
 
  private:
+  // A connection of its own that serves reads beside the writer's, with the stores that read through it. It never
+  // writes.
+  struct Reader {
+    explicit Reader(const std::filesystem::path& file);
+    Sqlite db;
+    Accounts accounts;
+    TreeStore tree;
+    DocumentStore documents;
+  };
+
   // An answer for a request that needs no turn: a file, a ping or a refusal on sight. Else none, and `caller` names
-  // whose turn it takes: the user of a valid token, or else the address.
-  std::optional<HttpResponse> Screen(const HttpRequest& request, std::string_view address, std::string& caller) const;
-  // In the caller's turn.
-  HttpResponse Answer(const HttpRequest& request, std::string_view address);
+  // whose turn it takes: the address, and the user of a valid token; and `need` whether it only reads.
+  std::optional<HttpResponse> Screen(const HttpRequest& request, std::string_view address, Caller& caller,
+                                     Turns::Need& need) const;
+  // In the caller's turn, on the lane that it was given.
+  HttpResponse Answer(const HttpRequest& request, std::string_view address, int lane);
   HttpResponse Route(const HttpRequest& request, std::string_view address);
+  HttpResponse RouteRead(const Call& call, Reader& reader);
   HttpResponse ServeFunction(const Call& call);
   HttpResponse ServeFile(const Call& call) const;
-  std::string RequireUser(const Call& call);
+  std::string RequireUser(const Call& call, Accounts& accounts);
 
   BackendOptions options_;
   std::vector<std::string> barred_words_;
@@ -68,7 +82,8 @@ class Backend {
   TreeStore tree_;
   DocumentStore documents_;
   ParameterStore parameters_;
-  Turns turns_;  // Guards all that comes before it but the options; ends first, with the job under way.
+  std::vector<std::unique_ptr<Reader>> readers_;
+  Turns turns_;  // Guards all that comes before it but the options; ends first, with the jobs under way.
 };
 
 }  // namespace tidemates::server

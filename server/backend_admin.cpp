@@ -17,7 +17,7 @@ std::string ValueOrFile(const std::string& word) {
 }  // namespace
 
 std::string Backend::Admin(std::span<const std::string> words) {
-  const Turns::Turn turn(turns_, "");
+  const Turns::Turn turn(turns_, {}, Turns::Need::kWrite);
   const auto is = [&words](std::string_view noun, std::string_view verb, size_t operands) {
     return words.size() == 2 + operands && words[0] == noun && words[1] == verb;
   };

@@ -34,19 +34,25 @@ constexpr int kThreads = 2;
 // connection past this is closed unread.
 constexpr size_t kMaxPerAddress = 64;
 // Of the open connections, and of what they hold in memory: what they sent that has not been answered yet, whole or
-// not, and what they are to be sent. Past either, the one that has waited longest is dropped, but a small request that
-// has come whole and waits for its turn only after all others: it waits on the server, not on its client, so a
-// player's request is not the one while it waits behind large bodies that came after it. Half the files that the
-// process may open, when that is fewer, so that a new connection can always be accepted.
+// not, and what they are to be sent. Past the most connections, the one that has waited longest is dropped, but a
+// small request that has come whole and waits for its turn only after all others: it waits on the server, not on its
+// client. Past the bytes, the connections that hold most go first, the one that has waited longest of those alike, and
+// one that holds no more than a small request does only once no larger one is left: so a player's request, whole or
+// coming at any pace, is never the one dropped for the large bodies of others. Half the files that the process may
+// open, when that is fewer, so that a new connection can always be accepted.
 constexpr size_t kMaxConnections = 8'192;
 constexpr size_t kMaxHeldBytes = 256 << 20;
 // What an open connection costs beside its buffers: its socket, parser, timer and strand.
 constexpr size_t kConnectionBytes = 2 << 10;
 constexpr auto kIdle = std::chrono::seconds(1);
-constexpr size_t kMaxHeadBytes = 64 << 10;  // The request line and the headers.
+constexpr size_t kMaxHeadBytes = 64 << 10;   // The request line and the headers.
+constexpr size_t kMaxTargetBytes = 8 << 10;  // Of the request line's target; the game's longest are below 2 kB.
+constexpr size_t kMaxFields = 100;
 constexpr size_t kReceiveBytes = 16 << 10;
 // What a connection holds with no more than its receive buffer: a request's head and a small body.
 constexpr size_t kSmallHolding = kConnectionBytes + kMaxHeadBytes + kReceiveBytes;
+// Holdings within this of each other are alike for the budget: a buffer's capacity varies by a few kB.
+constexpr int kHoldingGrain = 16;  // 64 KiB, as a shift.
 // After a refusal, or an answer that ends the connection, what the client is still sending is read and dropped for a
 // moment, so that it sees the answer instead of a reset connection.
 constexpr auto kLingerTime = std::chrono::seconds(1);
@@ -102,8 +108,8 @@ class Holdings {
 
   // Past the most connections, the one that has waited longest is dropped first.
   void Join(const std::shared_ptr<Connection>& connection);
-  // Whether the connection is still held: past the budget, the one that has waited longest is dropped, which may be
-  // this one. `turn` while its request is whole and waits for its answer.
+  // Whether the connection is still held: past the budget, those that hold most are dropped, which may be this one.
+  // `turn` while its request is whole and waits for its answer.
   bool Hold(Connection& connection, size_t bytes, SteadyClock::time_point since, bool turn);
   void Leave(Connection& connection);
 
@@ -120,8 +126,17 @@ class Holdings {
  private:
   // With `mutex_` held; the connection is told once the lock is released, as it may end meanwhile.
   void DropOldest(std::vector<std::shared_ptr<Connection>>& dropped);
+  void DropLargest(std::vector<std::shared_ptr<Connection>>& dropped);
+  void Drop(Connection* connection, std::vector<std::shared_ptr<Connection>>& dropped);
+  void Index(Connection* connection, const Entry& entry);
+  void Unindex(Connection* connection, const Entry& entry);
   using Ages = std::set<std::pair<SteadyClock::time_point, Connection*>>;
   Ages& AgesOf(const Entry& entry) { return entry.spared ? spared_ : others_; }
+  // The larger first, then the one that has waited longest.
+  using Sizes = std::set<std::tuple<size_t, SteadyClock::time_point, Connection*>, std::greater<>>;
+  static Sizes::value_type SizeOf(Connection* connection, const Entry& entry) {
+    return {entry.bytes >> kHoldingGrain, SteadyClock::time_point::max() - entry.since.time_since_epoch(), connection};
+  }
 
   size_t most_;
   std::mutex mutex_;
@@ -129,6 +144,7 @@ class Holdings {
   // Of the same, the one that waited longest first: those spared until the others are gone, and the others.
   Ages spared_;
   Ages others_;
+  Sizes large_;  // Of the same, those that hold more than a small request does.
   size_t bytes_ = 0;
 };
 
@@ -214,14 +230,20 @@ class Connection final : public std::enable_shared_from_this<Connection> {
     ErrorCode error;
     buffer_.consume(parser_->put(buffer_.data(), error));
     if (error == http::error::need_more) {
-      if (buffer_.size() >= buffer_.max_size()) return Close();
+      if (buffer_.size() >= buffer_.max_size()) return RefuseHead();
       return ReadHead();
     }
-    if (error == http::error::header_limit) return Close();
+    if (error == http::error::header_limit) return RefuseHead();
     if (error) {
       return Refuse(400, error == http::error::bad_content_length ? "Malformed Content-Length" : "Malformed request");
     }
     if (parser_->is_header_done()) JudgeHead();
+  }
+
+  // A head too large to read: its request line alone, or with the headers. The parser takes the line once it is whole.
+  void RefuseHead() {
+    if (parser_->get().target().empty()) return Refuse(414, "The address is too long");
+    Refuse(431, "The headers are too large");
   }
 
   // Refuses, from its head alone, a request whose body is too large, has no plain length, or comes with a method that
@@ -229,6 +251,17 @@ class Connection final : public std::enable_shared_from_this<Connection> {
   void JudgeHead() {
     const auto& head = parser_->get();
     const std::string_view method = head.method_string();
+    // A method is a token of capitals: "get" is no name for GET, and a part that took it for one would differ.
+    if (std::ranges::any_of(method, [](char c) { return c >= 'a' && c <= 'z'; })) {
+      return Refuse(400, "The method must be upper case");
+    }
+    if (head.version() >= 11 && head.count(http::field::host) != 1) {
+      return Refuse(400, "An HTTP/1.1 request names one Host");
+    }
+    if (head.target().size() > kMaxTargetBytes) return Refuse(414, "The address is too long");
+    if (static_cast<size_t>(std::distance(head.begin(), head.end())) > kMaxFields) {
+      return Refuse(431, "The request has too many headers");
+    }
     if (head.count(http::field::transfer_encoding) > 0 || head.count(http::field::content_encoding) > 0 ||
         head[http::field::content_type].starts_with("multipart/")) {
       return Refuse(415, "Send a plain body with a Content-Length");
@@ -456,7 +489,7 @@ void Holdings::Join(const std::shared_ptr<Connection>& connection) {
     const std::scoped_lock lock(mutex_);
     while (entries_.size() >= most_) DropOldest(dropped);
     const Entry& entry = entries_.emplace(connection.get(), Entry{.connection = connection}).first->second;
-    AgesOf(entry).emplace(entry.since, connection.get());
+    Index(connection.get(), entry);
     bytes_ += kConnectionBytes;
   }
   for (const auto& connection : dropped) connection->Drop();
@@ -470,16 +503,13 @@ bool Holdings::Hold(Connection& connection, size_t bytes, SteadyClock::time_poin
     const auto found = entries_.find(&connection);
     if (found == entries_.end()) return false;
     Entry& entry = found->second;
-    const bool spared = turn && bytes <= kSmallHolding;
-    if (entry.since != since || entry.spared != spared) {
-      AgesOf(entry).erase({entry.since, &connection});
-      entry.since = since;
-      entry.spared = spared;
-      AgesOf(entry).emplace(since, &connection);
-    }
+    Unindex(&connection, entry);
+    entry.since = since;
+    entry.spared = turn && bytes <= kSmallHolding;
     bytes_ += bytes - entry.bytes;
     entry.bytes = bytes;
-    while (bytes_ > kMaxHeldBytes && !entries_.empty()) DropOldest(dropped);
+    Index(&connection, entry);
+    while (bytes_ > kMaxHeldBytes && !entries_.empty()) DropLargest(dropped);
     held = entries_.contains(&connection);
   }
   for (const auto& other : dropped) {
@@ -493,7 +523,7 @@ void Holdings::Leave(Connection& connection) {
   const auto found = entries_.find(&connection);
   if (found == entries_.end()) return;
   bytes_ -= found->second.bytes;
-  AgesOf(found->second).erase({found->second.since, &connection});
+  Unindex(&connection, found->second);
   entries_.erase(found);
 }
 
@@ -507,13 +537,31 @@ void Holdings::DropAll() {
 }
 
 void Holdings::DropOldest(std::vector<std::shared_ptr<Connection>>& dropped) {
-  Ages& ages = others_.empty() ? spared_ : others_;
-  const auto oldest = entries_.find(ages.begin()->second);
-  ages.erase(ages.begin());
-  bytes_ -= oldest->second.bytes;
-  if (std::shared_ptr<Connection> connection = oldest->second.connection.lock())
-    dropped.push_back(std::move(connection));
-  entries_.erase(oldest);
+  const Ages& ages = others_.empty() ? spared_ : others_;
+  Drop(ages.begin()->second, dropped);
+}
+
+void Holdings::DropLargest(std::vector<std::shared_ptr<Connection>>& dropped) {
+  if (large_.empty()) return DropOldest(dropped);
+  Drop(std::get<Connection*>(*large_.begin()), dropped);
+}
+
+void Holdings::Drop(Connection* connection, std::vector<std::shared_ptr<Connection>>& dropped) {
+  const auto found = entries_.find(connection);
+  Unindex(connection, found->second);
+  bytes_ -= found->second.bytes;
+  if (std::shared_ptr<Connection> held = found->second.connection.lock()) dropped.push_back(std::move(held));
+  entries_.erase(found);
+}
+
+void Holdings::Index(Connection* connection, const Entry& entry) {
+  AgesOf(entry).emplace(entry.since, connection);
+  if (entry.bytes > kSmallHolding) large_.insert(SizeOf(connection, entry));
+}
+
+void Holdings::Unindex(Connection* connection, const Entry& entry) {
+  AgesOf(entry).erase({entry.since, connection});
+  large_.erase(SizeOf(connection, entry));
 }
 
 // Raises the number of files that the process may open as far as it may.

@@ -91,6 +91,18 @@ std::optional<std::string> Sqlite::Value(const char* sql, Parameters parameters)
   return std::move(rows.front().front());
 }
 
+void Sqlite::Snapshot(const std::function<void()>& work) {
+  if (!sqlite3_get_autocommit(connection_.get())) return work();
+  Run("BEGIN");
+  try {
+    work();
+  } catch (...) {
+    sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  Run("COMMIT");
+}
+
 void Sqlite::Atomically(const std::function<void()>& work) {
   if (!sqlite3_get_autocommit(connection_.get())) return work();
   Run("BEGIN IMMEDIATE");

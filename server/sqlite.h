@@ -41,6 +41,9 @@ class Sqlite {
   std::optional<std::string> Value(const char* sql, Parameters parameters = {});
   // Runs `work` so that all of its writes happen or, when it throws, none. Calls may nest.
   void Atomically(const std::function<void()>& work);
+  // Runs `work`, which only reads, on one state of the database: what others commit meanwhile it does not see. It
+  // holds up no writer.
+  void Snapshot(const std::function<void()>& work);
 
  private:
   struct Prepared {

@@ -1,131 +1,254 @@
 #include "server/turns.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <utility>
 
 namespace tidemates::server {
 namespace {
 
+// How often at most those that wait are looked through for those past the deadline, beside the one about to be served.
+constexpr auto kExpireEvery = std::chrono::milliseconds(100);
+
+// What orders the addresses: their tag, then their first ticket that waits; and the users of one: the grant they had
+// last, then their first ticket.
+using AddressOrder = std::pair<double, uint64_t>;
+using UserOrder = std::pair<uint64_t, uint64_t>;
 using Seconds = std::chrono::duration<double>;
 
-constexpr Seconds kHalfLife = std::chrono::seconds(10);
-// What a caller never seen before counts as having had: more than a player has in a minute of play.
-constexpr double kNewcomerSeconds = 1;
-// Past this many callers, those that do not wait and have had less than this lately are forgotten, and start as
-// newcomers when they come again.
-constexpr size_t kRemembered = 100'000;
-constexpr double kForgottenSeconds = 1e-3;
-// Of any caller, so that the logarithm stays finite.
-constexpr double kLeastSeconds = 1e-9;
+// What a turn counts as having held at the least, so that many quick requests add up as well.
+constexpr double kLeastHeld = 1e-3;
+// An address whose tags have been passed is forgotten this long after its last request, or at once past this many.
+constexpr auto kRememberedFor = std::chrono::minutes(1);
+constexpr size_t kRemembered = 10'000;
+
+// The writer's tags and the readers'.
+size_t Pool(int lane) { return lane == 0 ? 0 : 1; }
 
 }  // namespace
 
-Turns::Turn::Turn(Turns& turns, const std::string& caller) : turns_(turns) {
+std::string AddressGroup(std::string_view address) {
+  constexpr size_t kIpv6 = 16;
+  if (address.size() != kIpv6) return std::string(address);
+  constexpr std::array<unsigned char, 12> kMapped = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  if (std::equal(kMapped.begin(), kMapped.end(), address.begin(),
+                 [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); })) {
+    return std::string(address.substr(kMapped.size()));
+  }
+  return std::string(address.substr(0, 8));
+}
+
+Turns::Turn::Turn(Turns& turns, const Caller& caller, Need need) : turns_(turns) {
+  Late late;
   std::unique_lock lock(turns.mutex_);
   const uint64_t ticket = turns.next_ticket_++;
-  turns.Enter(caller, {.number = ticket});
-  turns.granted_.wait(lock, [&] { return turns.holder_ == ticket; });
+  turns.Enter(caller, {.number = ticket, .need = need, .queued = Clock::now()}, late);
+  turns.changed_.wait(lock, [&] {
+    for (size_t lane = 0; lane < turns.lanes_.size(); ++lane) {
+      if (turns.lanes_[lane].holder == ticket) lane_ = static_cast<int>(lane);
+    }
+    return lane_ >= 0;
+  });
+  lock.unlock();
+  turns.changed_.notify_all();
+  for (const auto& tell : late) tell();
 }
 
 Turns::Turn::~Turn() {
+  Late late;
   {
     const std::scoped_lock lock(turns_.mutex_);
-    turns_.End();
+    turns_.End(lane_, late);
   }
-  turns_.granted_.notify_all();
+  turns_.changed_.notify_all();
+  for (const auto& tell : late) tell();
 }
+
+Turns::Turns(int readers, std::chrono::milliseconds deadline)
+    : deadline_(deadline), most_readers_per_address_(std::max(1, readers / 2)), lanes_(readers + 1) {}
 
 Turns::~Turns() {
   {
     const std::scoped_lock lock(mutex_);
     stopping_ = true;
-    waiting_.clear();
+    for (auto& [key, address] : addresses_) {
+      for (auto& [name, user] : address.users) user.tickets.clear();
+    }
   }
-  if (worker_.joinable()) {
-    worker_.request_stop();
-    worker_.join();
-  }
+  for (std::jthread& worker : workers_) worker.request_stop();
+  workers_.clear();
 }
 
-void Turns::Queue(const std::string& caller, std::function<void()> job) {
+void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()> late) {
+  Late lates;
   {
     const std::scoped_lock lock(mutex_);
     if (stopping_) return;
-    if (!worker_.joinable()) worker_ = std::jthread([this](const std::stop_token& stop) { Work(stop); });
-    Enter(caller, {.number = next_ticket_++, .job = std::move(job)});
+    if (workers_.empty()) {
+      for (size_t lane = 0; lane < lanes_.size(); ++lane) {
+        workers_.emplace_back([this, lane](const std::stop_token& stop) { Work(static_cast<int>(lane), stop); });
+      }
+    }
+    Enter(caller,
+          {.number = next_ticket_++,
+           .need = need,
+           .queued = Clock::now(),
+           .job = std::move(job),
+           .late = std::move(late)},
+          lates);
   }
-  granted_.notify_all();
+  changed_.notify_all();
+  for (const auto& tell : lates) tell();
 }
 
-double Turns::Now() const { return Seconds(Clock::now() - start_) / kHalfLife; }
-
-void Turns::Enter(const std::string& caller, Ticket ticket) {
-  const auto [found, new_caller] = callers_.try_emplace(caller);
-  Caller& entry = found->second;
-  if (new_caller) newcomers_.push_back(caller);
-  const bool idle = entry.tickets.empty() && !(busy_ && serving_ == caller);
-  entry.tickets.push_back(std::move(ticket));
-  if (idle && !new_caller && entry.level != kNewcomer)
-    waiting_.emplace(entry.level, entry.tickets.front().number, caller);
-  if (!busy_) GrantNext();
+void Turns::Enter(const Caller& caller, Ticket ticket, Late& late) {
+  Address& address = addresses_[caller.address];
+  address.seen = ticket.queued;
+  address.users[caller.user].tickets.push_back(std::move(ticket));
+  Grant(late);
 }
 
-void Turns::GrantNext() {
-  // A newcomer counts as having had a second just now, for as long as it waits.
-  const double newcomer = std::log2(kNewcomerSeconds) + Now();
-  std::string caller;
-  if (!newcomers_.empty() && (waiting_.empty() || newcomer < std::get<0>(*waiting_.begin()))) {
-    caller = std::move(newcomers_.front());
-    newcomers_.pop_front();
-    callers_.at(caller).level = newcomer;
-  } else if (!waiting_.empty()) {
-    caller = std::get<2>(waiting_.extract(waiting_.begin()).value());
-  } else {
-    return;
-  }
-  Caller& entry = callers_.at(caller);
-  Ticket ticket = std::move(entry.tickets.front());
-  entry.tickets.pop_front();
-  busy_ = true;
-  serving_ = caller;
-  began_ = Clock::now();
-  if (ticket.job) {
-    job_ = std::move(ticket.job);
-  } else {
-    holder_ = ticket.number;
+void Turns::Grant(Late& late) {
+  if (stopping_) return;
+  if (Clock::now() - expired_ >= kExpireEvery) Expire(late);
+  for (size_t lane = 0; lane < lanes_.size(); ++lane) {
+    if (!lanes_[lane].busy) GrantLane(static_cast<int>(lane), late);
   }
 }
 
-void Turns::End() {
-  const double now = Now();
-  const double held = Seconds(Clock::now() - began_).count();
-  Caller& entry = callers_.at(serving_);
-  entry.level = std::log2(std::exp2(entry.level - now) + std::max(held, kLeastSeconds)) + now;
-  busy_ = false;
-  holder_ = UINT64_MAX;
-  if (!entry.tickets.empty()) {
-    waiting_.emplace(entry.level, entry.tickets.front().number, serving_);
-  } else if (callers_.size() > kRemembered) {
-    std::erase_if(callers_, [now](const auto& other) {
-      return other.second.tickets.empty() && other.second.level != kNewcomer &&
-             other.second.level - now < std::log2(kForgottenSeconds);
-    });
+bool Turns::GrantLane(int lane, Late& late) {
+  const bool reader = lane > 0;
+  const bool takes_reads = reader || lanes_.size() == 1;
+  for (;;) {
+    const std::string* address_key = nullptr;
+    Address* address = nullptr;
+    User* user = nullptr;
+    const std::string* user_key = nullptr;
+    AddressOrder address_order;
+    for (auto& [key, candidate] : addresses_) {
+      if (reader && candidate.reading >= most_readers_per_address_) continue;
+      User* chosen = nullptr;
+      const std::string* chosen_key = nullptr;
+      UserOrder user_order;
+      uint64_t first = UINT64_MAX;
+      for (auto& [name, waiting] : candidate.users) {
+        if (waiting.busy || waiting.tickets.empty()) continue;
+        const Ticket& front = waiting.tickets.front();
+        if ((front.need == Need::kRead) ? !takes_reads : reader) continue;
+        const UserOrder order{waiting.served, front.number};
+        if (!chosen || order < user_order) {
+          chosen = &waiting;
+          chosen_key = &name;
+          user_order = order;
+        }
+        first = std::min(first, front.number);
+      }
+      if (!chosen) continue;
+      const size_t pool = Pool(lane);
+      const AddressOrder order{
+          std::max(begun_[pool], candidate.tags[pool]) + std::max(candidate.costs[pool], kLeastHeld), first};
+      if (!address || order < address_order) {
+        address_key = &key;
+        address = &candidate;
+        user = chosen;
+        user_key = chosen_key;
+        address_order = order;
+      }
+    }
+    if (!address) return false;
+
+    Ticket ticket = std::move(user->tickets.front());
+    user->tickets.pop_front();
+    if (ticket.job && Clock::now() - ticket.queued > deadline_) {
+      // Found late before the look through those that wait: dropped, and the next one looked for.
+      if (ticket.late) late.push_back(std::move(ticket.late));
+      Forget(std::string(*address_key), std::string(*user_key));
+      continue;
+    }
+    user->busy = true;
+    user->served = ++grants_;
+    double& tag = address->tags[Pool(lane)];
+    tag = begun_[Pool(lane)] = std::max(begun_[Pool(lane)], tag);
+    if (reader) ++address->reading;
+    Lane& granted = lanes_[lane];
+    granted.busy = true;
+    granted.address = *address_key;
+    granted.user = *user_key;
+    granted.began = Clock::now();
+    if (ticket.job) {
+      granted.job = std::move(ticket.job);
+    } else {
+      granted.holder = ticket.number;
+    }
+    return true;
   }
-  if (!stopping_) GrantNext();
 }
 
-void Turns::Work(const std::stop_token& stop) {
+void Turns::End(int lane, Late& late) {
+  Lane& ended = lanes_[lane];
+  Address& address = addresses_.at(ended.address);
+  address.users.at(ended.user).busy = false;
+  const double held = std::max(Seconds(Clock::now() - ended.began).count(), kLeastHeld);
+  address.tags[Pool(lane)] += held;
+  double& cost = address.costs[Pool(lane)];
+  cost = cost == 0 ? held : (cost + held) / 2;
+  if (lane > 0) --address.reading;
+  const std::string address_key = std::move(ended.address);
+  const std::string user_key = std::move(ended.user);
+  ended = Lane{};
+  Forget(address_key, user_key);
+  Grant(late);
+}
+
+void Turns::Expire(Late& late) {
+  const Clock::time_point now = Clock::now();
+  expired_ = now;
+  for (auto address = addresses_.begin(); address != addresses_.end();) {
+    auto& users = address->second.users;
+    for (auto user = users.begin(); user != users.end();) {
+      auto& tickets = user->second.tickets;
+      while (!tickets.empty() && tickets.front().job && now - tickets.front().queued > deadline_) {
+        if (tickets.front().late) late.push_back(std::move(tickets.front().late));
+        tickets.pop_front();
+      }
+      user = tickets.empty() && !user->second.busy ? users.erase(user) : std::next(user);
+    }
+    address = Spent(address->second, now) ? addresses_.erase(address) : std::next(address);
+  }
+}
+
+bool Turns::Spent(const Address& address, Clock::time_point now) const {
+  return address.users.empty() && address.tags[0] <= begun_[0] && address.tags[1] <= begun_[1] &&
+         (now - address.seen > kRememberedFor || addresses_.size() > kRemembered);
+}
+
+void Turns::Forget(const std::string& address_key, const std::string& user_key) {
+  const auto address = addresses_.find(address_key);
+  if (address == addresses_.end()) return;
+  const auto user = address->second.users.find(user_key);
+  if (user != address->second.users.end() && user->second.tickets.empty() && !user->second.busy) {
+    address->second.users.erase(user);
+  }
+}
+
+void Turns::Work(int lane, const std::stop_token& stop) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    granted_.wait(lock, stop, [this] { return static_cast<bool>(job_); });
-    if (!job_) return;
-    const std::function<void()> job = std::exchange(job_, nullptr);
+    changed_.wait(lock, stop, [this, lane] { return static_cast<bool>(lanes_[lane].job); });
+    if (!lanes_[lane].job) return;
+    const Job job = std::exchange(lanes_[lane].job, nullptr);
+    lanes_[lane].began = Clock::now();  // What it holds is its own time, not its wait for this thread.
     lock.unlock();
-    job();
+    job(lane);
     lock.lock();
-    End();
-    granted_.notify_all();
+    Late late;
+    End(lane, late);
+    if (!late.empty()) {
+      lock.unlock();
+      for (const auto& tell : late) tell();
+      lock.lock();
+    }
+    changed_.notify_all();
   }
 }
 

@@ -167,6 +167,8 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
       {"POST", kDocuments + ":commit", write + R"({"n":1}}}]})", 400},
       {"POST", kDocuments + ":runQuery", "{}", 400},
       {"GET", "/nowhere", "", 404},
+      {"GET", node + "?print=silent&print=pretty", "", 400},
+      {"GET", "/tidemates/us-central1/nameFilter?text=a&text=b", "", 400},
   };
   for (const auto& [method, url, body, status] : kCases) {
     SCOPED_TRACE(fmt::format("{} {} {:.60}", method, url, body));
@@ -175,6 +177,15 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
     EXPECT_FALSE(ParseJson(response.body).at("error").at("message").get<std::string>().empty());
   }
   EXPECT_EQ(Send("GET", node).body, "null");
+  EXPECT_NE(Send("GET", node + "?shallow=true&shallow=true").body.find("shallow"), std::string::npos);
+}
+
+TEST_F(LocalBackendTest, APlusInAnAddressIsAPlusAndAnEscapedSpaceASpace) {
+  EXPECT_EQ(Send("GET", "/tidemates/us-central1/nameFilter?text=Ana+Bo").body, "Ana+Bo");
+  EXPECT_EQ(Send("GET", "/tidemates/us-central1/nameFilter?text=Ana%20Bo").body, "Ana Bo");
+  ASSERT_EQ(Send("PUT", "/" + id + "/scores.json", R"({"a+b":{"n":1},"a b":{"n":2}})").status, 200);
+  EXPECT_EQ(ParseJson(Send("GET", "/" + id + "/scores.json?orderBy=\"$key\"&equalTo=\"a+b\"").body),
+            ParseJson(R"({"a+b":{"n":1}})"));
 }
 
 TEST_F(LocalBackendTest, AnOperatorWritesWhatPlayersRead) {

@@ -262,12 +262,38 @@ TEST(HttpHostTest, RefusesARequestFramedLooselyAndReadsAStrictOneOnce) {
        "HTTP/1.1 415 Unsupported Media Type"},
       {"PUT /x HTTP/1.1\r\nHost: a\r\nExpect: later\r\nContent-Length: 5\r\n\r\nhello",
        "HTTP/1.1 417 Expectation Failed"},
+      {"GET /x HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET /x HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET /x HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK GET /x 0"},
+      {"get /x HTTP/1.1\r\nHost: a\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"Get /x HTTP/1.1\r\nHost: a\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET /" + std::string(9'000, 'x') + " HTTP/1.1\r\nHost: a\r\n\r\n", "HTTP/1.1 414 URI Too Long"},
   };
   for (const auto& [request, answer] : kRequests) {
     SCOPED_TRACE(request);
     Client client(host.Port());
     ASSERT_TRUE(client.Send(request));
     EXPECT_EQ(client.Answer().substr(0, answer.size()), answer);
+  }
+}
+
+TEST(HttpHostTest, AHeadTooLargeIsAnsweredBeforeTheConnectionCloses) {
+  const HttpHost host(Echo, "127.0.0.1", 0);
+  std::string many_fields;
+  for (int field = 0; field < 10'000; ++field) many_fields += fmt::format("X-{}: 1\r\n", field);
+  std::string short_fields;
+  for (int field = 0; field < 150; ++field) short_fields += fmt::format("X-{}: 1\r\n", field);
+  const std::pair<std::string, int> kHeads[] = {
+      {"GET /" + std::string(1 << 20, 'x') + " HTTP/1.1\r\nHost: a\r\n\r\n", 414},
+      {"GET /x HTTP/1.1\r\nHost: a\r\nX-Pad: " + std::string(1 << 20, 'x') + "\r\n\r\n", 431},
+      {"GET /x HTTP/1.1\r\nHost: a\r\n" + many_fields + "\r\n", 431},
+      {"GET /x HTTP/1.1\r\nHost: a\r\n" + short_fields + "\r\n", 431},
+  };
+  for (const auto& [head, status] : kHeads) {
+    SCOPED_TRACE(status);
+    Client client(host.Port());
+    client.Send(head);
+    EXPECT_EQ(client.Status(), status);
   }
 }
 
@@ -316,7 +342,7 @@ TEST(HttpHostTest, AClientIsAnsweredWhetherItWaitsToSendItsBodyClosesItsSideOrSp
   }
 }
 
-TEST(HttpHostTest, PastTheMemoryBudgetTheLargeRequestThatHasWaitedLongestIsDropped) {
+TEST(HttpHostTest, PastTheMemoryBudgetTheLargeRequestsThatHaveWaitedLongestAreDroppedNeverASmallOne) {
   std::mutex mutex;
   struct Waiting {
     std::string url;
@@ -341,6 +367,9 @@ TEST(HttpHostTest, PastTheMemoryBudgetTheLargeRequestThatHasWaitedLongestIsDropp
     const std::scoped_lock lock(mutex);
     if (!waiting.empty()) break;
   }
+  // Nor is one that is still coming, from before the bodies too.
+  Client coming(host.Port(), "127.0.0.201");
+  coming.Send("PUT /coming HTTP/1.1\r\nHost: a\r\nContent-Length: 10\r\n\r\n12345");
   std::vector<std::unique_ptr<Client>> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.push_back(std::make_unique<Client>(host.Port(), fmt::format("127.0.4.{}", writer + 1)));
@@ -370,11 +399,20 @@ TEST(HttpHostTest, PastTheMemoryBudgetTheLargeRequestThatHasWaitedLongestIsDropp
     // What the dropped one sent is freed with it, once it has closed, though its answer is still awaited.
     for (int wait = 0; wait < 100 && !waiting[1].request.expired(); ++wait) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(waiting[1].request.expired());
+  }
+  coming.Send("67890");
+  for (int wait = 0; wait < 500; ++wait, std::this_thread::sleep_for(10ms)) {
+    const std::scoped_lock lock(mutex);
+    if (waiting.back().url == "/coming") break;
+  }
+  {
+    const std::scoped_lock lock(mutex);
     for (const auto& each : waiting) each.reply.send({.status = 204});
   }
   std::vector<int> statuses;
   for (const auto& writer : writers) statuses.push_back(writer->Status());
   EXPECT_EQ(player.Status(), 204);
+  EXPECT_EQ(coming.Status(), 204);
   EXPECT_EQ(statuses.front(), 0);
   EXPECT_EQ(statuses.back(), 204);
   EXPECT_GE(std::ranges::count(statuses, 204), 40);

@@ -1,9 +1,14 @@
-// The order in which callers get the backend.
+// The order in which callers get the backend's connections.
 
 #include "server/turns.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <latch>
+#include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -11,80 +16,154 @@ namespace tidemates::server {
 namespace {
 
 using namespace std::chrono_literals;
+using Need = Turns::Need;
 
-// Records whose jobs ran, in order; each job takes as long as its caller's name says.
+// Records whose jobs ran, in order.
 class Served {
  public:
-  std::function<void()> Job(const std::string& caller, std::chrono::milliseconds takes) {
-    return [this, caller, takes] {
-      std::this_thread::sleep_for(takes);
-      const std::scoped_lock lock(mutex_);
-      order_.push_back(caller);
-    };
-  }
-  // Once `count` jobs have run, or five seconds have passed.
-  std::vector<std::string> Order(size_t count) {
-    for (int wait = 0; wait < 500; ++wait) {
+  Turns::Job Job(const std::string& name, std::function<void()> also = {}) {
+    return [this, name, also](int) {
+      if (also) also();
       {
         const std::scoped_lock lock(mutex_);
-        if (order_.size() >= count) return order_;
+        order_.push_back(name);
       }
-      std::this_thread::sleep_for(10ms);
-    }
-    const std::scoped_lock lock(mutex_);
+      ran_.notify_all();
+    };
+  }
+  // Once `count` jobs have run, or ten seconds have passed.
+  std::vector<std::string> Order(size_t count) {
+    std::unique_lock lock(mutex_);
+    ran_.wait_for(lock, 10s, [&] { return order_.size() >= count; });
     return order_;
   }
 
  private:
   std::mutex mutex_;
+  std::condition_variable ran_;
   std::vector<std::string> order_;
 };
 
-TEST(TurnsTest, AQuickCallerWaitsForTheRequestUnderWayNotForTheCostlyOnesOfAnother) {
+TEST(TurnsTest, AddressesShareTheTimeAndTheUsersOfEachTakeTurns) {
   Turns turns;
   Served served;
-  // Both are known: each has had a turn before.
-  turns.Queue("player", served.Job("player", 0ms));
-  turns.Queue("hostile", served.Job("hostile", 0ms));
-  served.Order(2);
   {
-    const Turns::Turn held(turns, "operator");
-    for (int request = 0; request < 5; ++request) turns.Queue("hostile", served.Job("hostile", 40ms));
+    // Held while they all come, so that they wait together.
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    for (int round = 0; round < 3; ++round) {
+      for (const char* user : {"a1", "a2"}) turns.Queue({"A", user}, Need::kWrite, served.Job(user));
+    }
+    for (int round = 0; round < 2; ++round) turns.Queue({"B", "b1"}, Need::kRead, served.Job("b1"));
   }
-  std::this_thread::sleep_for(60ms);  // The second of the costly requests is under way.
-  turns.Queue("player", served.Job("player", 0ms));
+  // Each turn as quick as the others: B has its share beside A's, and A's users take turns.
   const std::vector<std::string> order = served.Order(8);
   ASSERT_EQ(order.size(), 8);
-  const auto player = std::ranges::find(order.begin() + 2, order.end(), "player");
-  EXPECT_LE(player - order.begin(), 5) << "the player waited for more than two of the costly requests";
+  // a1, b1, a2, b1, a1, a2, a1, a2; a job that the machine stalls for long counts as longer.
+  EXPECT_EQ(order[1], "b1");
+  EXPECT_LE(std::ranges::find(order.begin() + 2, order.end(), "b1") - order.begin(), 5);
+  std::vector<std::string> of_a = order;
+  std::erase(of_a, "b1");
+  EXPECT_EQ(of_a, (std::vector<std::string>{"a1", "a2", "a1", "a2", "a1", "a2"}));
 }
 
-TEST(TurnsTest, CallersThatWaitTakeTurnsAndNewNamesWaitBehindThemAll) {
+TEST(TurnsTest, APlayerFromAnAddressOfTheirOwnWaitsOnlyForTheRequestUnderWayHoweverManyAccountsWait) {
   Turns turns;
   Served served;
-  for (const char* caller : {"a", "b"}) turns.Queue(caller, served.Job(caller, 0ms));
-  served.Order(2);
-  std::this_thread::sleep_for(300ms);  // What a newcomer is counted as having had fades: a and b are known now.
   {
-    const Turns::Turn held(turns, "operator");
-    for (const char* caller : {"a", "a", "new1", "new2", "a", "b"}) turns.Queue(caller, served.Job(caller, 1ms));
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    // The crowd's first request brings in the player, and a newcomer's sign-up, which has no user yet.
+    turns.Queue({"crowd", "c0"}, Need::kWrite, served.Job("c0", [&] {
+      turns.Queue({"player", "p"}, Need::kWrite, served.Job("player"));
+      turns.Queue({"newcomer", ""}, Need::kWrite, served.Job("newcomer"));
+    }));
+    for (int user = 1; user < 40; ++user) {
+      for (int request = 0; request < 3; ++request) {
+        const std::string name = "c" + std::to_string(user);
+        turns.Queue({"crowd", name}, Need::kWrite, served.Job(name));
+      }
+    }
   }
-  // a's costly request puts it behind b, who came after it; new names wait behind those that are known.
-  const std::vector<std::string> order = served.Order(8);
-  ASSERT_EQ(order.size(), 8);
-  EXPECT_EQ(std::ranges::count(order.begin() + 2, order.begin() + 4, "b"), 1);
-  EXPECT_EQ(std::vector(order.begin() + 4, order.end()), (std::vector<std::string>{"a", "a", "new1", "new2"}));
+  const std::vector<std::string> order = served.Order(3);
+  ASSERT_GE(order.size(), 3);
+  EXPECT_EQ(order[1], "player");
+  EXPECT_EQ(order[2], "newcomer");
+  served.Order(3 * 39 + 3);
 }
 
-TEST(TurnsTest, AThreadThatWaitsForItsTurnHoldsTheBackendAlone) {
-  Turns turns;
+TEST(TurnsTest, ReadsRunBesideTheWriterEachUserOneAtATimeAndAnAddressOnHalfTheReaders) {
+  Turns turns(4);
+  const Turns::Turn writer(turns, {"writer", "w"}, Need::kWrite);
+  EXPECT_EQ(writer.Lane(), 0);
+
+  std::mutex mutex;
+  std::map<std::string, int> holding;  // By user, and by address under its name.
+  std::map<std::string, int> most;
+  std::set<int> lanes;
+  std::latch released(1);
+  std::atomic<int> done = 0;
+  const auto job = [&](const std::string& address, const std::string& user, bool wait) {
+    return [&, address, user, wait](int lane) {
+      {
+        const std::scoped_lock lock(mutex);
+        lanes.insert(lane);
+        for (const std::string& who : {address, user}) most[who] = std::max(most[who], ++holding[who]);
+      }
+      if (wait) released.wait();
+      {
+        const std::scoped_lock lock(mutex);
+        for (const std::string& who : {address, user}) --holding[who];
+      }
+      ++done;
+    };
+  };
+  // One user's many reads, and those of an address's many users, all held until released.
+  for (int request = 0; request < 8; ++request) turns.Queue({"one", "u"}, Need::kRead, job("one", "u", true));
+  for (int user = 0; user < 8; ++user) {
+    turns.Queue({"many", std::to_string(user)}, Need::kRead, job("many", std::to_string(user), true));
+  }
+  // Three of them hold readers: the one user's first, and two of the address's.
+  const auto entered = [&] {
+    const std::scoped_lock lock(mutex);
+    return holding["one"] + holding["many"];
+  };
+  for (int wait = 0; wait < 1000 && entered() < 3; ++wait) std::this_thread::sleep_for(10ms);
+  // Another player's read is served while the writer is held and the others wait.
+  std::promise<int> other;
+  turns.Queue({"other", "o"}, Need::kRead, [&](int lane) { other.set_value(lane); });
+  std::future<int> other_lane = other.get_future();
+  ASSERT_EQ(other_lane.wait_for(10s), std::future_status::ready);
+  EXPECT_GT(other_lane.get(), 0);
+  released.count_down();
+  for (int wait = 0; wait < 1000 && done < 16; ++wait) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(done, 16);
+  EXPECT_EQ(most["u"], 1);
+  EXPECT_EQ(most["many"], 2);
+  EXPECT_FALSE(lanes.contains(0));
+}
+
+TEST(TurnsTest, ARequestThatWaitsPastTheDeadlineIsToldSoAndNeverRun) {
+  Turns turns(0, 500ms);
+  Served served;
+  std::atomic<int> late = 0;
+  {
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    turns.Queue({"A", "a"}, Need::kWrite, served.Job("stale"), [&] { ++late; });
+    std::this_thread::sleep_for(700ms);
+    turns.Queue({"A", "a"}, Need::kWrite, served.Job("fresh"), [&] { ++late; });
+  }
+  EXPECT_EQ(served.Order(1), std::vector<std::string>{"fresh"});
+  EXPECT_EQ(late, 1);
+}
+
+TEST(TurnsTest, AThreadThatWaitsForTheWriterHoldsItAlone) {
+  Turns turns(2);
   std::atomic<int> holders = 0;
   std::atomic<int> most = 0;
   std::vector<std::jthread> threads;
   for (int caller = 0; caller < 8; ++caller) {
     threads.emplace_back([&, caller] {
       for (int request = 0; request < 20; ++request) {
-        const Turns::Turn turn(turns, std::to_string(caller));
+        const Turns::Turn turn(turns, {std::to_string(caller % 3), std::to_string(caller)}, Need::kWrite);
         most = std::max(most.load(), ++holders);
         std::this_thread::sleep_for(100us);
         --holders;
@@ -93,6 +172,24 @@ TEST(TurnsTest, AThreadThatWaitsForItsTurnHoldsTheBackendAlone) {
   }
   threads.clear();
   EXPECT_EQ(most, 1);
+}
+
+TEST(TurnsTest, AnAddressCountsAloneAndAnIpv6OneWithTheRestOfItsSlash64) {
+  const auto bytes = [](std::initializer_list<int> values) {
+    std::string text;
+    for (const int value : values) text += static_cast<char>(value);
+    return text;
+  };
+  const std::string v4 = bytes({127, 0, 0, 9});
+  const std::string mapped = bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 127, 0, 0, 9});
+  const std::string home = bytes({0x20, 1, 0xd, 0xb8, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1});
+  const std::string same_home = bytes({0x20, 1, 0xd, 0xb8, 0, 1, 0, 2, 0xaa, 0xbb, 0, 0, 0, 0, 0, 7});
+  const std::string next_home = bytes({0x20, 1, 0xd, 0xb8, 0, 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1});
+  EXPECT_EQ(AddressGroup(v4), v4);
+  EXPECT_EQ(AddressGroup(mapped), v4);
+  EXPECT_EQ(AddressGroup(home), AddressGroup(same_home));
+  EXPECT_NE(AddressGroup(home), AddressGroup(next_home));
+  EXPECT_NE(AddressGroup(bytes({127, 0, 0, 8})), AddressGroup(v4));
 }
 
 }  // namespace

@@ -63,11 +63,26 @@ UrlQuery ParseQuery(std::string_view text) {
   return query;
 }
 
-Url Url::Parse(std::string_view text) {
+namespace {
+
+void ParseAddressQuery(std::string_view text, Url::Plus plus, Url& url) {
+  const auto decode = plus == Url::Plus::kSpace ? FormDecode : UrlDecode;
+  while (!text.empty()) {
+    std::string_view value = TakeUntil(text, '&');
+    const std::string_view name = TakeUntil(value, '=');
+    if (name.empty()) continue;
+    auto [at, added] = url.query.emplace(decode(name), decode(value));
+    if (!added && std::ranges::find(url.repeated, at->first) == url.repeated.end()) url.repeated.push_back(at->first);
+  }
+}
+
+}  // namespace
+
+Url Url::Parse(std::string_view text, Plus plus) {
   Url url;
   std::string_view query = TakeUntil(text, '#');
   std::string_view rest = TakeUntil(query, '?');
-  url.query = ParseQuery(query);
+  ParseAddressQuery(query, plus, url);
   if (rest.find(':') < rest.find('/')) {
     for (const unsigned char c : TakeUntil(rest, ':')) url.scheme += static_cast<char>(std::tolower(c));
     if (rest.starts_with("//")) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tidemates {
 
@@ -20,9 +21,14 @@ struct Url {
   std::string scheme;  // Lower case; empty when the text is only a path.
   std::string host;    // With the port.
   std::string path;    // Decoded.
+  // Decoded. The first of a repeated name wins.
   UrlQuery query;
+  std::vector<std::string> repeated;  // The names given more than once, each once.
 
-  static Url Parse(std::string_view text);
+  // How a '+' in the query reads: as a space, as in a form and in the links that open the game, or as itself, as a
+  // server reads the address of a request.
+  enum class Plus { kSpace, kItself };
+  static Url Parse(std::string_view text, Plus plus = Plus::kSpace);
   // The value of a query parameter; empty when absent.
   std::string Query(std::string_view name) const;
 };
