@@ -101,9 +101,15 @@ void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()
   for (const auto& tell : lates) tell();
 }
 
+size_t Turns::PoolOf(Need need) const { return need == Need::kRead && lanes_.size() > 1 ? 1 : 0; }
+
 void Turns::Enter(const Caller& caller, Ticket ticket, Late& late) {
   Address& address = addresses_[caller.address];
   address.seen = ticket.queued;
+  // Its tag is set as it begins to wait, and stays while it waits: were it to rise with the others' turns, an address
+  // whose requests cost more would never come before one that keeps asking for little.
+  const size_t pool = PoolOf(ticket.need);
+  if (address.waiting[pool]++ == 0) address.tags[pool] = std::max(address.tags[pool], begun_[pool]);
   address.users[caller.user].tickets.push_back(std::move(ticket));
   Grant(late);
 }
@@ -145,8 +151,7 @@ bool Turns::GrantLane(int lane, Late& late) {
       }
       if (!chosen) continue;
       const size_t pool = Pool(lane);
-      const AddressOrder order{
-          std::max(begun_[pool], candidate.tags[pool]) + std::max(candidate.costs[pool], kLeastHeld), first};
+      const AddressOrder order{candidate.tags[pool] + std::max(candidate.costs[pool], kLeastHeld), first};
       if (!address || order < address_order) {
         address_key = &key;
         address = &candidate;
@@ -159,6 +164,7 @@ bool Turns::GrantLane(int lane, Late& late) {
 
     Ticket ticket = std::move(user->tickets.front());
     user->tickets.pop_front();
+    --address->waiting[PoolOf(ticket.need)];
     if (ticket.job && Clock::now() - ticket.queued > deadline_) {
       // Found late before the look through those that wait: dropped, and the next one looked for.
       if (ticket.late) late.push_back(std::move(ticket.late));
@@ -167,8 +173,7 @@ bool Turns::GrantLane(int lane, Late& late) {
     }
     user->busy = true;
     user->served = ++grants_;
-    double& tag = address->tags[Pool(lane)];
-    tag = begun_[Pool(lane)] = std::max(begun_[Pool(lane)], tag);
+    begun_[Pool(lane)] = std::max(begun_[Pool(lane)], address->tags[Pool(lane)]);
     if (reader) ++address->reading;
     Lane& granted = lanes_[lane];
     granted.busy = true;
@@ -209,6 +214,7 @@ void Turns::Expire(Late& late) {
       auto& tickets = user->second.tickets;
       while (!tickets.empty() && tickets.front().job && now - tickets.front().queued > deadline_) {
         if (tickets.front().late) late.push_back(std::move(tickets.front().late));
+        --address->second.waiting[PoolOf(tickets.front().need)];
         tickets.pop_front();
       }
       user = tickets.empty() && !user->second.busy ? users.erase(user) : std::next(user);

@@ -90,6 +90,26 @@ TEST(TurnsTest, APlayerFromAnAddressOfTheirOwnWaitsOnlyForTheRequestUnderWayHowe
   served.Order(3 * 39 + 3);
 }
 
+TEST(TurnsTest, AnAddressWhoseRequestsCostMoreIsServedWhileAQuickerOneKeepsAsking) {
+  Turns turns;
+  Served served;
+  // What the slow address's requests cost lately: more than a quick one's twice over.
+  turns.Queue({"slow", "s"}, Need::kWrite, served.Job("primer", [] { std::this_thread::sleep_for(20ms); }));
+  served.Order(1);
+  {
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    turns.Queue({"slow", "s"}, Need::kWrite, served.Job("slow"));
+    for (int request = 0; request < 1000; ++request) {
+      const std::string user = "q" + std::to_string(request % 10);
+      turns.Queue({"quick", user}, Need::kWrite, served.Job(user));
+    }
+  }
+  const std::vector<std::string> order = served.Order(1002);
+  ASSERT_EQ(order.size(), 1002);
+  // Its wait is about its own cost in the quick one's turns, not until the quick one stops.
+  EXPECT_LT(std::ranges::find(order, "slow") - order.begin(), 500);
+}
+
 TEST(TurnsTest, ReadsRunBesideTheWriterEachUserOneAtATimeAndAnAddressOnHalfTheReaders) {
   Turns turns(4);
   const Turns::Turn writer(turns, {"writer", "w"}, Need::kWrite);
