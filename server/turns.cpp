@@ -110,7 +110,10 @@ void Turns::Enter(const Caller& caller, Ticket ticket, Late& late) {
   // whose requests cost more would never come before one that keeps asking for little.
   const size_t pool = PoolOf(ticket.need);
   if (address.waiting[pool]++ == 0) address.tags[pool] = std::max(address.tags[pool], begun_[pool]);
-  address.users[caller.user].tickets.push_back(std::move(ticket));
+  // A user that comes, or comes back once forgotten, joins the round after those that wait: as though served last.
+  const auto [user, anew] = address.users.try_emplace(caller.user);
+  if (anew) user->second.served = grants_;
+  user->second.tickets.push_back(std::move(ticket));
   Grant(late);
 }
 

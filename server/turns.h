@@ -87,7 +87,7 @@ class Turns {
   struct User {
     std::deque<Ticket> tickets;
     bool busy = false;
-    uint64_t served = 0;  // The number of the grant it had last; 0 since it came.
+    uint64_t served = 0;  // The number of the grant it had last, or the last one made when it came.
   };
   struct Address {
     std::map<std::string, User> users;  // That wait or are served.

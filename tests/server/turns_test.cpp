@@ -90,6 +90,24 @@ TEST(TurnsTest, APlayerFromAnAddressOfTheirOwnWaitsOnlyForTheRequestUnderWayHowe
   served.Order(3 * 39 + 3);
 }
 
+TEST(TurnsTest, UsersThatComeAnewWaitBehindTheUsersOfTheAddressThatWaitAlready) {
+  Turns turns;
+  Served served;
+  {
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    // The first of x's two requests brings users that come one request at a time, as a client on one connection does.
+    turns.Queue({"A", "x"}, Need::kWrite, served.Job("x", [&] {
+      for (int user = 0; user < 20; ++user) {
+        turns.Queue({"A", "z" + std::to_string(user)}, Need::kWrite, served.Job("z"));
+      }
+    }));
+    turns.Queue({"A", "x"}, Need::kWrite, served.Job("x"));
+  }
+  const std::vector<std::string> order = served.Order(22);
+  ASSERT_EQ(order.size(), 22);
+  EXPECT_EQ(order[1], "x");
+}
+
 TEST(TurnsTest, AnAddressWhoseRequestsCostMoreIsServedWhileAQuickerOneKeepsAsking) {
   Turns turns;
   Served served;
