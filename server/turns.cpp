@@ -18,9 +18,8 @@ using Seconds = std::chrono::duration<double>;
 
 // What a turn counts as having held at the least, so that many quick requests add up as well.
 constexpr double kLeastHeld = 1e-3;
-// An address whose tags have been passed is forgotten this long after its last request, or at once past this many.
+// An address whose tags have been passed is forgotten this long after its last request.
 constexpr auto kRememberedFor = std::chrono::minutes(1);
-constexpr size_t kRemembered = 10'000;
 
 // The writer's tags and the readers'.
 size_t Pool(int lane) { return lane == 0 ? 0 : 1; }
@@ -227,8 +226,10 @@ void Turns::Expire(Late& late) {
 }
 
 bool Turns::Spent(const Address& address, Clock::time_point now) const {
-  return address.users.empty() && address.tags[0] <= begun_[0] && address.tags[1] <= begun_[1] &&
-         (now - address.seen > kRememberedFor || addresses_.size() > kRemembered);
+  if (!address.users.empty()) return false;
+  // Past the most, whatever it has had: addresses that come once each would otherwise keep tags that nothing passes.
+  if (addresses_.size() > kRemembered) return true;
+  return address.tags[0] <= begun_[0] && address.tags[1] <= begun_[1] && now - address.seen > kRememberedFor;
 }
 
 void Turns::Forget(const std::string& address_key, const std::string& user_key) {
@@ -238,6 +239,11 @@ void Turns::Forget(const std::string& address_key, const std::string& user_key) 
   if (user != address->second.users.end() && user->second.tickets.empty() && !user->second.busy) {
     address->second.users.erase(user);
   }
+}
+
+size_t Turns::Remembered() {
+  const std::scoped_lock lock(mutex_);
+  return addresses_.size();
 }
 
 void Turns::Work(int lane, const std::stop_token& stop) {

@@ -47,6 +47,8 @@ class Turns {
   // A request that has waited this long for its turn is answered as late and never run: the game gives up after 15 s,
   // and the answer must reach it before.
   static constexpr std::chrono::milliseconds kDeadline{10'000};
+  // Of the addresses that nothing of waits, at most this many are remembered, a moment after they are passed.
+  static constexpr size_t kRemembered = 10'000;
 
   // Holds a lane from construction to destruction, on the thread that waits for it. It does not expire.
   class Turn {
@@ -72,6 +74,9 @@ class Turns {
   // Runs `job` in the caller's turn on a thread of the lane, so that no thread waits meanwhile; or, if the turn has not
   // come by the deadline, `late` instead, on whichever thread finds it late.
   void Queue(const Caller& caller, Need need, Job job, std::function<void()> late = {});
+
+  // The addresses it keeps a count of.
+  size_t Remembered();
 
  private:
   using Clock = std::chrono::steady_clock;

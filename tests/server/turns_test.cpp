@@ -212,6 +212,20 @@ TEST(TurnsTest, AThreadThatWaitsForTheWriterHoldsItAlone) {
   EXPECT_EQ(most, 1);
 }
 
+TEST(TurnsTest, AddressesThatComeOnceEachAreForgottenPastTheMost) {
+  Turns turns;
+  Served served;
+  constexpr size_t kAddresses = Turns::kRemembered + 2'000;
+  for (size_t address = 0; address < kAddresses; ++address) {
+    turns.Queue({std::to_string(address), "u"}, Need::kWrite, served.Job("u"));
+  }
+  ASSERT_EQ(served.Order(kAddresses).size(), kAddresses);
+  std::this_thread::sleep_for(200ms);  // Those that wait are looked through at most this often.
+  turns.Queue({"last", "u"}, Need::kWrite, served.Job("u"));
+  served.Order(kAddresses + 1);
+  EXPECT_LE(turns.Remembered(), Turns::kRemembered + 1);
+}
+
 TEST(TurnsTest, AnAddressCountsAloneAndAnIpv6OneWithTheRestOfItsSlash64) {
   const auto bytes = [](std::initializer_list<int> values) {
     std::string text;
