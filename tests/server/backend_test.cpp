@@ -129,6 +129,8 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
       {"GET", "/nowhere", "", 404},
       {"GET", node + "?print=silent&print=pretty", "", 400},
       {"GET", "/tidemates/us-central1/nameFilter?text=a&text=b", "", 400},
+      // Not a read of the tree for ending as one does.
+      {"GET", kAccounts + "lookup.json", "", 405},
   };
   for (const auto& [method, url, body, status] : kCases) {
     SCOPED_TRACE(fmt::format("{} {} {:.60}", method, url, body));
