@@ -4,6 +4,7 @@
 #include <array>
 
 #include "server/tokens.h"
+#include "server/turns.h"
 
 namespace tidemates::server {
 namespace {
@@ -176,7 +177,8 @@ std::string Accounts::CreateUser(std::string_view address) {
         return entry.second.accounts + Seconds(now - entry.second.counted) / Seconds(kAccountEvery) >= kAccountsAtOnce;
       });
     }
-    const auto [found, first] = allowances_.try_emplace(std::string(address), kAccountsAtOnce, now);
+    // One allowance for the addresses that share their turns, so that a /64 of IPv6 counts as one caller.
+    const auto [found, first] = allowances_.try_emplace(AddressGroup(address), kAccountsAtOnce, now);
     Allowance& allowance = found->second;
     allowance.accounts =
         std::min(kAccountsAtOnce, allowance.accounts + Seconds(now - allowance.counted) / Seconds(kAccountEvery));

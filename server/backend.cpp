@@ -1,5 +1,7 @@
 #include "server/backend.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <iterator>
 
@@ -94,10 +96,11 @@ constexpr std::string_view kParameters =
 constexpr std::string_view kDocuments = "/v1/projects/tidemates/databases/(default)/documents";
 constexpr std::string_view kFunctions = "/tidemates/us-central1/";
 
-// A read of a node of the tree, as the routes take it.
+// A read of a node of the tree, as the routes take it: a path ending as one does, under none of the routes before it.
 bool IsTreeRead(const Call& call) {
-  return call.request.method == "GET" && call.url.path.ends_with(".json") && !call.url.path.starts_with(kFunctions) &&
-         !call.url.path.starts_with(kDocuments);
+  static constexpr std::array kBefore = {kFunctions, kDocuments, kIdentity};
+  return call.request.method == "GET" && call.url.path.ends_with(".json") &&
+         std::ranges::none_of(kBefore, [&](std::string_view prefix) { return call.url.path.starts_with(prefix); });
 }
 
 // Whether the request only reads, and may take a reader: a node of the tree or a document got by its name.

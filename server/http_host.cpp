@@ -16,6 +16,7 @@
 
 #include "engine/base/json.h"
 #include "server/api.h"
+#include "server/turns.h"
 
 namespace tidemates::server {
 namespace {
@@ -79,20 +80,21 @@ std::string PeerOf(const tcp::socket& socket) {
 
 class Connection;
 
-// Counts the open connections of each address.
+// Counts the open connections of each address, an IPv6 address with the others of its /64, as their turns go.
 class Peers {
  public:
   // Whether `peer` may open one more.
   bool Admit(const std::string& peer) {
     const std::scoped_lock lock(mutex_);
-    size_t& open = open_[peer];
+    size_t& open = open_[AddressGroup(peer)];
     if (open >= kMaxPerAddress) return false;
     ++open;
     return true;
   }
   void Release(const std::string& peer) {
     const std::scoped_lock lock(mutex_);
-    if (--open_.at(peer) == 0) open_.erase(peer);
+    const std::string group = AddressGroup(peer);
+    if (--open_.at(group) == 0) open_.erase(group);
   }
 
  private:

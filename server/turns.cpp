@@ -18,9 +18,8 @@ using Seconds = std::chrono::duration<double>;
 
 // What a turn counts as having held at the least, so that many quick requests add up as well.
 constexpr double kLeastHeld = 1e-3;
-// An address whose tags have been passed is forgotten this long after its last request, or at once past this many.
+// An address whose tags have been passed is forgotten this long after its last request.
 constexpr auto kRememberedFor = std::chrono::minutes(1);
-constexpr size_t kRemembered = 10'000;
 
 // The writer's tags and the readers'.
 size_t Pool(int lane) { return lane == 0 ? 0 : 1; }
@@ -101,10 +100,19 @@ void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()
   for (const auto& tell : lates) tell();
 }
 
+size_t Turns::PoolOf(Need need) const { return need == Need::kRead && lanes_.size() > 1 ? 1 : 0; }
+
 void Turns::Enter(const Caller& caller, Ticket ticket, Late& late) {
   Address& address = addresses_[caller.address];
   address.seen = ticket.queued;
-  address.users[caller.user].tickets.push_back(std::move(ticket));
+  // Its tag is set as it begins to wait, and stays while it waits: were it to rise with the others' turns, an address
+  // whose requests cost more would never come before one that keeps asking for little.
+  const size_t pool = PoolOf(ticket.need);
+  if (address.waiting[pool]++ == 0) address.tags[pool] = std::max(address.tags[pool], begun_[pool]);
+  // A user that comes, or comes back once forgotten, joins the round after those that wait: as though served last.
+  const auto [user, anew] = address.users.try_emplace(caller.user);
+  if (anew) user->second.served = grants_;
+  user->second.tickets.push_back(std::move(ticket));
   Grant(late);
 }
 
@@ -145,8 +153,7 @@ bool Turns::GrantLane(int lane, Late& late) {
       }
       if (!chosen) continue;
       const size_t pool = Pool(lane);
-      const AddressOrder order{
-          std::max(begun_[pool], candidate.tags[pool]) + std::max(candidate.costs[pool], kLeastHeld), first};
+      const AddressOrder order{candidate.tags[pool] + std::max(candidate.costs[pool], kLeastHeld), first};
       if (!address || order < address_order) {
         address_key = &key;
         address = &candidate;
@@ -159,6 +166,7 @@ bool Turns::GrantLane(int lane, Late& late) {
 
     Ticket ticket = std::move(user->tickets.front());
     user->tickets.pop_front();
+    --address->waiting[PoolOf(ticket.need)];
     if (ticket.job && Clock::now() - ticket.queued > deadline_) {
       // Found late before the look through those that wait: dropped, and the next one looked for.
       if (ticket.late) late.push_back(std::move(ticket.late));
@@ -167,8 +175,7 @@ bool Turns::GrantLane(int lane, Late& late) {
     }
     user->busy = true;
     user->served = ++grants_;
-    double& tag = address->tags[Pool(lane)];
-    tag = begun_[Pool(lane)] = std::max(begun_[Pool(lane)], tag);
+    begun_[Pool(lane)] = std::max(begun_[Pool(lane)], address->tags[Pool(lane)]);
     if (reader) ++address->reading;
     Lane& granted = lanes_[lane];
     granted.busy = true;
@@ -209,6 +216,7 @@ void Turns::Expire(Late& late) {
       auto& tickets = user->second.tickets;
       while (!tickets.empty() && tickets.front().job && now - tickets.front().queued > deadline_) {
         if (tickets.front().late) late.push_back(std::move(tickets.front().late));
+        --address->second.waiting[PoolOf(tickets.front().need)];
         tickets.pop_front();
       }
       user = tickets.empty() && !user->second.busy ? users.erase(user) : std::next(user);
@@ -218,8 +226,10 @@ void Turns::Expire(Late& late) {
 }
 
 bool Turns::Spent(const Address& address, Clock::time_point now) const {
-  return address.users.empty() && address.tags[0] <= begun_[0] && address.tags[1] <= begun_[1] &&
-         (now - address.seen > kRememberedFor || addresses_.size() > kRemembered);
+  if (!address.users.empty()) return false;
+  // Past the most, whatever it has had: addresses that come once each would otherwise keep tags that nothing passes.
+  if (addresses_.size() > kRemembered) return true;
+  return address.tags[0] <= begun_[0] && address.tags[1] <= begun_[1] && now - address.seen > kRememberedFor;
 }
 
 void Turns::Forget(const std::string& address_key, const std::string& user_key) {
@@ -229,6 +239,11 @@ void Turns::Forget(const std::string& address_key, const std::string& user_key) 
   if (user != address->second.users.end() && user->second.tickets.empty() && !user->second.busy) {
     address->second.users.erase(user);
   }
+}
+
+size_t Turns::Remembered() {
+  const std::scoped_lock lock(mutex_);
+  return addresses_.size();
 }
 
 void Turns::Work(int lane, const std::stop_token& stop) {

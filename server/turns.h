@@ -29,15 +29,15 @@ struct Caller {
 std::string AddressGroup(std::string_view address);
 
 // The database's time is shared between the addresses that wait first, then between the users of the chosen address.
-// Each address has a tag for the writer and one for the readers: the time its requests have held them, counted on
-// from no earlier than the tag of the request that began last. The next turn goes to the address whose tag, with what
-// its requests have lately held each, is lowest, and within it round the users, the one served longest ago first. So
-// an address whose requests are quick, or that comes anew, goes before those that have had their share or ask for
-// much at a time, and going away earns nothing; the accounts of one address share its one share; and a player from an
-// address of their own waits for the requests under way, not for a crowd's. A user has one request under way at a
-// time, the others waiting in the order they came. A read takes any of the readers, but an address at most half of
-// them, so that a reader is soon free for another; a write, and every request while there are no readers, takes the
-// writer.
+// Each address has a tag for the writer and one for the readers: the time its requests have held them, counted on,
+// as it begins to wait, from no earlier than the tag of the request that began last. The next turn goes to the address
+// whose tag, with what its requests have lately held each, is lowest, and within it round the users, the one served
+// longest ago first. So an address whose requests are quick, or that comes anew, goes before those that have had their
+// share or ask for much at a time, and going away earns nothing; the accounts of one address share its one share; and a
+// player from an address of their own waits for the requests under way, not for a crowd's. A user has one request under
+// way at a time, the others waiting in the order they came. A read takes any of the readers, but an address at most
+// half of them, so that a reader is soon free for another; a write, and every request while there are no readers, takes
+// the writer.
 class Turns {
  public:
   enum class Need { kWrite, kRead };
@@ -47,6 +47,8 @@ class Turns {
   // A request that has waited this long for its turn is answered as late and never run: the game gives up after 15 s,
   // and the answer must reach it before.
   static constexpr std::chrono::milliseconds kDeadline{10'000};
+  // Of the addresses that nothing of waits, at most this many are remembered, a moment after they are passed.
+  static constexpr size_t kRemembered = 10'000;
 
   // Holds a lane from construction to destruction, on the thread that waits for it. It does not expire.
   class Turn {
@@ -73,6 +75,9 @@ class Turns {
   // come by the deadline, `late` instead, on whichever thread finds it late.
   void Queue(const Caller& caller, Need need, Job job, std::function<void()> late = {});
 
+  // The addresses it keeps a count of.
+  size_t Remembered();
+
  private:
   using Clock = std::chrono::steady_clock;
   using Late = std::vector<std::function<void()>>;
@@ -87,15 +92,16 @@ class Turns {
   struct User {
     std::deque<Ticket> tickets;
     bool busy = false;
-    uint64_t served = 0;  // The number of the grant it had last; 0 since it came.
+    uint64_t served = 0;  // The number of the grant it had last, or the last one made when it came.
   };
   struct Address {
     std::map<std::string, User> users;  // That wait or are served.
     int reading = 0;                    // The readers it holds.
-    // Of the writer and of the readers, in seconds of their time: where its next request begins, unless that is
-    // earlier than the last request begun.
+    // Of the writer and of the readers, in seconds of their time: where its next request begins, raised to the tag of
+    // the last request begun when it begins to wait.
     std::array<double, 2> tags{};
     std::array<double, 2> costs{};  // What its requests have lately held each; none yet.
+    std::array<int, 2> waiting{};   // Its tickets that wait for the writer and for the readers.
     Clock::time_point seen;         // When its last request came.
   };
   struct Lane {
@@ -114,6 +120,8 @@ class Turns {
   bool GrantLane(int lane, Late& late);
   void End(int lane, Late& late);
   void Expire(Late& late);
+  // The tags that a ticket counts in: the readers' for a read while there are readers, else the writer's.
+  size_t PoolOf(Need need) const;
   void Forget(const std::string& address, const std::string& user);
   // Whether the address may be forgotten: nothing of it waits, and its tags and costs tell little more than a
   // newcomer's would.

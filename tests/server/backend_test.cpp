@@ -47,6 +47,21 @@ TEST_F(LocalBackendTest, AParameterFileCountsItsDaysFromTheFirstStart) {
   }
 }
 
+TEST_F(LocalBackendTest, TheAddressesOfOneIpv6SubnetShareOneAllowanceOfAccounts) {
+  // Raw 16-byte addresses, as the host hands them over: two in one /64, one in the next.
+  std::string first(16, '\x20'), neighbour = first, elsewhere = first;
+  neighbour[15] = '\x01';
+  elsewhere[7] = '\x21';
+  const auto sign_up = [&](const std::string& address) {
+    return backend.Handle({"POST", kAccounts + "signUp", {}, "{}"}, address).status;
+  };
+  int made = 0;
+  while (made < 100 && sign_up(made % 2 == 0 ? first : neighbour) == 200) ++made;
+  EXPECT_EQ(made, 20);
+  EXPECT_EQ(sign_up(neighbour), 400);
+  EXPECT_EQ(sign_up(elsewhere), 200);
+}
+
 TEST_F(LocalBackendTest, RefusesMissingForgedAndExpiredTokens) {
   const auto statuses = [&] {
     return std::vector{Send("GET", "/" + id + ".json").status,
@@ -169,6 +184,8 @@ TEST_F(LocalBackendTest, AMalformedRequestGetsAReason) {
       {"GET", "/nowhere", "", 404},
       {"GET", node + "?print=silent&print=pretty", "", 400},
       {"GET", "/tidemates/us-central1/nameFilter?text=a&text=b", "", 400},
+      // Not a read of the tree for ending as one does.
+      {"GET", kAccounts + "lookup.json", "", 405},
   };
   for (const auto& [method, url, body, status] : kCases) {
     SCOPED_TRACE(fmt::format("{} {} {:.60}", method, url, body));

@@ -90,6 +90,44 @@ TEST(TurnsTest, APlayerFromAnAddressOfTheirOwnWaitsOnlyForTheRequestUnderWayHowe
   served.Order(3 * 39 + 3);
 }
 
+TEST(TurnsTest, UsersThatComeAnewWaitBehindTheUsersOfTheAddressThatWaitAlready) {
+  Turns turns;
+  Served served;
+  {
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    // The first of x's two requests brings users that come one request at a time, as a client on one connection does.
+    turns.Queue({"A", "x"}, Need::kWrite, served.Job("x", [&] {
+      for (int user = 0; user < 20; ++user) {
+        turns.Queue({"A", "z" + std::to_string(user)}, Need::kWrite, served.Job("z"));
+      }
+    }));
+    turns.Queue({"A", "x"}, Need::kWrite, served.Job("x"));
+  }
+  const std::vector<std::string> order = served.Order(22);
+  ASSERT_EQ(order.size(), 22);
+  EXPECT_EQ(order[1], "x");
+}
+
+TEST(TurnsTest, AnAddressWhoseRequestsCostMoreIsServedWhileAQuickerOneKeepsAsking) {
+  Turns turns;
+  Served served;
+  // What the slow address's requests cost lately: more than a quick one's twice over.
+  turns.Queue({"slow", "s"}, Need::kWrite, served.Job("primer", [] { std::this_thread::sleep_for(20ms); }));
+  served.Order(1);
+  {
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    turns.Queue({"slow", "s"}, Need::kWrite, served.Job("slow"));
+    for (int request = 0; request < 1000; ++request) {
+      const std::string user = "q" + std::to_string(request % 10);
+      turns.Queue({"quick", user}, Need::kWrite, served.Job(user));
+    }
+  }
+  const std::vector<std::string> order = served.Order(1002);
+  ASSERT_EQ(order.size(), 1002);
+  // Its wait is about its own cost in the quick one's turns, not until the quick one stops.
+  EXPECT_LT(std::ranges::find(order, "slow") - order.begin(), 500);
+}
+
 TEST(TurnsTest, ReadsRunBesideTheWriterEachUserOneAtATimeAndAnAddressOnHalfTheReaders) {
   Turns turns(4);
   const Turns::Turn writer(turns, {"writer", "w"}, Need::kWrite);
@@ -172,6 +210,20 @@ TEST(TurnsTest, AThreadThatWaitsForTheWriterHoldsItAlone) {
   }
   threads.clear();
   EXPECT_EQ(most, 1);
+}
+
+TEST(TurnsTest, AddressesThatComeOnceEachAreForgottenPastTheMost) {
+  Turns turns;
+  Served served;
+  constexpr size_t kAddresses = Turns::kRemembered + 2'000;
+  for (size_t address = 0; address < kAddresses; ++address) {
+    turns.Queue({std::to_string(address), "u"}, Need::kWrite, served.Job("u"));
+  }
+  ASSERT_EQ(served.Order(kAddresses).size(), kAddresses);
+  std::this_thread::sleep_for(200ms);  // Those that wait are looked through at most this often.
+  turns.Queue({"last", "u"}, Need::kWrite, served.Job("u"));
+  served.Order(kAddresses + 1);
+  EXPECT_LE(turns.Remembered(), Turns::kRemembered + 1);
 }
 
 TEST(TurnsTest, AnAddressCountsAloneAndAnIpv6OneWithTheRestOfItsSlash64) {
