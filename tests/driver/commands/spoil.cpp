@@ -36,12 +36,32 @@ void Scramble(Json& node, std::mt19937_64& chance) {
   }
 }
 
+// Each condition of a record becomes one of 50,000 tests, each its own, as long as a remote parameter may carry.
+void Lengthen(Json& node) {
+  constexpr int kTests = 50'000;
+  for (auto& [key, child] : node.items()) {
+    if (child.is_structured()) {
+      Lengthen(child);
+    } else if (ToLower(key) == "condition" && child.is_string()) {
+      std::string condition = "{gems>=0}";
+      for (int test = 1; test < kTests; ++test) condition += fmt::format(" or {{gems>={}}}", test);
+      child = condition;
+    }
+  }
+}
+
 std::string Spoiled(const std::string& text, std::string_view how, std::uint64_t seed) {
   if (how == "empty") return {};
   if (how == "cut") return text.substr(0, text.size() / 2);
   if (how == "mistyped") return text.starts_with('[') ? R"({"a": 1})" : "[1, 2]";
   if (how == "huge") return fmt::format(R"({{"a": "{}"}})", std::string(kHugeBytes, 'a'));
-  if (how != "scrambled") throw ScriptError("Expected empty, cut, mistyped, huge or scrambled");
+  if (how == "long") {
+    std::optional<Json> record = TryParseJson(text);
+    if (!record) return text;
+    Lengthen(*record);
+    return DumpJson(*record);
+  }
+  if (how != "scrambled") throw ScriptError("Expected empty, cut, mistyped, huge, long or scrambled");
 
   std::optional<Json> tree = TryParseJson(text);
   if (!tree || !tree->is_structured()) return text;
@@ -102,10 +122,10 @@ void Spoil(Driver& driver, std::string_view arguments) {
   SpoilRemote(std::string(kind), arguments, how, driver.Seed());
 }
 
-const Command kSpoil("spoil", "empty|cut|mistyped|huge|scrambled file|parameter|tree NAME | wide|deep tree NAME",
-                     "damages a file (from the data folder) or a remote record; follow it with restart kill; a tree "
-                     "node made wide holds 45 objects of 1,999 keys, one made deep a value nested 100,000 levels in "
-                     "the database itself",
+const Command kSpoil("spoil", "empty|cut|mistyped|huge|long|scrambled file|parameter|tree NAME | wide|deep tree NAME",
+                     "damages a file (from the data folder) or a remote record; follow it with restart kill; a long "
+                     "record's conditions hold 50,000 tests each, a tree node made wide 45 objects of 1,999 keys, one "
+                     "made deep a value nested 100,000 levels in the database itself",
                      &Spoil);
 
 }  // namespace
