@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/base/log.h"
 #include "engine/base/strings.h"
 
 namespace tidemates::server {
@@ -101,6 +102,37 @@ Json Assemble(std::span<const Sqlite::Row> rows, size_t offset) {
     rows = {end, rows.end()};
   }
   return ArrayIfDense(std::move(object));
+}
+
+// How deeply the containers of a stored JSON text nest, without building it.
+size_t NestingOf(std::string_view text) {
+  size_t depth = 0;
+  size_t deepest = 0;
+  bool quoted = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (quoted) {
+      if (c == '\\') ++at;
+      quoted = c != '"';
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Whether the row, its path below the node read, can be built and written back without a stack as deep as its
+// nesting: only a damaged or hand-edited database holds one that cannot, as a write is refused past the same depth.
+bool WithinNesting(std::string_view prefix, const Sqlite::Row& row) {
+  const size_t levels = std::ranges::count(row[0], '/') + NestingOf(row[1]);
+  if (levels <= static_cast<size_t>(kMaxJsonDepth)) return true;
+  Log::Error("The stored value at {:.120} is nested more than {} levels deep, and is left out of the read",
+             fmt::format("{}{}", prefix, row[0]), kMaxJsonDepth);
+  return false;
 }
 
 size_t CountLeaves(const Json& value) {
@@ -363,6 +395,7 @@ Json TreeStore::Read(std::string_view path, bool bounded) {
   const bool whole = db_.Each("SELECT path, value FROM leaves WHERE path >= ? AND path < ? ORDER BY path",
                               {prefix, PrefixEnd(prefix)}, [&](Sqlite::Row&& row) {
                                 row[0].erase(0, prefix.size());
+                                if (!WithinNesting(prefix, row)) return true;
                                 bytes += row[0].size() + row[1].size();
                                 rows.push_back(std::move(row));
                                 return !bounded || (rows.size() <= kMaxLeavesPerRead && bytes <= kMaxBytesPerRead);
@@ -377,7 +410,7 @@ Json TreeStore::Read(std::string_view path, bool bounded) {
 Json TreeStore::ReadKeys(std::string_view path) {
   const std::string prefix = Prefix(path);
   if (std::optional<std::string> value = db_.Value("SELECT value FROM leaves WHERE path = ?", {prefix})) {
-    return Json::parse(*value);
+    return WithinNesting(prefix, {"", *value}) ? Json::parse(*value) : Json();
   }
   // One step for each child, from the first path past the one before: what lies below them is never read.
   Json keys = Json::object();

@@ -542,6 +542,26 @@ TEST_F(LocalBackendTest, AnOperatorReadsAKeyStoredBeforeKeysHadToBeUtf8) {
   EXPECT_EQ(backend.Admin(std::vector<std::string>{"tree", "get", id}), "{\"\uFFFD\uFFFD\":1}");
 }
 
+// Only a damaged or hand-edited database holds a value nested past what a write takes, in its text or in its path;
+// building or writing one would take a stack as deep as it is. It is left out, and the rest of the node is read.
+TEST_F(LocalBackendTest, AValueNestedPastTheLimitIsLeftOutOfEveryRead) {
+  std::string deep_path = "/" + id + "/deep/";
+  for (int level = 0; level < 100'000; ++level) deep_path += "a/";
+  Sqlite db(folder.Root() / "data/backend.sqlite");
+  for (const auto& [path, value] : {std::pair{"/" + id + "/status/gems/", std::string("\"25\"")},
+                                    {"/" + id + "/status/note/", std::string(100'000, '[') + std::string(100'000, ']')},
+                                    {deep_path, std::string("1")},
+                                    {"/" + id + "/fine/", std::string(60, '[') + std::string(60, ']')}}) {
+    db.Run("INSERT INTO leaves VALUES (?, ?)", {path, value});
+  }
+  const Json expected = {{"fine", ParseJson(std::string(60, '[') + std::string(60, ']'))},
+                         {"status", {{"gems", "25"}}}};
+  EXPECT_EQ(ParseJson(Send("GET", "/" + id + ".json").body), expected);
+  EXPECT_EQ(ParseJson(backend.Admin(std::vector<std::string>{"tree", "get", id})), expected);
+  EXPECT_EQ(Send("GET", "/" + id + "/status/note.json").body, "null");
+  EXPECT_EQ(Send("GET", "/" + id + "/status/note.json?shallow=true").body, "null");
+}
+
 TEST(NameFilterTest, MasksBarredWordsAndSparesInnocentNames) {
   const std::vector<std::string> barred = {"ass", "*darn"};
   EXPECT_EQ(FilterName("Cassandra", barred), "Cassandra");

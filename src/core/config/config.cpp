@@ -1,6 +1,7 @@
 #include "core/config/config.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/app/app.h"
 #include "core/state/game.h"
@@ -39,6 +40,49 @@ const Json& Walk(const Json& tree, std::string_view path) {
   return path.empty() ? kNothing : *node;
 }
 
+// The configured whole numbers that no kind's range covers, each with the range in which it makes sense and its
+// default. A number out of its range gives the default, with a warning; one of another type gives it silently.
+struct Tunable {
+  std::string_view path;  // "{}" stands for the book
+  Bounds bounds;
+};
+
+constexpr std::int64_t kWeekInMinutes = 7 * 24 * 60;
+constexpr std::int64_t kMostEpisodes = 9'999;
+
+constexpr Tunable kTunables[] = {
+    // Never 0: a period of nothing would refill at every frame.
+    {"Lives/minutesToRecover", {.low = 1, .high = kWeekInMinutes, .fallback = 120}},
+    // Never 0: a new set would be due as soon as the last is collected, and pay again.
+    {"Game/dailyRefreshHours", {.low = 1, .high = 7 * 24, .fallback = 24}},
+    {"Misc/minutesBetweenInboxFetch", {.low = 0, .high = kWeekInMinutes, .fallback = 60}},
+    {"Misc/rateUsFirstTime", {.low = 0, .high = kMostEpisodes, .fallback = 2}},
+    {"Misc/rateUsNextTimesIncrement", {.low = 0, .high = kMostEpisodes, .fallback = 6}},
+    {"CharacterCards/{}", {.low = 0, .high = 1'000, .fallback = 9}},
+    {"Misc/s1_evictedEpisode", {.low = 0, .high = kMostEpisodes, .fallback = 12}},
+    {"Misc/s1_evictionInfoStep/{}", {.low = 0, .high = 100'000, .fallback = 26}},
+    {"ETMeter/{}/etMeterInfoEpisode", {.low = 0, .high = kMostEpisodes, .fallback = 1}},
+    {"ETMeter/{}/etMeterInfoEpisodePoint", {.low = 0, .high = 1'000, .fallback = 1}},
+    {"ETMeter/{}/resetPopupTriggerEpisode", {.low = 0, .high = kMostEpisodes, .fallback = 2}},
+    {"Misc/shareapplevelappear", {.low = 0, .high = 100'000, .fallback = 23}},
+};
+
+// The place of `path` in the table; a path that it lacks does not compile.
+consteval std::size_t At(std::string_view path) {
+  for (std::size_t at = 0; at < std::size(kTunables); ++at) {
+    if (kTunables[at].path == path) return at;
+  }
+  throw "a configured number that the table lacks";
+}
+
+int Tuned(std::size_t at, std::string_view book = {}) {
+  const Tunable& tunable = kTunables[at];
+  const bool of_a_book = tunable.path.find("{}") != std::string_view::npos;
+  const std::string path = of_a_book ? fmt::format(fmt::runtime(tunable.path), book) : std::string(tunable.path);
+  const std::int64_t value = SafeGetLong(path, tunable.bounds.fallback);
+  return static_cast<int>(InBounds(value, tunable.bounds, fmt::format("The configured {}", path)));
+}
+
 std::string BookPath(std::string_view section, std::string_view book, std::string_view name) {
   return fmt::format("{}/{}/{}", section, book, name);
 }
@@ -71,6 +115,16 @@ void UpdateConfigRemote(std::string_view json_remote) {
 }
 
 bool HasRemoteConfig() { return !config_remote.is_null(); }
+
+std::int64_t InBounds(std::int64_t value, const Bounds& bounds, std::string_view what) {
+  if (value >= bounds.low && value <= bounds.high) return value;
+  // Configurations are read at every frame; each refusal is told once.
+  static std::set<std::string, std::less<>> told;
+  std::string warning = fmt::format("{} is {}, which is refused for {}: it must be a whole number from {} to {}", what,
+                                    value, bounds.fallback, bounds.low, bounds.high);
+  if (told.insert(warning).second) Log::Warning("{}", warning);
+  return bounds.fallback;
+}
 
 const Json& GetJsonNode(std::string_view path) {
   const Json& remote = Walk(config_remote, path);
@@ -108,18 +162,7 @@ int TicketsMaxAmount() {
   return ConfiguredAmount(GameItemType::lives, configured, kDefault, "The configured most tickets");
 }
 
-// At most a week, and never 0 or less: a period of nothing would refill at every frame.
-int TicketsMinutesToRecover() {
-  constexpr int kDefault = 120;
-  constexpr std::int64_t kLongest = 7 * 24 * 60;
-  const std::int64_t minutes = SafeGetLong("Lives/minutesToRecover", kDefault);
-  if (minutes > 0 && minutes <= kLongest) return static_cast<int>(minutes);
-  static std::int64_t told = kDefault;
-  if (std::exchange(told, minutes) != minutes) {
-    Log::Warning("The configured minutes to regain a ticket, {}, are refused for {}", minutes, kDefault);
-  }
-  return kDefault;
-}
+int TicketsMinutesToRecover() { return Tuned(At("Lives/minutesToRecover")); }
 int RestartVolumeCost() {
   return ConfiguredAmount(GameItemType::lives, SafeGetLong("Misc/restartVolumeCost", 1), 1,
                           "The configured cost of a book's restart");
@@ -128,12 +171,12 @@ int RestartEpisodeCost() {
   return ConfiguredAmount(GameItemType::lives, SafeGetLong("Misc/restartEpisodeCost", 1), 1,
                           "The configured cost of an episode's restart");
 }
-int GetDailyQuestRefreshHours() { return SafeGetInt("Game/dailyRefreshHours", 24); }
-int MinutesBetweenInboxFetch() { return SafeGetInt("Misc/minutesBetweenInboxFetch", 60); }
-int RateUsFirstTime() { return SafeGetInt("Misc/rateUsFirstTime", 2); }
-int RateUsNextTimesIncrement() { return SafeGetInt("Misc/rateUsNextTimesIncrement", 6); }
+int GetDailyQuestRefreshHours() { return Tuned(At("Game/dailyRefreshHours")); }
+int MinutesBetweenInboxFetch() { return Tuned(At("Misc/minutesBetweenInboxFetch")); }
+int RateUsFirstTime() { return Tuned(At("Misc/rateUsFirstTime")); }
+int RateUsNextTimesIncrement() { return Tuned(At("Misc/rateUsNextTimesIncrement")); }
 bool EpisodeBasedlocking() { return SafeGetBool("Misc/enableEpisodeBasedLocking", false); }
-int GetMaxCharacterCards(std::string_view book) { return SafeGetInt(fmt::format("CharacterCards/{}", book), 9); }
+int GetMaxCharacterCards(std::string_view book) { return Tuned(At("CharacterCards/{}"), book); }
 
 std::string DefaultBook() {
   std::string book = Prefs::GetString(Constants::PREFS_DEFAULT_BOOK);
@@ -165,10 +208,8 @@ int PremiumOptionPrice(const std::deque<std::string>& queue) {
 }
 
 bool SceneStruckEnabledState() { return SafeGetBool("Narrative/sceneStruckEnabled", true); }
-int S1_EvictedEpisode() { return SafeGetInt("Misc/s1_evictedEpisode", 12); }
-int S1_EvictionInfoStep(std::string_view book) {
-  return SafeGetInt(fmt::format("Misc/s1_evictionInfoStep/{}", book), 26);
-}
+int S1_EvictedEpisode() { return Tuned(At("Misc/s1_evictedEpisode")); }
+int S1_EvictionInfoStep(std::string_view book) { return Tuned(At("Misc/s1_evictionInfoStep/{}"), book); }
 
 bool GetFreeOutfitEpisodeList(std::string_view book, int episode) {
   const auto episodes =
@@ -185,21 +226,15 @@ bool IsOptionListedInOutFitPopUpRetryTrigger(std::string_view book, std::string_
                   option_id);
 }
 
-int ETmeterinfoEpisode(std::string_view book) { return SafeGetInt(BookPath("ETMeter", book, "etMeterInfoEpisode"), 1); }
-
-int ETmeterinfoEpisodePoint(std::string_view book) {
-  return SafeGetInt(BookPath("ETMeter", book, "etMeterInfoEpisodePoint"), 1);
-}
-
-int ResetPopupTriggerEpisode(std::string_view book) {
-  return SafeGetInt(BookPath("ETMeter", book, "resetPopupTriggerEpisode"), 2);
-}
+int ETmeterinfoEpisode(std::string_view book) { return Tuned(At("ETMeter/{}/etMeterInfoEpisode"), book); }
+int ETmeterinfoEpisodePoint(std::string_view book) { return Tuned(At("ETMeter/{}/etMeterInfoEpisodePoint"), book); }
+int ResetPopupTriggerEpisode(std::string_view book) { return Tuned(At("ETMeter/{}/resetPopupTriggerEpisode"), book); }
 
 bool IsResetPopupTriggerScene(std::string_view scene_name, std::string_view book) {
   return SafeGetString(BookPath("ETMeter", book, "resetPopupTriggerScene"), "S1_BATHROOM") == scene_name;
 }
 
-int ShareAppLevelAppear() { return SafeGetInt("Misc/shareapplevelappear", 23); }
+int ShareAppLevelAppear() { return Tuned(At("Misc/shareapplevelappear")); }
 std::string GetShareAppLink() { return SafeGetString("Misc/shareAppLink", "https://tidemates.example.com/play"); }
 
 std::vector<GameItem> GetShareAppReward() {

@@ -15,6 +15,16 @@ class GameItem;
 
 namespace Config {
 
+// A whole number that the backend or a configuration sets: the range in which it makes sense, and what stands for it
+// outside.
+struct Bounds {
+  std::int64_t low = 0;
+  std::int64_t high = 0;
+  std::int64_t fallback = 0;
+};
+// `value` when it lies within `bounds`; otherwise their fallback, with a warning, told once, that names `what`.
+std::int64_t InBounds(std::int64_t value, const Bounds& bounds, std::string_view what);
+
 // Replaces the remote record. An empty text is ignored; a malformed one empties the record and alerts the developers.
 void UpdateConfigRemote(std::string_view json_remote);
 bool HasRemoteConfig();

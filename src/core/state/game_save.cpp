@@ -8,6 +8,7 @@
 #include "core/time/network_time.h"
 #include "core/util/extensions.h"
 #include "economy/items/early_grants.h"
+#include "economy/items/game_item.h"
 #include "economy/items/initial_values.h"
 #include "engine/base/digest.h"
 #include "engine/base/outbox.h"
@@ -227,8 +228,12 @@ void Game::SetInitialGems() {
   if (gems >= 0 && gems != Constants::DEFAULT_GEMS) {
     // A new player's balance is the built-in one with what was granted or spent before the remote values came: only
     // the built-in part is replaced. A stored tree from before the mark gets them only while it holds that part alone.
+    // Without remote gems, `gems` is the balance itself, which stays.
     if (GetInt(kInitialGemsDue, prefs()) != 0) {
-      SetGems(std::max(0, Gems() + gems - Constants::DEFAULT_GEMS));
+      if (InitialValues::GivesGems()) {
+        SetGems(static_cast<int>(
+            std::clamp<std::int64_t>(std::int64_t{Gems()} + gems - Constants::DEFAULT_GEMS, 0, kMaxBalance)));
+      }
     } else if (Gems() == Constants::DEFAULT_GEMS) {
       SetGems(gems);
     }

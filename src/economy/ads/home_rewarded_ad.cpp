@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/app/app.h"
+#include "core/config/config.h"
 #include "core/state/game.h"
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
@@ -15,7 +16,11 @@
 namespace tidemates::HomeRewardedAd {
 namespace {
 
+using Config::Bounds;
+
 constexpr std::int64_t kDefaultCooldown = 1800;
+// Of a profile's cooldown, in seconds, held before any sum with a time: none at all, up to a week.
+constexpr Bounds kCooldownBounds{.low = 0, .high = 7 * 24 * 3600, .fallback = kDefaultCooldown};
 constexpr int kNotLoaded = -1;
 
 struct HomeRewardedAdProfile {
@@ -82,6 +87,8 @@ void LoadRemote(std::string_view json) try {
       return !IsGrantable(GameItem(GameItemType::gems, gems), fmt::format("The home rewarded ad {}", candidate.id));
     });
     if (candidate.gems.empty()) continue;
+    candidate.cooldown = Config::InBounds(candidate.cooldown, kCooldownBounds,
+                                          fmt::format("The home rewarded ad {}'s cooldown in seconds", candidate.id));
     profile = candidate;
     return Log::Info("--- Home rewarded ad seems correct, profile selected: {}, cooldown: {} gems defined: {}",
                      candidate.id, candidate.cooldown, candidate.gems.size());

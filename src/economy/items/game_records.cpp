@@ -1,5 +1,6 @@
 // The state store's records of purchases, gifts, spins, ads and quests.
 #include <algorithm>
+#include <cmath>
 
 #include "core/app/app.h"
 #include "core/app/player_prefs_ex.h"
@@ -38,6 +39,14 @@ const SeasonalGiftProfile* FirstMatchingProfile(const SeasonalGiftData& gift) {
     }
   }
   return nullptr;
+}
+
+// An amount spent that is not finite would be stored as a text that no read takes, and the one before it lost: it is
+// refused, and the stored one stays.
+bool IsAmountOfDollars(std::string_view key, float value) {
+  if (std::isfinite(value)) return true;
+  Log::Warning("The purchases' {} would become {}, which is refused: it stays as it was", ToLower(key), value);
+  return false;
 }
 
 std::string QuestKey(QuestGroup group, QuestCategory category) {
@@ -84,9 +93,13 @@ void Game::SetIAPPurchaseCount(int count) { Store(status(), "purchaseCount", cou
 std::string Game::IAPCurrency() { return GetString("purchaseCurrency", status()); }
 void Game::SetIAPCurrency(std::string_view currency) { Store(status(), "purchaseCurrency", currency); }
 float Game::IAPTotalPurchaseValue() { return GetFloat("totalPurchaseValue", status()); }
-void Game::SetIAPTotalPurchaseValue(float value) { Store(status(), "totalPurchaseValue", value); }
+void Game::SetIAPTotalPurchaseValue(float value) {
+  if (IsAmountOfDollars("totalPurchaseValue", value)) Store(status(), "totalPurchaseValue", value);
+}
 float Game::LastPurchaseValueInUsd() { return GetFloat("lastpurchasevalueUSD", status()); }
-void Game::SetLastPurchaseValueInUsd(float value) { Store(status(), "lastpurchasevalueUSD", value); }
+void Game::SetLastPurchaseValueInUsd(float value) {
+  if (IsAmountOfDollars("lastpurchasevalueUSD", value)) Store(status(), "lastpurchasevalueUSD", value);
+}
 std::string Game::LastPurchasedProductId() { return GetString("lastpurchasedproductId", status()); }
 void Game::SetLastPurchasedProductId(std::string_view id) { Store(status(), "lastpurchasedproductId", id); }
 std::string Game::TimeLastPurchase() { return GetString("timelastpurchase", status()); }

@@ -3,18 +3,22 @@
 #include "core/app/app.h"
 #include "core/config/config.h"
 #include "core/state/game.h"
+#include "economy/items/game_item.h"
 #include "integrations/analytics/analytics.h"
 
 namespace tidemates::InitialValues {
 namespace {
 
 bool arrived = false;
-std::optional<int> gems;
-std::optional<int> tickets;
+// As sent: each is held to its kind's range where it is read, so that the fallback is the getter's.
+std::optional<std::int64_t> gems;
+std::optional<std::int64_t> tickets;
 
-void TakeNumber(const Json& value, std::optional<int>& held) {
-  const std::optional<std::int64_t> number = value.is_number() ? AsInteger(value) : std::nullopt;
-  if (!held && number && std::in_range<int>(*number)) held = static_cast<int>(*number);
+void TakeNumber(const Json& record, const char* name, std::optional<std::int64_t>& held) {
+  const Json& value = Member(record, name);
+  if (held || !value.is_number()) return;
+  held = AsInteger(value);
+  if (!held) Log::Warning("The initial {} are {}, which is refused: it is no whole number", name, DumpJson(value));
 }
 
 }  // namespace
@@ -26,20 +30,24 @@ void LoadJson(std::string_view json) {
     Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, "KEY_INITIAL_VALUES");
     return;
   }
-  TakeNumber(Member(*record, INITIAL_GEMS), gems);
-  TakeNumber(Member(*record, INITIAL_TICKETS), tickets);
+  TakeNumber(*record, INITIAL_GEMS, gems);
+  TakeNumber(*record, INITIAL_TICKETS, tickets);
 }
 
 bool Exists() { return arrived; }
 
+bool GivesGems() { return gems && *gems >= 0 && *gems <= RangeOf(GameItemType::gems)->high; }
+
 int Gems() {
-  const int value = gems.value_or(App::Game()->Gems());
+  const int balance = App::Game()->Gems();
+  const int value = gems ? ConfiguredAmount(GameItemType::gems, *gems, balance, "The initial gems") : balance;
   Log::Info("--- INITIAL GEMS: {}", value);
   return value;
 }
 
 int Tickets() {
-  const int value = tickets.value_or(Config::TicketsMaxAmount());
+  const int most = Config::TicketsMaxAmount();
+  const int value = tickets ? ConfiguredAmount(GameItemType::lives, *tickets, most, "The initial tickets") : most;
   Log::Info("--- INITIAL TICKETS: {}", value);
   return value;
 }

@@ -13,8 +13,11 @@ void LoadJson(std::string_view json);
 // Whether a record has arrived, whatever it held.
 bool Exists();
 
-// Without a remote value: the current balance, and the ticket maximum.
+// Without a remote value in its kind's range (`RangeOf`; a value out of it is refused with a warning): the current
+// balance, and the ticket maximum.
 int Gems();
 int Tickets();
+// Whether `Gems` is the record's, and not the balance, which leaves it as it is.
+bool GivesGems();
 
 }  // namespace tidemates::InitialValues

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/app/app.h"
+#include "core/config/config.h"
 #include "core/time/network_time.h"
 #include "economy/offers/name_list.h"
 #include "economy/store/iap.h"
@@ -15,6 +16,9 @@ namespace tidemates::SpecialOffer {
 namespace {
 
 using Offer = ShopConfig::ShopConfigItem;
+
+// Of an offer's duration, in seconds from its selection: 0 runs it until its window closes.
+constexpr Config::Bounds kDurationBounds{.low = 0, .high = 30 * 24 * 3600, .fallback = 0};
 
 ShopConfig::ShopConfigData data;
 ShopConfig::Entry selected;
@@ -50,6 +54,11 @@ bool IsValidApartFromProduct(const ShopConfig::Entry& entry) {
 void LoadJson(std::string_view json) try {
   if (json.empty()) return;
   data = ShopConfig::ShopConfigData::Parse(json);
+  // Held before it is added to a time: a duration out of its range would end the offer as it is chosen, for good.
+  for (const auto& [key, offer] : data.shopItems) {
+    offer->duration = static_cast<int>(Config::InBounds(
+        offer->duration, kDurationBounds, fmt::format("The special offer {}'s duration in seconds", key)));
+  }
   LoadSelected();
 } catch (const DataError&) {
   Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, "KEY_SPECIALOFFER");

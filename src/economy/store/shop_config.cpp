@@ -1,11 +1,13 @@
 #include "economy/store/shop_config.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ranges>
 
 #include "core/app/app.h"
 #include "core/state/player_file.h"
 #include "economy/store/iap.h"
+#include "engine/base/strings.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
 
@@ -30,6 +32,23 @@ struct PendingPurchasesData {
   std::vector<ShopConfig::Entry> pendingPurchases;
 };
 
+// Of a price in US dollars, which the totals spent add up: more than any store asks for one product.
+constexpr double kMostDollars = 1'000;
+
+// A price that reads as a number must be one that a store asks; a text that is no number adds nothing to the totals,
+// and its entry is sold all the same.
+bool HasSoundPrice(const ShopConfig::ShopConfigItem& entry) {
+  const std::string trimmed = Trim(entry.basePriceInUsd);
+  const std::string_view text = trimmed.starts_with("+-") ? trimmed : WithoutPrefix(trimmed, "+");
+  double dollars = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dollars);
+  const bool numeric = !text.empty() && end == text.data() + text.size() && error != std::errc::invalid_argument;
+  if (!numeric || (error == std::errc() && dollars >= 0 && dollars <= kMostDollars)) return true;
+  Log::Warning("The store's entry {} costs \"{:.40}\" US dollars, which is refused: a price is a number from 0 to {}",
+               entry.uid, text, kMostDollars);
+  return false;
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(ShopConfig);
@@ -50,11 +69,12 @@ ShopConfig::ShopConfigData ShopConfig::ShopConfigData::Parse(std::string_view js
     if (entry->title.empty()) entry->title = key;
     if (entry->prefab.empty()) entry->prefab = key;
   }
-  // A pack that would grant less than it shows, or take what it should give, is not sold.
+  // A pack that would grant less than it shows, or take what it should give, is not sold; nor one of no real price.
   std::vector<std::string> refused;
   for (const auto& [key, entry] : data.shopItems) {
     const std::string source = fmt::format("The store's entry {}", key);
-    if (!std::ranges::all_of(entry->content, [&](const GameItem& item) { return IsGrantable(item, source); })) {
+    if (!HasSoundPrice(*entry) ||
+        !std::ranges::all_of(entry->content, [&](const GameItem& item) { return IsGrantable(item, source); })) {
       refused.push_back(key);
     }
   }

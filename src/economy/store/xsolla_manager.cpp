@@ -4,18 +4,20 @@
 #include "core/state/game.h"
 #include "economy/store/iap.h"
 #include "engine/base/strings.h"
-#include "engine/net/http.h"
 #include "engine/net/url.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "integrations/analytics/analytics.h"
 #include "online/backend/firebase_manager.h"
+#include "online/banners/banner_downloader.h"
 #include "online/rules/business_rules.h"
 #include "services/browser/browser.h"
 
 namespace tidemates {
 namespace {
+
+constexpr Seconds kPictureTimeout = 15s;
 
 std::string DeviceCountry() {
   const std::string locale = Platform::Current().Locale();
@@ -58,10 +60,12 @@ void XsollaManager::OnDataLoaded(const WebshopBannerData& data) {
 Routine XsollaManager::LoadImageFromURL(WebshopProfile profile) {
   Log::Info("XSOLLA: LoadImageFromURL - {}", profile.imageUrl);
   if (profile.imageUrl.empty()) co_return;
-  const HttpResponse response = co_await Http::Send({.url = profile.imageUrl});
-  if (!response.Ok()) co_return Log::Error("Image download failed: {}", response.Error());
+  // Bounded as the home's banners are.
+  const std::optional<std::string> picture =
+      co_await BannerDownloader::FetchPicture(profile.imageUrl, profile.id, kPictureTimeout);
+  if (!picture) co_return;
   try {
-    profileTextures_[profile.id] = Texture::FromFile(response.body, profile.id);
+    profileTextures_[profile.id] = Texture::FromFile(*picture, profile.id);
   } catch (const DataError& error) {
     Log::Error("Image download failed: {}", error.what());
   }

@@ -8,6 +8,7 @@
 #include "core/state/game.h"
 #include "economy/items/game_item.h"
 #include "engine/base/strings.h"
+#include "services/backend/tree_database.h"
 
 namespace tidemates {
 namespace {
@@ -17,6 +18,11 @@ namespace {
 constexpr std::string_view kListsAllowed[] = {"saveslots", "questprogress", "abtests"};
 
 constexpr std::int64_t kMostEpisodes = 9999;
+
+// Of a node that the game takes: each upload writes it whole, with what the game adds as it is played, so it must stay
+// well within one write.
+constexpr std::size_t kMostValues = services::kMaxValuesPerWrite / 2;
+constexpr std::size_t kMostBytes = services::kMaxBytesPerWrite / 2;
 
 struct Count {
   std::string_view key;
@@ -40,6 +46,29 @@ std::string CountFault(const Json& node, const Count& count, std::string_view pa
   if (number && *number >= 0 && *number <= count.high) return {};
   return fmt::format("its {}/{} is {:.40}, not a whole number from 0 to {}", part, count.key, DumpJson(value),
                      count.high);
+}
+
+// Counts up to `most` and a little past it, no further.
+std::size_t CountValues(const Json& value, std::size_t most) {
+  if (!value.is_structured()) return 1;
+  std::size_t count = 0;
+  for (const Json& child : value) {
+    if (count > most) break;
+    count += CountValues(child, most - count);
+  }
+  return count;
+}
+
+std::string SizeFault(const Json& node) {
+  if (CountValues(node, kMostValues) > kMostValues) {
+    return fmt::format("it holds more than {} values, too many to upload again (a write holds at most {})", kMostValues,
+                       services::kMaxValuesPerWrite);
+  }
+  if (const std::size_t bytes = DumpJson(node).size(); bytes > kMostBytes) {
+    return fmt::format("it takes {} bytes, too many to upload again (a write takes at most {})", bytes,
+                       services::kMaxBytesPerWrite);
+  }
+  return {};
 }
 
 std::string ShapeFault(const Json& node, std::string_view part) {
@@ -81,6 +110,7 @@ bool IsBookKey(std::string_view key) {
 
 std::string NodeFault(const Json& node) {
   if (!node.is_object()) return "it is not a JSON object";
+  if (std::string fault = SizeFault(node); !fault.empty()) return fault;
   for (const std::string_view part : Game::kTopNodes) {
     if (std::string fault = ShapeFault(node, part); !fault.empty()) return fault;
   }

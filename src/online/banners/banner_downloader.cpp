@@ -10,8 +10,6 @@ namespace {
 
 // The launch waits for each picture.
 constexpr Seconds kTimeout = 10s;
-// A banner is a picture of a few hundred kilobytes; one past this is refused before it reaches the disk.
-constexpr std::size_t kMaxBannerBytes = 2 << 20;
 
 Path Folder() { return App::TemporaryCachePath() / BANNERS_FOLDER; }
 
@@ -28,26 +26,36 @@ bool IsDownloaded(const std::string& img) {
   return file && is_regular_file(*file, ignored);
 }
 
+Task<std::optional<std::string>> FetchPicture(std::string url, std::string name, Seconds timeout,
+                                              std::function<void(float)> progress) {
+  const HttpCall call = Http::Send({.url = std::move(url), .timeout = timeout});
+  while (!call.Done()) {
+    // Stopped at once: the rest is never read.
+    if (call.ReceivedBytes() > static_cast<std::int64_t>(kMaxPictureBytes)) call.Abort();
+    if (progress) progress(call.Progress());
+    co_await NextFrame();
+  }
+  if (progress) progress(1);
+  const HttpResponse& response = call.Response();
+  const std::size_t bytes = std::max<std::size_t>(response.body.size(), call.ReceivedBytes());
+  if (bytes > kMaxPictureBytes) {
+    Log::Warning("The picture \"{}\" is refused: it takes more than {} bytes", name, kMaxPictureBytes);
+    co_return std::nullopt;
+  }
+  if (!response.Ok()) {
+    Log::Warning("The picture \"{}\" did not come: {}", name, response.Error());
+    co_return std::nullopt;
+  }
+  co_return response.body;
+}
+
 Routine Download(std::string img, std::function<void(float)> progress) {
   const std::optional<Path> file = GetDiskPath(img);
   if (!file) co_return Log::Warning("The banner name \"{}\" is refused", img);
   const std::string url = fmt::format("{}/{}/{}.png", Game::Deployment.ServerBucketUrl(), BANNERS_FOLDER, img);
   if (Constants::VERBOSE()) Log::Info("--- Downloading banner: {}", url);
-
-  const HttpCall call = Http::Send({.url = url, .timeout = kTimeout});
-  while (!call.Done()) {
-    progress(call.Progress());
-    co_await NextFrame();
-  }
-  progress(1);
-
-  if (!call.Response().Ok()) {
-    Log::Warning(call.Response().Error());
-  } else if (const std::size_t bytes = call.Response().body.size(); bytes > kMaxBannerBytes) {
-    Log::Warning("The banner \"{}\" is refused: it takes {} bytes, more than {}", img, bytes, kMaxBannerBytes);
-  } else if (WriteFile(*file, call.Response().body)) {
-    Log::Info("Banner downloaded at: {}", file->string());
-  }
+  const std::optional<std::string> picture = co_await FetchPicture(url, img, kTimeout, std::move(progress));
+  if (picture && WriteFile(*file, *picture)) Log::Info("Banner downloaded at: {}", file->string());
 }
 
 std::vector<Path> CachedFiles() {

@@ -12,6 +12,14 @@
 namespace tidemates::BannerDownloader {
 
 inline constexpr char BANNERS_FOLDER[] = "banners";
+// Of any picture that the backend sends, a banner of the home's or the web shop's: a banner takes a few hundred
+// kilobytes, and one past this is refused as it arrives, before it is kept or drawn.
+inline constexpr std::size_t kMaxPictureBytes = 2 << 20;
+
+// The picture at `url`, once it has come whole within the bound; nothing when it failed or was refused, which is
+// logged naming `name`. `progress` hears fractions up to 1.
+Task<std::optional<std::string>> FetchPicture(std::string url, std::string name, Seconds timeout,
+                                              std::function<void(float)> progress = {});
 
 // None for an empty name, or one that would leave the folder.
 std::optional<Path> GetDiskPath(const std::string& img);

@@ -90,15 +90,22 @@ bool CompareIntElement(std::string_view test, int element) {
   return parts && Compare(element, parts->op, ToInt(parts->right));
 }
 
-std::string ReplaceIntConditions(std::string condition, std::string_view key, int value) {
+// Each test of `key`, from its "{" to the next "}", becomes True or False, in one pass: a test that occurs again is
+// evaluated again, to the same value.
+std::string ReplaceIntConditions(std::string_view condition, std::string_view key, int value) {
   const std::string opening = '{' + std::string(key);
-  for (std::size_t start = 0; (start = condition.find(opening)) != std::string::npos;) {
+  std::string replaced;
+  std::size_t from = 0;
+  for (std::size_t start = 0; (start = condition.find(opening, from)) != std::string_view::npos;) {
     const std::size_t end = condition.find('}', start);
-    if (end == std::string::npos) throw DataError("The test " + condition.substr(start) + " is not closed");
-    const std::string test = condition.substr(start, end - start + 1);
-    condition = ReplaceAll(condition, test, FormatValue(CompareIntElement(test, value)));
+    if (end == std::string_view::npos) {
+      throw DataError("The test " + std::string(condition.substr(start)) + " is not closed");
+    }
+    replaced.append(condition.substr(from, start - from));
+    replaced.append(FormatValue(CompareIntElement(condition.substr(start, end - start + 1), value)));
+    from = end + 1;
   }
-  return condition;
+  return replaced.append(condition.substr(from));
 }
 
 std::string ReplacePlayerFacts(std::string condition) {

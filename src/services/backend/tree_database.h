@@ -24,6 +24,11 @@ struct TaggedWrite {
   TaggedJson now;
 };
 
+// The most that one write may hold, as the game's own backend takes it: its values (each a text, number or truth
+// value), and the bytes of its body. The game's largest write, a user's whole node, is far smaller.
+inline constexpr std::size_t kMaxValuesPerWrite = 50'000;
+inline constexpr std::size_t kMaxBytesPerWrite = 4 << 20;
+
 // Keys are case-sensitive and hold none of ".$#[]". Null, empty objects and empty lists are not stored. An object whose
 // keys are mostly 0, 1, 2... reads back as a list, with null in its gaps.
 class TreeDatabase {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "core/config/config.h"
 #include "core/state/encrypter.h"
 #include "core/state/player_file.h"
 #include "core/time/network_time.h"
@@ -130,6 +131,32 @@ TEST_F(SaveTest, TheStartingGemsReplaceOnlyTheBuiltInBalance) {
     store->CheckForInitialValues();
     EXPECT_EQ(store->Gems(), c.expected);
   }
+}
+
+// Each amount is held to its kind's range, and one out of it leaves the balance as it was, told: also a new player's
+// balance that holds more than the built-in gems, which an amount read as the balance would have doubled.
+TEST_F(SaveTest, StartingAmountsOutOfTheirRangeLeaveTheBalances) {
+  StartApp();
+  InitialValues::LoadJson(R"({"gems": 2147483647, "tickets": 1001})");
+  const Ref<Game> store = App::Game();
+  store->SetGems(25);
+  store->CheckForInitialValues();
+  EXPECT_EQ(store->Gems(), 25);
+  EXPECT_EQ(store->Tickets(), Config::TicketsMaxAmount());
+  EXPECT_TRUE(Logged("The initial gems is 2147483647 gems, which is refused for 25"));
+  EXPECT_TRUE(Logged("The initial tickets is 1001 lives, which is refused for 2"));
+}
+
+// What was granted before the remote gems came is kept with them, up to the most that a balance holds.
+TEST_F(SaveTest, TheStartingGemsAddedToALargeBalanceStopAtTheMost) {
+  StartApp();
+  InitialValues::LoadJson(R"({"gems": 100000, "tickets": 1e30})");
+  const Ref<Game> store = App::Game();
+  store->SetGems(2'147'483'600);
+  store->CheckForInitialValues();
+  EXPECT_EQ(store->Gems(), kMaxBalance);
+  EXPECT_EQ(store->Tickets(), Config::TicketsMaxAmount());
+  EXPECT_TRUE(Logged("The initial tickets are 1e+30, which is refused"));
 }
 
 TEST_F(SaveTest, KeepsADamagedFileAsideAndStartsFromTheDefault) {

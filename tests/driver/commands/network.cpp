@@ -34,8 +34,12 @@ void Intercept(Driver& driver, std::string_view arguments) {
   }
   if (arguments == "off") return Http::SetInterceptor(nullptr);
   const std::string text(TakeWord(arguments));
-  const HttpResponse response{.status = static_cast<int>(ParseNumber(TakeWord(arguments))),
-                              .body = std::string(arguments)};
+  const int status = static_cast<int>(ParseNumber(TakeWord(arguments)));
+  // "N bytes" stands for a body of that many, too large to write out.
+  const std::optional<std::int64_t> bytes =
+      arguments.ends_with(" bytes") ? ParseInt64(arguments.substr(0, arguments.size() - 6)) : std::nullopt;
+  const HttpResponse response{
+      .status = status, .body = bytes ? std::string(static_cast<std::size_t>(*bytes), 'x') : std::string(arguments)};
   const auto answered = std::make_shared<bool>(false);
   Http::SetInterceptor([=](const HttpRequest& request) -> std::optional<HttpResponse> {
     if (*answered || !Contains(request.method + ":" + request.url, text)) return std::nullopt;
@@ -196,7 +200,7 @@ void PrintCloudSnapshot(Driver& driver, std::string_view) {
 
 const Command kNetwork("network", "on|off|hang", "switches the network; while it hangs, nothing is answered",
                        &SetNetwork);
-const Command kIntercept("intercept", "[once] TEXT STATUS [BODY] | off",
+const Command kIntercept("intercept", "[once] TEXT STATUS [BODY|N bytes] | off",
                          "answers the requests whose METHOD:address holds the text, or the next one", &Intercept);
 const Command kDrop("drop", "N request|answer",
                     "lets N requests pass, loses the next or its answer, and is offline until the next restart",

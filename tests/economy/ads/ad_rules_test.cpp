@@ -118,5 +118,22 @@ TEST_F(AdRulesTest, TheStoreTileKeepsTheCooldownWithoutTheHomeButton) {
   EXPECT_TRUE(IsVisible("1 Ad(s) Left"));
 }
 
+// A cooldown is held to its range before it is added to the time: one that would overflow, or none at all from a
+// negative one, is the default half hour.
+TEST_F(AdRulesTest, ACooldownOutOfItsRangeIsTheDefault) {
+  for (const auto& [cooldown, expected] : {std::pair<std::string_view, std::int64_t>{"9223372036854775807", 1800},
+                                           {"100000000000", 1800},
+                                           {"-60", 1800},
+                                           {"0", 0},
+                                           {"604800", 604800}}) {
+    HomeRewardedAd::LoadRemote(
+        fmt::format(R"({{"profiles": [{{"id": "p", "gems": [5], "cooldown": {}}}]}})", cooldown));
+    EXPECT_EQ(HomeRewardedAd::GetCooldown(), expected) << cooldown;
+    HomeRewardedAd::StartCooldown();
+    EXPECT_EQ(HomeRewardedAd::CooldownLeft(), expected) << cooldown;
+  }
+  EXPECT_TRUE(Logged("The home rewarded ad p's cooldown in seconds is -60, which is refused for 1800"));
+}
+
 }  // namespace
 }  // namespace tidemates

@@ -101,6 +101,36 @@ TEST_F(EconomyTest, AConfigurationThatMakesNoSenseFallsBackToItsDefaults) {
   EXPECT_EQ(Config::RestartEpisodeCost(), 0);
 }
 
+// Each number of no kind has a range of its own: a daily set due at once would pay again, one due in a century never.
+TEST_F(EconomyTest, AConfiguredNumberOutOfItsRangeFallsBackToItsDefault) {
+  const struct {
+    std::string_view record;
+    int (*read)();
+    int expected;
+  } cases[] = {
+      {R"({"Game": {"dailyRefreshHours": 0}})", Config::GetDailyQuestRefreshHours, 24},
+      {R"({"Game": {"dailyRefreshHours": 1000000}})", Config::GetDailyQuestRefreshHours, 24},
+      {R"({"Game": {"dailyRefreshHours": 48}})", Config::GetDailyQuestRefreshHours, 48},
+      {R"({"Game": {"dailyRefreshHours": "12"}})", Config::GetDailyQuestRefreshHours, 24},
+      {R"({"Lives": {"minutesToRecover": -30}})", Config::TicketsMinutesToRecover, 120},
+      {R"({"Misc": {"minutesBetweenInboxFetch": -1}})", Config::MinutesBetweenInboxFetch, 60},
+      {R"({"Misc": {"minutesBetweenInboxFetch": 0}})", Config::MinutesBetweenInboxFetch, 0},
+      {R"({"Misc": {"rateUsNextTimesIncrement": 9223372036854775807}})", Config::RateUsNextTimesIncrement, 6},
+      {R"({"CharacterCards": {"sunmere_4": 2000000000}})", [] { return Config::GetMaxCharacterCards("sunmere_4"); }, 9},
+      {R"({"ETMeter": {"sunmere_4": {"etMeterInfoEpisode": 7}}})",
+       [] { return Config::ETmeterinfoEpisode("sunmere_4"); }, 7},
+  };
+  for (const auto& [record, read, expected] : cases) {
+    SCOPED_TRACE(record);
+    Config::UpdateConfigRemote(record);
+    EXPECT_EQ(read(), expected);
+  }
+  EXPECT_TRUE(
+      Logged("The configured Game/dailyRefreshHours is 1000000, which is refused for 24: it must be a whole "
+             "number from 1 to 168"));
+  EXPECT_TRUE(Logged("The configured CharacterCards/sunmere_4 is 2000000000, which is refused for 9"));
+}
+
 TEST_F(EconomyTest, BalancesNeitherOverflowNorGoBelowZero) {
   int spent = 0;
   App::signals.On<SpentGemsSignal>().Subscribe(ProcessOwner(),

@@ -35,6 +35,25 @@ TEST_F(OffersTest, EachQualifyingOfferRunsOnce) {
   EXPECT_EQ(Running(), "payers");
 }
 
+// A duration out of its range is held before it is added to the time of the choice: the offer runs in its window, as
+// one without a duration does, and is neither over as it is chosen nor running for years.
+TEST_F(OffersTest, AnOfferWhoseDurationIsOutOfItsRangeRunsInItsWindow) {
+  Launch();
+  SpecialOffer::LoadJson(fmt::format(R"({{"shopItems": {{
+      "gems3": {{"name": "negative", "duration": -100, "end": {0}}},
+      "gems4": {{"name": "long", "duration": 1000000000, "start": {0}, "end": {1}}}}}}})",
+                                     NetworkTime::NowTS() + 50, NetworkTime::NowTS() + 100));
+  EXPECT_EQ(Running(), "negative");
+  game.GetClock().Advance(49s);
+  EXPECT_EQ(Running(), "negative");
+  game.GetClock().Advance(1s);
+  EXPECT_EQ(Running(), "long");
+  EXPECT_EQ(SpecialOffer::EndTime(*SpecialOffer::GetActiveOffer()), NetworkTime::NowTS() + 50);
+  game.GetClock().Advance(50s);
+  EXPECT_EQ(Running(), "none");
+  EXPECT_TRUE(Logged("The special offer gems3's duration in seconds is -100, which is refused for 0"));
+}
+
 TEST_F(OffersTest, TheRunningOfferSurvivesALaunchWithoutAStore) {
   Launch();
   ASSERT_EQ(Running(), "pearl_of_the_tide");

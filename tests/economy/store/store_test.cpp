@@ -8,6 +8,7 @@
 #include "economy/store/xsolla_manager.h"
 #include "engine/base/preferences.h"
 #include "engine/base/strings.h"
+#include "engine/net/http.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "online/backend/firebase_manager.h"
 #include "support/analytics_events.h"
@@ -355,6 +356,42 @@ TEST_F(StoreTest, ARemoteCatalogueReplacesTheBuiltInOneOnlyWhenUsable) {
   EXPECT_EQ(shop.GetItemList().front()->uid, "offer_starter");
 }
 
+// A price that reads as a number is one that a store asks, or its entry is not sold; a text that is no number adds
+// nothing, as before. The totals spent never take a sum that a float cannot hold, which would read as nothing from
+// then on, from a purchase or from the cloud's copy.
+TEST_F(StoreTest, AnEntryOfNoRealPriceIsNotSoldAndTheTotalSpentKeepsItsValue) {
+  Launch();
+  ShopConfig& shop = *App::ShopConfig();
+  const std::pair<std::string_view, bool> prices[] = {{"1e308", false},   {"inf", false}, {"-1", false},
+                                                      {"1000.01", false}, {"4.99", true}, {"+1000", true},
+                                                      {"4,99", true},     {"", true}};
+  Json catalogue = {{"inapps", Json::array()}, {"shopItems", Json::object()}};
+  for (int at = 0; const auto& [price, sold] : prices) {
+    const std::string id = fmt::format("gems{}", ++at);
+    catalogue["inapps"].push_back(id);
+    catalogue["shopItems"][id] = {{"basePriceInUsd", price}, {"content", {{{"key", "gems"}, {"quantity", 10}}}}};
+  }
+  shop.LoadFromJSON(catalogue.dump(), true);
+  for (int at = 0; const auto& [price, sold] : prices) {
+    EXPECT_EQ(shop.Find(fmt::format("gems{}", ++at)) != nullptr, sold) << price;
+  }
+  EXPECT_TRUE(Logged("The store's entry gems1 costs \"1e308\" US dollars, which is refused"));
+
+  Game& store = *App::Game();
+  store.SetIAPTotalPurchaseValue(12.5f);
+  GrantedOrders::RecordPurchaseFacts("gems1", "USD", "1e39");
+  EXPECT_FLOAT_EQ(store.IAPTotalPurchaseValue(), 12.5f);
+  EXPECT_EQ(store.IAPPurchaseCount(), 1);
+  store.CopyPurchaseFacts({{"totalpurchasevalue", "1e308"}, {"lastpurchasevalueUSD", "-1e39"}});
+  EXPECT_FLOAT_EQ(store.IAPTotalPurchaseValue(), 12.5f);
+  EXPECT_TRUE(Logged("The purchases' totalpurchasevalue would become inf, which is refused"));
+  store.Save();
+  game.Wait(1s);
+  RestartApp();
+  EXPECT_FLOAT_EQ(App::Game()->IAPTotalPurchaseValue(), 12.5f);
+  EXPECT_FALSE(Logged("Error Casting Key:totalpurchasevalue"));
+}
+
 TEST_F(StoreTest, ASecondRequestIsIgnoredAndClosingRunsOnlyTheFirstCallback) {
   Launch();
   std::string closed;
@@ -381,6 +418,17 @@ TEST_F(StoreTest, TheWebShopIsNotOfferedOutsideTheUnitedStates) {
   EXPECT_EQ(App::IAP()->GetStoreCurrency(), "USD");
   EXPECT_TRUE(App::Xsolla()->GetProfileTexture("everyone"));
   EXPECT_FALSE(IsVisible("@Webshop"));
+}
+
+// Bound as the home's banners are: a larger one is neither kept nor drawn.
+TEST_F(StoreTest, TheWebShopsPictureLargerThanTheBoundIsNotShown) {
+  Http::SetInterceptor([](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (!Contains(request.url, "banner_webshop")) return std::nullopt;
+    return HttpResponse{.status = 200, .body = std::string(3'300'000, 'x')};
+  });
+  Launch();
+  EXPECT_FALSE(App::Xsolla()->GetProfileTexture("everyone"));
+  EXPECT_TRUE(Logged("The picture \"everyone\" is refused: it takes more than 2097152 bytes"));
 }
 
 TEST_F(StoreTest, TheFirstWebShopProfileWhoseConditionHoldsIsActive) {

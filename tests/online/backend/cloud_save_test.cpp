@@ -662,9 +662,9 @@ TEST_F(OnlineTest, NoWholeSaveIsUploadedBeforeTheSaveMayBeWritten) {
   game.Wait(2s);
   EXPECT_TRUE(PlayerFile::Written(Game::SAVEGAME_ENCRYPTED_FILE));
   EXPECT_EQ(Cloud("$uid/progress/timestamp"), Json(App::Game()->Timestamp()));
-  // The starting gems came over the 75.
-  EXPECT_EQ(Cloud("$uid/status/gems"), Json(std::to_string(App::Game()->Gems())));
-  EXPECT_GT(App::Game()->Gems(), 75);
+  // No starting gems came, so the 75 stay as they are: not counted again as though they were the starting gems.
+  EXPECT_EQ(Cloud("$uid/status/gems"), Json("75"));
+  EXPECT_EQ(App::Game()->Gems(), 75);
 }
 
 TEST_F(CloudSaveTest, AWholeUploadCutOffAfterItsFirstWriteLeavesTheVariablesInTheCloud) {

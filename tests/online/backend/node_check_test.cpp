@@ -1,5 +1,6 @@
 #include "online/backend/node_check.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 namespace tidemates {
@@ -43,6 +44,22 @@ TEST(NodeCheck, TakesAWholeNodeAndNamesThePartOfOneThatIsNot) {
     EXPECT_NE(NodeFault(WithPart(path, value)).find(named), std::string::npos) << NodeFault(WithPart(path, value));
   }
   EXPECT_EQ(NodeFault(ParseJson("[1]")), "it is not a JSON object");
+}
+
+// Each upload writes the node whole, with what the game adds to it as it is played; one past half of what a write may
+// hold would be taken and then never go up again.
+TEST(NodeCheck, RefusesANodeThatCouldNotBeUploadedAgain) {
+  Json many = ParseJson(kWhole);
+  for (int object = 0; object < 42; ++object) {
+    for (int key = 0; key < 600; ++key) many["support"][fmt::format("o{}", object)][fmt::format("k{}", key)] = key;
+  }
+  EXPECT_EQ(NodeFault(many), "it holds more than 25000 values, too many to upload again (a write holds at most 50000)");
+  many["support"].erase("o41");
+  EXPECT_EQ(NodeFault(many), "");
+
+  Json large = ParseJson(kWhole);
+  large["status"]["note"] = std::string(3 << 20, 'a');
+  EXPECT_NE(NodeFault(large).find("too many to upload again (a write takes at most 4194304)"), std::string::npos);
 }
 
 }  // namespace

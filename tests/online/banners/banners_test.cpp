@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/time/network_time.h"
+#include "engine/base/strings.h"
 #include "engine/net/http.h"
 #include "online/banners/banner_downloader.h"
 #include "online/banners/banners_ui.h"
@@ -69,6 +70,17 @@ TEST_F(BannersTest, ADamagedPictureIsLeftOutAndFetchedAgain) {
     EXPECT_FALSE(View()->Init({.img = "banner_gems"}));
     EXPECT_FALSE(BannerDownloader::IsDownloaded("banner_gems"));
   }
+}
+
+TEST_F(BannersTest, APictureLargerThanTheBoundIsNotKept) {
+  Http::SetInterceptor([](const HttpRequest& request) -> std::optional<HttpResponse> {
+    if (!Contains(request.url, "banner_gems")) return std::nullopt;
+    return HttpResponse{.status = 200, .body = std::string(BannerDownloader::kMaxPictureBytes + 1, 'x')};
+  });
+  Download(R"({"banners": [{"img": "banner_gems"}, {"img": "banner_highward"}]})");
+  Http::SetInterceptor(nullptr);
+  EXPECT_THAT(BannerDownloader::CachedFiles(), ElementsAre(*BannerDownloader::GetDiskPath("banner_highward")));
+  EXPECT_TRUE(Logged("The picture \"banner_gems\" is refused: it takes more than 2097152 bytes"));
 }
 
 TEST_F(BannersTest, GivesUpOnAServerThatNeverAnswers) {

@@ -17,7 +17,8 @@ class BusinessRulesTest : public AppTest {
 
 TEST_F(BusinessRulesTest, BracedConditionsRunLeftToRight) {
   for (const char* condition : {"{gems>=100} and !{payer}", "TRUE And !false", "True or (False and False)", "True)",
-                                "{gems == 100} and {purchases!=0}", "{time_since_install==3600}", "{level<3}"}) {
+                                "{gems == 100} and {purchases!=0}", "{time_since_install==3600}", "{level<3}",
+                                "{gems>=100} and {gems>=100} and {gems<101}", "{gems>200} or {gems>=100}"}) {
     EXPECT_TRUE(BusinessRules::CheckCondition(condition, {{"level", 2}})) << condition;
   }
   for (const char* condition : {"True or False and False", "False and !True or True", "{gems>100}", "{gems=100}"}) {
