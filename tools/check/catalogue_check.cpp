@@ -75,6 +75,29 @@ Faults CheckCatalogue(const Path& file) {
       if (book.contains("episodes") && book["episodes"].is_number_integer()) released.emplace(key, book["episodes"]);
     }
   }
+  // The game reads a book's page from its first record: its title, and how many of its episodes are out.
+  std::set<std::string> paged;
+  for (const auto& [name, group] : groups.items()) {
+    const Json books = group.value("books", Json::object());
+    for (const auto& [key, book] : books.items()) {
+      if (!book.is_object() || !paged.insert(key).second) continue;
+      const int line = LineOfKey(text, key);
+      if (!book.contains("name") || !book["name"].is_string() || Trim(book["name"].get<std::string>()).empty()) {
+        faults.push_back(fmt::format("{}:{}: the book '{}' has no \"name\", so its page shows no title: give it one",
+                                     file.string(), line, key));
+      }
+      const auto count = [&](const char* field) {
+        return book.contains(field) && book[field].is_number_integer() ? book[field].get<int>() : 0;
+      };
+      const int episodes = count("episodes"), total = count("episodesTotal");
+      if (total < episodes) {
+        faults.push_back(fmt::format(
+            "{}:{}: the book '{}' releases {} episodes (\"episodes\") of {} in all (\"episodesTotal\"), and its "
+            "page would read \"{} of {}\": make \"episodesTotal\" the number that the book will have",
+            file.string(), line, key, episodes, total, episodes, total));
+      }
+    }
+  }
   for (const auto& [key, tiles] : tiles_of) {
     const auto lacks = [&](std::string_view what, const std::string& path) {
       faults.push_back(

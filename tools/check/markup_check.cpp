@@ -4,12 +4,16 @@
 
 #include "engine/base/csv.h"
 #include "engine/base/strings.h"
+#include "engine/text/rich_text.h"
 #include "tools/check/content_check.h"
 
 namespace tidemates::check {
 namespace {
 
 constexpr std::string_view kTags = "the tags are <b>, <i>, <size=...>, <color=...> and <br>";
+
+// A relative size is tried on the smallest text that the game draws.
+constexpr float kSmallestText = 20;
 
 bool IsTagName(std::string_view name) {
   return name == "b" || name == "i" || name == "size" || name == "color" || name == "br";
@@ -33,6 +37,12 @@ std::optional<std::string> MarkupFault(std::string_view text) {
     const std::string_view tag = text.substr(at, last - at + 1);
     if (!IsTagName(name)) return fmt::format("'{}' is no tag, and shows as it stands: {}", tag, kTags);
     if (name == "br") continue;
+    if (!IsDrawnTag(tag.substr(1, tag.size() - 2), kSmallestText)) {
+      return fmt::format(
+          "'{}' is no tag that the text can draw, and shows as it stands: <color=...> takes a name such as red or "
+          "#rrggbb, and <size=...> a size such as 32, +4, -4 or 120%",
+          tag);
+    }
     if (!closing) {
       open.push_back(name);
     } else if (open.empty()) {

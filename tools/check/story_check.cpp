@@ -67,6 +67,7 @@ class BookCheck {
       }
     }
     CheckReads(scripts);
+    CheckWrites(scripts);
     for (const script::Unit& script : scripts) CheckEpisodeFile(script);
   }
 
@@ -210,6 +211,49 @@ class BookCheck {
                         script.file, read.line, read.name));
       }
     }
+  }
+
+  // A variable that is set and never read loses what the player chose; most often its name is misspelt.
+  void CheckWrites(std::span<const script::Unit> scripts) {
+    std::set<std::string> read;
+    for (const script::Unit& script : scripts) {
+      for (const script::Unit::Mention& mention : script.reads) read.insert(ToLower(mention.name));
+    }
+    std::set<std::string> named;  // Each is said once, where it is first set.
+    for (const script::Unit& script : scripts) {
+      for (const script::Unit::Mention& write : script.writes) {
+        const std::string name = ToLower(write.name);
+        if (read.contains(name) || IsReadByTheGame(name) || !named.insert(name).second) continue;
+        const auto nearest =
+            std::ranges::min_element(read, {}, [&](const std::string& other) { return EditDistance(name, other); });
+        faults_.push_back(
+            fmt::format("{}:{}: the variable '{}' is set and read nowhere in the book, so what it keeps is lost{}",
+                        script.file, write.line, write.name,
+                        nearest == read.end() ? std::string() : fmt::format(": did you mean '{}'?", *nearest)));
+      }
+    }
+  }
+
+  // The player's name, the outcomes of an episode and the traits, cards and steps that the game takes from the
+  // variables by the ends of their names.
+  static bool IsReadByTheGame(std::string_view name) {
+    constexpr std::string_view kRead[] = {"_trait", "_card", "_evicted", "_winner", "_redeye_step"};
+    return EqualsIgnoreCase(name, kGender) || name == "$playername" ||
+           std::ranges::any_of(kRead, [&](std::string_view end) { return name.ends_with(end); });
+  }
+
+  static std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      std::size_t diagonal = std::exchange(row[0], i);
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t substitution = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+        diagonal = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, substitution});
+      }
+    }
+    return row[b.size()];
   }
 
   // Only these variables are saved with an episode: a relaunch reads any other as unset, and plays the wrong branch.

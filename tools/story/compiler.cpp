@@ -145,6 +145,8 @@ class Compiler {
     while (!statements.empty() && !statements.front().text.starts_with("==")) CompileStatement(statements);
     Emit(OpCode::Stop);
     unit_.program.Nodes[node_.Name] = node_;
+    unit_.sourceLines[node_.Name] = std::move(nodeLines_);
+    nodeLines_.clear();
   }
 
   void CompileBlock(Statements statements) {
@@ -276,6 +278,7 @@ class Compiler {
   }
 
   void CompileChoice(const std::string& group, Statements& statements) {
+    const int choice_line = line_;
     Note(unit_.groups, group);
     const Statements branches(statements.begin(), std::ranges::find_if_not(statements, IsOption));
     statements = statements.subspan(branches.size());
@@ -283,6 +286,11 @@ class Compiler {
 
     std::string prices;
     for (const Option& option : options) prices += option.tier ? " " + *option.tier : "";
+    if (std::ranges::all_of(options, [](const Option& option) { return option.condition.has_value(); })) {
+      Unit::GuardedChoice& guarded =
+          unit_.guardedChoices.emplace_back(node_.Name, node_.Instructions.size(), choice_line);
+      for (const Option& option : options) guarded.conditions.push_back(CompileExpression(*option.condition));
+    }
     Emit(OpCode::RunCommand, {"optionGroup " + group});
     if (!prices.empty()) Emit(OpCode::RunCommand, {"optionPrices" + prices});
 
@@ -346,6 +354,7 @@ class Compiler {
       NoteVariable(unit_.writes, instruction.Operands.at(0).StringValue());
     }
     node_.Instructions.push_back(std::move(instruction));
+    nodeLines_.push_back(line_);
   }
   void EmitWorded(OpCode opcode, std::vector<Tessel::Operand> operands, const Wording& wording) {
     for (const std::string& variable : wording.shownVariables) NoteVariable(unit_.reads, variable);
@@ -360,6 +369,7 @@ class Compiler {
   Unit unit_;
   Tessel::Node node_;
   int labelCount_ = 0;
+  std::vector<int> nodeLines_;  // Of node_'s instructions.
   std::map<std::string, int> idUses_;
   int line_ = 0;  // Of the statement being compiled.
 };

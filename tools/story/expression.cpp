@@ -43,7 +43,7 @@ class ExpressionCompiler {
 
   Code Compile() {
     Binary(0);
-    if (!token_.empty()) throw Mistake(fmt::format("unexpected '{}' in an expression", token_));
+    if (!token_.empty()) throw Mistake(Unexpected(token_));
     return std::move(code_);
   }
 
@@ -60,7 +60,20 @@ class ExpressionCompiler {
       while (end < rest_.size() && (IsNameCharacter(rest_[end]) || rest_[end] == '.')) ++end;
       return end;
     }
+    if ((static_cast<unsigned char>(first) & 0xc0) == 0xc0) {
+      // The whole character, not its first byte.
+      while (end < rest_.size() && (static_cast<unsigned char>(rest_[end]) & 0xc0) == 0x80) ++end;
+      return end;
+    }
     return std::string_view("=!<>").find(first) != std::string_view::npos && rest_.substr(1).starts_with('=') ? 2 : 1;
+  }
+
+  static std::string Unexpected(std::string_view token) {
+    constexpr std::string_view kCurlyQuotes[] = {"\u201c", "\u201d", "\u2018", "\u2019", "\u00ab", "\u00bb"};
+    if (std::ranges::find(kCurlyQuotes, token) == std::end(kCurlyQuotes)) {
+      return fmt::format("unexpected '{}' in an expression", token);
+    }
+    return fmt::format("unexpected '{}' in an expression: a text stands between straight quotes, \"like this\"", token);
   }
 
   // Gives the token that it leaves behind.
@@ -130,7 +143,7 @@ class ExpressionCompiler {
     } else if (IsName(token) && Accept("(")) {
       Call(token);
     } else {
-      throw Mistake(fmt::format("unexpected '{}' in an expression", token));
+      throw Mistake(Unexpected(token));
     }
   }
 

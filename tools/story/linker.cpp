@@ -57,6 +57,7 @@ void CheckTogether(std::span<const Unit> units) {
     });
   }
   CheckCallsDoNotNest(units);
+  CheckPaths(units);
 }
 
 TesselProgram Link(std::span<const Unit> units) {

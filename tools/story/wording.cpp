@@ -49,8 +49,27 @@ Wording ExtractExpressions(std::string_view source, Variables variables) {
   return wording;
 }
 
+// A variable outside braces would show its name; "$$" parts the texts for either gender.
+void CheckBareVariables(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '{') at = std::min(text.find('}', at), text.size() - 1);
+    if (text[at] != '$') continue;
+    if (at + 1 < text.size() && text[at + 1] == '$') {
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_')) ++end;
+    const std::string_view name = text.substr(at, end - at);
+    if (IsVariable(name)) {
+      throw Mistake(fmt::format("'{}' would show as it stands: write it in braces, {{{}}}", name, name));
+    }
+  }
+}
+
 Wording CompileShownText(std::string_view source) {
   Wording wording = ExtractExpressions(source, Variables::StayInText);
+  CheckBareVariables(wording.text);
   try {
     Tessel::ParseFormatFunctions(wording.text);
   } catch (const Tessel::FormatError& error) {

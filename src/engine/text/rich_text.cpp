@@ -125,6 +125,12 @@ RichText RichText::Parse(std::string_view text, const SpanStyle& base) {
   return result;
 }
 
+bool IsDrawnTag(std::string_view tag, float base_size) {
+  std::string lower(tag);
+  for (char& letter : lower) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  return lower == "br" || lower == "br/" || lower == "br /" || OpenTags({.size = base_size}).Apply(lower);
+}
+
 std::string StripTags(std::string_view text) { return RichText::Parse(text, {.size = 100}).plain; }
 
 int CountVisibleCharacters(std::string_view text) {

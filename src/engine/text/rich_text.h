@@ -32,6 +32,9 @@ struct RichText {
   std::vector<Span> spans;
 };
 
+// Whether a label of `base_size` draws `<tag>` as a tag: what stands between the brackets, "color=red" or "/b".
+bool IsDrawnTag(std::string_view tag, float base_size);
+
 std::string StripTags(std::string_view text);
 // The characters (code points, blanks and line breaks included) that are left without the tags.
 int CountVisibleCharacters(std::string_view text);

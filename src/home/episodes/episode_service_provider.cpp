@@ -27,6 +27,14 @@ const LibraryData::Book& BookOf(const std::string& book_key) {
   return *book;
 }
 
+// The ticket that the last entry took, and how many of the book's episodes its tickets had opened before.
+struct TakenTicket {
+  std::string book;
+  int episode = 0;
+  int openedBefore = 0;
+};
+std::optional<TakenTicket> g_taken;
+
 void OfferTickets(const char* store_context, Action after_store, Action on_declined) {
   PopupQuestion::Show(
       "no_tickets_title", "no_tickets_body", [=] { PopupStore::Show(store_context, after_store); },
@@ -63,7 +71,11 @@ bool EpisodeServiceProvider::RefuseUnplayable(const std::string& book, int episo
 void EpisodeServiceProvider::SpendTicketOnEpisode(const std::string& book, int episode) {
   Log::Info("- CONSUME TICKET TO UNLOCK EPISODE {}.{}", book, episode);
   const Ref<Game> game = App::Game();
+  const int tickets = game->Tickets();
+  const int opened = game->TicketEpisodesGet(book);
   game->TicketsAdd(-1, Analytics::ISOURCE_UNLOCKEPISODE);
+  // Infinite tickets take none.
+  if (game->Tickets() < tickets) g_taken = TakenTicket{book, episode, opened};
   game->TicketEpisodesSet(book, episode);
   // The episode that the ticket opens is stored with it, in one commit.
   game->PlayingEpisodeSet(book, episode);
@@ -73,6 +85,20 @@ void EpisodeServiceProvider::SpendTicketOnEpisode(const std::string& book, int e
   game->Save();
   AppsFlyerWrapper::Send_TicketSpent("unlock_episode", episode, 1);
 }
+
+void EpisodeServiceProvider::GiveBackTicket(const std::string& book, int episode) {
+  if (!g_taken || g_taken->book != book || g_taken->episode != episode) return;
+  const TakenTicket taken = *std::exchange(g_taken, std::nullopt);
+  Log::Warning("The ticket that episode {} of {} took is given back", episode, book);
+  const Ref<Game> game = App::Game();
+  game->TicketsAdd(1, Analytics::ISOURCE_UNLOCKEPISODE);
+  // The count of opened episodes only rises elsewhere; here it goes back to what it was.
+  const SaveNode node = game->GetBookNode(book);
+  game->SetInt("ticket_episodes", taken.openedBefore, node, node.UploadPath("ticket_episodes"));
+  game->Save();
+}
+
+void EpisodeServiceProvider::KeepTicket() { g_taken.reset(); }
 
 bool EpisodeServiceProvider::HasBookPlayerConfig(const std::string& book_key) {
   return !App::Game()->PlayerConfigGet(book_key).empty();
@@ -123,6 +149,7 @@ std::optional<int> EpisodeServiceProvider::NextEpisode(const std::string& book_k
 
 void EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episode, Outcome on_tried) {
   if (!on_tried) on_tried = [](bool) {};
+  g_taken.reset();
   App::SetBook(book);
   if (RefuseUnplayable(book, episode)) return on_tried(false);
   if (EnterIfAffordable(book, episode)) return on_tried(true);
@@ -140,6 +167,7 @@ void EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episod
 }
 
 bool EpisodeServiceProvider::TryEnterEpisode(const std::string& book, int episode) {
+  g_taken.reset();
   App::SetBook(book);
   return !RefuseUnplayable(book, episode) && EnterIfAffordable(book, episode);
 }

@@ -1,4 +1,5 @@
-// The game's episode service. It has no state of its own, and lasts as long as the process.
+// The game's episode service. Its one state is the ticket that the last entry took, and it lasts as long as the
+// process.
 #pragma once
 
 #include "engine/scene/component.h"
@@ -18,6 +19,11 @@ class EpisodeServiceProvider : public Component, public IEpisodeService {
   static bool RefuseUnplayable(const std::string& book, int episode);
   // Takes a ticket for the episode and makes it the one to play, in one save.
   static void SpendTicketOnEpisode(const std::string& book, int episode);
+  // When the story of the episode entered last cannot go on: gives back the ticket that entering it took, if it took
+  // one, so that the episode costs it again, in one save.
+  static void GiveBackTicket(const std::string& book, int episode);
+  // The episode played to its end: its ticket is spent for good.
+  static void KeepTicket();
   static bool HasBookPlayerConfig(const std::string& book_key);
   // The stored progress, or 0 for a book that was never started.
   static int GetBookLastPlayedEpisode(const std::string& book_key);

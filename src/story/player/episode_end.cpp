@@ -163,6 +163,7 @@ Routine CR_Exit(NarrativeCanvas& canvas) {
   Log::Info("***** cr_exit");
   const bool qa_mode = NarrativeCanvas::sharedParams.qaMode;
   const bool evicted = !qa_mode && SettleEpisode(*canvas.varsRAM);
+  EpisodeServiceProvider::KeepTicket();
   // Everything the end writes is written in this frame, so that it reaches the disk as one commit.
   if (!qa_mode) {
     Prefs::SetInt(Constants::PREFS_SEEN_EPISODES_COUNT, Prefs::GetInt(Constants::PREFS_SEEN_EPISODES_COUNT) + 1);

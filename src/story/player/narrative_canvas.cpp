@@ -20,6 +20,7 @@
 #include "home/catalogue/book_info.h"
 #include "home/catalogue/book_paths.h"
 #include "home/catalogue/library_data.h"
+#include "home/episodes/episode_service_provider.h"
 #include "home/library/runner_library.h"
 #include "home/tutorial/ftue_steps.h"
 #include "integrations/analytics/analytics.h"
@@ -227,6 +228,7 @@ void NarrativeCanvas::AbandonEpisode(const std::exception& error) {
   if (std::exchange(abandoned_, true)) return;
   tesselRunner->Stop();
   Time::SetScale(1);
+  EpisodeServiceProvider::GiveBackTicket(sharedParams.bookKey, sharedParams.episodeID);
   // As a download that failed does; the popups outlast the scene.
   PopupInfo::Show("contentUnavailable", "contentNotAvailable");
   RunnerLibrary::Open(sharedParams.bookID);

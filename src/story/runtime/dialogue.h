@@ -56,6 +56,11 @@ class Dialogue {
   std::optional<std::string> GetStringIDForNode(const std::string& node_name) const;
   std::optional<std::vector<std::string>> GetTagsForNode(const std::string& node_name) const;
 
+  // A story that runs this many steps without a line or a choice is stuck (the longest such run of the books is 75
+  // steps, and the largest episode, with its modules, has under 900 in all): Continue then fails. 0 lets it run.
+  static constexpr std::size_t kMostStepsUnseen = 10000;
+  std::size_t mostStepsUnseen = kMostStepsUnseen;
+
   VariableStorage& variableStorage;
   Library library;
   Handlers handlers;

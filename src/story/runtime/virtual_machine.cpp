@@ -79,6 +79,7 @@ void VirtualMachine::SetNode(const std::string& node_name) {
 
 void VirtualMachine::Stop() {
   executionState_ = ExecutionState::Stopped;
+  stepsUnseen_ = 0;
   state_ = {};
 }
 
@@ -124,6 +125,10 @@ void VirtualMachine::Continue(std::size_t max_steps) {
   while (executionState_ == ExecutionState::Running && currentNode_) {
     if (max_steps-- == 0) return SuspendIf(HandlerExecutionType::PauseExecution);
     if (running != program_) running = program_;
+    if (dialogue_.mostStepsUnseen != 0 && ++stepsUnseen_ > dialogue_.mostStepsUnseen) {
+      Fail<DialogueException>("The story ran {} steps without a line or a choice, in node {}", stepsUnseen_ - 1,
+                              state_.currentNodeName.value_or(""));
+    }
     if (state_.programCounter < currentNode_->Instructions.size()) {
       Run(currentNode_->Instructions[state_.programCounter++]);
     } else {
@@ -202,6 +207,7 @@ std::vector<std::string> VirtualMachine::PopSubstitutions(const Instruction& ins
 }
 
 void VirtualMachine::RunLine(const Instruction& instruction) {
+  stepsUnseen_ = 0;
   Line line = std::move(spareLine_);
   line.ID = TextAt(instruction, 0);
   line.Substitutions = PopSubstitutions(instruction, 1, std::move(line.Substitutions));
@@ -219,6 +225,7 @@ void VirtualMachine::RunCommand(const Instruction& instruction) {
 void VirtualMachine::ShowOptions() {
   if (state_.currentOptions.Options.empty()) return CompleteDialogue();
   executionState_ = ExecutionState::WaitingOnOptionSelection;
+  stepsUnseen_ = 0;
   dialogue_.handlers.optionsHandler(OptionSet(state_.currentOptions));  // A copy: selecting clears the state's.
 }
 

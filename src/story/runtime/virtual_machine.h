@@ -70,6 +70,7 @@ class VirtualMachine {
   const Node* currentNode_ = nullptr;  // In program_.
   State state_;
   ExecutionState executionState_ = ExecutionState::Stopped;
+  std::size_t stepsUnseen_ = 0;  // Since the last line or choice, across calls of Continue.
   // Kept for their memory, which saves allocations for each operator and line.
   std::vector<Value> spareArguments_;
   Line spareLine_;

@@ -92,6 +92,19 @@ TEST(Dialogue, WaitsForAValidSelection) {
   EXPECT_EQ(stage.Continue(), "/A /C end");
 }
 
+// Jumps that go round without a line fail once the limit is passed, however many times the story was continued; a
+// line on the way starts the count again.
+TEST(Dialogue, AStoryThatShowsNothingForTooLongFails) {
+  Stage stuck({{"A", {{RunCommand, {"knock"}}, {RunNode, {"B"}}}}, {"B", {{RunNode, {"A"}}}}});
+  stuck.dialogue.mostStepsUnseen = 100;
+  EXPECT_THROW(stuck.dialogue.Continue(), DialogueException);
+  EXPECT_EQ(std::ranges::count(stuck.heard, "knock"), 34);  // Once in each round of 3 steps, for 100 steps.
+
+  Stage seen({{"A", {{RunCommand, {"knock"}}, {RunLine, {"hi"}}, {RunNode, {"B"}}}}, {"B", {{RunNode, {"A"}}}}});
+  seen.dialogue.mostStepsUnseen = 4;
+  for (int line = 0; line < 50; ++line) EXPECT_NO_THROW(seen.Continue());
+}
+
 TEST(Dialogue, DamagedProgramsThrow) {
   const std::vector<Instruction> damaged[] = {
       {{RunLine}},

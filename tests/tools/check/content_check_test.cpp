@@ -39,7 +39,7 @@ TEST_F(ContentCheckTest, FindsWhatAStoryNamesAndItsBookLacks) {
       {"@itemShop Lanterns", "2: there is no shop 'Lanterns'"},
       {"@cutscene Regatta", "2: there is no cut-scene 'Regatta'"},
       // A variable that no line sets, however it is read.
-      {"@set $s01001_early = true\n@if $s01001_erly\n    Amy: Early!",
+      {"@set $s01001_early = true\n@if $s01001_erly or $s01001_early\n    Amy: Early!",
        fmt::format("3: no line of the book's episodes and modules, nor {} '$s01001_erly'", kUnset)},
       {"It was a {$s01001_nevr}.",
        fmt::format("2: no line of the book's episodes and modules, nor {} '$s01001_nevr'", kUnset)},
@@ -47,6 +47,13 @@ TEST_F(ContentCheckTest, FindsWhatAStoryNamesAndItsBookLacks) {
        fmt::format("2: no line of the book's episodes and modules, nor {} '$s01001_gfit'", kUnset)},
       {"@affinity {$s01001_who}",
        fmt::format("2: no line of the book's episodes and modules, nor {} '$s01001_who'", kUnset)},
+      // A variable that is set and never read, and one that the text cannot draw.
+      {"@set $s01001_pell = true\n@set $s01001_pel = false\n@if $s01001_pell\n    Amy: Hm.",
+       "3: the variable '$s01001_pel' is set and read nowhere in the book, so what it keeps is lost: did you mean "
+       "'$s01001_pell'?"},
+      {"Amy: <color=nonsense>Red</color>", "2: '<color=nonsense>' is no tag that the text can draw"},
+      {"@choice Pick\n- Me: <size=huge>Yes</size>", "3: '<size=huge>' is no tag that the text can draw"},
+      {"Amy: <size=0>Gone</size>", "2: '<size=0>' is no tag that the text can draw"},
   };
   for (const auto& [source, fault] : kCases) {
     const std::vector scripts{script::Compile("a.story", "== Start\n" + source)};
@@ -73,10 +80,10 @@ TEST_F(ContentCheckTest, HoldsAnEpisodeToItsNodeItsVariablesAndItsTags) {
       {"== S01_E002\n@set $early = true\n@if $early\n    Hi.",
        ":2: the variable '$early' is not saved, so after a relaunch it reads as unset: name it '$s01<episode>_...' "
        "(as '$s01002_early') or '$global_...'"},
-      {"== S01_E002\n@set $s04001_boat = true",
+      {"== S01_E002\n@set $s04001_boat = true\n{$s04001_boat}",
        ":2: the variable '$s04001_boat' is not saved, so after a relaunch it reads as unset: name it "
        "'$s01<episode>_...' (as '$s01001_boat') or '$global_...'"},
-      {"== S01_E002\n@set $s01001_early = true",
+      {"== S01_E002\n@set $s01001_early = true\n{$s01001_early}",
        ":2: episode 2 sets '$s01001_early', a variable of episode 1, to a "
        "literal"},
       {"== S01_E002\nAmy: <colr=#f00>Red</color>", ":2: '<colr=#f00>' is no tag, and shows as it stands"},
@@ -93,7 +100,7 @@ TEST_F(ContentCheckTest, HoldsAnEpisodeToItsNodeItsVariablesAndItsTags) {
       script::Compile(kEpisode,
                       "== S01_E002\n@set $s01001_n += 1\n@default $s01001_met = false\n@set $global_visits = 2\n"
                       "@set $s01002_met = $s01001_met\nAmy: I <3 <b>this</b> <i>town</i>, <color=red>a</color> <br> "
-                      "b < c.$$He <b>waves</b>."),
+                      "b < c.$$He <b>waves</b>.\n{$global_visits} {$s01002_met}"),
       script::Compile("Narrative/Narrative_S01_E003b.story", "== S01_E003\n@if $s01001_n\n    Hi."),
       script::Compile("Narrative/Modules/Meet.story", "== Meet\n@set $s01001_met = true")};
   EXPECT_THAT(CheckStories("highward_1", scripts), IsEmpty());
@@ -254,11 +261,11 @@ TEST_F(ContentCheckTest, NamesTheCatalogueLineOfABookThatLacksWhatIsDrawn) {
   const Path catalogue = folder.Root() / "library.json";
   ASSERT_TRUE(WriteFile(catalogue, R"({"groups": {
   "featured": {"tileSize": 1, "books": {
-    "highward_1": {"order": 1},
-    "fixture_97": {"order": 2},
-    "fixture_98": {"order": -1}}},
+    "highward_1": {"order": 1, "name": "Highward"},
+    "fixture_97": {"order": 2, "name": "Fixture"},
+    "fixture_98": {"order": -1, "name": "Fixture"}}},
   "more": {"tileSize": 2, "books": {
-    "fixture_99": {"order": 1}}}}})"));
+    "fixture_99": {"order": 1, "name": "Fixture"}}}}})"));
   const std::string at = catalogue.string();
   EXPECT_THAT(
       CheckCatalogue(catalogue),
@@ -282,8 +289,8 @@ TEST_F(ContentCheckTest, NamesAReleasedEpisodeWithoutItsStoryAndKeysGivenTwice) 
   const Path catalogue = folder.Root() / "library.json";
   const std::string text = R"({"groups": {
   "featured": {"tileSize": 1, "books": {
-    "highward_1": {"order": 1, "episodes": 4, "episodesTotal": 24},
-    "reef_1": {"order": -1}}},
+    "highward_1": {"order": 1, "episodes": 4, "episodesTotal": 24, "name": "Highward"},
+    "reef_1": {"order": -1, "name": "Reef"}}},
   "weekly": {"tileSize": 1, "books": {
     "highward_1": {"order": 1},
     "highward_1": {"order": 2}}}}})";
@@ -295,6 +302,17 @@ TEST_F(ContentCheckTest, NamesAReleasedEpisodeWithoutItsStoryAndKeysGivenTwice) 
                                "story: write 'content/books/highward_1/Narrative/Narrative_S01_E004.story', or "
                                "release fewer",
                           StartsWith(at + ":4: the book 'reef_1' has no information")));
+  // The record that the book's page reads, the first, gives its title and no more episodes out than in all.
+  ASSERT_TRUE(WriteFile(catalogue, R"({"groups": {
+  "featured": {"tileSize": 1, "books": {
+    "highward_1": {"order": 1, "episodes": 3, "episodesTotal": 2}}},
+  "weekly": {"tileSize": 1, "books": {
+    "highward_1": {"order": 1, "name": "Highward"}}}}})"));
+  EXPECT_THAT(CheckCatalogue(catalogue),
+              ElementsAre(at + ":3: the book 'highward_1' has no \"name\", so its page shows no title: give it one",
+                          at + ":3: the book 'highward_1' releases 3 episodes (\"episodes\") of 2 in all "
+                               "(\"episodesTotal\"), and its page would read \"3 of 2\": make \"episodesTotal\" the "
+                               "number that the book will have"));
   EXPECT_THAT(DuplicateJsonKeys("library.json", text),
               ElementsAre("library.json:7: the key \"highward_1\" stands twice in one object, and only its last "
                           "value is read: remove or rename one"));

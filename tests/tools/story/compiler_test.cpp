@@ -159,6 +159,10 @@ TEST(StoryCompiler, MistakesNameTheirFileAndLine) {
       {"a\n  b", "e.story:3: only an option"},
       {"@default $x = 1 + $y", "e.story:2: write @default $variable = a number"},
       {"@default x = 1", "e.story:2: write @default $variable = a number"},
+      {"@if $x == \u201cyes\u201d\n  a",
+       "e.story:2: unexpected '\u201c' in an expression: a text stands between straight"},
+      {"The $s04002_boat lives!", "e.story:2: '$s04002_boat' would show as it stands: write it in braces"},
+      {"@choice G\n- Take the $oar", "e.story:3: '$oar' would show as it stands"},
   };
   for (const auto& [body, message] : cases) {
     try {
@@ -167,6 +171,49 @@ TEST(StoryCompiler, MistakesNameTheirFileAndLine) {
     } catch (const CompileError& error) {
       EXPECT_TRUE(std::string_view(error.what()).starts_with(message)) << error.what();
     }
+  }
+}
+
+// What would freeze the game, play on for ever or end the episode at a choice, by the line that causes it.
+TEST(StoryCompiler, PathsThatCannotGoOnFailTheBuild) {
+  const char* const cases[][2] = {
+      // Two nodes that only jump to each other.
+      {"== S04_E002\nHi.\n@goto Ping\n== Ping\n@goto Pong\n== Pong\n@goto Ping",
+       "e.story:5: the jumps Ping → Pong → Ping go round without showing a line"},
+      // A branch that jumps back to its own node, which a call on the way does not break unless it shows a line.
+      {"== S04_E002\n@call Toast\n@goto Wait\n== Wait\n@call Quiet\n@if $keys < 1\n    @goto Wait\nBye.\n"
+       "== Quiet\n@set $x = 1",
+       "e.story:7: the jumps Wait → Wait go round"},
+      // A node that jumps back to itself at its end, with lines on the way.
+      {"== S04_E002\nHi.\n@goto Scene\n== Scene\nThe tide comes in.\n@choice G\n- Wait\n- Sleep\n@goto Scene",
+       "e.story:1: no end can be reached from the node 'S04_E002'"},
+      // Every option behind a variable that only one of them sets.
+      {"== S04_E002\nHi.\n@choice S0402_Boat\n- Row @if $s04002_oar\n- Swim @if $s04002_oar == false and "
+       "$s04002_fins\n    @set $s04002_oar = true\n@set $s04002_fins = 1",
+       "e.story:3: no option of the choice 'S0402_Boat' can show, so the episode would end at it: each one's "
+       "condition is false here, since no way to the choice sets $s04002_fins, $s04002_oar"},
+  };
+  for (const auto& [source, message] : cases) {
+    try {
+      Build(source);
+      ADD_FAILURE() << source;
+    } catch (const CompileError& error) {
+      EXPECT_TRUE(std::string_view(error.what()).starts_with(message)) << source << "\n" << error.what();
+    }
+  }
+  // What may stand: a loop that shows a line and offers a way out; options whose variable an earlier episode, a
+  // line on the way or a call may set, or that hold when it is unset; a module's choice, which any episode may reach.
+  for (const char* source : {
+           "== S04_E002\n@goto Scene\n== Scene\nThe tide comes in.\n@choice G\n- Wait\n    @goto Scene\n- Leave",
+           "== S04_E002\n@choice G\n- Row @if $s04001_oar\n- Swim @if $global_fins",
+           "== S04_E002\n@if $keys\n    @set $s04002_oar = true\n@choice G\n- Row @if $s04002_oar\n- Swim @if "
+           "$s04002_fins",
+           "== S04_E002\n@call Oar\n@choice G\n- Row @if $s04002_oar\n== Oar\n@set $s04002_oar = true",
+           "== S04_E002\n@choice G\n- Row @if not $s04002_oar\n@set $s04002_oar = true",
+           "== S04_E002\n@choice G\n- Row @if traitAffinity(\"amy\") > $s04002_oar\n@set $s04002_oar = 1",
+           "== A\n@choice G\n- Row @if $s04002_oar\n@set $s04002_oar = true",
+       }) {
+    EXPECT_NO_THROW(Build(source)) << source;
   }
 }
 

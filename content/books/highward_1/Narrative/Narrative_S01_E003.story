@@ -240,6 +240,8 @@ SNText: <b>THE HOUSE</b>|The public has decided. Dorian, please return your key.
 @quest notevicted
 @if $s01003_caught
     @quest passmission
+@elif $s01001_mission
+    SNText: <b>THE HOUSE</b>|You promised me a caged bird, {$playername}. I am still waiting.
 @if traitAffinity("dorian") >= 3
     Dorian_happy: Beaten by a friend. What a novel sensation. Do win, won't you?
 @else

@@ -207,3 +207,7 @@ She points. Beyond the last lantern, a ship with patched red sails is feeling it
 @playSound Sfx_Sting
 {$s04001_crew}_surprised: That's the lighthouse keeper's ship. {$playername}, it was lost ten years ago.
 "Yes," says Odile, straightening her hat. "He's late. Do we have a room?"
+@if $s04003_stays
+    Me_happy: We have every room. And I'm not going anywhere.
+@else
+    Me_thinking: For one more summer, at least, we do.
