@@ -43,8 +43,11 @@ void PopupSpecialOffer::Initialize() {
   IAP::onPurchase.Subscribe(this, &PopupSpecialOffer::onPurchase);
   price_->SetText(App::IAP()->GetLocalizedText(data_->uid));
   if (discount_) ShowDiscount();
-  if (const GameItem* gems = data_->FindItem(GameItemType::gems)) {
-    gemsQuantity_->SetText(Core::Util::NumberToString(gems->quantity));
+  // All of the offer's gems, however many of its items make them up.
+  if (data_->FindItem(GameItemType::gems)) {
+    int gems = 0;
+    for (const GameItem& item : data_->content) gems += item.type() == GameItemType::gems ? item.quantity : 0;
+    gemsQuantity_->SetText(Core::Util::NumberToString(gems));
   }
   SetActive(itemTemplate_, false);
   for (const GameItem& item : data_->content) {
