@@ -51,7 +51,7 @@ class Inbox : public Component {
   // What a message may hold, checked as it arrives and as the file is read: a text is cut to this in each language,
   // far past any letter's length, and a message that takes more than the whole once cut would stall the frame that
   // lays it out.
-  static constexpr std::size_t kMaxTextBytes = 32 << 10;
+  static constexpr std::size_t kMaxTextBytes = 16 << 10;
   static constexpr std::size_t kMaxMessageBytes = 64 << 10;
   // Cuts the texts and drops the rewards that are not grantable (`KeepGrantable`), noting in `changed` that it did,
   // and gives why the message is not kept at all: too large. Empty when it is; one left with no rewards still shows

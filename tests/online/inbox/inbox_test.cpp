@@ -213,7 +213,8 @@ TEST_F(InboxClaimTest, AStopAtAnyWriteOfTheLaunchThatDropsAHugeMessageKeepsTheWa
   ASSERT_EQ(Claim("a"), Inbox::ClaimOutcome::Waiting);
   Json stored = {{"inbox", ParseJson(App::GetInbox()->GetJson())}};
   const std::string longest(Inbox::kMaxTextBytes, 'x');
-  stored["inbox"]["huge"] = {{"uid", "huge"}, {"text", {{"en", longest}, {"fr", longest}, {"de", longest}}}};
+  stored["inbox"]["huge"] = {{"uid", "huge"}, {"text", Json::object()}};
+  for (const char* language : {"de", "en", "es", "fr", "it"}) stored["inbox"]["huge"]["text"][language] = longest;
   const Path root = Platform::Current().Folders().root;
   const Path file = App::GetPersistentPath("inbox.dat", {"Data"});
   const auto plant = [&] {
@@ -276,7 +277,7 @@ TEST_F(InboxTest, ALongTextIsCutAndAMessageWithNoGrantableRewardKeepsItsWords) {
   for (int item = 0; item < 100; ++item)
     messages["greedy"]["rewards"].push_back({{"key", "gems"}, {"quantity", 100'000}});
   EXPECT_EQ(Fetch(DumpJson(messages)), std::pair(true, true));
-  EXPECT_TRUE(Logged("The inbox message long has its text in \"en\" cut from 10485761 bytes to 32768"));
+  EXPECT_TRUE(Logged("The inbox message long has its text in \"en\" cut from 10485761 bytes to 16384"));
   EXPECT_TRUE(Logged("The inbox message greedy is refused whole: it holds 100 items, more than 6"));
 
   ASSERT_TRUE(App::GetInbox()->Save());
