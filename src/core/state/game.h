@@ -301,6 +301,9 @@ class Game : public Component {
 
   // Grants a reward. Saving and showing it are the caller's.
   void ItemAdd(const GameItem& item, std::string_view analytics_tag);
+  // Grants a reward of several items as one: one note of it, and one change and one report of each balance, however
+  // many items it holds. One past the bound of a whole grant (`IsGrantableWhole`) grants nothing: false.
+  bool ItemsAdd(const std::vector<GameItem>& items, std::string_view analytics_tag);
   int Gems();
   void SetGems(int gems);
   // An empty tag sends no analytics.

@@ -1,6 +1,8 @@
 // The gem counter of a screen's header, "counters/Gems". It counts up or down to each new balance.
 #pragma once
 
+#include <string>
+
 #include "engine/anim/tween.h"
 #include "engine/scene/component.h"
 
@@ -12,9 +14,11 @@ class GemsLabel : public Component {
  public:
   static void Describe(Schema<GemsLabel>& schema);
 
-  // The value shown, of which only the last four digits fit.
+  // The value shown.
   int Gems() const { return gemsValue_; }
   void SetGems(int value);
+  // A balance as the counter shows it: whole up to 9,999, then short, cut to three figures ("12.3K", "100K", "2.1B").
+  static std::string BalanceText(int value);
 
   void OnGemsChange(int new_amount);
   void OnGemsClick();

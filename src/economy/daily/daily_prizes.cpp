@@ -38,7 +38,7 @@ void DailyPrizes::DataExtended::Describe(Schema<DataExtended>& schema) {
 
 TimePoint DailyPrizes::Today() { return std::chrono::floor<std::chrono::days>(NetworkTime::NowDateTime()); }
 
-void DailyPrizes::RemoveInvalidPrizes(Day& prizes) { KeepGrantable(prizes, "The daily prizes"); }
+void DailyPrizes::RemoveInvalidPrizes(Day& prizes) { KeepGrantable(prizes, "A day of the daily prizes"); }
 
 DailyPrizes::Data& DailyPrizes::Calendar() {
   if (!data_) Load();
@@ -113,7 +113,7 @@ void DailyPrizes::Claim(Action on_claimed) {
   revealing_ = prizes;
   const Action grant = Owned(this, [this, prizes, on_claimed = std::move(on_claimed)] {
     revealing_.reset();
-    for (const GameItem& item : *prizes) App::Game()->ItemAdd(item, "REWARDNEWDAY");
+    App::Game()->ItemsAdd(*prizes, "REWARDNEWDAY");
     App::Game()->Save();
     FinishClaim(on_claimed);
   });

@@ -20,8 +20,7 @@ bool IsTimeOrEmpty(const std::string& text) {
 
 bool IsFaulty(const SeasonalGiftData& gift) {
   return gift.Key.empty() || gift.Prefab.empty() || !IsTimeOrEmpty(gift.StartTS) || !IsTimeOrEmpty(gift.EndTS) ||
-         !std::ranges::all_of(gift.Gifts, [source = fmt::format("The seasonal gift {}", gift.Key)](
-                                              const GameItem& item) { return IsGrantable(item, source); });
+         !IsGrantableWhole(gift.Gifts, fmt::format("The seasonal gift {}", gift.Key));
 }
 
 bool IsInSeason(const SeasonalGiftData& gift) {
@@ -101,7 +100,7 @@ void Claim(const std::string& key) {
   // Counted first: the items may end the very condition, such as a low balance, that the use is counted under.
   for (const SeasonalGiftData& gift : claimed) game.ClaimSeasonalGifts(gift);
   for (const SeasonalGiftData& gift : std::views::reverse(claimed)) {
-    for (const GameItem& item : gift.Gifts) game.ItemAdd(item, "REWARDSEOSONALGIFT");
+    game.ItemsAdd(gift.Gifts, "REWARDSEOSONALGIFT");
   }
   game.Save();
 }

@@ -35,6 +35,14 @@ void ReportChange(std::string_view currency, std::string_view tag, int delta, Sp
   Analytics::Send_VirtualCurrencySpend(currency, tag, value);
 }
 
+// From the end of the running period, or from now.
+void ExtendInfiniteTickets(Game& game, std::int64_t minutes) {
+  const std::int64_t added = minutes * kSecondsPerMinute;
+  const std::int64_t end = std::max(game.InfiniteTicketsTS(), NetworkTime::NowTS()) + added;
+  game.SetInfiniteTicketsTS(end);
+  Log::Info("> Infinity Lives {} secs. TS: {}", added, end);
+}
+
 }  // namespace
 
 void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
@@ -51,15 +59,37 @@ void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
   } else if (item.type() == GameItemType::lives) {
     TicketsAdd(item.quantity, analytics_tag);
   } else if (item.type() == GameItemType::lives_infinite) {
-    const std::int64_t added = item.quantity * kSecondsPerMinute;
-    const std::int64_t end = std::max(InfiniteTicketsTS(), NetworkTime::NowTS()) + added;
-    SetInfiniteTicketsTS(end);
-    Log::Info("> Infinity Lives {} secs. TS: {}", added, end);
+    ExtendInfiniteTickets(*this, item.quantity);
   } else if (item.IsCloset()) {
     Closet::UnlockClosetItem(item);
   } else {
     Log::Warning("ItemAdd: Unknown Item!  < {} >", EnumName(item.type()));
   }
+}
+
+bool Game::ItemsAdd(const std::vector<GameItem>& items, std::string_view analytics_tag) {
+  const std::string source = analytics_tag.empty() ? "A grant" : std::string(analytics_tag);
+  if (!IsGrantableWhole(items, source)) return false;
+  // Within the ranges, so the sums fit.
+  std::int64_t gems = 0;
+  std::int64_t tickets = 0;
+  std::int64_t minutes = 0;
+  std::vector<GameItem> noted;
+  for (const GameItem& item : items) {
+    if (item.IsCloset()) {
+      Closet::UnlockClosetItem(item);
+      continue;
+    }
+    noted.push_back(item);
+    if (item.type() == GameItemType::gems) gems += item.quantity;
+    if (item.type() == GameItemType::lives) tickets += item.quantity;
+    if (item.type() == GameItemType::lives_infinite) minutes += item.quantity;
+  }
+  if (!noted.empty()) UnsettledGrants::Note({.items = std::move(noted), .source = std::string(analytics_tag)});
+  if (gems > 0) GemsAdd(static_cast<int>(gems), analytics_tag);
+  if (tickets > 0) TicketsAdd(static_cast<int>(tickets), analytics_tag);
+  if (minutes > 0) ExtendInfiniteTickets(*this, minutes);
+  return true;
 }
 
 int Game::Gems() { return GetInt("gems", status(), Constants::DEFAULT_GEMS); }

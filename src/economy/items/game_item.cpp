@@ -1,5 +1,7 @@
 #include "economy/items/game_item.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/base/log.h"
@@ -67,8 +69,40 @@ bool IsGrantable(const GameItem& item, std::string_view source) {
   return false;
 }
 
+namespace {
+
+// Why the grantable items are not grantable together; empty when they are.
+std::string WholeFault(const std::vector<GameItem>& items) {
+  if (items.size() > kMostItemsOfAGrant) {
+    return fmt::format("it holds {} items, more than {}", items.size(), kMostItemsOfAGrant);
+  }
+  std::map<GameItemType, std::int64_t> totals;
+  for (const GameItem& item : items) totals[item.type()] += item.quantity;
+  for (const auto& [kind, total] : totals) {
+    if (const AmountRange range = *RangeOf(kind); !range.Holds(total)) {
+      return fmt::format("its {} {} together pass {}", total, EnumName(kind), range.high);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool IsGrantableWhole(const std::vector<GameItem>& items, std::string_view source) {
+  if (!std::ranges::all_of(items, [source](const GameItem& item) { return IsGrantable(item, source); })) return false;
+  const std::string fault = WholeFault(items);
+  if (!fault.empty()) Log::Warning("{} is refused whole: {}", source, fault);
+  return fault.empty();
+}
+
 bool KeepGrantable(std::vector<GameItem>& items, std::string_view source) {
-  return std::erase_if(items, [source](const GameItem& item) { return !IsGrantable(item, source); }) == 0;
+  const bool each = std::erase_if(items, [source](const GameItem& item) { return !IsGrantable(item, source); }) == 0;
+  if (const std::string fault = WholeFault(items); !fault.empty()) {
+    Log::Warning("{} is refused whole: {}", source, fault);
+    items.clear();
+    return false;
+  }
+  return each;
 }
 
 int ConfiguredAmount(GameItemType kind, std::int64_t amount, int fallback, std::string_view source) {

@@ -1,6 +1,7 @@
 // One reward item. Every reward, pack and prize is a list of them, granted with `Game::ItemAdd`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -75,7 +76,14 @@ std::optional<AmountRange> RangeOf(GameItemType kind);
 // The one rule for what the backend, a configuration or a saved file says to grant: the key names a kind that the game
 // grants, and the quantity lies in its range. Otherwise a warning names `source` and the item.
 bool IsGrantable(const GameItem& item, std::string_view source);
-// Drops the items that are not grantable; whether every item was.
+// The most items that one grant holds (a pack, an offer, a day's prizes, a message's rewards, a quest's tier...): as
+// many as the reveal of a reward shows.
+inline constexpr std::size_t kMostItemsOfAGrant = 6;
+// The same rule for a grant as a whole: each item is grantable, there are at most `kMostItemsOfAGrant` of them, and the
+// total of each kind lies in the kind's range, as one item's would. Otherwise a warning names `source` and the fault.
+bool IsGrantableWhole(const std::vector<GameItem>& items, std::string_view source);
+// Drops the items that are not grantable, and then all of them if the rest are not grantable as a whole; whether every
+// item was kept.
 bool KeepGrantable(std::vector<GameItem>& items, std::string_view source);
 // A configured amount of a kind, from 0 (nothing to pay) to the top of its range; otherwise `fallback`, with a warning
 // that names `source`.

@@ -1,5 +1,7 @@
 #include "economy/offers/popup_special_offer.h"
 
+#include <re2/re2.h>
+
 #include "core/app/app.h"
 #include "core/popups/popup_manager.h"
 #include "core/util/util.h"
@@ -40,15 +42,31 @@ void PopupSpecialOffer::Initialize() {
   // From the start: a deferred payment may arrive while the offer is being looked at again.
   IAP::onPurchase.Subscribe(this, &PopupSpecialOffer::onPurchase);
   price_->SetText(App::IAP()->GetLocalizedText(data_->uid));
-  if (discount_) discount_->SetText(data_->discount + "\nOFF!");
-  if (const GameItem* gems = data_->FindItem(GameItemType::gems)) {
-    gemsQuantity_->SetText(Core::Util::NumberToString(gems->quantity));
+  if (discount_) ShowDiscount();
+  // All of the offer's gems, however many of its items make them up.
+  if (data_->FindItem(GameItemType::gems)) {
+    int gems = 0;
+    for (const GameItem& item : data_->content) gems += item.type() == GameItemType::gems ? item.quantity : 0;
+    gemsQuantity_->SetText(Core::Util::NumberToString(gems));
   }
   SetActive(itemTemplate_, false);
   for (const GameItem& item : data_->content) {
     if (!item.key.empty() && item.type() != GameItemType::gems) AddRow(item);
   }
   timer_->SetActive(SpecialOffer::HasCountdown(*data_));
+}
+
+// The backend's text, drawn as it stands (the label reads no markup). Nothing fills a placeholder such as "{0}": a text
+// that holds one is not shown, nor its seal, as for an offer without a discount.
+void PopupSpecialOffer::ShowDiscount() {
+  const std::string& discount = data_->discount;
+  const bool placeholder = RE2::PartialMatch(discount, R"(\{\s*\d*\s*\})");
+  if (placeholder)
+    Log::Warning("The discount \"{}\" of the offer {} is not shown: nothing fills its placeholder", discount,
+                 data_->uid);
+  const bool shown = !discount.empty() && !placeholder;
+  SetActive(discount_->Object()->Parent(), shown);
+  if (shown) discount_->SetText(discount + "\nOFF!");
 }
 
 void PopupSpecialOffer::AddRow(const GameItem& item) try {

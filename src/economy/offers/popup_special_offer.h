@@ -26,6 +26,7 @@ class PopupSpecialOffer : public Popup {
  private:
   void Initialize();
   void AddRow(const GameItem& item);
+  void ShowDiscount();
   Routine Timer(std::int64_t offer_end);
   void Buy();
   void onPurchase(const std::string& product_id);

@@ -26,9 +26,25 @@ namespace {
 
 constexpr std::int64_t kSecondsPerHour = 3600;
 
-// The later tiers are checked as they are read.
-void KeepGrantableRewards(Quest::QuestSet& quests) {
-  for (auto& [category, first] : quests) KeepGrantable(first.rewards, fmt::format("The quest {}", category));
+// The later tiers are checked as they are read. A quest whose goals do not rise from tier to tier, or fall below
+// `lowest`, would hand out tiers that nothing was done for: it is refused whole. Nothing counts toward a daily quest,
+// which is collected as it comes, at a goal of 0.
+void KeepSoundQuests(Quest::QuestSet& quests, int lowest) {
+  std::vector<std::string> refused;
+  for (auto& [category, first] : quests) {
+    KeepGrantable(first.rewards, fmt::format("The quest {}", category));
+    int below = lowest - 1;
+    for (const Quest::QuestItem* tier = &first; tier; tier = tier->next.get()) {
+      if (tier->require <= below) {
+        Log::Warning("The quest {} is refused: its goals must rise from {} on, and a tier's is {} after {}", category,
+                     lowest, tier->require, below);
+        refused.push_back(category);
+        break;
+      }
+      below = tier->require;
+    }
+  }
+  for (const std::string& category : refused) quests.erase(category);
 }
 
 // A key that names no category is logged behind `warning`.
@@ -141,8 +157,8 @@ bool Quest::LoadDefinition() {
   }
   Log::Info("<color=cyan>QUESTS</color> Version {} / Tag {} / Quests count {}", data_->version, data_->tag,
             data_->quest->size());
-  KeepGrantableRewards(*data_->quest);
-  for (auto& [group, set] : data_->daily) KeepGrantableRewards(set);
+  KeepSoundQuests(*data_->quest, 1);
+  for (auto& [group, set] : data_->daily) KeepSoundQuests(set, 0);
   return true;
 }
 

@@ -102,9 +102,7 @@ void QuestItemPanel::OnClickClaim() {
 void QuestItemPanel::OnFinish() {
   const Ref<Quest> quests = App::GetQuests();
   const auto status = quests->GetCurrentStatus(itemData_.group, itemData_.category);
-  if (status && status->IsClaimable()) {
-    for (const GameItem& reward : status->rewards) App::Game()->ItemAdd(reward, RewardTag(*status));
-  }
+  if (status && status->IsClaimable()) App::Game()->ItemsAdd(status->rewards, RewardTag(*status));
   quests->DoClaim(itemData_.group, itemData_.category);
   App::GetRunner()->OnEvent({"questClaimed", itemData_.strCategory});
   App::Game()->Save();

@@ -99,7 +99,7 @@ void PopupChest::Open() {
 void PopupChest::Finish() {
   Game& game = *App::Game();
   const int claimed = game.GetEndOfChapterClaimed(bookKey_);
-  for (const GameItem& item : listPrizes_) game.ItemAdd(item, "REWARDENDOFDAY");
+  game.ItemsAdd(listPrizes_, "REWARDENDOFDAY");
   game.SetEndOfChapterClaimed(bookKey_, claimed + 1);
   game.Save(/*force=*/true);
   if (onClose_) onClose_();

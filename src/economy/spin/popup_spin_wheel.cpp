@@ -184,7 +184,7 @@ void PopupSpinWheel::Grant(const std::vector<GameItem>& items) {
 // With the end of the debt, in one save.
 void PopupSpinWheel::GrantPrize(const std::vector<GameItem>& items) {
   Game& game = *App::Game();
-  for (const GameItem& item : items) game.ItemAdd(item, "REWARDSPINWHEEL");
+  game.ItemsAdd(items, "REWARDSPINWHEEL");
   game.SetSpinPrizeOwed("");
   game.Save();
 }

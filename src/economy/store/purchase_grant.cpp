@@ -50,7 +50,8 @@ bool App::OnBuyIAP(const std::string& id, const std::string& currency) {
     Log::Warning("Invalid BUY IAP:\n{}", id);
     return false;
   }
-  for (const GameItem& item : entry->content) Game()->ItemAdd(item, "IAP_" + entry->uid);
+  // One that an older catalogue left among the pending purchases may pass the bound of a grant: it is not granted.
+  if (!Game()->ItemsAdd(entry->content, "IAP_" + entry->uid)) return false;
   RecordStatistics(*entry, id, currency);
   Game()->Save();
   CountPurchase(*entry);

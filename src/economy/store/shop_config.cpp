@@ -69,12 +69,15 @@ ShopConfig::ShopConfigData ShopConfig::ShopConfigData::Parse(std::string_view js
     if (entry->title.empty()) entry->title = key;
     if (entry->prefab.empty()) entry->prefab = key;
   }
-  // A pack that would grant less than it shows, or take what it should give, is not sold; nor one of no real price.
+  // A pack that would grant less than it shows, more than one grant may, or nothing at all, is not sold; nor one of no
+  // real price.
   std::vector<std::string> refused;
   for (const auto& [key, entry] : data.shopItems) {
     const std::string source = fmt::format("The store's entry {}", key);
-    if (!HasSoundPrice(*entry) ||
-        !std::ranges::all_of(entry->content, [&](const GameItem& item) { return IsGrantable(item, source); })) {
+    if (entry->content.empty()) {
+      Log::Warning("{} grants nothing, and is not sold", source);
+      refused.push_back(key);
+    } else if (!HasSoundPrice(*entry) || !IsGrantableWhole(entry->content, source)) {
       refused.push_back(key);
     }
   }

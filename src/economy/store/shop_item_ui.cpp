@@ -1,5 +1,8 @@
 #include "economy/store/shop_item_ui.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/app/app.h"
 #include "core/time/network_time.h"
 #include "core/util/util.h"
@@ -57,10 +60,15 @@ void ShopItemUI::Setup(ShopConfig::Entry item, Seconds delay, std::int64_t now) 
   SlideIn(root_, delay, ease_);
 }
 
+// What the pack grants of each balance, however many of its items make it up.
 void ShopItemUI::UpdateQuantities() {
-  for (const GameItem& item : item_->content) {
-    if (item.type() == GameItemType::gems) ShowText(gemsQuantity_, Core::Util::NumberToString(item.quantity));
-    if (item.type() == GameItemType::lives) ShowText(ticketsQuantity_, Core::Util::NumberToString(item.quantity));
+  for (const auto& [kind, label] :
+       {std::pair{GameItemType::gems, gemsQuantity_}, {GameItemType::lives, ticketsQuantity_}}) {
+    std::optional<int> total;
+    for (const GameItem& item : item_->content) {
+      if (item.type() == kind) total = total.value_or(0) + item.quantity;
+    }
+    if (total) ShowText(label, Core::Util::NumberToString(*total));
   }
 }
 

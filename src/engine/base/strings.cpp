@@ -114,4 +114,10 @@ std::size_t Utf8Length(std::string_view text) {
   return std::ranges::count_if(text, [](char c) { return !U8_IS_TRAIL(c); });
 }
 
+std::string_view CutUtf8(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  while (bytes > 0 && U8_IS_TRAIL(text[bytes])) --bytes;
+  return text.substr(0, bytes);
+}
+
 }  // namespace tidemates

@@ -36,5 +36,7 @@ std::optional<bool> ParseBool(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 // Counts code points.
 std::size_t Utf8Length(std::string_view text);
+// The longest start of the text that takes at most `bytes` and ends between two code points.
+std::string_view CutUtf8(std::string_view text, std::size_t bytes);
 
 }  // namespace tidemates

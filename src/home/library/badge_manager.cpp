@@ -28,7 +28,7 @@ int badgeManager::Get(BadgeType type) try {
     case quest_general:
       return App::GetQuests()->GetGroupStatusList(QuestGroup::global).numClaimable;
     case inbox:
-      return static_cast<int>(std::ranges::count(App::GetInbox()->GetData(), 0, &Inbox::InboxItem::status));
+      return static_cast<int>(std::ranges::count_if(App::GetInbox()->GetData(), &Inbox::InboxItem::IsCollectable));
     case news:
     case unknown:
       break;

@@ -49,7 +49,7 @@ void PopupShare::OnFinish(const std::vector<GameItem>& rewards) {
   const auto game = App::Game();
   // Together with the grant, so that no save holds the one without the other.
   game->SetSharedAppReward(game->sharedAppReward() + 1);
-  for (const GameItem& item : rewards) game->ItemAdd(item, Analytics::ISOURCE_SHARE);
+  game->ItemsAdd(rewards, Analytics::ISOURCE_SHARE);
   game->Save();
   if (const auto runner = App::GetRunner()) runner->OnEvent({"shareRewarded"});
   Done(onClose_);

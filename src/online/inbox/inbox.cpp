@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view INBOX_ENCRYPTED_FILE = "inbox.dat";
 constexpr std::string_view kLogHeader = "<b><color=cyan>INBOX MANAGER</color></b> ";
 constexpr size_t kClaimTokenBytes = 12;
+// A claim's token from another device: far past one of ours.
+constexpr size_t kMaxClaimBytes = 1 << 10;
 
 std::string_view SourceOf(std::string_view category) {
   if (EqualsIgnoreCase(category, "gift")) return Analytics::ISOURCE_INBOX_GIFT;
@@ -78,6 +80,13 @@ std::string Inbox::InboxData::ToString() const {
 }
 
 std::string Inbox::Admit(InboxItem& item, std::string_view uid, bool& changed) {
+  for (auto& [language, text] : item.text) {
+    if (text.size() <= kMaxTextBytes) continue;
+    Log::Warning("--- The inbox message {} has its text in \"{:.8}\" cut from {} bytes to {}", uid, language,
+                 text.size(), kMaxTextBytes);
+    text = std::string(CutUtf8(text, kMaxTextBytes));
+    changed = true;
+  }
   // Measured as it was sent: what this device adds (its ids, times and claim) does not count, so that a message taken
   // as it arrives is taken again at the next launch.
   InboxItem sent = item;
@@ -88,15 +97,9 @@ std::string Inbox::Admit(InboxItem& item, std::string_view uid, bool& changed) {
   if (DumpJson(ToJson(sent)).size() > kMaxMessageBytes) {
     return fmt::format("it takes more than {} bytes", kMaxMessageBytes);
   }
-  if (item.claimToken.size() > kMaxTextBytes) return fmt::format("its claim has more than {} bytes", kMaxTextBytes);
-  for (const auto& [language, text] : item.text) {
-    if (text.size() > kMaxTextBytes) {
-      return fmt::format("its text in \"{:.8}\" has more than {} bytes", language, kMaxTextBytes);
-    }
-  }
-  if (!item.rewards || item.rewards->empty()) return {};
-  changed = !KeepGrantable(*item.rewards, fmt::format("The inbox message {}", uid)) || changed;
-  return item.rewards->empty() ? "it offers nothing that the game grants" : "";
+  if (item.claimToken.size() > kMaxClaimBytes) return fmt::format("its claim has more than {} bytes", kMaxClaimBytes);
+  if (item.rewards && !KeepGrantable(*item.rewards, fmt::format("The inbox message {}", uid))) changed = true;
+  return {};
 }
 
 bool Inbox::Load() {
@@ -162,17 +165,13 @@ bool Inbox::Merge(const std::string& uid, const Json& message, const std::string
     InboxItem& item = held->second;
     const bool same_inbox = item.account.empty() || item.account == account;
     if (same_inbox && IsClaimedIn(message) && !item.IsClaimed() && !item.IsClaimWaiting()) {
-      if (AsText(Member(message, "claimToken")).value_or("").size() > kMaxTextBytes) {
-        Log::Warning("--- The claim of the inbox message {} is refused: it has more than {} bytes", uid, kMaxTextBytes);
+      if (AsText(Member(message, "claimToken")).value_or("").size() > kMaxClaimBytes) {
+        Log::Warning("--- The claim of the inbox message {} is refused: it has more than {} bytes", uid,
+                     kMaxClaimBytes);
         return false;
       }
       TakeOthersClaim(item, message);
     }
-    return false;
-  }
-  // Measured before it is read: a huge text costs no more than its measure.
-  if (const std::size_t bytes = DumpJson(message).size(); bytes > kMaxMessageBytes) {
-    Log::Warning("--- The inbox message {} is refused: it takes {} bytes, more than {}", uid, bytes, kMaxMessageBytes);
     return false;
   }
   try {
@@ -309,29 +308,26 @@ bool Inbox::Grant(InboxItem& item) {
     return false;
   };
   bool ok = true;
-  int granted = 0;
+  bool granted = false;
   std::string order;
   // Named as an order, with what it granted, so that whichever save the player keeps over another holds it once.
   try {
     order = GrantedOrders::Numbered(ClaimOrder(item));
     GrantedOrders::Remember(order);
     UnsettledGrants::BeginOrder(order);
-    for (const GameItem& reward : item.rewards.value_or(std::vector<GameItem>())) {
-      App::Game()->ItemAdd(reward, SourceOf(item.category));
-      ++granted;
-    }
+    granted = App::Game()->ItemsAdd(item.rewards.value_or(std::vector<GameItem>()), SourceOf(item.category));
   } catch (const std::exception& error) {
     ok = fail(error.what());
   }
   UnsettledGrants::EndOrder();
   GrantedOrders::GiveBack(order);
   // Nothing was granted: the claim, which the backend holds as this device's, is granted when sent again.
-  if (granted == 0 && !ok) return false;
+  if (!granted && !ok) return false;
   item.status = InboxItem::kClaimed;
   Log::Info("LocalTimeMS:{} ServerTimeMS:{}", item.claimedTS, ServerTime::NowMS());
   App::Game()->Save(false, true);
   if (!Save()) ok = fail("the inbox could not be saved");
-  return ok || granted > 0;
+  return ok || granted;
 }
 
 }  // namespace tidemates

@@ -22,6 +22,9 @@ class Inbox : public Component {
 
     static void Describe(Schema<InboxItem>& schema);
     bool IsClaimed() const { return status == kClaimed; }
+    // Not claimed, and with something to collect: a message whose rewards were all refused keeps its words only. One
+    // sent with no list of rewards is collected as ever, granting nothing.
+    bool IsCollectable() const { return !IsClaimed() && (!rewards || !rewards->empty()); }
     // Claimed here, and the backend's answer not yet known.
     bool IsClaimWaiting() const { return !IsClaimed() && !claimToken.empty(); }
     std::string ToString() const;
@@ -45,12 +48,14 @@ class Inbox : public Component {
     std::string account;
   };
 
-  // What a message may hold, checked as it arrives and as the file is read: a text past this in any language, or a
-  // message past the whole, would stall the frame that lays it out.
-  static constexpr std::size_t kMaxTextBytes = 1 << 10;
-  static constexpr std::size_t kMaxMessageBytes = 8 << 10;
-  // Drops the rewards that are not grantable (`IsGrantable`), noting in `changed` that it did, and gives why the
-  // message is not offered at all: too large, or none of its rewards left. Empty when it may be.
+  // What a message may hold, checked as it arrives and as the file is read: a text is cut to this in each language,
+  // far past any letter's length, and a message that takes more than the whole once cut would stall the frame that
+  // lays it out.
+  static constexpr std::size_t kMaxTextBytes = 16 << 10;
+  static constexpr std::size_t kMaxMessageBytes = 64 << 10;
+  // Cuts the texts and drops the rewards that are not grantable (`KeepGrantable`), noting in `changed` that it did,
+  // and gives why the message is not kept at all: too large. Empty when it is; one left with no rewards still shows
+  // its words, with nothing to collect.
   static std::string Admit(InboxItem& item, std::string_view uid, bool& changed);
 
   struct InboxData {

@@ -41,7 +41,9 @@ void InboxItemPanel::Setup(const Inbox::InboxItem& item_data, Seconds spawn_dela
 
   infoTx_->SetText(item_data.text.contains("en") ? item_data.text.at("en") : App::T("inboxItem"));
   claimed_->SetActive(item_data.IsClaimed());
-  bttCollect_->SetActive(!item_data.IsClaimed());
+  bttCollect_->SetActive(item_data.IsCollectable());
+  // Words alone take no foot.
+  SetActive(rewardTemplate_->Object()->Parent(), item_data.IsClaimed() || item_data.IsCollectable());
   if (!item_data.rewards) return Log::Info("ERROR: InboxItemPanel: itemData or itemData.rewards is null");
   for (const GameItem& reward : *item_data.rewards) {
     Instantiate(rewardTemplate_, rewardTemplate_->Object()->Parent())->Setup(reward);

@@ -1,8 +1,11 @@
 #include "online/liveops/live_ops_campaign_service.h"
 
+#include <map>
+
 #include "core/app/app.h"
 #include "core/app/signals.h"
 #include "core/time/server_time.h"
+#include "economy/items/game_item.h"
 #include "engine/base/strings.h"
 #include "engine/scene/scenes.h"
 #include "integrations/analytics/analytics.h"
@@ -17,14 +20,30 @@ using LiveOps::Models::LiveOpsCampaign;
 constexpr std::string_view kCacheFile = "campaigns.json";
 const Subfolders kCacheFolders = {"Data"};
 
-// A tier's reward counts toward the player's standing on the shared board, so it lies in a range as a grant does.
+// A tier's reward counts toward the player's standing on the shared board, so it is bounded as a grant is: each
+// reward and the tier's total of each currency within a range, and a few rewards at most. The thresholds rise from 1,
+// or one step of progress would reach many tiers at once.
 std::string AmountFault(const LiveOpsCampaign& campaign) {
   for (const LiveOps::Models::LiveOpsGoal& goal : campaign.goals) {
+    int below = 0;
     for (const LiveOps::Models::LiveOpsRewardTier& tier : goal.rewardTiers) {
-      if (tier.threshold < 0) return fmt::format("a tier of {} has the threshold {}", goal.currency, tier.threshold);
+      if (tier.threshold <= below) {
+        return fmt::format("the thresholds of {} must rise from 1, and a tier's is {} after {}", goal.currency,
+                           tier.threshold, below);
+      }
+      below = tier.threshold;
+      if (tier.rewards.size() > kMostItemsOfAGrant) {
+        return fmt::format("a tier of {} holds {} rewards, more than {}", goal.currency, tier.rewards.size(),
+                           kMostItemsOfAGrant);
+      }
+      std::map<std::string, std::int64_t> totals;
       for (const LiveOps::Models::LiveOpsReward& reward : tier.rewards) {
         if (reward.amount < 1 || reward.amount > LiveOps::Models::kMostOfATier) {
           return fmt::format("a tier of {} grants {} {}, not a whole number from 1 to {}", goal.currency, reward.amount,
+                             reward.currency, LiveOps::Models::kMostOfATier);
+        }
+        if ((totals[reward.currency] += reward.amount) > LiveOps::Models::kMostOfATier) {
+          return fmt::format("a tier of {} grants {} {} together, more than {}", goal.currency, totals[reward.currency],
                              reward.currency, LiveOps::Models::kMostOfATier);
         }
       }

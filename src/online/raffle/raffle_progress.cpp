@@ -1,5 +1,7 @@
 #include "online/raffle/raffle_progress.h"
 
+#include <algorithm>
+
 #include "core/app/app.h"
 #include "core/app/signals.h"
 #include "core/audio/audio_manager.h"
@@ -7,6 +9,8 @@
 #include "core/widgets/pages.h"
 #include "core/widgets/readouts.h"
 #include "core/widgets/spiral_motion.h"
+#include "economy/counters/gems_label.h"
+#include "economy/items/game_item.h"
 #include "engine/ui/image.h"
 #include "online/raffle/progress_meter.h"
 
@@ -93,7 +97,11 @@ void RaffleProgressUIController::Populate() {
   }
   const int earned = RaffleModel::Shared().CalcTokensEarned();
   const std::int64_t total = TotalRewards(RaffleModel::Shared().goals);
-  tokenCounter_->SetText(fmt::format("{}/{}", earned, total));
+  // Short above 9,999, as the gem counter, so that a long campaign's count stays inside its pill.
+  const auto shown = [](std::int64_t tokens) {
+    return GemsLabel::BalanceText(static_cast<int>(std::clamp<std::int64_t>(tokens, 0, kMaxBalance)));
+  };
+  tokenCounter_->SetText(fmt::format("{}/{}", shown(earned), shown(total)));
   tokenCounter_->Background()->SetColor(earned < total ? counterBgColorDefault_ : counterBgColorComplete_);
 }
 

@@ -46,18 +46,36 @@ TEST_F(CountersTest, TheCountdownsEndInARedraw) {
   EXPECT_FALSE(IsVisible("@Timer"));
 }
 
-TEST_F(CountersTest, GemsCountToTheLatestBalanceAndShowFourDigits) {
+TEST_F(CountersTest, GemsCountToTheLatestBalanceAndShowItShortAboveFourDigits) {
   const auto counter = ShowTemplate("counters/Gems")->GetComponent<GemsLabel>();
   counter->OnGemsChange(500);
   game.Wait(0.3s);
-  counter->OnGemsChange(10005);
+  counter->OnGemsChange(12'345);
   game.Wait(1s);
-  EXPECT_TRUE(IsVisible("0005"));
+  EXPECT_TRUE(IsVisible("12.3K"));
+  EXPECT_TRUE(Logged("Gems: 12345 (2345)"));
   counter->disableCounter = true;
   counter->OnGemsChange(7);
   game.Wait(1s);
   EXPECT_EQ(counter->Gems(), 7);
-  EXPECT_TRUE(IsVisible("0005"));
+  EXPECT_TRUE(IsVisible("12.3K"));
+}
+
+// Never more than the player holds: the figures are cut, not rounded.
+TEST(GemsLabelTest, ABalanceIsWholeUpToFourDigitsAndShortAbove) {
+  for (const auto& [balance, text] : std::initializer_list<std::pair<int, std::string_view>>{{0, "0"},
+                                                                                             {9'999, "9999"},
+                                                                                             {10'000, "10K"},
+                                                                                             {12'345, "12.3K"},
+                                                                                             {99'999, "99.9K"},
+                                                                                             {100'000, "100K"},
+                                                                                             {999'999, "999K"},
+                                                                                             {1'000'000, "1M"},
+                                                                                             {1'250'000, "1.2M"},
+                                                                                             {123'456'789, "123M"},
+                                                                                             {2'147'483'647, "2.1B"}}) {
+    EXPECT_EQ(GemsLabel::BalanceText(balance), text) << balance;
+  }
 }
 
 }  // namespace

@@ -81,6 +81,65 @@ TEST_F(EconomyTest, AnAmountOutsideItsKindsRangeIsRefusedWhateverItsSource) {
   EXPECT_EQ(store.Gems(), 500);
 }
 
+// Items that each lie in their range may still pass it together, or hold more than a grant may.
+TEST_F(EconomyTest, AGrantIsBoundedAsAWholeAndRefusedWhole) {
+  const auto repeated = [](std::size_t count, GameItem item) { return std::vector<GameItem>(count, item); };
+  const GameItem gems(GameItemType::gems, 100'000);
+  const struct {
+    std::vector<GameItem> items;
+    std::string_view fault;  // empty when grantable
+  } cases[] = {
+      {repeated(1, gems), ""},
+      {{GameItem(GameItemType::gems, 60'000), GameItem(GameItemType::gems, 40'000)}, ""},
+      {repeated(kMostItemsOfAGrant, GameItem(GameItemType::lives, 1)), ""},
+      {{}, ""},
+      {repeated(2, gems), "its 200000 gems together pass 100000"},
+      {repeated(100, gems), "it holds 100 items, more than 6"},
+      {repeated(kMostItemsOfAGrant + 1, GameItem(GameItemType::gems, 1)), "it holds 7 items, more than 6"},
+      {repeated(2, GameItem(GameItemType::lives_infinite, 30'000)), "its 60000 lives_infinite together pass 43200"},
+  };
+  for (const auto& [items, fault] : cases) {
+    SCOPED_TRACE(DumpJson(ToJson(items)).substr(0, 120));
+    ClearLog();
+    EXPECT_EQ(IsGrantableWhole(items, "The test's pack"), fault.empty());
+    if (!fault.empty()) EXPECT_TRUE(Logged(fmt::format("The test's pack is refused whole: {}", fault)));
+    std::vector<GameItem> kept = items;
+    EXPECT_EQ(KeepGrantable(kept, "The test's pack"), fault.empty());
+    EXPECT_EQ(kept, fault.empty() ? items : std::vector<GameItem>());
+  }
+  // What is dropped item by item is dropped before the whole is judged.
+  std::vector<GameItem> mixed = {gems, GameItem(GameItemType::gems, -100'000), GameItem(GameItemType::lives, 2)};
+  EXPECT_FALSE(KeepGrantable(mixed, "The test's pack"));
+  EXPECT_EQ(mixed, (std::vector{gems, GameItem(GameItemType::lives, 2)}));
+
+  // And at the grant itself.
+  store.SetGems(500);
+  EXPECT_FALSE(store.ItemsAdd(repeated(200, gems), "IAP_pack"));
+  EXPECT_EQ(store.Gems(), 500);
+  EXPECT_TRUE(Logged("IAP_pack is refused whole: it holds 200 items"));
+}
+
+// However many items a grant holds, each balance changes once and is reported once.
+TEST_F(EconomyTest, AGrantOfManyItemsIsOneChangeAndOneReportOfEachBalance) {
+  Analytics::Initialized();
+  store.SetGems(10);
+  store.SetTickets(0);
+  int changes = 0;
+  Game::OnGemsChange.Subscribe(ProcessOwner(), [&changes](int) { ++changes; });
+  EXPECT_TRUE(store.ItemsAdd(
+      {GameItem(GameItemType::gems, 1), GameItem(GameItemType::gems, 2), GameItem(GameItemType::lives, 1),
+       GameItem(GameItemType::gems, 3), GameItem(GameItemType::lives, 1), GameItem(GameItemType::lives_infinite, 30)},
+      "IAP_pack"));
+  EXPECT_EQ(store.Gems(), 16);
+  EXPECT_EQ(changes, 1);
+  EXPECT_GE(store.InfiniteTicketsTS(), NetworkTime::NowTS() + 30 * 60);
+  Json reported = Json::array();
+  for (const Json& parameters : AnalyticsEvents("earn_virtual_currency")) {
+    reported.push_back({Member(parameters, "virtual_currency_name"), Member(parameters, "value")});
+  }
+  EXPECT_EQ(reported, Json::parse(R"([["GEM", 6], ["TICKET", 2]])"));
+}
+
 TEST_F(EconomyTest, AConfigurationThatMakesNoSenseFallsBackToItsDefaults) {
   Config::UpdateConfigRemote(
       R"({"Lives": {"maxLives": 1000000000, "minutesToRecover": 0},

@@ -18,12 +18,14 @@ TEST_F(OffersTest, EachQualifyingOfferRunsOnce) {
   Launch();
   Prefs::SetString("QOVA2_SpecialOffers_Purchased", "bought,offer10");
   SpecialOffer::LoadJson(fmt::format(R"({{"shopItems": {{
-      "gems1": {{"name": "bought"}},
-      "gems2": {{"name": "payers", "condition": "{{payer}}"}},
-      "unsold": {{"name": "no product"}},
-      "gems3": {{"name": "offer1", "duration": 100, "end": {0}}},
-      "gems4": {{"name": "later", "start": {0}, "duration": 100}}}}}})",
-                                     NetworkTime::NowTS() + 10));
+      "gems1": {{"name": "bought", "content": {1}}},
+      "gems2": {{"name": "payers", "condition": "{{payer}}", "content": {1}}},
+      "unsold": {{"name": "no product", "content": {1}}},
+      "gems5": {{"name": "empty"}},
+      "gems3": {{"name": "offer1", "duration": 100, "end": {0}, "content": {1}}},
+      "gems4": {{"name": "later", "start": {0}, "duration": 100, "content": {1}}}}}}})",
+                                     NetworkTime::NowTS() + 10, R"([{"key": "gems", "quantity": 5}])"));
+  EXPECT_TRUE(Logged("The store's entry gems5 grants nothing, and is not sold"));
   EXPECT_EQ(Running(), "offer1");
   game.GetClock().Advance(99s);
   EXPECT_EQ(Running(), "offer1") << "its duration outlasts its window";
@@ -40,9 +42,10 @@ TEST_F(OffersTest, EachQualifyingOfferRunsOnce) {
 TEST_F(OffersTest, AnOfferWhoseDurationIsOutOfItsRangeRunsInItsWindow) {
   Launch();
   SpecialOffer::LoadJson(fmt::format(R"({{"shopItems": {{
-      "gems3": {{"name": "negative", "duration": -100, "end": {0}}},
-      "gems4": {{"name": "long", "duration": 1000000000, "start": {0}, "end": {1}}}}}}})",
-                                     NetworkTime::NowTS() + 50, NetworkTime::NowTS() + 100));
+      "gems3": {{"name": "negative", "duration": -100, "end": {0}, "content": {2}}},
+      "gems4": {{"name": "long", "duration": 1000000000, "start": {0}, "end": {1}, "content": {2}}}}}}})",
+                                     NetworkTime::NowTS() + 50, NetworkTime::NowTS() + 100,
+                                     R"([{"key": "gems", "quantity": 5}])"));
   EXPECT_EQ(Running(), "negative");
   game.GetClock().Advance(49s);
   EXPECT_EQ(Running(), "negative");
@@ -83,7 +86,8 @@ TEST_F(OffersTest, ThePopupIgnoresOtherProductsAndClosesWhenTimeIsUp) {
 }
 
 TEST_F(OffersTest, AnInterruptedPurchaseGrantsThePaidOfferAndNotACancelledOneAndEndsIt) {
-  const std::string small = R"({"shopItems": {"offer_special": {"name": "small", "content": []}}})";
+  const std::string small =
+      R"({"shopItems": {"offer_special": {"name": "small", "content": [{"key": "gems", "quantity": 5}]}}})";
   const std::string large =
       R"({"shopItems": {"offer_special": {"name": "large", "content": [{"key": "gems", "quantity": 500}]}}})";
   const auto try_to_buy = [this](const std::string& offers, const std::string& outcome) {

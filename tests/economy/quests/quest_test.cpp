@@ -94,6 +94,30 @@ TEST_F(QuestTest, KeepsTryingAFaultyFile) {
   EXPECT_EQ(quests->GetGroupStatusList(global).list.front().category, snorkel);
 }
 
+// A tier that nothing has to be done for would be collected with the one before it, or at once.
+TEST_F(QuestTest, AQuestWhoseGoalsDoNotRiseIsRefusedWhole) {
+  Json flat = {{"require", 0}, {"rewards", {{{"key", "gems"}, {"quantity", 100}}}}};
+  for (int tier = 0; tier < 49; ++tier) flat = {{"require", 0}, {"next", flat}};
+  Define(DumpJson(Json{
+      {"daily", {{"daily0", {{"levels", {{"require", 0}}}, {"points", {{"require", 0}, {"next", {{"require", 0}}}}}}}}},
+      {"quest",
+       {{"romance", {{"require", 2}, {"next", {{"require", 2}}}}},
+        {"snorkel", {{"require", -3}}},
+        {"stars", flat},
+        {"catchemall", {{"require", 1}, {"next", {{"require", 5}}}}}}}}));
+  EXPECT_TRUE(quests->GetCurrentStatus(global, catchemall));
+  EXPECT_TRUE(Logged("The quest romance is refused: its goals must rise from 1 on, and a tier's is 2 after 2"));
+  EXPECT_TRUE(Logged("The quest snorkel is refused: its goals must rise from 1 on, and a tier's is -3 after 0"));
+  EXPECT_TRUE(Logged("The quest stars is refused: its goals must rise from 1 on, and a tier's is 0 after 0"));
+  EXPECT_TRUE(Logged("The quest points is refused: its goals must rise from 0 on, and a tier's is 0 after 0"));
+  EXPECT_FALSE(Logged("The quest levels is refused"));
+  for (const QuestCategory category : {romance, snorkel, stars})
+    EXPECT_FALSE(quests->GetCurrentStatus(global, category));
+  const std::vector<Quest::QuestStatusInfo> today = quests->GetGroupStatusList(daily).list;
+  ASSERT_EQ(today.size(), 1);
+  EXPECT_EQ(today.front().category, levels);
+}
+
 TEST_F(QuestTest, CountsDownAfterTheLastDailyClaimAndThenSwitchesSets) {
   const auto today = [&] { return quests->GetGroupStatusList(daily); };
   EXPECT_EQ(today().dailyGroup.ToString(), "daily0;0");

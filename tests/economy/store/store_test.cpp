@@ -342,7 +342,8 @@ TEST_F(StoreTest, TheStoreStartsWithTheRemoteCatalogue) {
 TEST_F(StoreTest, ARemoteCatalogueReplacesTheBuiltInOneOnlyWhenUsable) {
   Launch();
   ShopConfig& shop = *App::ShopConfig();
-  shop.LoadFromJSON(R"({"shopItems": {"gems9": {}}, "inapps": ["gems9"]})", true);
+  shop.LoadFromJSON(R"({"shopItems": {"gems9": {"content": [{"key": "gems", "quantity": 9}]}}, "inapps": ["gems9"]})",
+                    true);
   game.Wait(1s);
   EXPECT_EQ(shop.Find("gems9")->prefab, "gems9");
   EXPECT_TRUE(App::IAP()->GetProduct("gems9"));
@@ -351,7 +352,7 @@ TEST_F(StoreTest, ARemoteCatalogueReplacesTheBuiltInOneOnlyWhenUsable) {
   EXPECT_TRUE(shop.Find("gems9"));
   EXPECT_EQ(AnalyticsEvents("developer_alert").size(), 1);
 
-  shop.LoadFromJSON(R"({"shopItems": {"gems9": {}}, "inapps": []})", true);
+  shop.LoadFromJSON(R"({"shopItems": {"gems9": {"content": [{"key": "gems", "quantity": 9}]}}, "inapps": []})", true);
   EXPECT_FALSE(shop.Find("gems9"));
   EXPECT_EQ(shop.GetItemList().front()->uid, "offer_starter");
 }
@@ -390,6 +391,23 @@ TEST_F(StoreTest, AnEntryOfNoRealPriceIsNotSoldAndTheTotalSpentKeepsItsValue) {
   RestartApp();
   EXPECT_FLOAT_EQ(App::Game()->IAPTotalPurchaseValue(), 12.5f);
   EXPECT_FALSE(Logged("Error Casting Key:totalpurchasevalue"));
+}
+
+// What a pack grants is bounded as one grant: one past it, or one that grants nothing, is not sold.
+TEST_F(StoreTest, APackPastTheBoundOfAGrantOrEmptyIsNotSold) {
+  Json heaped = Json::array();
+  for (int item = 0; item < 100; ++item) heaped.push_back({{"key", "gems"}, {"quantity", 100'000}});
+  const Json catalogue = {{"inapps", {"gems1", "gems2", "gems3"}},
+                          {"shopItems",
+                           {{"gems1", {{"content", heaped}}},
+                            {"gems2", {{"content", Json::array()}}},
+                            {"gems3", {{"content", {{{"key", "gems"}, {"quantity", 100'000}}}}}}}}};
+  const auto data = ShopConfig::ShopConfigData::Parse(DumpJson(catalogue));
+  EXPECT_FALSE(data.Find("gems1"));
+  EXPECT_FALSE(data.Find("gems2"));
+  EXPECT_TRUE(data.Find("gems3"));
+  EXPECT_TRUE(Logged("The store's entry gems1 is refused whole: it holds 100 items, more than 6"));
+  EXPECT_TRUE(Logged("The store's entry gems2 grants nothing, and is not sold"));
 }
 
 TEST_F(StoreTest, ASecondRequestIsIgnoredAndClosingRunsOnlyTheFirstCallback) {

@@ -185,7 +185,7 @@ TEST_F(InboxClaimTest, AClaimIsSentOnlyOnceItsTokenIsOnDisk) {
 TEST_F(InboxClaimTest, AMessageWithinItsMeasureStaysThroughAClaimAndALaunch) {
   Json message = {{"category", "gift"}, {"rewards", {{{"key", "gems"}, {"quantity", 5}}}}, {"text", Json::object()}};
   for (const char* language : {"de", "en", "es", "fr", "it", "nl", "pt"})
-    message["text"][language] = std::string(1000, 'x');
+    message["text"][language] = std::string(8000, 'x');
   const std::size_t size = DumpJson(ToJson(FromJson<Inbox::InboxItem>(message))).size();
   message["text"]["sv"] = std::string(Inbox::kMaxMessageBytes - size - 16, 'x');
   SetCloud("inbox/$uid/near", DumpJson(message));
@@ -212,7 +212,9 @@ TEST_F(InboxClaimTest, AStopAtAnyWriteOfTheLaunchThatDropsAHugeMessageKeepsTheWa
   FailRequests("inbox");
   ASSERT_EQ(Claim("a"), Inbox::ClaimOutcome::Waiting);
   Json stored = {{"inbox", ParseJson(App::GetInbox()->GetJson())}};
-  stored["inbox"]["huge"] = {{"uid", "huge"}, {"text", {{"en", std::string(Inbox::kMaxTextBytes + 1, 'x')}}}};
+  const std::string longest(Inbox::kMaxTextBytes, 'x');
+  stored["inbox"]["huge"] = {{"uid", "huge"}, {"text", Json::object()}};
+  for (const char* language : {"de", "en", "es", "fr", "it"}) stored["inbox"]["huge"]["text"][language] = longest;
   const Path root = Platform::Current().Folders().root;
   const Path file = App::GetPersistentPath("inbox.dat", {"Data"});
   const auto plant = [&] {
@@ -260,6 +262,38 @@ TEST_F(InboxClaimTest, AStopAtAnyWriteOfTheLaunchThatDropsAHugeMessageKeepsTheWa
   game.Wait(1s);
   EXPECT_TRUE(Held("a").IsClaimed());
   EXPECT_EQ(App::Game()->Gems(), gems + 7);
+}
+
+// The words of a message reach the player however long they are, and whatever became of its rewards.
+TEST_F(InboxTest, ALongTextIsCutAndAMessageWithNoGrantableRewardKeepsItsWords) {
+  // "é" takes two bytes: the cut falls between two characters.
+  const std::string letter = "x" + [] {
+    std::string text;
+    while (text.size() < 10 << 20) text += "é";
+    return text;
+  }();
+  Json messages = {{"long", {{"text", {{"en", letter}}}, {"rewards", {{{"key", "gems"}, {"quantity", 20}}}}}},
+                   {"greedy", {{"text", {{"en", "Sorry"}}}, {"rewards", Json::array()}}}};
+  for (int item = 0; item < 100; ++item)
+    messages["greedy"]["rewards"].push_back({{"key", "gems"}, {"quantity", 100'000}});
+  EXPECT_EQ(Fetch(DumpJson(messages)), std::pair(true, true));
+  EXPECT_TRUE(Logged("The inbox message long has its text in \"en\" cut from 10485761 bytes to 16384"));
+  EXPECT_TRUE(Logged("The inbox message greedy is refused whole: it holds 100 items, more than 6"));
+
+  ASSERT_TRUE(App::GetInbox()->Save());
+  ASSERT_TRUE(FileCommit::Flush());
+  ASSERT_TRUE(App::GetInbox()->Load()) << "kept as cut";
+  EXPECT_FALSE(Logged("inbox.dat cannot be kept"));
+  const std::vector<Inbox::InboxItem> held = App::GetInbox()->GetData();
+  ASSERT_EQ(held.size(), 2);
+  const Inbox::InboxItem& greedy = held[0].uid == "greedy" ? held[0] : held[1];
+  const Inbox::InboxItem& cut = held[0].uid == "long" ? held[0] : held[1];
+  EXPECT_EQ(cut.text.at("en"), letter.substr(0, Inbox::kMaxTextBytes - 1));
+  EXPECT_TRUE(IsValidUtf8(cut.text.at("en")));
+  EXPECT_EQ(cut.rewards, std::vector{GameItem(GameItemType::gems, 20)});
+  EXPECT_TRUE(cut.IsCollectable());
+  EXPECT_EQ(greedy.text.at("en"), "Sorry");
+  EXPECT_FALSE(greedy.IsCollectable());
 }
 
 TEST_F(InboxClaimTest, AWaitingClaimIsNeverSentToAnotherUser) {

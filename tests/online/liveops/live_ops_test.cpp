@@ -58,6 +58,40 @@ TEST_F(OnlineTest, ACampaignWhoseTierRewardsOutOfRangeIsRefused) {
   EXPECT_FALSE(Logged("The campaign fair"));
 }
 
+// A tier is bounded as a whole, and one step of progress reaches one tier at most.
+TEST_F(OnlineTest, ACampaignWhoseTiersDoNotRiseOrPassTheBoundOfAGrantIsRefused) {
+  Launch();
+  const auto tier = [](int threshold, std::vector<std::int64_t> amounts) {
+    Json rewards = Json::array();
+    for (const std::int64_t amount : amounts) rewards.push_back({{"currency", "TOKENS"}, {"amount", amount}});
+    return Json{{"threshold", threshold}, {"rewards", rewards}};
+  };
+  const struct {
+    const char* id;
+    Json tiers;
+    const char* fault;  // empty when taken
+  } cases[] = {
+      {"rising", Json::array({tier(1, {1000}), tier(2, {500, 500})}), ""},
+      {"flat", Json::array({tier(1, {1}), tier(1, {1})}),
+       "the thresholds of EPISODES must rise from 1, and a tier's is 1 after 1"},
+      {"zero", Json::array({tier(0, {1})}), "the thresholds of EPISODES must rise from 1, and a tier's is 0 after 0"},
+      {"heaped", Json::array({tier(1, {600, 600})}), "a tier of EPISODES grants 1200 TOKENS together, more than 1000"},
+      {"crowded", Json::array({tier(1, std::vector<std::int64_t>(7, 1))}),
+       "a tier of EPISODES holds 7 rewards, more than 6"},
+  };
+  Json campaigns = Json::array();
+  for (const auto& [id, tiers, fault] : cases) {
+    campaigns.push_back(
+        {{"id", id}, {"type", "competition"}, {"goals", {{{"currency", "EPISODES"}, {"tiers", tiers}}}}});
+  }
+  ASSERT_TRUE(LiveOpsCampaignService::Service()->ParseRemoteConfig(DumpJson(campaigns)));
+  for (const auto& [id, tiers, fault] : cases) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Logged(fmt::format("The campaign {} is refused: {}", id, fault)), *fault != '\0');
+    EXPECT_EQ(Logged(fmt::format("The campaign {} is refused", id)), *fault != '\0');
+  }
+}
+
 TEST_F(OnlineTest, AnEventIdCannotChangeTheDocumentPath) {
   EXPECT_THROW(FirebaseManager::EventDocs(), services::ServiceError);
   Launch();
