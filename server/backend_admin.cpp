@@ -67,7 +67,7 @@ std::string Backend::Admin(std::span<const std::string> words) {
     return document ? FromTypedFields(document->at("fields")).dump() : "null";
   }
   if (is("document", "list", 0)) return documents_.List();
-  if (words.size() == 2 && words[0] == "mentions") return Mentions(words[1]);
+  if (words.size() >= 2 && words[0] == "mentions") return Mentions(fmt::to_string(fmt::join(words.subspan(1), " ")));
   if (is("parameter", "get", 1)) return parameters_.All()[words[2]];
   if (is("parameter", "list", 0)) {
     std::vector<std::string> names;

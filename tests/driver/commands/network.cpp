@@ -203,7 +203,10 @@ void Admin(Driver& driver, std::string_view command) {
     if (const std::string output = RunAdmin(driver, command); !output.empty()) fmt::print("{}\n", output);
     return;
   }
-  const std::string expected = WithNotedUsers(std::string(Trim(command.substr(arrow + 4))));
+  // The ids stand in the output as in the command.
+  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+  const std::string expected =
+      WithNotedUsers(ReplaceAll(std::string(Trim(command.substr(arrow + 4))), "$uid", user ? user->id : "$uid"));
   std::string output;
   if (!driver.Game().WaitUntil([&] { return (output = RunAdmin(driver, Trim(command.substr(0, arrow)))) == expected; },
                                5s)) {
