@@ -62,19 +62,12 @@ Future<Status> RestDocuments::DeleteFields(std::string collection, std::string i
 }
 
 Future<Result<std::vector<Document>>> RestDocuments::Query(std::string collection, std::string field, Json value) {
-  std::vector<std::string> parents = CollectionNames(collection);
-  const Json from = {{"collectionId", parents.back()}};
-  parents.pop_back();
-  std::string parent_path;
-  for (const std::string& name : parents) parent_path += "/" + UrlEncode(name);
-  return StartOperation(this, CR_Query(std::move(parent_path), from, std::move(field), std::move(value)));
+  return StartOperation(this, CR_Query(std::move(collection), false, std::move(field), std::move(value)));
 }
 
 Future<Result<std::vector<Document>>> RestDocuments::QueryGroup(std::string collection_id, std::string field,
                                                                 Json value) {
-  if (!IsName(collection_id)) throw ServiceError(ErrorCode::Refused, "Invalid collection: " + collection_id);
-  const Json from = {{"collectionId", collection_id}, {"allDescendants", true}};
-  return StartOperation(this, CR_Query({}, from, std::move(field), std::move(value)));
+  return StartOperation(this, CR_Query(std::move(collection_id), true, std::move(field), std::move(value)));
 }
 
 Task<Document> RestDocuments::CR_Get(std::string collection, std::string id) {
@@ -112,9 +105,19 @@ Task<> RestDocuments::CR_DeleteFields(std::string collection, std::string id, st
   if (!ReadReply(response).contains("commitTime")) ThrowBadReply();
 }
 
-Task<std::vector<Document>> RestDocuments::CR_Query(std::string parent_path, Json from, std::string field, Json value) {
+// A group's query asks the root for every collection of that name.
+Task<std::vector<Document>> RestDocuments::CR_Query(std::string collection, bool group, std::string field, Json value) {
   Json query;
-  query["from"][0] = std::move(from);
+  std::string parent_path;
+  if (group) {
+    if (!IsName(collection)) throw ServiceError(ErrorCode::Refused, "Invalid collection: " + collection);
+    query["from"][0] = {{"collectionId", collection}, {"allDescendants", true}};
+  } else {
+    std::vector<std::string> parents = CollectionNames(collection);
+    query["from"][0]["collectionId"] = parents.back();
+    parents.pop_back();
+    for (const std::string& name : parents) parent_path += "/" + UrlEncode(name);
+  }
   query["where"]["fieldFilter"] = {
       {"field", {{"fieldPath", QuotedField(field)}}}, {"op", "EQUAL"}, {"value", ToTypedValue(value)}};
 

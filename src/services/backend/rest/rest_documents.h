@@ -26,7 +26,7 @@ class RestDocuments final : public Documents, public Tracked {
   Task<bool> CR_Exists(std::string collection, std::string id);
   Task<> CR_Commit(Write kind, std::string collection, std::string id, Json fields);
   Task<> CR_DeleteFields(std::string collection, std::string id, std::vector<std::string> fields);
-  Task<std::vector<Document>> CR_Query(std::string parent_path, Json from, std::string field, Json value);
+  Task<std::vector<Document>> CR_Query(std::string collection, bool group, std::string field, Json value);
   Task<HttpResponse> CR_Send(std::string operation, Json body);
   Task<Json> CR_Post(std::string operation, Json body);
 
