@@ -140,9 +140,10 @@ Json Accounts::Lookup(const Json& body, const Call& call) {
 }
 
 // What names the account goes with it: its sign-in identities and its row of the quota. Its inbox, its document in
-// "users" and its competition entries stay, as a hosted backend keeps them, for the operators to remove; the quota
-// counts what is written to them from then on, as nobody can write as the user. The sessions stay too, naming nobody,
-// so that each of the user's devices hears that the account is gone rather than that its session is lost.
+// "users" and its competition entries stay, as a hosted backend keeps them: the game removes the entries and the
+// document's token before it deletes the account. The quota counts what is written to them from then on, as nobody
+// can write as the user. The sessions stay too, naming nobody, so that each of the user's devices hears that the
+// account is gone rather than that its session is lost.
 Json Accounts::Delete(const Json& body, const Call& call) {
   const std::string user_id = Caller(body, call.now);
   db_.Run("DELETE FROM identities WHERE user_id = ?", {user_id});

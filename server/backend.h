@@ -33,7 +33,8 @@ class Backend {
   static constexpr std::string_view kAdminUsage =
       "users\n"
       "tree get|remove PATH          tree set|update PATH JSON\n"
-      "document get|remove PATH      document set PATH JSON\n"
+      "document get|remove PATH      document set PATH JSON       document list\n"
+      "mentions TEXT                 where the database holds it: the tree's nodes, the documents, other tables\n"
       "parameter get|reset NAME      parameter set NAME TEXT      parameter list\n"
       "A value of @FILE is read from that file.";
 
@@ -74,6 +75,7 @@ class Backend {
   HttpResponse ServeFunction(const Call& call);
   HttpResponse ServeFile(const Call& call) const;
   std::string RequireUser(const Call& call, Accounts& accounts);
+  std::string Mentions(std::string_view text);
 
   BackendOptions options_;
   std::vector<std::string> barred_words_;

@@ -232,6 +232,8 @@ DocumentStore::DocumentStore(Sqlite& db) : db_(db), quota_(db) {
       "CREATE TABLE IF NOT EXISTS documents (collection TEXT, id TEXT, fields TEXT NOT NULL,"
       " created TEXT NOT NULL, updated TEXT NOT NULL, PRIMARY KEY (collection, id))");
   db_.Run("CREATE INDEX IF NOT EXISTS documents_by_email ON documents (collection, fields ->> '$.email.stringValue')");
+  // For a user's entries in all the events.
+  db_.Run("CREATE INDEX IF NOT EXISTS documents_by_id ON documents (id)");
   db_.Atomically([&] {
     if (!db_.Value("SELECT 1 FROM usage WHERE user = ?", {kCountedMark})) CountUsage();
   });
@@ -274,6 +276,16 @@ std::optional<Json> DocumentStore::Get(std::string_view path) {
 
 void DocumentStore::Set(std::string_view path, const Json& typed_fields, TimePoint now) {
   quota_.Write([&] { Store(path, typed_fields, now); }, /*bounded=*/false);
+}
+
+std::string DocumentStore::List() {
+  std::string lines;
+  db_.Each("SELECT collection, id, fields FROM documents ORDER BY collection, id", {}, [&](Sqlite::Row&& row) {
+    lines += fmt::format("{}{}/{} {}", lines.empty() ? "" : "\n", row[0], row[1],
+                         FromTypedFields(ParseStored(row[2])).dump());
+    return true;
+  });
+  return lines;
 }
 
 void DocumentStore::Delete(std::string_view path) {
@@ -409,6 +421,7 @@ Json DocumentStore::BatchGet(const Json& body, const std::string& user_id, TimeP
 }
 
 Json DocumentStore::RunQuery(const std::string& parent, const Json& query, const std::string& user_id, TimePoint now) {
+  if (query.at("from").at(0).value("allDescendants", false)) return RunGroupQuery(parent, query, user_id, now);
   const std::string collection_id = query.at("from").at(0).at("collectionId");
   const std::string own_path = OwnPath(kRoot + parent + "/" + collection_id + "/" + user_id, user_id);
   const std::string collection = Locate(own_path).collection;
@@ -430,6 +443,38 @@ Json DocumentStore::RunQuery(const std::string& parent, const Json& query, const
         {"name", kRoot + collection + "/withheld"}, {"createTime", TimeText(now)}, {"updateTime", TimeText(now)}};
   }
   return Json::array({result});
+}
+
+// The rules let a user list, of all the events, only the entries that name them as "userId": no other query could be
+// shown to list nothing of another's. Of those, only the entries that bear the user's id come, being theirs.
+Json DocumentStore::RunGroupQuery(const std::string& parent, const Json& query, const std::string& user_id,
+                                  TimePoint now) {
+  const Json& filter = query.at("where").at("fieldFilter");
+  if (query.at("from").at(0).at("collectionId") != "USERS" || filter.at("op") != "EQUAL" ||
+      FieldNames(filter.at("field").at("fieldPath").get<std::string>()) != std::vector<std::string>{"userId"} ||
+      FromTypedValue(filter.at("value")) != user_id) {
+    throw ApiError(403, "Missing or insufficient permissions.");
+  }
+  const std::vector<std::string> within = PathSegments(parent);
+  Json results = Json::array();
+  size_t bytes = 0;
+  for (const Sqlite::Row& row :
+       db_.Run("SELECT collection FROM documents WHERE id = ?1 AND fields ->> '$.userId.stringValue' = ?1 ORDER BY "
+               "collection",
+               {user_id})) {
+    const std::vector<std::string> segments = PathSegments(row[0]);
+    if (!IsEntrants(row[0]) || segments.size() < within.size() ||
+        !std::equal(within.begin(), within.end(), segments.begin())) {
+      continue;
+    }
+    const std::optional<Json> document = Get(row[0] + "/" + user_id);
+    if (!document) continue;
+    if ((bytes += document->dump().size()) > kMaxBodyBytes) throw ApiError(400, "The answer is too large");
+    results.push_back({{"document", *document}, {"readTime", TimeText(now)}});
+  }
+  // An answer without a document still says when it was read.
+  if (results.empty()) results.push_back({{"readTime", TimeText(now)}});
+  return results;
 }
 
 }  // namespace tidemates::server

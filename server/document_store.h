@@ -20,6 +20,8 @@ class DocumentStore {
   // For an operator, whom no quota binds.
   void Set(std::string_view path, const Json& typed_fields, TimePoint now);
   void Delete(std::string_view path);
+  // Every document, a line each: its path and its fields as plain JSON, in the order of their paths.
+  std::string List();
 
   // A user may touch only the document that bears their id, in "users" and among an event's entrants.
   HttpResponse Serve(const Call& call, const std::string& user_id);
@@ -35,6 +37,8 @@ class DocumentStore {
   void CountUsage();
   Json BatchGet(const Json& body, const std::string& user_id, TimePoint now);
   Json RunQuery(const std::string& parent, const Json& query, const std::string& user_id, TimePoint now);
+  // Over every collection of that name below `parent`.
+  Json RunGroupQuery(const std::string& parent, const Json& query, const std::string& user_id, TimePoint now);
 
   Sqlite& db_;
   Quota quota_;

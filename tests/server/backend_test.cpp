@@ -110,7 +110,8 @@ TEST_F(LocalBackendTest, ADeletedUsersTokenOpensTheDatabasesOnlyWhereTokensOutli
 }
 
 // After the player's node and then the account are deleted, no row names the account but those of its inbox and its
-// document in "users", which the backend keeps; its sessions stay to tell its devices that the account is gone.
+// document in "users", which the backend keeps; its sessions stay to tell its devices that the account is gone. The
+// operators' list of where a text is held finds the same.
 TEST_F(LocalBackendTest, ADeletedAccountLeavesNoRowThatNamesItButItsInboxAndDocument) {
   const Json session = ParseJson(Send("POST", kAccounts + "signUp", "{}").body);
   id = session["localId"];
@@ -124,6 +125,11 @@ TEST_F(LocalBackendTest, ADeletedAccountLeavesNoRowThatNamesItButItsInboxAndDocu
       200);
   ASSERT_EQ(Send("PUT", "/" + id + ".json", R"({"status":{"gems":"90"}})").status, 200);
   backend.Admin(std::vector<std::string>{"tree", "set", "inbox/" + id + "/gift", R"({"creationTS":1})"});
+  const auto mentions = [&] {
+    return ParseJson(backend.Admin(std::vector<std::string>{"mentions", id})).get<std::vector<std::string>>();
+  };
+  EXPECT_THAT(mentions(), testing::UnorderedElementsAre("document users/" + id, "sessions user_id", "tree inbox/" + id,
+                                                        "tree " + id, "usage user", "users id"));
   ASSERT_EQ(Send("DELETE", "/" + id + ".json").status, 200);
   ASSERT_EQ(Send("POST", kAccounts + "delete", Json{{"idToken", token}}.dump()).status, 200);
 
@@ -138,6 +144,7 @@ TEST_F(LocalBackendTest, ADeletedAccountLeavesNoRowThatNamesItButItsInboxAndDocu
     }
   }
   EXPECT_THAT(naming, testing::IsEmpty());
+  EXPECT_THAT(mentions(), testing::UnorderedElementsAre("document users/" + id, "tree inbox/" + id));
   EXPECT_EQ(backend.Admin(std::vector<std::string>{"tree", "get", "inbox/" + id + "/gift/creationTS"}), "1");
   EXPECT_NE(backend.Admin(std::vector<std::string>{"document", "get", "users/" + id}), "null");
   const HttpResponse refresh =

@@ -219,6 +219,45 @@ TEST_P(BackendClientTest, AUserReachesNothingOfAnother) {
   EXPECT_TRUE(Await(b.Documents().Query(kEntrants, "fullname", "A")).Value().empty());
 }
 
+// What an account's deletion takes: a user lists their entries of every event and removes them and their token, and
+// another can do neither, nor pass their own entry off as the user's.
+TEST_P(BackendClientTest, AUserListsAndRemovesTheirOwnEntriesAndTokenAlone) {
+  const std::string prod = "ENVS/prod/EVENTS/spring/USERS";
+  for (const std::string& collection : {std::string(kEntrants), prod}) {
+    Await(a.Documents().Set(collection, a_id, {{"userId", a_id}, {"email", "a@example.com"}})).Value();
+  }
+  Await(a.Documents().Merge("users", a_id, {{"pushToken", "t"}, {"kept", 1}})).Value();
+  Backend& b = Launch("b");
+  const std::string b_id = SignIn(b);
+  Await(b.Documents().Set(prod, b_id, {{"userId", a_id}, {"email", "b@example.com"}})).Value();
+
+  std::vector<std::string> listed;
+  for (const Document& entry : Await(a.Documents().QueryGroup("USERS", "userId", a_id)).Value()) {
+    listed.push_back(entry.collection + "/" + entry.id + " " + DumpJson(entry.fields));
+  }
+  EXPECT_THAT(listed, ElementsAre(std::string(kEntrants) + "/" + a_id + R"( {"userId":")" + a_id +
+                                      R"(","email":"a@example.com"})",
+                                  prod + "/" + a_id + R"( {"userId":")" + a_id + R"(","email":"a@example.com"})"));
+  for (const auto& [field, value] : std::vector<std::pair<std::string, Json>>{
+           {"userId", a_id}, {"email", "a@example.com"}, {"userId", Json::array({a_id})}}) {
+    EXPECT_EQ(ErrorOf(b.Documents().QueryGroup("USERS", field, value)), "PermissionDenied") << field << value;
+  }
+  EXPECT_EQ(ErrorOf(b.Documents().QueryGroup("users", "userId", b_id)), "PermissionDenied");
+  EXPECT_EQ(ErrorOf(b.Documents().DeleteFields("users", a_id, {"pushToken"})), "PermissionDenied");
+  EXPECT_EQ(ErrorOf(b.Documents().DeleteFields(prod, a_id, {"email"})), "PermissionDenied");
+
+  Await(a.Documents().DeleteFields("users", a_id, {"pushToken"})).Value();
+  Await(a.Documents().DeleteFields("users", a_id, {"pushToken"})).Value();
+  EXPECT_EQ(DumpJson(Await(a.Documents().Get("users", a_id)).Value().fields), R"({"kept":1})");
+  // A document that is not there is not made by the removal of its fields.
+  Await(a.Documents().DeleteFields("ENVS/prod/EVENTS/none/USERS", a_id, {"email"})).Value();
+  EXPECT_FALSE(Await(a.Documents().Exists("ENVS/prod/EVENTS/none/USERS", a_id)).Value());
+
+  for (const std::string& collection : {std::string(kEntrants), prod}) Await(a.Documents().Delete(collection, a_id));
+  EXPECT_TRUE(Await(a.Documents().QueryGroup("USERS", "userId", a_id)).Value().empty());
+  EXPECT_EQ(Await(b.Documents().Get(prod, b_id)).Value().fields.at("email"), "b@example.com");
+}
+
 TEST_P(BackendClientTest, ParametersTakeEffectOnActivationAndAreCached) {
   const auto set_parameter = [&](const std::string& value) {
     const Path data = server ? server_folder.Root() : Platform::Current().Folders().Backend();

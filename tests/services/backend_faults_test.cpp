@@ -99,6 +99,8 @@ TEST_F(BackendFaultsTest, JsonOfTheWrongShapeIsNoSuccess) {
     EXPECT_EQ(ErrorOf(backend.Documents().Get("users", id)), "BadReply");
     EXPECT_EQ(ErrorOf(backend.Documents().Query("users", "a", 1)), "BadReply");
     EXPECT_EQ(ErrorOf(backend.Documents().Delete("users", id)), "BadReply");
+    EXPECT_EQ(ErrorOf(backend.Documents().DeleteFields("users", id, {"a"})), "BadReply");
+    EXPECT_EQ(ErrorOf(backend.Documents().QueryGroup("USERS", "userId", id)), "BadReply");
     EXPECT_EQ(ErrorOf(backend.Auth().SignIn(Credential::GamesService("test:sam"))), "BadReply");
     EXPECT_EQ(Await(backend.RemoteConfig().Fetch(0s)).status, FetchStatus::Failure);
   }

@@ -20,7 +20,8 @@ bool IsGone(const services::Status& status) {
 }
 
 // No answer came: the step may have been done all the same.
-bool Unanswered(const services::Status& status) {
+template <class T>
+bool Unanswered(const services::Result<T>& status) {
   return !status.Ok() && status.Error().Code() == services::ErrorCode::Network;
 }
 
@@ -28,9 +29,10 @@ constexpr int kAsks = 4;
 constexpr Seconds kPause = 2s;
 
 // A step whose answer is lost is asked again: the backend counts a node or an account that is gone already as deleted,
-// so a second answer says where the deletion stands.
-Task<services::Status> AskUntilAnswered(std::function<Future<services::Status>()> step) {
-  services::Status status = co_await step();
+// a document that is gone as removed, and lists what is left, so a second answer says where the deletion stands.
+template <class T>
+Task<services::Result<T>> AskUntilAnswered(std::function<Future<services::Result<T>>()> step) {
+  services::Result<T> status = co_await step();
   for (int asked = 1; asked < kAsks && Unanswered(status); ++asked) {
     Log::Warning("--- A step of the deletion went unanswered; asking again");
     co_await Wait(kPause * asked);
@@ -117,9 +119,37 @@ void FirebaseManager::DeleteUserData() {
   instance->StartRoutine(instance->CR_DeleteUserData(user));
 }
 
+// The entries are found by the backend's list of the user's entries in all the events, not by what this device
+// recorded: the device keeps only the running competition's, a sign-up from another device of the account is not
+// there, and a copy of another device's files names that device's. The rules let a user list and remove their own
+// entries alone. The user's document in "users" stays, as the backend keeps it, without the token that reaches the
+// player's device.
+Task<services::Status> FirebaseManager::RemovePersonalData(std::string user) {
+  // A write begun before the deletion's mark lands first.
+  co_await WaitUntil([] { return documentWrites_ == 0; });
+  services::Documents& documents = Backend().Documents();
+  const services::Result<std::vector<services::Document>> entries =
+      co_await AskUntilAnswered<std::vector<services::Document>>(
+          [&documents, user] { return documents.QueryGroup("USERS", "userId", user); });
+  if (!entries.Ok()) co_return entries.Error();
+  for (const services::Document& entry : entries.Value()) {
+    // Only the user's own can be removed; another's that names them as its entrant is its owner's.
+    if (entry.id != user || entry.collection.empty()) continue;
+    Log::Info("--- DeleteUserData removing the entry in {}", entry.collection);
+    const services::Status removed = co_await AskUntilAnswered<std::monostate>(
+        [&documents, collection = entry.collection, user] { return documents.Delete(collection, user); });
+    if (!removed.Ok()) co_return removed;
+  }
+  co_return co_await AskUntilAnswered<std::monostate>(
+      [&documents, user] { return documents.DeleteFields("users", user, {"pushToken"}); });
+}
+
 Routine FirebaseManager::CR_DeleteUserData(std::string user) {
   requestQueue_.Hold();
-  const services::Status status = co_await AskUntilAnswered([user] { return Backend().Tree().Remove(user); });
+  services::Status status = co_await RemovePersonalData(user);
+  if (status.Ok()) {
+    status = co_await AskUntilAnswered<std::monostate>([user] { return Backend().Tree().Remove(user); });
+  }
   deletion_unanswered_ = Unanswered(status);
   const bool removed = status.Ok() || IsGone(status);
   if (removed) {
@@ -152,7 +182,8 @@ void FirebaseManager::DeleteUser() {
 }
 
 Routine FirebaseManager::CR_DeleteUser(std::string user) {
-  const services::Status status = co_await AskUntilAnswered([] { return Backend().Auth().DeleteUser(); });
+  const services::Status status =
+      co_await AskUntilAnswered<std::monostate>([] { return Backend().Auth().DeleteUser(); });
   deletion_unanswered_ = Unanswered(status);
   const bool deleted = status.Ok() || IsGone(status);
   if (status.Ok()) {

@@ -64,7 +64,8 @@ Task<> PopupDeleteAccount::DeleteAccount() {
   if (!App::HasInternet()) co_return PopupInfo::Show("networkError", "unableToConnect");
   step_ = Step::Deleting;
   App::ShowLoading(true);
-  if (co_await DeleteFromBackend()) co_return AccountDeletion::Finish(false);
+  const Outcome outcome = co_await DeleteFromBackend();
+  if (outcome == Outcome::Deleted) co_return AccountDeletion::Finish(false);
   // The overlay would lie over the message.
   App::ShowLoading(false);
   // The backend may have deleted the account: the mark stays, and the next launch that reaches it ends the deletion.
@@ -73,26 +74,28 @@ Task<> PopupDeleteAccount::DeleteAccount() {
         "delete_account_title", "account_deletion_unfinished", [] { Platform::Current().RequestQuit(); }, {},
         "account_deleted_close");
   }
-  PopupInfo::Show("error", "process_error", Owned(this, [this] { Close(); }));
+  const bool device_full = outcome == Outcome::Unrecorded;
+  PopupInfo::Show(device_full ? "delete_account_title" : "error",
+                  device_full ? "delete_account_device_full" : "process_error", Owned(this, [this] { Close(); }));
 }
 
-Task<bool> PopupDeleteAccount::DeleteFromBackend() {
+Task<PopupDeleteAccount::Outcome> PopupDeleteAccount::DeleteFromBackend() {
   const std::optional<std::vector<std::string>> providers = FirebaseManager::GetAuthProviders();
-  if (!providers) co_return false;
+  if (!providers) co_return Outcome::Refused;
   const bool needs_fresh_sign_in = std::ranges::count(*providers, services::kDeviceAccountProvider) > 0 &&
                                    SignInAppleManager::IsCurrentPlatformSupported();
-  if (needs_fresh_sign_in && !co_await Reauthenticate()) co_return false;
+  if (needs_fresh_sign_in && !co_await Reauthenticate()) co_return Outcome::Refused;
 
   Log::Info("--- DeleteUserData: starting deletion process");
-  // From here a stop leaves the deletion to the next launch.
-  if (!AccountDeletion::Begin(FirebaseManager::PlayerId())) co_return false;
+  // From here a stop leaves the deletion to the next launch. A mark that cannot be written is a full disk, as a rule.
+  if (!AccountDeletion::Begin(FirebaseManager::PlayerId())) co_return Outcome::Unrecorded;
   const bool deleted =
       co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDataDeleted,
                                           &FirebaseManager::DeleteUserData) &&
       co_await FirebaseManager::AwaitStep(this, &FirebaseManager::OnUserDeleted, &FirebaseManager::DeleteUser);
   // Unless no answer said where the deletion stands.
   if (!deleted && !FirebaseManager::DeletionUnanswered()) AccountDeletion::Abandon();
-  co_return deleted;
+  co_return deleted ? Outcome::Deleted : Outcome::Refused;
 }
 
 Task<bool> PopupDeleteAccount::Reauthenticate() {

@@ -19,12 +19,14 @@ class PopupDeleteAccount : public Popup {
  private:
   // "Yes" counts only while a question stands, so a double tap cannot answer both.
   enum class Step { FirstQuestion, Changing, SecondQuestion, Deleting };
+  // Of the backend's steps: done, refused by the backend, or not begun as the device cannot record the deletion.
+  enum class Outcome { Deleted, Refused, Unrecorded };
 
   void Initialize();
   void Close();
   Task<> AskAgain();
   Task<> DeleteAccount();
-  Task<bool> DeleteFromBackend();
+  Task<Outcome> DeleteFromBackend();
   Task<bool> Reauthenticate();
 
   Ref<CanvasGroup> container_;

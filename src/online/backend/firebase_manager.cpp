@@ -38,7 +38,8 @@ void StartAnalyticsCollection() {
 
 Routine CR_StorePushToken(std::string user, std::string token) {
   const Json fields = {{"pushToken", token}};
-  const services::Status status = co_await services::Get<services::Backend>().Documents().Merge("users", user, fields);
+  const services::Status status = co_await FirebaseManager::WriteOwnDocument(
+      [user, fields] { return services::Get<services::Backend>().Documents().Merge("users", user, fields); });
   if (status.Ok()) {
     Log::Info("--- Firebase: push token stored");
   } else {
@@ -156,6 +157,16 @@ Future<Json> FirebaseManager::FetchUserStatus() {
              promise.Fail(std::make_exception_ptr(std::runtime_error("Failed to fetch user status")));
            }});
   return promise.GetFuture();
+}
+
+Task<services::Status> FirebaseManager::WriteOwnDocument(std::function<Future<services::Status>()> write) {
+  if (AccountDeletion::Pending()) {
+    co_return services::ServiceError(services::ErrorCode::Refused, "The account is being deleted");
+  }
+  ++documentWrites_;
+  const services::Status status = co_await write();
+  --documentWrites_;
+  co_return status;
 }
 
 void FirebaseManager::UpdatePushToken(const std::string& new_token) {

@@ -15,6 +15,7 @@
 #include "engine/scene/component.h"
 #include "online/backend/cloud_sync.h"
 #include "online/backend/request_queue.h"
+#include "services/result.h"
 
 namespace tidemates {
 
@@ -107,6 +108,9 @@ class FirebaseManager : public Component {
   static void ClaimInboxMessage(const std::string& message_id, const std::string& token, std::int64_t claimed_ts,
                                 std::function<void(std::optional<bool> taken, const Json& message)> on_decided);
   static void UpdatePushToken(const std::string& new_token);
+  // Writes one of the player's documents (the push token, a competition entry), unless an account's deletion has
+  // begun: the deletion's removal of them waits for the writes under way, so that none lands after it.
+  static Task<services::Status> WriteOwnDocument(std::function<Future<services::Status>()> write);
 
   // The cloud save. Nothing is uploaded until a progress check has made the two copies one.
 
@@ -242,6 +246,8 @@ class FirebaseManager : public Component {
 
   // online/account/account_deletion.cpp
   Routine CR_DeleteUserData(std::string user);
+  // What names the player outside their node: their entries in the events and their push token.
+  static Task<services::Status> RemovePersonalData(std::string user);
   Routine CR_DeleteUser(std::string user);
   // A launch that finds the mark of a deletion finishes it, and then closes the game.
   Routine CR_CarryOnDeletion();
@@ -258,6 +264,8 @@ class FirebaseManager : public Component {
   // The backend has said that the signed-in account was deleted on another device: nobody signs in in this run.
   bool account_gone_ = false;
   bool deletion_unanswered_ = false;
+  // Of `WriteOwnDocument`.
+  static inline int documentWrites_ = 0;
   RequestQueue requestQueue_;
   CloudSync cloud_;
   RemoteConfigState remote_;

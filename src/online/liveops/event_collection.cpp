@@ -13,7 +13,8 @@ Task<services::Document> FirestoreCollection::ReadDataAsync(std::string key) con
 }
 
 Task<bool> FirestoreCollection::WriteDataAsync(std::string key, Json data) const {
-  const services::Status status = co_await db_.Set(collectionPath_, key, data);
+  const services::Status status =
+      co_await FirebaseManager::WriteOwnDocument([this, key, data] { return db_.Set(collectionPath_, key, data); });
   if (!status.Ok()) Log::Error(status.Error().what());
   co_return status.Ok();
 }

@@ -183,7 +183,8 @@ void RaffleCampaignService::AddCurrency(const std::string& currency_id, int coun
 }
 
 void RaffleCampaignService::OnTick() {
-  if (!joined_ || uploading_ || !IsEventRunning() || !App::HasInternet()) return;
+  // Nobody is signed in while the account is being deleted, and its entry is to go.
+  if (!joined_ || uploading_ || !IsEventRunning() || !App::HasInternet() || UserId().empty()) return;
   if (!localSnapshot_.user.Equals(remoteSnapshot_)) Spawn(this, UpdateSnapshotAsync());
 }
 

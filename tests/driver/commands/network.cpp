@@ -1,6 +1,8 @@
 // Commands for the network and the backend.
 
 #include <fmt/ranges.h>
+
+#include <map>
 #include "app/outside_world.h"
 
 #include "driver/driver.h"
@@ -155,13 +157,42 @@ server::Backend& SharedBackend(const std::string& folder) {
   return *backend;
 }
 
+// The ids that `note-user` kept, by name.
+std::map<std::string, std::string, std::less<>>& NotedUsers() {
+  static std::map<std::string, std::string, std::less<>> users;
+  return users;
+}
+
+// Each noted name, "$" and the name, stands for its id; the longer names first, so that none is read as a shorter.
+std::string WithNotedUsers(std::string text) {
+  std::vector<std::pair<std::string, std::string>> names(NotedUsers().begin(), NotedUsers().end());
+  std::ranges::sort(names, std::greater{}, [](const auto& name) { return name.first.size(); });
+  for (const auto& [name, id] : names) text = ReplaceAll(text, "$" + name, id);
+  return text;
+}
+
+// "NAME" keeps the signed-in player's id as $NAME for later lines of `admin`, in this process and those after it, so
+// that a line can name an account once nobody is signed in to it; "NAME ID" keeps that id.
+void NoteUser(Driver& driver, std::string_view arguments) {
+  const std::string name(TakeWord(arguments));
+  if (name.empty() || name == "uid") throw ScriptError("Expected: note-user NAME");
+  std::string id(Trim(arguments));
+  if (id.empty()) {
+    const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+    if (!user) throw ScriptError("Nobody is signed in");
+    id = user->id;
+  }
+  NotedUsers()[name] = id;
+  driver.KeepAcrossRestarts("note-user " + name, fmt::format("note-user {} {}", name, id));
+}
+
 // The value, which comes last, may hold blanks.
 std::string RunAdmin(const Driver& driver, std::string_view command) {
   const std::string& cloud = driver.CloudFolder();
   if (!services::Has<EmbeddedBackend>() && cloud.empty()) throw ScriptError("With --server, give --cloud too");
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
   if (!user && Contains(command, "$uid")) throw ScriptError("Nobody is signed in");
-  const std::string line = ReplaceAll(command, "$uid", user ? user->id : "");
+  const std::string line = WithNotedUsers(ReplaceAll(command, "$uid", user ? user->id : ""));
 
   std::string_view rest = line;
   std::vector<std::string> words;
@@ -176,7 +207,10 @@ void Admin(Driver& driver, std::string_view command) {
     if (const std::string output = RunAdmin(driver, command); !output.empty()) fmt::print("{}\n", output);
     return;
   }
-  const std::string expected = Trim(command.substr(arrow + 4));
+  // The ids stand in the output as in the command.
+  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+  const std::string expected =
+      WithNotedUsers(ReplaceAll(std::string(Trim(command.substr(arrow + 4))), "$uid", user ? user->id : "$uid"));
   std::string output;
   if (!driver.Game().WaitUntil([&] { return (output = RunAdmin(driver, Trim(command.substr(0, arrow)))) == expected; },
                                5s)) {
@@ -184,8 +218,8 @@ void Admin(Driver& driver, std::string_view command) {
   }
 }
 
-// The backend's accounts, and the nodes at the top of its tree, one line each and as steady as the snapshot: two runs
-// whose players are left alike there print the same.
+// The backend's accounts, the nodes at the top of its tree and its documents, one line each and as steady as the
+// snapshot: two runs whose players are left alike there print the same.
 void PrintCloudSnapshot(Driver& driver, std::string_view) {
   const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
   const std::string uid = user ? user->id : "";
@@ -194,8 +228,16 @@ void PrintCloudSnapshot(Driver& driver, std::string_view) {
   std::ranges::sort(users);
   fmt::print("Cloud: users {}\n", fmt::join(users, " "));
   const nlohmann::json tree = nlohmann::json::parse(RunAdmin(driver, "tree get /"), nullptr, false);
-  if (!tree.is_object()) return;
-  for (const auto& [key, node] : tree.items()) fmt::print("Cloud: {} {}\n", Steady(key, uid), Steady(node, uid).dump());
+  if (tree.is_object()) {
+    for (const auto& [key, node] : tree.items()) {
+      fmt::print("Cloud: {} {}\n", Steady(key, uid), Steady(node, uid).dump());
+    }
+  }
+  for (const std::string& line : Split(RunAdmin(driver, "document list"), '\n', EmptyParts::Drop)) {
+    const size_t blank = line.find(' ');
+    const nlohmann::json fields = nlohmann::json::parse(line.substr(blank + 1), nullptr, false);
+    fmt::print("Cloud: document {} {}\n", Steady(line.substr(0, blank), uid), Steady(fields, uid).dump());
+  }
 }
 
 const Command kNetwork("network", "on|off|hang", "switches the network; while it hangs, nothing is answered",
@@ -210,8 +252,12 @@ const Command kAdmin("admin", "COMMAND [=> OUTPUT]",
                      "runs a command of tidemates-server admin, or waits for it to print that; $uid is the player",
                      &Admin);
 const Command kCloudSnapshot("cloud-snapshot", "",
-                             "prints the backend's accounts and the top nodes of its tree, as steady as snapshot",
+                             "prints the backend's accounts, the top nodes of its tree and its documents, as steady as "
+                             "snapshot",
                              &PrintCloudSnapshot);
+const Command kNoteUser("note-user", "NAME [ID]",
+                        "keeps the signed-in player's id, or ID, as $NAME for later admin lines, across restarts",
+                        &NoteUser);
 
 }  // namespace
 }  // namespace tidemates::driver

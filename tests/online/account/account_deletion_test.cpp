@@ -100,18 +100,30 @@ std::vector<std::string> FilesNaming(const std::string& text) {
 }
 
 // A deletion that ran through, here carried on by a launch, leaves no file on the device that names the account, not
-// even a report that was delivered before the wipe; the backend keeps the user's document, for the operators.
+// even a report that was delivered before the wipe. In the backend, only the inbox and the user's document in "users"
+// name it, and that document holds no push token: the entries of every event go too, those that this device never
+// knew among them (an earlier event's, one from another device).
 TEST_F(AccountDeletionTest, ADeletionThatRanThroughLeavesNoTraceOfTheAccount) {
   const std::string user = FirebaseManager::PlayerId();
   FirebaseManager::UpdatePushToken("token");
+  for (const char* event : {"ENVS/prod/EVENTS/spring/USERS/", "ENVS/dev/EVENTS/summer/USERS/"}) {
+    Admin({"document", "set", event + user,
+           R"({"userId":")" + user + R"(","fullname":"Ann Shore","email":"ann@example.com"})"});
+  }
+  Admin({"document", "set", "ENVS/prod/EVENTS/spring/USERS/other", R"({"userId":"other","fullname":"Sam"})"});
+  Admin({"tree", "set", "inbox/" + user + "/gift", R"({"creationTS":1})"});
   WriteAndWait(1);
-  ASSERT_NE(Admin({"document", "get", "users/" + user}), "null");
+  ASSERT_THAT(Admin({"mentions", user}), testing::HasSubstr("spring"));
+  ASSERT_EQ(Admin({"document", "get", "users/" + user}), R"({"pushToken":"token"})");
   ASSERT_TRUE(AccountDeletion::Begin(user));
   Launch();
   ASSERT_TRUE(Platform::Current().QuitRequested());
   EXPECT_EQ(AnalyticsEvents("user_reset").size(), 1);
   EXPECT_THAT(FilesNaming(user), testing::IsEmpty());
-  EXPECT_NE(Admin({"document", "get", "users/" + user}), "null");
+  EXPECT_EQ(Admin({"mentions", user}), R"(["document users/)" + user + R"(","tree inbox/)" + user + R"("])");
+  EXPECT_EQ(Admin({"document", "get", "users/" + user}), "{}");
+  EXPECT_EQ(Admin({"document", "get", "ENVS/prod/EVENTS/spring/USERS/other"}),
+            R"({"userId":"other","fullname":"Sam"})");
 }
 
 // The mark reaches its commit's record but cannot be put in place, so its commit stands: the deletion is said not to

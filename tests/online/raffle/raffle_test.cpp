@@ -4,6 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "integrations/social/gpgs_manager.h"
+#include "online/account/deletion_mark.h"
 #include "online/backend/firebase_manager.h"
 #include "online/liveops/live_ops_campaign_service.h"
 #include "online/raffle/progress_meter.h"
@@ -70,6 +71,25 @@ TEST_F(RaffleTest, EarnsUpToTheGoalAndUploadsWhatArrivesDuringAnUpload) {
   EXPECT_EQ(earned[1]["source"], "EPISODES");
   EXPECT_EQ(earned[1]["campaignId"], "summer");
   EXPECT_EQ(AsInteger(earned[1]["p_tokens"]), 3);
+}
+
+// The account's deletion takes the entry, with the name and address of the sign-up, and no upload brings it back: not
+// the one under way as the deletion begins, nor those of the progress made since.
+TEST_F(RaffleTest, AnAccountsDeletionTakesTheEntryAndNoUploadBringsItBack) {
+  Begin();
+  ASSERT_TRUE(Register("robin@example.com").Get());
+  const std::string user = FirebaseManager::PlayerId();
+  ASSERT_EQ(Entrant()["fullname"], "Robin");
+  App::signals.Raise(SpentGemsSignal{45});
+  const Future<bool> under_way = Spawn(Raffle(), Raffle()->UpdateSnapshotAsync());
+  ASSERT_TRUE(AccountDeletion::Begin(user));
+  FirebaseManager::DeleteUserData();
+  App::signals.Raise(EpisodeCompleteSignal{});
+  const Future<bool> after = Spawn(Raffle(), Raffle()->UpdateSnapshotAsync());
+  game.Wait(5s);
+  EXPECT_TRUE(under_way.Get());
+  EXPECT_FALSE(after.Get());
+  EXPECT_EQ(Admin({"document", "get", PathOf(user)}), "null");
 }
 
 TEST_F(RaffleTest, KeepsProgressThroughALaunchWithoutAUserAndMergesItWithTheServers) {
