@@ -43,7 +43,7 @@ Callum_happy: Gull Rock, then. All aboard the rescue dinghy. Please don't need r
     Callum_embarrassed: And left marks out of ten. I got a six.
     @affinity callum 1
 - Caves:nia,rafi
-    @scene DAYWEAR cove_day
+    @scene DAYWEAR caves_day
     Rafi_surprised: Listen to that echo. Wait. Is that our bell?
     Nia_excited: There, in the still water! It's the safest spot on the coast. Your aunt knows her tides.
     @affinity rafi 1
