@@ -99,12 +99,15 @@ void OpenVillaManager::InitializeVilla(const std::vector<bool>& important_option
   if (tutorial) TutorialAnimation(true);
 
   std::vector<std::string> sides;
+  std::vector<DragVillaPlane::Pin> pins;
   for (int index = 0; index < std::ssize(optionsButtons_); ++index) {
     const OpenVillaPositions* place = FindPlace(ReadDestination(*optionsButtons_[index]).place);
     optionsNames_.push_back(place != nullptr ? ToLower(place->name) : "");
     if (place != nullptr && !place->villaSide.empty()) sides.push_back(place->villaSide);
+    if (place != nullptr) pins.push_back({place->group->Object(), optionsButtons_[index]->Price > 0});
     PlaceOption(index, place, Core::Util::TryGetValue(important_options, index));
   }
+  dragVilla_->WatchPins(std::move(pins));
   dragVilla_->MoveBackground(sides);
 }
 

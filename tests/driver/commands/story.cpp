@@ -61,16 +61,26 @@ void NoteMisstaged(const std::string& fault) {
   if (misstaged->insert(fault).second) fmt::print("{}\n", fault);
 }
 
-// A speaker whose name plate reads "?", as when a variable names nobody; or "Rafi's playing our waltz", in Rafi's
-// own mouth: a line written for whichever member a variable names.
-void CheckSpeaker(const NarrativeDialogGroup& speaker) {
+// A speaker whose name plate reads "?", as when a variable names nobody; "Rafi's playing our waltz", in Rafi's own
+// mouth: a line written for whichever member a variable names; or "Priya and I must go", with Priya nowhere in sight.
+void CheckSpeaker(const NarrativeCanvas& canvas, const NarrativeDialogGroup& speaker) {
   const std::string key = ToLower(speaker.GetTidemate());
   if (!key.empty() && App::GetTidemates()->GetInGameName(key) == "?") {
     NoteMisstaged(fmt::format("{}: a line is spoken by \"{}\", who is nobody", App::Book(), speaker.GetTidemate()));
   }
-  const TidemateDefinition* member = App::GetTidemates()->GetByNameNoLog(key);
-  if (member == nullptr || !speaker.text) return;
+  if (!speaker.text) return;
   const std::string line = speaker.text->PlainText();
+  const std::set<std::string> seen = CastInSight(canvas);
+  for (const TidemateDefinition& other : App::GetTidemates()->Definition().list) {
+    if (seen.contains(ToLower(other.name)) ||
+        !RE2::PartialMatch(line, "\\b" + RE2::QuoteMeta(other.GetInGameName()) + " and (I|me)\\b")) {
+      continue;
+    }
+    NoteMisstaged(fmt::format("{}: \"{}\" has {} beside the speaker, who is not in sight", App::Book(), line,
+                              other.GetInGameName()));
+  }
+  const TidemateDefinition* member = App::GetTidemates()->GetByNameNoLog(key);
+  if (member == nullptr) return;
   if (RE2::PartialMatch(line, "\\b" + RE2::QuoteMeta(member->GetInGameName()) + "('s| says| is| was| has)\\b")) {
     NoteMisstaged(
         fmt::format("{}: {} speaks of themselves by name: \"{}\"", App::Book(), member->GetInGameName(), line));
@@ -81,7 +91,7 @@ void CheckSpeaker(const NarrativeDialogGroup& speaker) {
 void CheckStaging() {
   const auto canvas = NarrativeCanvas::GetInstance();
   if (!misstaged || !canvas || !canvas->currentGroup) return;
-  if (canvas->currentGroup != canvas->groupNarrator) return CheckSpeaker(*canvas->currentGroup);
+  if (canvas->currentGroup != canvas->groupNarrator) return CheckSpeaker(*canvas, *canvas->currentGroup);
   if (!canvas->groupNarrator->text) return;
   const std::string line = canvas->groupNarrator->text->PlainText();
   const std::set<std::string> seen = CastInSight(*canvas);
@@ -267,12 +277,13 @@ void Trial(Driver& driver, std::string_view arguments) {
   if (words.size() < 2) throw ScriptError("Expected a book and an episode");
   const int episode = ReadNumber(words[1]);
   test::UseBook(words[0]);
-  if (words.size() > 2) {
+  const bool variant = words.size() > 2 && words[2].starts_with('_');
+  if (words.size() > 2 && !variant) {
     const auto script = ReadFile(driver.BesideScript(words[2]));
     if (!script) throw ScriptError("Cannot read " + words[2]);
     test::ReplaceEpisode(episode, *script);
   }
-  test::OpenEpisode(episode);
+  test::OpenEpisode(episode, variant ? words[2] : "");
   driver.Game().Step();
 }
 
@@ -367,8 +378,9 @@ const Command kFilm("film", "FOLDER",
                     });
 const Command kStaging("staging", "on|off",
                        "between on and off, a narrator's line that names a cast member who is neither on stage nor in "
-                       "the off-stage row, a line spoken under a \"?\" plate and one in which a cast member names "
-                       "themselves fail at the off, which lists them all",
+                       "the off-stage row, a line spoken under a \"?\" plate, one in which a cast member names "
+                       "themselves and one that has someone out of sight beside the speaker (\"Priya and I\") fail "
+                       "at the off, which lists them all",
                        [](Driver&, std::string_view word) {
                          if (word == "on") {
                            misstaged.emplace();
@@ -382,8 +394,8 @@ const Command kStaging("staging", "on|off",
                                                          Join(std::vector(faults.begin(), faults.end()), "\n")));
                          }
                        });
-const Command kTrial("trial", "BOOK EPISODE [FILE]", "opens an episode for free; FILE is a script to play in its place",
-                     &Trial);
+const Command kTrial("trial", "BOOK EPISODE [FILE|_VARIANT]",
+                     "opens an episode, or its variant, for free; FILE is a script to play in its place", &Trial);
 const Command kPlant("plant", "BOOK EPISODE FILE|cut",
                      "puts a story in place of an episode's, as a download would bring it: FILE compiled as it stands, "
                      "or the book's own cut short",

@@ -1,5 +1,7 @@
 #include "core/popups/popup_manager.h"
 #include "core/screens/transition_fx.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/safe_area.h"
 #include "story/choices/drag_villa_plane.h"
 #include "story/choices/open_villa_manager.h"
 #include "support/story_fixture.h"
@@ -22,6 +24,12 @@ class PresentedChoicesTest : public StoryTest {
     if (PopupManager::ShowingPopup()) game.PressKey(Key::Back);
     game.Wait(1s);
   }
+
+  // Whether the name on the pin of a place lies whole on the screen.
+  static bool NameInView(std::string_view place) {
+    const Rect name = ScreenRect(*OpenVillaManager::Find()->Object()->FindDescendant(place)->FindDescendant("Name"));
+    return name.min.x >= 0 && name.max.x <= ScreenSize().x;
+  }
 };
 
 TEST(MapPanTest, EndsWhereMostPinsAre) {
@@ -29,6 +37,52 @@ TEST(MapPanTest, EndsWhereMostPinsAre) {
   EXPECT_EQ(DragVillaPlane::BusiestSide({"Right", "right", "left"}), Right);
   EXPECT_EQ(DragVillaPlane::BusiestSide({"left", "left", "right"}), Left);
   EXPECT_EQ(DragVillaPlane::BusiestSide({"left", "center", "right"}), Center);
+}
+
+TEST(MapPanTest, RestsWhereThePinsShow) {
+  using Span = DragVillaPlane::Span;
+  constexpr float kHalfView = 344, kLimit = 325;
+  const Span left{-480, -230}, middle{-120, 120}, right{240, 480}, paid_right{.left = 240, .right = 480, .paid = true};
+  const struct {
+    std::vector<Span> pins;
+    float preferred, rest;
+  } cases[] = {
+      {{}, 400, kLimit},                        // nothing to frame: the side it was going to
+      {{middle, {130, 300}}, 0, 0},             // all in view where it was going to rest
+      {{middle, right}, 0, -136},               // moved the least that shows them all
+      {{left, middle, right}, 0, 136},          // too wide: a pair shows, the first of two as near
+      {{left, middle, paid_right}, -300, 136},  // and a paid pin gives way to a free one
+      {{{-900, -700}, middle}, 0, 0},           // a pin past the limit is left to the drag
+  };
+  for (const auto& [pins, preferred, rest] : cases) {
+    EXPECT_FLOAT_EQ(DragVillaPlane::RestingOffset(pins, kHalfView, kLimit, preferred), rest)
+        << pins.size() << " pins, going to " << preferred;
+  }
+}
+
+TEST_F(PresentedChoicesTest, TheMapFramesItsFreePinsAndTipsToDragForTheRest) {
+  Offer("@openVilla day", {"Stage:marisol,dorian,priya @pay A", "House:amy", "Garden:theo"});
+  game.Wait(6s);
+  EXPECT_TRUE(NameInView("Garden"));
+  EXPECT_TRUE(NameInView("House"));
+  EXPECT_FALSE(NameInView("Stage"));
+  EXPECT_TRUE(IsVisible("Drag to look around"));
+  EXPECT_TRUE(IsVisible("@DragTip/Right"));
+  EXPECT_FALSE(IsVisible("@DragTip/Left"));
+
+  game.Drag({600, 900}, {100, 900});
+  game.Wait(2s);
+  EXPECT_TRUE(NameInView("Stage"));
+  EXPECT_TRUE(IsVisible("@DragTip/Left"));
+  EXPECT_FALSE(IsVisible("@DragTip/Right"));
+}
+
+TEST_F(PresentedChoicesTest, AMapWhosePinsFitShowsThemWithoutATip) {
+  Offer("@openVilla day", {"House:amy", "Stage:theo"});
+  game.Wait(6s);
+  EXPECT_TRUE(NameInView("House"));
+  EXPECT_TRUE(NameInView("Stage"));
+  EXPECT_FALSE(IsVisible("Drag to look around"));
 }
 
 TEST_F(PresentedChoicesTest, TheMapStaysUsableUntilAPinIsPaidFor) {

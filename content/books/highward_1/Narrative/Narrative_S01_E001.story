@@ -4,6 +4,7 @@
 @set $s01001_friend = "amy"
 @set $s01001_dealt = false
 @set $s01001_clue = false
+@set $s01001_tip = false
 @set $s01001_mission = false
 @set $s01001_secret = "choir"
 @set $s01001_cake = false
@@ -61,7 +62,7 @@ Marisol_excited: I made it an hour ago too, but you weren't here, and it was was
 @tidemateIntro marisol;Born for the spotlight;Dance teacher;Has never walked down a staircase when she could descend it.
 Marisol_flirty: Marisol. Shoulders back, darling. The nation is looking.
 Jun: That's her fourth go. I'm keeping a leaderboard.
-@tidemateIntro jun;Reading the rules;Game designer;Counts the cameras in every room. Smiles about once a week.
+@tidemateIntro jun;Reading the rules;Game designer;Has a rule for everything, and a chart for the rules. Smiles about once a week.
 Jun_serious: Jun. I make puzzles. This house has forty-one windows outside and forty inside.
 Me_surprised: What does that mean?
 Jun: Probably nothing. I think about it constantly.
@@ -216,6 +217,7 @@ Dorian_sneaky: A small proposal. You never say my name in that confessional, and
     Dorian_serious: Prices rise, you know. Sleep well.
 - Me_flirty: First tell me what you've noticed. @pay D
     @set $s01001_dealt = true
+    @set $s01001_tip = true
     @affinity dorian 2
     Dorian_surprised: Payment in advance? You've done this before.
     Dorian_sneaky: Amy hums when she fibs. Priya is homesick. And someone here never once looks for the cameras.

@@ -120,7 +120,7 @@ Jun: Sugar. Four hundred grams exactly. I drew a chart of who needs the oven whe
 The chart is beautifully neat. It fills every little square on the page.
 @if $s01001_clue
     Me_thinking_suspicious: Little squares. Where have I seen that paper before?
-Dorian_sneaky: Do excuse me. Priya and I must go and not conspire in the library.
+Dorian_sneaky: Do excuse me. Priya is waiting in the library, where we shall not be conspiring.
 @playSound Sfx_Message
 SNText: <b>THE HOUSE</b>|A treat for my seventh guest. The screening room is unlocked for two minutes.
 @goto S01_E002_Screening

@@ -6,6 +6,7 @@
 @set $s01003_caught = false
 @set $S0103_EVICTED = false
 // Read as episode 2 starts them, for a tester who starts here.
+@default $s01001_tip = false
 @default $s01002_ally = "amy"
 @default $global_suspect = "dorian"
 @scene DAYWEAR lounge_day
@@ -40,11 +41,11 @@ Theo_embarrassed: I've been eating the Dorian ones. To help.
     Theo_happy: And I'm still wearing your sock. Can't feel my toes, but I've never been luckier.
 Amy_serious: Now listen. I tasted every jar in this kitchen at three o'clock yesterday, and the sugar was sugar.
 Me_thinking: And I mixed the pudding at ten past.
-Amy_suspicious: So it was swapped under my nose, while we were all stood here in aprons.
+Amy_suspicious: So it was swapped under my nose, while the five of us were stood here in aprons.
 @choice S0103_Witness
 - Me_suspicious: Where was Marisol standing?
-    Theo: Next to me. I had the fire blanket out, so I never took my eyes off her.
-    Me_thinking: That's Marisol cleared, by the fire brigade.
+    Amy: At my stove, flambéing. I had the fire blanket out, so I never took my eyes off her.
+    Me_thinking: That's Marisol cleared. Nobody swaps the sugar in the middle of a flambé.
 - Me_suspicious: What was Dorian doing?
     Amy: Peeling one potato. It took him the whole ten minutes. It came out the size of a grape.
     Me_thinking: Both hands busy. It can't have been him.
@@ -100,7 +101,11 @@ Theo_surprised: It ends where?
     Me_happy: Thank you for the bun on my pillow, the one with THANK YOU on it. I'm running on that.
 @elif $s01002_blame
     Me_happy: Amy left a bun on my pillow with THANK YOU on it. I'm running on that.
-Me_thinking: Someone who knows where every camera is. Who had the sugar last. Who thinks in squares.
+// Only Dorian's tip, bought on the first night, tells of the cameras.
+@if $s01001_tip
+    Me_thinking: Someone who knows where every camera is. Who had the sugar last. Who thinks in squares.
+@else
+    Me_thinking: Someone who had the sugar last. Who thinks in squares. Who counts the windows.
 @if $s01002_passage
     Me_thinking: And who draws a house as if it were a level in a game.
 @if $global_suspect == $s01002_ally
@@ -158,7 +163,10 @@ Me_serious: One of us works for the House. They spoiled our supper and they stol
 @choice S0103_Accuse
 - Me_serious: It's Jun.
     @set $s01003_caught = true
-    Me: You weighed the sugar. You never look for the cameras. You even told me about the window.
+    @if $s01001_tip
+        Me: You weighed the sugar. You never look for the cameras. You even told me about the window.
+    @else
+        Me: You weighed the sugar. You drew the chart in little squares. You even told me about the window.
     Jun_serious: ...
     Jun_happy: It's bad design if the player can't solve it.
     @quest exposerival

@@ -1,5 +1,6 @@
 // Sunmere, episode 1: Low Tide. The rest of it is in Modules/FirstDay.story, shared with the variant "_b".
 == S04_E001
+@set $s04001_dived = false
 @cutscene Intro
 @scene DAYWEAR pier_day
 The postcard said: "Gone sailing. Mind my guesthouse for the summer. Key under the crab. Love, Aunt Odile."

@@ -1,10 +1,12 @@
 // Sunmere, episode 1, variant "_b": opens on a choice, to see whether more newcomers read on.
 == S04_E001
+@set $s04001_dived = false
 @cutscene Intro
 @scene DAYWEAR pier_day
 You have been in Sunmere for nine seconds, and your suitcase is rolling towards the sea.
 @choice S0401_Suitcase
 - Me_excited: Dive after it!
+    @set $s04001_dived = true
     @playSound Sfx_Splash
     The water is warm, clear and about knee deep.
     @affinity callum 1 show

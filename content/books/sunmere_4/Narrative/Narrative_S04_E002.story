@@ -10,6 +10,7 @@
 // Read as in episode 1's opening, for a tester who starts here.
 @default $s04001_crew = "callum"
 @default $s04001_song = false
+@default $s04001_dived = false
 @scene SWIMWEAR cove_day
 You find the boat at the cove. Most of it is in one place.
 Nia_serious: No sail, no bell, and a hole the size of a dinner plate. Also, Gerald the octopus lives in it.
@@ -25,7 +26,7 @@ Isla_angry: A CAR park? There are four cars on this island!
     Isla_excited: That's the stuff! Callum, lift. No, with your legs.
 - Me_sad: I can't do this on my own.
     @affinity mateo 2 show
-    Mateo_happy: Who said on your own? Odile fed every one of us when we washed up here.
+    Mateo_happy: Who said on your own? Odile fed half of us when we washed up here.
 - Me_happy: Gerald, this is your notice to quit.
     @affinity nia 2 show
     Nia_happy: He's taking it well. He's only gone a bit purple.
@@ -60,7 +61,10 @@ Callum_happy: Forty metres of the council's finest rope. If anyone asks, it's be
 Isla_suspicious: You've tied that knot three times. What's up?
 Callum_sad: I'm on the rescue boat's list for the mainland. Proper storms. I haven't told them yes.
 Callum_embarrassed: Turns out I'm only brave in water I know. Anyway! Rope!
-Me_happy: You went in after a suitcase you'd never met. You'll do.
+@if $s04001_dived
+    Me_happy: Nineteen swimmers and a goat, Callum. Rope is the easy part. You'll do.
+@else
+    Me_happy: You went in after a suitcase you'd never met. You'll do.
 @affinity callum 1
 @goto S04_E002_Sail
 
@@ -207,10 +211,10 @@ Callum_serious: Squall coming in, and I'm not joking. Everyone inside. Did someo
 @goto S04_E002_Storm
 
 == S04_E002_Storm
-@narratorBackground start
+@scene PARTYWEAR narrator_storm
 The wind throws itself at the shutters for an hour. You count every minute.
 Then, as suddenly as it came, it goes to bother somewhere else.
-@narratorBackground end
+@scene PARTYWEAR terrace_night
 Me_thinking: I tied that knot myself. I'm almost sure I tied it.
 @choice S0402_Storm
 - Me_serious: Run down to the pier alone.

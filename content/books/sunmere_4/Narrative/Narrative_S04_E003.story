@@ -38,12 +38,12 @@ Callum_happy: Gull Rock, then. All aboard the rescue dinghy. Please don't need r
 @openVilla day false openAnnex
 @choice S0403_Search
 - Boathouse:callum,isla
-    @scene DAYWEAR pier_day
+    @scene DAYWEAR boathouse_day
     Isla_excited: She's here! Dry as toast, and someone's redone all our knots.
     Callum_embarrassed: And left marks out of ten. I got a six.
     @affinity callum 1
 - Caves:nia,rafi
-    @scene DAYWEAR cove_day
+    @scene DAYWEAR caves_day
     Rafi_surprised: Listen to that echo. Wait. Is that our bell?
     Nia_excited: There, in the still water! It's the safest spot on the coast. Your aunt knows her tides.
     @affinity rafi 1
@@ -205,7 +205,11 @@ Me_surprised: Bright for what?
     Me_thinking: The words on the bell. Keep the light, and I'll find my way back.
 She points. Beyond the last lantern, a ship with patched red sails is feeling its way into the bay.
 @playSound Sfx_Sting
-{$s04001_crew}_surprised: That's the lighthouse keeper's ship. {$playername}, it was lost ten years ago.
+// Yuki came in April: she knows the keeper's ship only from what the town says.
+@if $s04001_crew == "yuki"
+    Yuki_surprised: Patched red sails? {$playername}, isn't that the keeper's ship? The one they say was lost ten years ago?
+@else
+    {$s04001_crew}_surprised: That's the lighthouse keeper's ship. {$playername}, it was lost ten years ago.
 "Yes," says Odile, straightening her hat. "He's late. Do we have a room?"
 @if $s04003_stays
     Me_happy: We have every room. And I'm not going anywhere.

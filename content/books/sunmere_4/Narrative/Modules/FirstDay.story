@@ -152,7 +152,12 @@ Nia_happy: We should go, or we'll be cut off. It's only happened to me nine time
 @playSound Ambience_Waves
 @showtop callum yuki rafi
 The sun melts into the sea. Yuki was right: everyone is here.
-{$s04001_visited}_happy: There you are! I saved you the stool that doesn't wobble.
+@if $s04001_visited == "mateo"
+    Mateo_happy: Staff sit at the counter. I saved you the stool that doesn't wobble.
+@elif $s04001_visited == "isla"
+    Isla_happy: There you are! I won, obviously. I saved you the stool that doesn't wobble.
+@else
+    Nia_happy: We made it with a metre to spare. I saved you the stool that doesn't wobble.
 @if $s04001_visited != "mateo"
     Mateo_happy: Odile's family eats free. Don't argue, it goes cold while you argue.
     @call MeetMateo
@@ -202,7 +207,13 @@ Callum_happy: Who wants pudding?
 @scene DAYWEAR beach_night
 Later, someone lights a fire on the sand. Someone else tunes a guitar for so long that it becomes a song.
 One by one the others wander off to paddle, until only two of you are left by the flames.
-{$s04001_crew}: None of us is from here, really. We all came for a week, and Odile kept forgetting to bring the bill.
+// Isla grew up here, and Yuki came this spring; the others washed up years ago.
+@if $s04001_crew == "isla"
+    Isla: The others all came for a week, and Odile kept forgetting to bring the bill. I'm the only one of us born here.
+@elif $s04001_crew == "yuki"
+    Yuki: I booked two nights, last April. Odile keeps forgetting to bring the bill.
+@else
+    {$s04001_crew}: Most of us aren't from here, really. We came for a week, and Odile kept forgetting to bring the bill.
 Me: She sent me a card every birthday. Never the right month.
 {$s04001_crew}_happy: She talks about you. She says you're the only one in the family who'd know what the place is for.
 {$s04001_crew}: So, tidemate. One day in. Sorry you came?
