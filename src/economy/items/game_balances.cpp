@@ -56,10 +56,10 @@ void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
     const std::int64_t end = std::max(InfiniteTicketsTS(), NetworkTime::NowTS()) + added;
     SetInfiniteTicketsTS(end);
     Log::Info("> Infinity Lives {} secs. TS: {}", added, end);
-  } else if (const ItemKind* kind = FindKind(item.type()); kind != nullptr && IsPlainBalance(*kind)) {
-    BalanceAdd(item.type(), item.quantity, analytics_tag);
   } else if (item.IsCloset()) {
     Closet::UnlockClosetItem(item);
+  } else if (const ItemKind* kind = FindKind(item.type()); kind != nullptr && IsPlainBalance(*kind)) {
+    BalanceAdd(item.type(), item.quantity, analytics_tag);
   } else {
     Log::Warning("ItemAdd: Unknown Item!  < {} >", EnumName(item.type()));
   }

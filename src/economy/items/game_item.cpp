@@ -1,6 +1,5 @@
 #include "economy/items/game_item.h"
 
-#include <algorithm>
 #include <set>
 #include <utility>
 

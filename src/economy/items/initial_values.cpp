@@ -1,7 +1,5 @@
 #include "economy/items/initial_values.h"
 
-#include <map>
-
 #include "core/app/app.h"
 #include "core/config/config.h"
 #include "core/state/game.h"
@@ -11,11 +9,12 @@
 namespace tidemates::InitialValues {
 namespace {
 
+// Each record as it came, from which `Amount` reads the other balances.
+std::vector<Json> records;
+
 bool arrived = false;
 std::optional<int> gems;
 std::optional<int> tickets;
-// The other balances', by kind.
-std::map<GameItemType, std::optional<int>> others;
 
 void TakeNumber(const Json& value, std::optional<int>& held) {
   const std::optional<std::int64_t> number = value.is_number() ? AsInteger(value) : std::nullopt;
@@ -27,15 +26,13 @@ void TakeNumber(const Json& value, std::optional<int>& held) {
 void LoadJson(std::string_view json) {
   arrived = true;
   const std::optional<Json> record = TryParseJson(json);
+  if (record) records.push_back(*record);
   if (!record) {
     Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, "KEY_INITIAL_VALUES");
     return;
   }
   TakeNumber(Member(*record, INITIAL_GEMS), gems);
   TakeNumber(Member(*record, INITIAL_TICKETS), tickets);
-  for (const ItemKind& kind : kItemKinds) {
-    if (IsPlainBalance(kind)) TakeNumber(Member(*record, kind.balance), others[kind.type]);
-  }
 }
 
 bool Exists() { return arrived; }
@@ -54,8 +51,17 @@ int Tickets() {
 
 int Amount(GameItemType kind) {
   const ItemKind* row = FindKind(kind);
-  const int value = others[kind].value_or(row != nullptr ? row->starting : 0);
-  Log::Info("--- INITIAL {}: {}", row != nullptr ? row->name : "?", value);
+  if (row == nullptr) return 0;
+  int value = row->starting;
+  // The first record that holds it, as a value that is held already stays.
+  for (const Json& record : records) {
+    const Json& member = Member(record, row->balance);
+    if (!member.is_number()) continue;
+    value =
+        ConfiguredAmount(kind, AsInteger(member).value_or(-1), row->starting, fmt::format("The initial {}", row->name));
+    break;
+  }
+  Log::Info("--- INITIAL {}: {}", row->name, value);
   return value;
 }
 

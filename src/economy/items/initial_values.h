@@ -17,11 +17,12 @@ inline constexpr char INITIAL_TICKETS[] = "tickets";
 void LoadJson(std::string_view json);
 // Whether a record has arrived, whatever it held.
 bool Exists();
+// Of a balance other than gems and tickets: the remote amount in its kind's range (one out of it is refused with a
+// warning), or its row's starting one.
+int Amount(GameItemType kind);
 
 // Without a remote value: the current balance, and the ticket maximum.
 int Gems();
 int Tickets();
-// Of another balance: the remote amount, or its row's starting one.
-int Amount(GameItemType kind);
 
 }  // namespace tidemates::InitialValues
