@@ -1,5 +1,8 @@
 #include "tools/avatars/figure.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <cmath>
 #include <iterator>
 #include <sstream>
@@ -27,6 +30,23 @@ int Pixels(double units) { return static_cast<int>(std::lround(units * kPixelsPe
 
 bool IsWornOnHead(const std::string& accessory) {
   return accessory == "earrings" || accessory == "glasses" || accessory == "piercing";
+}
+
+void RequireCastMember(const PartLibrary& library, const std::filesystem::path& parts, const std::string& book,
+                       const std::string& key) {
+  if (!library.Has(key)) {
+    throw std::runtime_error(fmt::format("{}: the book {} casts '{}', but no <Preset id=\"{}\"> describes them there",
+                                         (parts / "looks.svg").string(), book, key, key));
+  }
+  std::vector<std::string> missing;
+  for (const std::string& dress : kDresses) {
+    if (!library.Has(key + "." + dress)) missing.push_back(key + "." + dress);
+  }
+  if (missing.empty()) return;
+  throw std::runtime_error(fmt::format(
+      "{}: no part is named {}. A cast member wears an outfit for each dress: add a <g id=\"{}.DRESS\"> "
+      "for each of {}, as the others' are drawn there (missing: {})",
+      (parts / "outfits.svg").string(), missing.front(), key, fmt::join(kDresses, ", "), fmt::join(missing, ", ")));
 }
 
 std::string Upper(std::string text) {

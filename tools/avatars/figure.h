@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ inline const std::array<std::string, 18> kLayerOrder{
     "nose",      "mood", "mouth",     "eyebrow",  "piercing", "hair_front", "extra", "earrings", "glasses"};
 
 bool IsWornOnHead(const std::string& accessory);
+// Throws, naming the file in `parts` to add to and what to add, unless the library describes the cast member `key`
+// of the book `book` whole: their preset in looks.svg and an outfit for each dress in outfits.svg.
+void RequireCastMember(const PartLibrary& library, const std::filesystem::path& parts, const std::string& book,
+                       const std::string& key);
 std::string Upper(std::string text);
 
 class Figure {

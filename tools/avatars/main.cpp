@@ -26,7 +26,8 @@ struct Job {
   std::vector<Book> books;
 };
 
-std::vector<Job> ListJobs(const PartLibrary& library, const std::string& book_folder) {
+std::vector<Job> ListJobs(const PartLibrary& library, const std::filesystem::path& parts,
+                          const std::string& book_folder) {
   std::vector<Job> jobs{{"player", {}}};
   for (const pugi::xml_node node : library.Find("books").children()) {
     const std::string key = node.attribute("key").value();
@@ -34,7 +35,10 @@ std::vector<Job> ListJobs(const PartLibrary& library, const std::string& book_fo
                     std::string_view(node.attribute("technique").value()) == "layered"};
     jobs.front().books.push_back(book);
     std::istringstream cast(node.attribute("cast").value());
-    for (std::string member; cast >> member;) jobs.push_back({member, {book}});
+    for (std::string member; cast >> member;) {
+      RequireCastMember(library, parts, key, member);
+      jobs.push_back({member, {book}});
+    }
   }
   return jobs;
 }
@@ -55,7 +59,7 @@ void Run(const Job& job, const PartLibrary& library, const std::filesystem::path
 void DrawAll(const std::filesystem::path& parts, const std::filesystem::path& scratch, const std::string& book_folder) {
   PartLibrary library;
   library.LoadFolder(parts);
-  const std::vector<Job> jobs = ListJobs(library, book_folder);
+  const std::vector<Job> jobs = ListJobs(library, parts, book_folder);
   for (const Book& book : jobs.front().books) {
     for (const char* folder : kOwnFolders) std::filesystem::remove_all(book.folder.folder / folder);
   }

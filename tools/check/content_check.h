@@ -24,8 +24,10 @@ Faults CheckStories(const std::string& book, std::span<const script::Unit> scrip
                     const std::set<std::string>& named = {});
 
 // Loads each template, scene or clip file, then looks up the text keys and sounds in it, and reads the tags of each
-// text that it gives as it stands.
-Faults CheckTemplates(std::span<const Resource> files);
+// text that it gives as it stands. A template that lacks only a drawing of a cast member in `undrawn` (by book, in
+// lower case), which the looks' check has named, is not named again.
+Faults CheckTemplates(std::span<const Resource> files,
+                      const std::map<std::string, std::set<std::string>>& undrawn = {});
 
 // Every SVG under `content` whose drawing includes a part that it cannot read, and every cover of a book whose size is
 // not the one that the screens draw it at.

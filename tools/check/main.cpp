@@ -39,7 +39,7 @@ Faults CheckAll(const Path& content, const Path& bundles, const Path& sources) {
   std::ranges::move(CheckLooks(content, &undrawn), std::back_inserter(faults));
   std::ranges::move(CheckTextMarkup(content / "texts"), std::back_inserter(faults));
   std::ranges::move(CheckCodeTexts(sources), std::back_inserter(faults));
-  std::ranges::move(CheckTemplates(Resources::List("", ResourceKind::Xml)), std::back_inserter(faults));
+  std::ranges::move(CheckTemplates(Resources::List("", ResourceKind::Xml), undrawn), std::back_inserter(faults));
   for (const Path& catalogue : fs::directory_iterator(content / "server/bundles/game/library/books")) {
     if (catalogue.extension() == ".json") std::ranges::move(CheckCatalogue(catalogue), std::back_inserter(faults));
   }

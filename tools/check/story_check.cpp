@@ -426,7 +426,14 @@ class BookCheck {
     }
   }
 
-  void QuestEvent(const std::string& name) { Expect(ParseEnum<QuestCategory>(name).has_value(), "quest event", name); }
+  void QuestEvent(const std::string& name) {
+    if (ParseEnum<QuestCategory>(name)) return;
+    faults_.push_back(
+        fmt::format("{}: there is no quest event '{}': an event is a value of QuestCategory and of its "
+                    "ENUM_NAMES in src/economy/quests/quest_keys.h, and counts towards the quest of that "
+                    "key in content/builtin/Data/Quests/quests.json",
+                    where_, name));
+  }
 
   bool Has(const std::string& path, ResourceKind kind = ResourceKind::Xml) const {
     return Resources::Find(folder_ + path, kind).has_value();

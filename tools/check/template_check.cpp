@@ -156,6 +156,21 @@ std::string WhereNamed(const Resource& resource, std::string_view fault) {
   return {};
 }
 
+// Whether the fault is a missing drawing of an undrawn cast member: "Books/BooksData/<book>/SnapshotsHD/kai_PIC",
+// ".../Avatars/Models/kai", ".../Navigation/KAI_Nav".
+bool LacksUndrawn(std::string_view fault, const std::map<std::string, std::set<std::string>>& undrawn) {
+  constexpr std::string_view kMissing = "there is no resource \"Books/BooksData/";
+  const std::size_t start = fault.find(kMissing);
+  if (start == std::string_view::npos) return false;
+  std::string_view path = fault.substr(start + kMissing.size());
+  path = path.substr(0, path.find('"'));
+  const std::string_view book = path.substr(0, path.find('/'));
+  const auto members = undrawn.find(std::string(book));
+  if (members == undrawn.end()) return false;
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  return members->second.contains(ToLower(name.substr(0, name.find('_'))));
+}
+
 }  // namespace
 
 std::map<std::string, std::string> Texts() {
@@ -180,7 +195,7 @@ bool HasSound(const std::string& name) {
          LoadTemplate("AudioController")->GetComponent<AudioController>()->FindItem(name) != nullptr;
 }
 
-Faults CheckTemplates(std::span<const Resource> files) {
+Faults CheckTemplates(std::span<const Resource> files, const std::map<std::string, std::set<std::string>>& undrawn) {
   const std::map<std::string, std::string> texts = Texts();
   const std::set<std::string> parts = FindParts(files);
   Faults faults;
@@ -195,7 +210,7 @@ Faults CheckTemplates(std::span<const Resource> files) {
       }
     } catch (const DataError& error) {
       // A real fault in a part shows again in what includes it.
-      if (parts.contains(file.Identity())) continue;
+      if (parts.contains(file.Identity()) || LacksUndrawn(error.what(), undrawn)) continue;
       const std::string where = WhereNamed(file, error.what());
       faults.push_back(fmt::format("{}: does not load: {}", where.empty() ? file.file : where, error.what()));
     }

@@ -44,7 +44,8 @@ class LanguageTable {
       const std::string key(table.Field(row, "KEY"));
       if (key.empty()) throw DataError(fmt::format("row {} has no key", row + 1));
       if (table.FieldCount(row) != table.Header().size()) {
-        throw DataError(fmt::format("the row of \"{}\" does not fit the header; quote a text that holds a comma", key));
+        throw RowError(LineOfKey(*text, key),
+                       fmt::format("the row of \"{}\" does not fit the header; quote a text that holds a comma", key));
       }
       const auto [owner, added] = owners_.try_emplace(key, fmt::format("{}:{}", file, LineOfKey(*text, key)));
       if (!added) {

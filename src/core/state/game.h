@@ -24,6 +24,7 @@ class GameItem;
 struct DailyQuestGroup;
 struct NarrativeCanvasParams;
 enum class ClosetSection;
+enum class GameItemType;
 enum class QuestCategory;
 enum class QuestGroup;
 namespace SeasonalGift {
@@ -67,6 +68,8 @@ class Game : public Component {
 
   static inline Event<int> OnGemsChange;
   static inline Event<int> OnTicketsChange;
+  // Of a balance other than gems and tickets.
+  static inline Event<GameItemType, int> OnBalanceChange;
   static inline Event<bool> OnFxChange;
   static inline Event<bool> OnMusicChange;
   static inline Event<bool> OnNotificationsChange;
@@ -101,6 +104,8 @@ class Game : public Component {
   void CheckForInitialValues();
   void SetInitialGems();
   void SetInitialTickets();
+  // The other balances of `kItemKinds`, each once.
+  void SetInitialBalances();
   // Copies the purchase facts from the cloud's status node; throws when they cannot be read.
   Task<> FetchUserStatus();
   void CopyPurchaseFacts(const Json& status);
@@ -328,6 +333,11 @@ class Game : public Component {
   bool InfiniteTickets();
   // Negative when regained tickets are due but not added yet.
   std::int64_t SecondsToFullTickets();
+  // Any balance of `kItemKinds` by its kind: gems and tickets by their own rules, another by its row; 0 for a kind
+  // that is no balance. An empty tag sends no analytics.
+  int Balance(GameItemType kind);
+  void SetBalance(GameItemType kind, int amount);
+  void BalanceAdd(GameItemType kind, int delta, std::string_view analytics_tag);
   // Whether the remote starting balance was applied. The setters set the flag, whatever the value.
   bool Pref_InitialGems();
   void SetPref_InitialGems(bool value);

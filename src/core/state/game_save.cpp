@@ -218,6 +218,7 @@ void Game::CheckForInitialValues() {
   if (GamesPlayed() > 1 || FTUE_Landmark() > kLastLandmarkOfNewPlayer) return;
   SetInitialGems();
   SetInitialTickets();
+  SetInitialBalances();
   OnEpisodeChange.Raise(App::GetEpisodeNameInt());
   Save(false, false);
 }

@@ -1,4 +1,4 @@
-// The state store's gems, tickets and infinite lives, and the granting of reward items.
+// The state store's balances and infinite lives, and the granting of reward items.
 #include <algorithm>
 #include <limits>
 
@@ -10,6 +10,7 @@
 #include "core/time/network_time.h"
 #include "core/time/server_time.h"
 #include "economy/items/game_item.h"
+#include "economy/items/initial_values.h"
 #include "economy/items/unsettled_grants.h"
 #include "economy/store/popup_store.h"
 #include "engine/base/preferences.h"
@@ -62,6 +63,8 @@ void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
     ExtendInfiniteTickets(*this, item.quantity);
   } else if (item.IsCloset()) {
     Closet::UnlockClosetItem(item);
+  } else if (const ItemKind* kind = FindKind(item.type()); kind != nullptr && IsPlainBalance(*kind)) {
+    BalanceAdd(item.type(), item.quantity, analytics_tag);
   } else {
     Log::Warning("ItemAdd: Unknown Item!  < {} >", EnumName(item.type()));
   }
@@ -205,6 +208,46 @@ std::int64_t Game::SecondsToFullTickets() {
   if (missing <= 0 || InfiniteTickets()) return 0;
   const std::int64_t period = Config::TicketsMinutesToRecover() * kSecondsPerMinute;
   return TicketsOriginTS() + missing * period - ServerTime::CurrentServerTime();
+}
+
+int Game::Balance(GameItemType kind) {
+  if (kind == GameItemType::gems) return Gems();
+  if (kind == GameItemType::lives) return Tickets();
+  const ItemKind* row = FindKind(kind);
+  if (row == nullptr || row->grant != ItemGrant::balance) return 0;
+  return std::max(0, GetInt(row->balance, status(), row->starting));
+}
+
+void Game::SetBalance(GameItemType kind, int amount) {
+  if (kind == GameItemType::gems) return SetGems(amount);
+  if (kind == GameItemType::lives) return SetTickets(amount);
+  const ItemKind* row = FindKind(kind);
+  if (row == nullptr || row->grant != ItemGrant::balance) return;
+  Store(status(), row->balance, std::max(0, amount));
+  OnBalanceChange.Raise(kind, std::max(0, amount));
+}
+
+void Game::BalanceAdd(GameItemType kind, int delta, std::string_view analytics_tag) {
+  if (kind == GameItemType::gems) return GemsAdd(delta, analytics_tag);
+  if (kind == GameItemType::lives) return TicketsAdd(delta, analytics_tag);
+  const ItemKind* row = FindKind(kind);
+  if (delta == 0 || row == nullptr || row->grant != ItemGrant::balance) return;
+  SetBalance(kind, ClampBalance(std::int64_t{Balance(kind)} + delta));
+  if (!analytics_tag.empty()) ReportChange(row->currency, analytics_tag, delta, SpendValue::Amount);
+}
+
+// As the gems: what was granted or spent before the remote amounts came stays, over the row's starting amount.
+void Game::SetInitialBalances() {
+  for (const ItemKind& kind : kItemKinds) {
+    if (!IsPlainBalance(kind)) continue;
+    const std::string given = fmt::format("initial{}", kind.balance);
+    if (GetInt(given, prefs()) != 0) continue;
+    const int amount = InitialValues::Amount(kind.type);
+    if (amount != kind.starting) {
+      SetBalance(kind.type, ClampBalance(std::int64_t{Balance(kind.type)} + amount - kind.starting));
+    }
+    Store(prefs(), given, 1);
+  }
 }
 
 bool Game::Pref_InitialGems() { return GetInt("initialgems", prefs()) != 0; }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
+
+#include <fmt/ranges.h>
 
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
@@ -16,6 +19,24 @@ std::optional<GameItemType> ParseKind(std::string_view key) {
 }
 
 }  // namespace
+
+const ItemKind* FindKind(GameItemType kind) {
+  const auto row = std::ranges::find(kItemKinds, kind, &ItemKind::type);
+  return row != std::end(kItemKinds) ? &*row : nullptr;
+}
+
+bool IsPlainBalance(const ItemKind& kind) {
+  return kind.grant == ItemGrant::balance && kind.type != GameItemType::gems && kind.type != GameItemType::lives;
+}
+
+const EnumTable& NamesOf(GameItemType) {
+  static const EnumTable table = []<std::size_t... row>(std::index_sequence<row...>) {
+    std::vector<std::string_view> names;
+    for (const ItemKind& kind : kItemKinds) names.push_back(kind.name);
+    return EnumTable(fmt::format("{}", fmt::join(names, ",")), {kItemKinds[row].type...});
+  }(std::make_index_sequence<std::size(kItemKinds)>());
+  return table;
+}
 
 void GameItem::Describe(Schema<GameItem>& schema) {
   schema.Field("key", &GameItem::key);
@@ -34,26 +55,9 @@ bool GameItem::IsValid() const {
 }
 
 std::optional<AmountRange> RangeOf(GameItemType kind) {
-  using enum GameItemType;
-  switch (kind) {
-    case gems:
-      return AmountRange{.high = 100'000};
-    case lives:
-      return AmountRange{.high = 1'000};
-    case lives_infinite:
-      return AmountRange{.high = 43'200};
-    case shoes:
-    case bikini:
-    case partywear:
-    case sleep:
-    case earrings:
-    case necklace:
-    case daywear:
-    case eveningwear:
-      return AmountRange{.high = 100};
-    default:
-      return std::nullopt;
-  }
+  const ItemKind* row = FindKind(kind);
+  if (row == nullptr || row->most == 0) return std::nullopt;
+  return AmountRange{.high = row->most};
 }
 
 bool IsGrantable(const GameItem& item, std::string_view source) {

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/enums.h"
 #include "engine/base/schema.h"
 
 namespace tidemates {
 
+// The number is what a record's "type" says; the name, from `kItemKinds`, is its key.
 enum class GameItemType {
   none = 0,
   gems = 1,
@@ -35,8 +37,55 @@ enum class GameItemType {
 
   undefined = 999,
 };
-ENUM_NAMES(GameItemType, none, gems, lives, lives_infinite, shoes, bikini, partywear, sleep, earrings, necklace,
-           daywear, eveningwear, jackpot, gems_small, gems_medium, gems_large, undefined)
+
+// What `Game::ItemAdd` does with a kind.
+enum class ItemGrant { nothing, balance, infinite_lives, closet };
+
+// One kind of item, as every part of the game reads it: its name in records, how it is granted and how much one grant
+// may move (`RangeOf`), and, for a balance, the member of the saved game's "status" that holds it, which is also its
+// member in the remote record of a new player's amounts (`InitialValues`) and in the driver's holdings. Its picture
+// is "items/<name>" wherever an item is shown. Gems and tickets keep rules of their own (`Game::Gems`,
+// `Game::Tickets`); another balance starts at `starting`, or at the remote record's amount for a new player.
+struct ItemKind {
+  GameItemType type = GameItemType::none;
+  std::string_view name;
+  ItemGrant grant = ItemGrant::nothing;
+  // The most that one grant or cost may move; 0 for a kind that is not granted.
+  std::int64_t most = 0;
+  std::string_view balance;
+  int starting = 0;
+  // The currency's name in the analytics events.
+  std::string_view currency;
+};
+
+// clang-format off
+inline constexpr ItemKind kItemKinds[] = {
+  //  kind                          name              grant                      most      balance    starting currency
+    {GameItemType::none,           "none"},
+    {GameItemType::gems,           "gems",           ItemGrant::balance,        100'000,  "gems",    0,       "GEM"},
+    {GameItemType::lives,          "lives",          ItemGrant::balance,        1'000,    "tickets", 0,       "TICKET"},
+    {GameItemType::lives_infinite, "lives_infinite", ItemGrant::infinite_lives, 43'200},
+    {GameItemType::shoes,          "shoes",          ItemGrant::closet,         100},
+    {GameItemType::bikini,         "bikini",         ItemGrant::closet,         100},
+    {GameItemType::partywear,      "partywear",      ItemGrant::closet,         100},
+    {GameItemType::sleep,          "sleep",          ItemGrant::closet,         100},
+    {GameItemType::earrings,       "earrings",       ItemGrant::closet,         100},
+    {GameItemType::necklace,       "necklace",       ItemGrant::closet,         100},
+    {GameItemType::daywear,        "daywear",        ItemGrant::closet,         100},
+    {GameItemType::eveningwear,    "eveningwear",    ItemGrant::closet,         100},
+    {GameItemType::jackpot,        "jackpot"},
+    {GameItemType::gems_small,     "gems_small"},
+    {GameItemType::gems_medium,    "gems_medium"},
+    {GameItemType::gems_large,     "gems_large"},
+    {GameItemType::undefined,      "undefined"},
+};
+// clang-format on
+
+// The row of a kind; null for a number that no row has.
+const ItemKind* FindKind(GameItemType kind);
+// A balance of `kItemKinds` other than gems and tickets, which the game keeps by `Game::Balance`.
+bool IsPlainBalance(const ItemKind& kind);
+const EnumTable& NamesOf(GameItemType);
 
 // {"key": "shoes", "quantity": 1, "seasons": ["sunmere_4"]}
 class GameItem {
@@ -61,9 +110,9 @@ class GameItem {
   std::vector<std::string> seasons;
 };
 
-// How much one grant or cost of a kind may move, whatever sends it: gems 1 to 100,000, tickets 1 to 1,000, infinite
-// lives 1 to 43,200 minutes (30 days), a closet kind 1 to 100 (its count unlocks nothing more). A balance that the game
-// holds is a whole number from 0 to `kMaxBalance`.
+// How much one grant or cost of a kind may move, whatever sends it: from 1 to its row's `most` (infinite lives 43,200
+// minutes, 30 days; a closet kind 100, as its count unlocks nothing more). A balance that the game holds is a whole
+// number from 0 to `kMaxBalance`.
 struct AmountRange {
   std::int64_t low = 1;
   std::int64_t high = 0;

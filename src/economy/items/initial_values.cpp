@@ -9,6 +9,9 @@
 namespace tidemates::InitialValues {
 namespace {
 
+// Each record as it came, from which `Amount` reads the other balances.
+std::vector<Json> records;
+
 bool arrived = false;
 // As sent: each is held to its kind's range where it is read, so that the fallback is the getter's.
 std::optional<std::int64_t> gems;
@@ -26,6 +29,7 @@ void TakeNumber(const Json& record, const char* name, std::optional<std::int64_t
 void LoadJson(std::string_view json) {
   arrived = true;
   const std::optional<Json> record = TryParseJson(json);
+  if (record) records.push_back(*record);
   if (!record) {
     Analytics::Send_DeveloperAlert(Analytics::DEVELOPERALERT_TAG_REMOTE_CONFIG_MALFORMED, "KEY_INITIAL_VALUES");
     return;
@@ -49,6 +53,22 @@ int Tickets() {
   const int most = Config::TicketsMaxAmount();
   const int value = tickets ? ConfiguredAmount(GameItemType::lives, *tickets, most, "The initial tickets") : most;
   Log::Info("--- INITIAL TICKETS: {}", value);
+  return value;
+}
+
+int Amount(GameItemType kind) {
+  const ItemKind* row = FindKind(kind);
+  if (row == nullptr) return 0;
+  int value = row->starting;
+  // The first record that holds it, as a value that is held already stays.
+  for (const Json& record : records) {
+    const Json& member = Member(record, row->balance);
+    if (!member.is_number()) continue;
+    value =
+        ConfiguredAmount(kind, AsInteger(member).value_or(-1), row->starting, fmt::format("The initial {}", row->name));
+    break;
+  }
+  Log::Info("--- INITIAL {}: {}", row->name, value);
   return value;
 }
 

@@ -19,10 +19,13 @@ struct StoreIcon {
   Sprite sprite;
 };
 
-// The last entry of the kind; none when there is none.
+// A kind's own picture, "items/<name>"; none when it has none.
+inline Sprite ItemPicture(GameItemType type) { return Sprite::Load("items/" + EnumName(type)); }
+
+// The last entry of the kind; its own picture when there is none.
 inline Sprite FindIcon(const std::vector<StoreIcon>& icons, GameItemType type) {
   const auto icon = std::ranges::find(icons.rbegin(), icons.rend(), type, &StoreIcon::type);
-  return icon != icons.rend() ? icon->sprite : Sprite();
+  return icon != icons.rend() ? icon->sprite : ItemPicture(type);
 }
 
 }  // namespace tidemates

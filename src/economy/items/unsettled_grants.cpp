@@ -89,6 +89,9 @@ void GrantAgain(Game& game, const GameItem& item, const std::string& source) {
     const std::int64_t tickets = std::int64_t{game.Tickets()} + item.quantity;
     return game.SetTickets(static_cast<int>(std::min<std::int64_t>(tickets, std::numeric_limits<int>::max())));
   }
+  if (const ItemKind* kind = FindKind(item.type()); kind != nullptr && IsPlainBalance(*kind) && item.quantity > 0) {
+    return game.BalanceAdd(item.type(), item.quantity, "");
+  }
   game.ItemAdd(item, source);
 }
 

@@ -1,4 +1,5 @@
-// Shows one reward item with its quantity. The template "items/Item" has a picture for every kind.
+// Shows one reward item with its quantity. The template "items/Item" has a picture for every kind that it lists, and
+// shows another kind's own picture in `otherImage`.
 #pragma once
 
 #include <vector>
@@ -8,6 +9,7 @@
 
 namespace tidemates {
 
+class Image;
 class Label;
 
 class ItemTemplate : public Component {
@@ -26,6 +28,7 @@ class ItemTemplate : public Component {
 
   Ref<Label> quantityTx_;
   std::vector<ItemImage> itemsImages_;
+  Ref<Image> otherImage_;
 };
 
 }  // namespace tidemates

@@ -8,6 +8,7 @@
 #include "core/state/player_file.h"
 #include "driver/driver.h"
 #include "driver/steady.h"
+#include "economy/items/game_item.h"
 #include "economy/store/iap.h"
 #include "economy/store/shop_config.h"
 #include "engine/base/preferences.h"
@@ -56,11 +57,12 @@ void SetState(Driver&, std::string_view arguments) {
 // choices, the quests, and the story variables of the finished episodes.
 std::string Holdings(const Json& tree, const Json& vars) {
   const Json& status = Member(tree, "status");
-  const Json holdings{{"gems", Member(status, "gems")},
-                      {"tickets", Member(status, "tickets")},
-                      {"library", Member(tree, "library")},
-                      {"quests", Member(tree, "questprogress")},
-                      {"vars", Member(vars, "seasons")}};
+  Json holdings{{"library", Member(tree, "library")},
+                {"quests", Member(tree, "questprogress")},
+                {"vars", Member(vars, "seasons")}};
+  for (const ItemKind& kind : kItemKinds) {
+    if (kind.grant == ItemGrant::balance) holdings[std::string(kind.balance)] = Member(status, kind.balance);
+  }
   // The order of the keys is the order of their writing, which a reload need not keep.
   return nlohmann::json::parse(holdings.dump()).dump();
 }

@@ -7,6 +7,7 @@
 #include "core/time/server_time.h"
 #include "economy/gifts/seasonal_gift.h"
 #include "economy/items/game_item.h"
+#include "economy/items/store_icon.h"
 #include "economy/items/unsettled_grants.h"
 #include "economy/quests/quest_keys.h"
 #include "economy/store/iap.h"
@@ -30,6 +31,17 @@ TEST(GameItem, TakesItsKindFromItsExactKey) {
   EXPECT_EQ(items[1].type(), GameItemType::none);
   EXPECT_FALSE(items[1].IsValid());
   EXPECT_TRUE(items[2].IsCloset());
+}
+
+// Every part of the game reads a kind from its row: a row without its picture or its names shows or counts nothing.
+TEST_F(EconomyTest, EveryKindThatIsGrantedHasItsPictureAndABalanceItsNames) {
+  for (const ItemKind& kind : kItemKinds) {
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(ParseEnum<GameItemType>(kind.name), kind.type);
+    if (kind.most == 0) continue;
+    EXPECT_TRUE(ItemPicture(kind.type));
+    if (kind.grant == ItemGrant::balance) EXPECT_FALSE(kind.balance.empty() || kind.currency.empty());
+  }
 }
 
 TEST_F(EconomyTest, AnAmountOutsideItsKindsRangeIsRefusedWhateverItsSource) {

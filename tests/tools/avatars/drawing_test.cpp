@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/avatars/bitmap.h"
+#include "tools/avatars/figure.h"
 #include "tools/avatars/part_library.h"
 
 namespace tidemates::art {
@@ -20,6 +21,21 @@ TEST(PartLibrary, TokensFlowIntoIncludedPartsAndAMistakeNamesItsPlace) {
             R"(<circle fill="#ffffff" r="7" stroke=")" + Shade("#ffffff", -1) + R"("></circle>)");
   EXPECT_THAT([&] { parts.Expand("broken", {}, "p"); },
               testing::ThrowsMessage<std::runtime_error>(HasSubstr("broken: nothing gives $missing")));
+}
+
+TEST(RequireCastMember, NamesTheFileToAddToAndEveryOutfitMissing) {
+  PartLibrary parts;
+  parts.LoadText(R"(<svg><Preset id="oona" skin="#c68a5e"/><g id="oona.daywear"/><g id="oona.sleep"/></svg>)",
+                 "looks.svg");
+  EXPECT_THAT([&] { RequireCastMember(parts, "content/avatars", "reef_5", "oona"); },
+              testing::ThrowsMessage<std::runtime_error>(
+                  HasSubstr("content/avatars/outfits.svg: no part is named oona.swimwear. A cast member wears an "
+                            "outfit for each dress: add a <g id=\"oona.DRESS\"> for each of daywear, swimwear, "
+                            "partywear, sleep, eveningwear, finale, as the others' are drawn there (missing: "
+                            "oona.swimwear, oona.partywear, oona.eveningwear, oona.finale)")));
+  EXPECT_THAT([&] { RequireCastMember(parts, "content/avatars", "reef_5", "kai"); },
+              testing::ThrowsMessage<std::runtime_error>(
+                  HasSubstr("content/avatars/looks.svg: the book reef_5 casts 'kai', but no <Preset id=\"kai\">")));
 }
 
 TEST(Bitmap, ShrinkingTakesNoColourFromClearPixels) {

@@ -161,6 +161,15 @@ TEST_F(ContentCheckTest, FindsTemplatesThatDoNotLoadOrNameWhatIsMissing) {
                           "'resume', 'exit'"));
 }
 
+// The looks' check names a cast member that is not drawn; their card, which lacks their picture, is not named again.
+TEST_F(ContentCheckTest, ACardOfAnUndrawnCastMemberIsNotNamedAgain) {
+  test::MountFiles({{"planted/KAI.xml", "<Image sprite=\"Books/BooksData/fixture_97/SnapshotsHD/kai_PIC\"/>"}});
+  const auto files = Resources::List("planted", ResourceKind::Xml);
+  EXPECT_THAT(CheckTemplates(files, {{"fixture_97", {"kai"}}}), IsEmpty());
+  EXPECT_THAT(CheckTemplates(files, {{"fixture_97", {"amy"}}, {"reef_5", {"kai"}}}),
+              ElementsAre(StartsWith("planted/KAI.xml: does not load: ")));
+}
+
 // A popup that does not answer "close": the ✕ is in the frame, so the fault names the template's first line.
 class PopupWithoutClose : public Popup {
  public:
