@@ -73,9 +73,8 @@ void Game::ItemAdd(const GameItem& item, std::string_view analytics_tag) {
 bool Game::ItemsAdd(const std::vector<GameItem>& items, std::string_view analytics_tag) {
   const std::string source = analytics_tag.empty() ? "A grant" : std::string(analytics_tag);
   if (!IsGrantableWhole(items, source)) return false;
-  // Within the ranges, so the sums fit.
-  std::int64_t gems = 0;
-  std::int64_t tickets = 0;
+  // Within the ranges, so the sums fit. A balance moves once, in the order of its first item.
+  std::vector<std::pair<GameItemType, std::int64_t>> balances;
   std::int64_t minutes = 0;
   std::vector<GameItem> noted;
   for (const GameItem& item : items) {
@@ -84,13 +83,21 @@ bool Game::ItemsAdd(const std::vector<GameItem>& items, std::string_view analyti
       continue;
     }
     noted.push_back(item);
-    if (item.type() == GameItemType::gems) gems += item.quantity;
-    if (item.type() == GameItemType::lives) tickets += item.quantity;
-    if (item.type() == GameItemType::lives_infinite) minutes += item.quantity;
+    const ItemKind* kind = FindKind(item.type());
+    if (kind == nullptr) continue;
+    if (kind->grant == ItemGrant::infinite_lives) minutes += item.quantity;
+    if (kind->grant != ItemGrant::balance) continue;
+    const auto held = std::ranges::find(balances, kind->type, &std::pair<GameItemType, std::int64_t>::first);
+    if (held == balances.end()) {
+      balances.emplace_back(kind->type, item.quantity);
+    } else {
+      held->second += item.quantity;
+    }
   }
   if (!noted.empty()) UnsettledGrants::Note({.items = std::move(noted), .source = std::string(analytics_tag)});
-  if (gems > 0) GemsAdd(static_cast<int>(gems), analytics_tag);
-  if (tickets > 0) TicketsAdd(static_cast<int>(tickets), analytics_tag);
+  for (const auto& [kind, amount] : balances) {
+    if (amount > 0) BalanceAdd(kind, static_cast<int>(amount), analytics_tag);
+  }
   if (minutes > 0) ExtendInfiniteTickets(*this, minutes);
   return true;
 }
