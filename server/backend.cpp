@@ -22,6 +22,7 @@ constexpr int kReaders = 4;
 // store this much are kept count of: what the others store takes no longer than their requests lately did.
 constexpr double kWriteSecondsPerByte = 50e-9;
 constexpr double kReadSecondsPerByte = 40e-9;
+constexpr double kDocumentSecondsPerByte = 500e-9;  // Each field of a commit is typed, masked and stored.
 constexpr int64_t kLargeBytes = 256 << 10;
 
 // The parameter that "checkGameVersion" answers from.
@@ -222,9 +223,10 @@ std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::str
       const int64_t asked = screened.need == Turns::Need::kRead
                                 ? stored
                                 : static_cast<int64_t>(request.body.size()) + (request.method == "PATCH" ? 0 : stored);
-      screened.expected =
-          Turns::Seconds(static_cast<double>(asked) *
-                         (screened.need == Turns::Need::kRead ? kReadSecondsPerByte : kWriteSecondsPerByte));
+      const double rate = screened.need == Turns::Need::kRead     ? kReadSecondsPerByte
+                          : call.url.path.starts_with(kDocuments) ? kDocumentSecondsPerByte
+                                                                  : kWriteSecondsPerByte;
+      screened.expected = Turns::Seconds(static_cast<double>(asked) * rate);
       screened.only_makes_account = call.url.path == std::string(kIdentity) + "signUp";
       screened.makes_account = screened.only_makes_account || call.url.path == std::string(kIdentity) + "signInWithIdp";
     }
