@@ -224,7 +224,7 @@ std::string Accounts::IdToken(const std::string& user_id, TimePoint now) const {
                    signing_key_);
 }
 
-AccountPace::AccountPace() : thread_([this](const std::stop_token& stop) { Release(stop); }) {}
+AccountPace::AccountPace() = default;
 
 AccountPace::~AccountPace() {
   thread_.request_stop();
@@ -250,6 +250,7 @@ void AccountPace::Admit(const std::string& address, std::function<void()> go,
     } else {
       ++waiting_by_address_[group];
       waiting_.push_back({group, std::move(go)});
+      if (!thread_.joinable()) thread_ = std::jthread([this](const std::stop_token& stop) { Release(stop); });
       changed_.notify_all();
       return;
     }

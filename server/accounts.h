@@ -104,7 +104,7 @@ class AccountPace {
   Clock::time_point filled_ = Clock::now();
   std::deque<Waiting> waiting_;
   std::unordered_map<std::string, size_t> waiting_by_address_;
-  std::jthread thread_;
+  std::jthread thread_;  // Started as the first request waits.
 };
 
 }  // namespace tidemates::server
