@@ -72,7 +72,8 @@ Backend::Backend(BackendOptions options)
   db_.OnCommit([this](int pages) { log_keeper_->Committed(pages); });
 }
 
-// The jobs under way end before the log's keeper, which they tell of their commits.
+// The jobs under way end before the log's keeper, which they tell of their commits; the sign-ups that wait for their
+// pace find the turns stopped.
 Backend::~Backend() {
   turns_.Stop();
   log_keeper_.reset();

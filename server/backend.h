@@ -103,9 +103,9 @@ class Backend {
   // requests.
   std::mutex stored_mutex_;
   std::unordered_map<std::string, int64_t> stored_;
-  AccountPace account_pace_;
   std::unique_ptr<LogKeeper> log_keeper_;  // Told of the writer's commits, and pauses the turns' long reads.
-  Turns turns_;  // Guards all that comes before it but the options; ends first, with the jobs under way.
+  Turns turns_;  // Guards all that comes before it but the options; ends before them, with the jobs under way.
+  AccountPace account_pace_;  // Hands the turns what waited for it, so it ends before them.
 };
 
 }  // namespace tidemates::server
