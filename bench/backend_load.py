@@ -12,8 +12,14 @@ with many accounts, each with an honest player of its own on 127.0.0.201 who rea
 reports its median and longest wait and any request left unanswered: "readers60" and "readers120" (60 accounts from
 3 addresses and 120 from 6, idle for --idle seconds and then each reading its own 4 MiB node again and again on a
 connection of its own, while new players sign up from fresh addresses), "hog" (one user reading its own 16 MiB node
-on 8 connections) and "flood" (120 writers from 40 addresses sending 4 MB writes back to back). These are not among
-the default cases: `bench/backend_load.py readers60 readers120 hog flood`.
+on 8 connections) and "flood" (120 writers from 40 addresses sending 4 MB writes back to back). Then the cases of an
+honest player at a game's pace on 127.0.0.201 (a save of its node on its tag every 3 s, a read of it every second, of
+its inbox every 2 s): "newcomers" (20 sign-ups kept under way, each from a fresh address), "burst" (240 accounts from
+12 addresses, 24 of them with a 15 MiB node, all reading at once after --idle seconds), "writes" (48 writers of 4 MB
+from 12 addresses), "mix" (all of it at once, the write-ahead log's peak, and a kill -9 two thirds of the way through,
+after which what was acknowledged is read back) and "regressions" (one account's commits of 10,000 fields from 16
+addresses, then 150 writes of 4 MiB at once from 40). None of these are among the default cases:
+`bench/backend_load.py readers60 readers120 hog flood newcomers burst writes mix regressions`.
 """
 
 import argparse
@@ -735,6 +741,7 @@ class GamePlayer:
         self.tag = tag
         self.saved = 0  # The timestamp of the last save acknowledged.
         self.waits = []
+        self.began, self.longest = time.monotonic(), (0, 0)  # The longest wait, and when it began.
         self.failures = collections.Counter()
         self.stopping = threading.Event()
         self.threads = [threading.Thread(target=self.every, args=(period, action))
@@ -765,6 +772,7 @@ class GamePlayer:
             status, text, tag = 0, b"", None
             self.failures[f"{kind}: {type(error).__name__}"] += 1
         self.waits.append((time.monotonic() - start, kind))
+        self.longest = max(self.longest, (self.waits[-1][0], start - self.began))
         return status, text, tag
 
     def write(self):
@@ -800,7 +808,7 @@ class GamePlayer:
         waits = sorted(wait for wait, _ in self.waits)
         worst = {kind: max(wait for wait, each in self.waits if each == kind) for _, kind in self.waits}
         return (f"the honest player waited {waits[len(waits) // 2] * 1000:.0f} ms at the median and "
-                f"{waits[-1]:.2f} s at most over {len(waits)} requests ("
+                f"{waits[-1]:.2f} s at most ({self.longest[1]:.0f} s in) over {len(waits)} requests ("
                 + ", ".join(f"{kind} {wait:.2f} s" for kind, wait in sorted(worst.items()))
                 + f"); unanswered or refused: {dict(self.failures) or 'none'}")
 
