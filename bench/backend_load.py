@@ -12,8 +12,14 @@ with many accounts, each with an honest player of its own on 127.0.0.201 who rea
 reports its median and longest wait and any request left unanswered: "readers60" and "readers120" (60 accounts from
 3 addresses and 120 from 6, idle for --idle seconds and then each reading its own 4 MiB node again and again on a
 connection of its own, while new players sign up from fresh addresses), "hog" (one user reading its own 16 MiB node
-on 8 connections) and "flood" (120 writers from 40 addresses sending 4 MB writes back to back). These are not among
-the default cases: `bench/backend_load.py readers60 readers120 hog flood`.
+on 8 connections) and "flood" (120 writers from 40 addresses sending 4 MB writes back to back). Then the cases of an
+honest player at a game's pace on 127.0.0.201 (a save of its node on its tag every 3 s, a read of it every second, of
+its inbox every 2 s): "newcomers" (20 sign-ups kept under way, each from a fresh address), "burst" (240 accounts from
+12 addresses, 24 of them with a 15 MiB node, all reading at once after --idle seconds), "writes" (48 writers of 4 MB
+from 12 addresses), "mix" (all of it at once, the write-ahead log's peak, and a kill -9 two thirds of the way through,
+after which what was acknowledged is read back) and "regressions" (one account's commits of 10,000 fields from 16
+addresses, then 150 writes of 4 MiB at once from 40). None of these are among the default cases:
+`bench/backend_load.py readers60 readers120 hog flood newcomers burst writes mix regressions`.
 """
 
 import argparse
@@ -41,11 +47,14 @@ HONEST = "127.0.0.201"
 
 class Server:
     def __init__(self, binary, data, content):
+        self.binary, self.data, self.content = binary, data, content
         self.process = subprocess.Popen([binary, "--data", data, "--port", "0", "--content", content],
                                         stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         self.port = int(line.rsplit(":", 1)[1])
         self.peak = 0
+        self.log_peak = 0  # Of the database's write-ahead log, and of the database and log together.
+        self.files_peak = 0
         self.watching = threading.Event()
         self.watcher = threading.Thread(target=self.watch)
         self.watcher.start()
@@ -63,6 +72,24 @@ class Server:
                 self.peak = max(self.peak, self.resident())
             except OSError:
                 return
+            files = {}
+            for entry in os.scandir(self.data):
+                try:
+                    files[entry.name] = entry.stat().st_size
+                except OSError:  # Gone meanwhile, as the shared memory of the log is.
+                    pass
+            self.log_peak = max(self.log_peak, files.get("backend.sqlite-wal", 0))
+            self.files_peak = max(self.files_peak, sum(files.values()))
+
+    def kill(self):
+        """Ends the process at once, as a crash would, and starts it again on the same files."""
+        self.watching.set()
+        self.watcher.join()
+        self.process.kill()
+        self.process.wait(10)
+        peaks = self.peak, self.log_peak, self.files_peak
+        self.__init__(self.binary, self.data, self.content)
+        self.peak, self.log_peak, self.files_peak = peaks
 
     def stop(self):
         self.watching.set()
@@ -389,7 +416,7 @@ def case_bodies(port, user, token):
     def write(n):
         try:
             status, _ = request(port, "PUT", f"/{user}/b{n}.json", body, token, source=f"127.0.0.{n % 8 + 2}")
-        except OSError:
+        except (OSError, http.client.HTTPException):
             status = 0
         statuses.append(status)
 
@@ -699,7 +726,305 @@ def case_flood(port, user, token, seconds=30):
     print(f"    at 20 requests a second, {player.stop()}", flush=True)
 
 
-EXTRA_CASES = {"readers60": case_readers60, "readers120": case_readers120, "hog": case_hog, "flood": case_flood}
+class GamePlayer:
+    """An honest player at a game's pace, on an address of its own: a save of its node of about 20 kB on the tag that
+    it last had every 3 s, a read of its node every second and of its inbox every 2 s, each on a new connection; and,
+    when asked, a new player's sign-up from a fresh address. Keeps how long each waited and what was refused."""
+
+    def __init__(self, port, source=HONEST):
+        self.port, self.source = port, source
+        self.user, self.token = sign_up(port, source)
+        self.save = {"progress": {"timestamp": 0, "summary": "x" * 200},
+                     "vars": {f"e{episode:03}": {f"var_{n}": n for n in range(40)} for episode in range(40)}}
+        status, text, tag = self.call("PUT", f"/{self.user}.json", self.save, {"X-Firebase-ETag": "true"})
+        assert status == 200, text[:200]
+        self.tag = tag
+        self.saved = 0  # The timestamp of the last save acknowledged.
+        self.waits = []
+        self.began, self.longest = time.monotonic(), (0, 0)  # The longest wait, and when it began.
+        self.failures = collections.Counter()
+        self.stopping = threading.Event()
+        self.threads = [threading.Thread(target=self.every, args=(period, action))
+                        for period, action in ((3, self.write), (1, self.read), (2, self.inbox))]
+        for thread in self.threads:
+            thread.start()
+
+    def call(self, method, path, body=None, headers=None, source=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30,
+                                                source_address=(source or self.source, 0))
+        headers = dict(headers or {}, **{"Content-Type": "application/json"})
+        if self.token and not path.startswith("/identitytoolkit"):
+            headers["Authorization"] = "Bearer " + self.token
+        connection.request(method, path, body=None if body is None else json.dumps(body), headers=headers)
+        response = connection.getresponse()
+        text = response.read()
+        tag = response.getheader("ETag")
+        connection.close()
+        return response.status, text, tag
+
+    def timed(self, kind, call):
+        start = time.monotonic()
+        try:
+            status, text, tag = call()
+            if status >= 300:
+                self.failures[f"{kind}: {status}"] += 1
+        except (OSError, http.client.HTTPException) as error:
+            status, text, tag = 0, b"", None
+            self.failures[f"{kind}: {type(error).__name__}"] += 1
+        self.waits.append((time.monotonic() - start, kind))
+        self.longest = max(self.longest, (self.waits[-1][0], start - self.began))
+        return status, text, tag
+
+    def write(self):
+        self.save["progress"]["timestamp"] += 1
+        status, _, tag = self.timed("save", lambda: self.call("PUT", f"/{self.user}.json?print=silent", self.save,
+                                                              {"if-match": self.tag}))
+        if status < 300:
+            self.tag, self.saved = tag, self.save["progress"]["timestamp"]
+
+    def read(self):
+        self.timed("read", lambda: self.call("GET", f"/{self.user}.json"))
+
+    def inbox(self):
+        self.timed("inbox", lambda: self.call("GET", f"/inbox/{self.user}.json"))
+
+    def every(self, period, action):
+        while not self.stopping.is_set():
+            start = time.monotonic()
+            action()
+            self.stopping.wait(max(0.0, period - (time.monotonic() - start)))
+
+    def sign_ups(self, count, seconds, first=2):
+        """`count` new players signing up from fresh addresses, one every `seconds`."""
+        for n in range(count):
+            if self.stopping.wait(seconds):
+                return
+            self.timed("sign-up", lambda: self.call("POST", SIGN_UP, {}, source=f"127.0.8.{first + n}"))
+
+    def stop(self):
+        self.stopping.set()
+        for thread in self.threads:
+            thread.join()
+        waits = sorted(wait for wait, _ in self.waits)
+        worst = {kind: max(wait for wait, each in self.waits if each == kind) for _, kind in self.waits}
+        return (f"the honest player waited {waits[len(waits) // 2] * 1000:.0f} ms at the median and "
+                f"{waits[-1]:.2f} s at most ({self.longest[1]:.0f} s in) over {len(waits)} requests ("
+                + ", ".join(f"{kind} {wait:.2f} s" for kind, wait in sorted(worst.items()))
+                + f"); unanswered or refused: {dict(self.failures) or 'none'}")
+
+
+def fresh(n):
+    """The nth of addresses that nothing else uses: 127.20.0.2 and on."""
+    return f"127.{20 + n // 62_500}.{n // 250 % 250}.{n % 250 + 2}"
+
+
+def case_newcomers(port, user, token, seconds=25):
+    player = GamePlayer(port)
+    numbers = itertools.count()
+    outcomes = collections.Counter()
+    until = time.monotonic() + seconds
+
+    def crowd():
+        while time.monotonic() < until:
+            try:
+                status, _ = request(port, "POST", SIGN_UP, {}, source=fresh(next(numbers)), timeout=30)
+                outcomes[status] += 1
+            except (OSError, http.client.HTTPException):
+                outcomes["cut off"] += 1
+
+    threads = [threading.Thread(target=crowd) for _ in range(20)]
+    signing = threading.Thread(target=player.sign_ups, args=(5, seconds / 6))
+    together(threads + [signing])
+    print(f"    one caller keeping 20 sign-ups under way for {seconds} s, each from a fresh address: "
+          f"{dict(outcomes)}", flush=True)
+    print(f"    at a game's pace, {player.stop()}", flush=True)
+
+
+def holders(port, count, addresses, first=2):
+    """`count` accounts from `addresses` addresses, 127.0.9.first and on, each with a small node of its own."""
+    crowd = accounts_from(port, count, addresses, first)
+    for owner, secret, source in crowd:
+        request(port, "PUT", f"/{owner}/small.json", {"gems": 25}, secret, source=source)
+    return crowd
+
+
+def store_big(port, crowd, mib):
+    """A node of about `mib` MiB for each of the crowd, written in parts of 4 MB at most."""
+    values = 4_000
+    parts = big_node(max(1, round(mib * 2**20 / (values * 800))), values * 5 // 5, 780)
+    for owner, secret, source in crowd:
+        for n, part in enumerate(parts):
+            status, text = request(port, "PUT", f"/{owner}/big/p{n}.json", part, secret, source=source)
+            assert status == 200, text[:200]
+    return len(json.dumps(parts)) / 2**20
+
+
+def case_burst(port, user, token, idle=10, seconds=30, mib=15):
+    crowd = holders(port, 240, 12)
+    large = [account for n, account in enumerate(crowd) if n < 24]  # Two of each address.
+    size = store_big(port, large, mib)
+    print(f"    240 accounts from 12 addresses, two of each address with a node of {size:.1f} MiB; idle for {idle} s",
+          flush=True)
+    time.sleep(idle)
+    player = GamePlayer(port)
+    time.sleep(2)
+    until = time.monotonic() + seconds
+    waits = []
+    together([threading.Thread(target=keep_reading, args=(port, owner, secret, source, f"/{owner}.json", until, waits))
+              for owner, secret, source in crowd])
+    reads = sorted(wait for wait, status in waits if status == 200)
+    print(f"    all of them reading their own node again and again for {seconds} s: {len(reads)} reads, "
+          f"{len(waits) - len(reads)} refused", flush=True)
+    print(f"    at a game's pace, {player.stop()}", flush=True)
+
+
+def write_again(port, owner, secret, source, path, body, until, outcomes):
+    while time.monotonic() < until:
+        try:
+            status, _ = request(port, "PUT", path, body, secret, source=source, timeout=30)
+            outcomes[status] += 1
+        except (OSError, http.client.HTTPException):
+            outcomes["cut off"] += 1
+
+
+def case_writes(port, user, token, seconds=30):
+    writers = accounts_from(port, 48, 12)
+    player = GamePlayer(port)
+    time.sleep(2)
+    body = json.dumps("x" * 4_000_000)
+    outcomes = collections.Counter()
+    until = time.monotonic() + seconds
+    together([threading.Thread(target=write_again, args=(port, owner, secret, source, f"/{owner}/w.json", body, until,
+                                                         outcomes))
+              for owner, secret, source in writers])
+    print(f"    48 writers from 12 addresses sending 4 MB writes back to back for {seconds} s: {dict(outcomes)}",
+          flush=True)
+    print(f"    at a game's pace, {player.stop()}", flush=True)
+
+
+def case_mix(port, user, token, idle=10, seconds=30, mib=16, server=None):
+    """Everything at once from 240 accounts of 12 addresses, and a kill -9 two thirds of the way through."""
+    crowd = holders(port, 240, 12)
+    readers, writers, small, leaving = crowd[:12], crowd[12:36], crowd[36:228], crowd[228:]
+    size = store_big(port, readers, mib)
+    print(f"    240 accounts from 12 addresses: 12 reading nodes of {size:.1f} MiB, 24 writing 4 MB, 192 writing "
+          f"small values and reading their inbox, 12 removing their nodes and then their accounts, and new players "
+          f"signing up from fresh addresses; idle for {idle} s", flush=True)
+    time.sleep(idle)
+    player = GamePlayer(port)
+    time.sleep(2)
+    # The crowd stops soon after the kill, which comes two thirds of the way through.
+    until = time.monotonic() + seconds * 2 / 3 + 0.5
+    killed = threading.Event()
+    waits, outcomes = [], collections.Counter()
+    acknowledged, sent = {}, {}  # The value of each small node last acknowledged, and last sent.
+    body = json.dumps("x" * 4_000_000)
+
+    def keep_writing_small(owner, secret, source):
+        for n in itertools.count(1):
+            if time.monotonic() > until or killed.is_set():
+                return
+            path = f"/{owner}/c.json"
+            sent[path] = n
+            try:
+                status, _ = request(port, "PUT", path, n, secret, source=source, timeout=30)
+                if status == 200 and not killed.is_set():
+                    acknowledged[path] = n
+                request(port, "GET", f"/inbox/{owner}.json", None, secret, source=source, timeout=30)
+            except (OSError, http.client.HTTPException):
+                pass
+
+    def leave(owner, secret, source):
+        time.sleep(seconds / 4)
+        for call in (lambda: request(port, "DELETE", f"/{owner}.json", None, secret, source=source),
+                     lambda: request(port, "POST", "/identitytoolkit.googleapis.com/v1/accounts:delete",
+                                     {"idToken": secret}, source=source)):
+            try:
+                outcomes[f"leave {call()[0]}"] += 1
+            except (OSError, http.client.HTTPException):
+                outcomes["leave cut off"] += 1
+
+    numbers = itertools.count()
+
+    def newcomers():
+        while time.monotonic() < until and not killed.is_set():
+            try:
+                outcomes[f"sign-up {request(port, 'POST', SIGN_UP, {}, source=fresh(next(numbers)))[0]}"] += 1
+            except (OSError, http.client.HTTPException):
+                outcomes["sign-up cut off"] += 1
+
+    threads = ([threading.Thread(target=keep_reading, args=(port, owner, secret, source, f"/{owner}.json", until,
+                                                            waits)) for owner, secret, source in readers]
+               + [threading.Thread(target=write_again, args=(port, owner, secret, source, f"/{owner}/w.json", body,
+                                                             until, outcomes)) for owner, secret, source in writers]
+               + [threading.Thread(target=keep_writing_small, args=account) for account in small]
+               + [threading.Thread(target=leave, args=account) for account in leaving]
+               + [threading.Thread(target=newcomers) for _ in range(4)])
+    for thread in threads:
+        thread.start()
+    time.sleep(seconds * 2 / 3)
+    report = player.stop()
+    saved = player.saved
+    killed.set()
+    server.kill()
+    for thread in threads:
+        thread.join()
+    lost = 0
+    for path, value in acknowledged.items():
+        owner = path.split("/")[1]
+        secret = next(secret for each, secret, _ in small if each == owner)
+        status, text = request(server.port, "GET", path, None, secret)
+        if status != 200 or json.loads(text) not in (value, sent[path]):
+            lost += 1
+    status, text = request(server.port, "GET", f"/{player.user}/progress/timestamp.json", None, player.token)
+    reads = sorted(wait for wait, status in waits if status == 200)
+    print(f"    for {seconds * 2 / 3:.0f} s: {len(reads)} large reads ({len(waits) - len(reads)} refused), "
+          f"{dict(outcomes)}", flush=True)
+    print(f"    the log at most {server.log_peak / 1e6:.0f} MB, the database and log {server.files_peak / 1e6:.0f} MB",
+          flush=True)
+    print(f"    killed with -9 and started again: of {len(acknowledged)} small writes acknowledged last, {lost} lost; "
+          f"the honest player's last save acknowledged {saved}, read back {text.decode()}", flush=True)
+    print(f"    at a game's pace, {report}", flush=True)
+
+
+def case_regressions(port, user, token, seconds=12):
+    player = GamePlayer(port)
+    time.sleep(2)
+    fields = {f"f{n}": {"integerValue": str(n)} for n in range(10_000)}
+    heavy = json.dumps({"writes": [masked(user, fields, list(fields))]})
+    outcomes = collections.Counter()
+    until = time.monotonic() + seconds
+
+    def commits(n):
+        while time.monotonic() < until:
+            try:
+                status, _ = request(port, "POST", f"{DOCUMENTS}:commit?auth={token}", heavy,
+                                    headers={"Authorization": f"x{n}"}, source=f"127.0.11.{n + 2}")
+                outcomes[f"commit {status}"] += 1
+            except (OSError, http.client.HTTPException):
+                outcomes["commit cut off"] += 1
+
+    together([threading.Thread(target=commits, args=(n,)) for n in range(16)])
+    writers = accounts_from(port, 40, 40, first=50)
+    body = json.dumps("x" * (4 * 1024 * 1024 - 100))
+
+    def whole(n):
+        owner, secret, source = writers[n % 40]
+        try:
+            outcomes[f"4 MiB {request(port, 'PUT', f'/{owner}/b.json', body, secret, source=source)[0]}"] += 1
+        except (OSError, http.client.HTTPException):
+            outcomes["4 MiB cut off"] += 1
+
+    together([threading.Thread(target=whole, args=(n,)) for n in range(150)])
+    time.sleep(2)
+    print(f"    one account's commits of 10,000 fields from 16 addresses, each with a header text of its own, for "
+          f"{seconds} s; then 150 writes of 4 MiB at once from 40 addresses: {dict(outcomes)}", flush=True)
+    print(f"    at a game's pace, {player.stop()}", flush=True)
+
+
+EXTRA_CASES = {"readers60": case_readers60, "readers120": case_readers120, "hog": case_hog, "flood": case_flood,
+               "newcomers": case_newcomers, "burst": case_burst, "writes": case_writes, "mix": case_mix,
+               "regressions": case_regressions}
 
 
 CASES = {"play": case_play, "mask": case_mask, "commit": case_commit, "deep": case_deep, "storage": case_storage,
@@ -731,8 +1056,11 @@ def main():
                 CASES[name](server.port, user, token, data)
             elif name == "unread":
                 CASES[name](server.port, user, token, server=server)
-            elif name.startswith("readers"):
+            elif name.startswith("readers") or name == "burst":
                 CASES[name](server.port, user, token, idle=options.idle)
+            elif name == "mix":
+                CASES[name](server.port, user, token, idle=options.idle, server=server)
+                reader.port = server.port
             else:
                 CASES[name](server.port, user, token)
             time.sleep(0.5)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "server/tokens.h"
 #include "server/turns.h"
@@ -170,20 +171,31 @@ bool Accounts::Exists(const std::string& user_id) {
   return db_.Value("SELECT 1 FROM users WHERE id = ?", {user_id}).has_value();
 }
 
+Accounts::Allowance& Accounts::AllowanceOf(std::string_view address) {
+  const auto now = std::chrono::steady_clock::now();
+  if (allowances_.size() >= kMaxAllowances) {
+    std::erase_if(allowances_, [now](const auto& entry) {
+      return entry.second.accounts + Seconds(now - entry.second.counted) / Seconds(kAccountEvery) >= kAccountsAtOnce;
+    });
+  }
+  // One allowance for the addresses that share their turns, so that a /64 of IPv6 counts as one caller.
+  const auto [found, first] = allowances_.try_emplace(AddressGroup(address), kAccountsAtOnce, now);
+  Allowance& allowance = found->second;
+  allowance.accounts =
+      std::min(kAccountsAtOnce, allowance.accounts + Seconds(now - allowance.counted) / Seconds(kAccountEvery));
+  allowance.counted = now;
+  return allowance;
+}
+
+bool Accounts::MayCreate(std::string_view address) {
+  const std::scoped_lock lock(mutex_);
+  return address.empty() || AllowanceOf(address).accounts >= 1;
+}
+
 std::string Accounts::CreateUser(std::string_view address) {
   if (!address.empty()) {
-    const auto now = std::chrono::steady_clock::now();
-    if (allowances_.size() >= kMaxAllowances) {
-      std::erase_if(allowances_, [now](const auto& entry) {
-        return entry.second.accounts + Seconds(now - entry.second.counted) / Seconds(kAccountEvery) >= kAccountsAtOnce;
-      });
-    }
-    // One allowance for the addresses that share their turns, so that a /64 of IPv6 counts as one caller.
-    const auto [found, first] = allowances_.try_emplace(AddressGroup(address), kAccountsAtOnce, now);
-    Allowance& allowance = found->second;
-    allowance.accounts =
-        std::min(kAccountsAtOnce, allowance.accounts + Seconds(now - allowance.counted) / Seconds(kAccountEvery));
-    allowance.counted = now;
+    const std::scoped_lock lock(mutex_);
+    Allowance& allowance = AllowanceOf(address);
     // The hosted service's answer to a caller who makes accounts too fast.
     if (allowance.accounts < 1) throw ApiError(400, "TOO_MANY_ATTEMPTS_TRY_LATER");
     allowance.accounts -= 1;
@@ -211,6 +223,62 @@ std::string Accounts::IdToken(const std::string& user_id, TimePoint now) const {
                     {"iat", EpochSeconds(now)},
                     {"exp", EpochSeconds(now + kTokenLife)}},
                    signing_key_);
+}
+
+AccountPace::AccountPace() = default;
+
+AccountPace::~AccountPace() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void AccountPace::Fill(Clock::time_point now) {
+  places_ = std::min(kAtOnce, places_ + Seconds(now - filled_).count() * kPerSecond);
+  filled_ = now;
+}
+
+void AccountPace::Admit(const std::string& address, std::function<void()> go,
+                        const std::function<void(int seconds)>& refuse) {
+  const std::string group = AddressGroup(address);
+  {
+    const std::scoped_lock lock(mutex_);
+    Fill(Clock::now());
+    if (waiting_.empty() && places_ >= 1) {
+      places_ -= 1;
+    } else if (waiting_.size() >= kMostWaiting || waiting_by_address_[group] >= kWaitingPerAddress) {
+      if (waiting_by_address_[group] == 0) waiting_by_address_.erase(group);
+      go = nullptr;
+    } else {
+      ++waiting_by_address_[group];
+      waiting_.push_back({group, std::move(go)});
+      if (!thread_.joinable()) thread_ = std::jthread([this](const std::stop_token& stop) { Release(stop); });
+      changed_.notify_all();
+      return;
+    }
+  }
+  if (go) return go();
+  refuse(static_cast<int>(std::ceil(static_cast<double>(kMostWaiting) / kPerSecond)));
+}
+
+void AccountPace::Release(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    changed_.wait(lock, stop, [this] { return !waiting_.empty(); });
+    if (stop.stop_requested()) return;
+    Fill(Clock::now());
+    if (places_ < 1) {
+      const auto until_one = std::chrono::duration_cast<Clock::duration>(Seconds((1 - places_) / kPerSecond));
+      changed_.wait_for(lock, stop, until_one, [] { return false; });
+      continue;
+    }
+    places_ -= 1;
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (--waiting_by_address_[next.address] == 0) waiting_by_address_.erase(next.address);
+    lock.unlock();
+    next.go();
+    lock.lock();
+  }
 }
 
 }  // namespace tidemates::server

@@ -17,6 +17,14 @@ namespace {
 // enough that the readers leave the machine's other cores to the writer and the sockets.
 constexpr int kReaders = 4;
 
+// What a request is expected to hold its connection, by what it asks for: a write by the bytes it sends and those it
+// may replace, a read of the tree by what its user stores; the turns set it right by what it held. Only the users who
+// store this much are kept count of: what the others store takes no longer than their requests lately did.
+constexpr double kWriteSecondsPerByte = 50e-9;
+constexpr double kReadSecondsPerByte = 40e-9;
+constexpr double kDocumentSecondsPerByte = 500e-9;  // Each field of a commit is typed, masked and stored.
+constexpr int64_t kLargeBytes = 256 << 10;
+
 // The parameter that "checkGameVersion" answers from.
 constexpr const char* kLatestVersions = "latest_versions";
 
@@ -26,9 +34,9 @@ std::vector<std::string> ReadWords(const std::filesystem::path& file) {
 }
 
 HttpResponse Refusal(int status, std::string_view reason) {
-  static const std::map<int, std::string_view> kNames = {{401, "UNAUTHENTICATED"}, {403, "PERMISSION_DENIED"},
-                                                         {404, "NOT_FOUND"},       {409, "ALREADY_EXISTS"},
-                                                         {500, "INTERNAL"},        {503, "UNAVAILABLE"}};
+  static const std::map<int, std::string_view> kNames = {
+      {401, "UNAUTHENTICATED"},    {403, "PERMISSION_DENIED"}, {404, "NOT_FOUND"},  {409, "ALREADY_EXISTS"},
+      {429, "RESOURCE_EXHAUSTED"}, {500, "INTERNAL"},          {503, "UNAVAILABLE"}};
   const std::string_view name = kNames.contains(status) ? kNames.at(status) : "INVALID_ARGUMENT";
   return JsonReply({{"error", {{"code", status}, {"message", reason}, {"status", name}}}}, status);
 }
@@ -56,6 +64,35 @@ Backend::Backend(BackendOptions options)
   for (int reader = 0; reader < kReaders; ++reader) {
     readers_.push_back(std::make_unique<Reader>(options_.data / "backend.sqlite"));
   }
+  for (Sqlite::Row& row : db_.Run("SELECT user, bytes FROM usage WHERE bytes >= ?", {std::to_string(kLargeBytes)})) {
+    stored_.emplace(std::move(row[0]), std::stoll(row[1]));
+  }
+  log_keeper_ = std::make_unique<LogKeeper>(options_.data / "backend.sqlite",
+                                            [this](bool pause) { return turns_.PauseLongReads(pause); });
+  db_.OnCommit([this](int pages) { log_keeper_->Committed(pages); });
+}
+
+// The jobs under way end before the log's keeper, which they tell of their commits; the sign-ups that wait for their
+// pace find the turns stopped.
+Backend::~Backend() {
+  turns_.Stop();
+  log_keeper_.reset();
+}
+
+void Backend::NoteStored(const std::string& user) {
+  const int64_t bytes = tree_.Usage(user);
+  const std::scoped_lock lock(stored_mutex_);
+  if (bytes >= kLargeBytes) {
+    stored_[user] = bytes;
+  } else {
+    stored_.erase(user);
+  }
+}
+
+int64_t Backend::Stored(const std::string& user) {
+  const std::scoped_lock lock(stored_mutex_);
+  const auto found = stored_.find(user);
+  return found == stored_.end() ? 0 : found->second;
 }
 
 // The tables are the writer's, made before: the stores find them there.
@@ -111,35 +148,50 @@ bool IsRead(const Call& call) {
 }  // namespace
 
 HttpResponse Backend::Handle(const HttpRequest& request, std::string_view address) {
-  Caller caller;
-  Turns::Need need = Turns::Need::kWrite;
-  if (std::optional<HttpResponse> answer = Screen(request, address, caller, need)) return *std::move(answer);
-  const Turns::Turn turn(turns_, caller, need);
-  return Answer(request, address, turn.Lane());
+  Screened screened;
+  if (std::optional<HttpResponse> answer = Screen(request, address, screened)) return *std::move(answer);
+  const Turns::Turn turn(turns_, screened.caller, screened.need, screened.expected);
+  HttpResponse answer = Answer(request, address, turn.Lane());
+  if (turn.Lane() == 0 && !screened.caller.user.empty()) NoteStored(screened.caller.user);
+  return answer;
 }
 
 void Backend::Serve(const std::shared_ptr<const HttpRequest>& request, std::string address, HttpReply reply) {
-  Caller caller;
-  Turns::Need need = Turns::Need::kWrite;
-  if (std::optional<HttpResponse> answer = Screen(*request, address, caller, need)) {
+  Screened screened;
+  if (std::optional<HttpResponse> answer = Screen(*request, address, screened)) {
     return reply.send(*std::move(answer));
   }
+  if (screened.only_makes_account && !accounts_.MayCreate(address)) {
+    return reply.send(Refusal(400, "TOO_MANY_ATTEMPTS_TRY_LATER"));
+  }
   // Held weakly while it waits, so that a connection dropped for the memory it holds frees its body at once.
-  turns_.Queue(
-      caller, need,
-      [this, waiting = std::weak_ptr(request), address = std::move(address), reply](int lane) {
-        const std::shared_ptr<const HttpRequest> held = waiting.lock();
-        if (held && reply.wanted()) reply.send(Answer(*held, address, lane));
-      },
-      [reply] {
-        HttpResponse late = Refusal(503, "The server is busy: try again in a moment");
-        late.headers.emplace_back("Retry-After", "1");
-        reply.send(std::move(late));
-      });
+  auto queue = [this, waiting = std::weak_ptr(request), address, reply, screened] {
+    turns_.Queue(
+        screened.caller, screened.need,
+        [this, waiting, address, reply, user = screened.caller.user](int lane) {
+          const std::shared_ptr<const HttpRequest> held = waiting.lock();
+          if (!held || !reply.wanted()) return;
+          HttpResponse answer = Answer(*held, address, lane);
+          if (lane == 0 && !user.empty()) NoteStored(user);
+          reply.send(std::move(answer));
+        },
+        [reply] {
+          HttpResponse late = Refusal(503, "The server is busy: try again in a moment");
+          late.headers.emplace_back("Retry-After", "1");
+          reply.send(std::move(late));
+        },
+        screened.expected);
+  };
+  // The game's own backend makes accounts at will.
+  if (!screened.makes_account || address.empty()) return queue();
+  account_pace_.Admit(address, std::move(queue), [reply](int seconds) {
+    HttpResponse refusal = Refusal(429, "TOO_MANY_ATTEMPTS_TRY_LATER");
+    refusal.headers.emplace_back("Retry-After", std::to_string(seconds));
+    reply.send(std::move(refusal));
+  });
 }
 
-std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::string_view address, Caller& caller,
-                                            Turns::Need& need) const {
+std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::string_view address, Screened& screened) {
   std::optional<HttpResponse> answer;
   const HttpResponse refusal = Guarded([&]() -> HttpResponse {
     if (request.body.size() > kMaxBodyBytes) throw ApiError(413, "The body is too large");
@@ -164,8 +216,20 @@ std::optional<HttpResponse> Backend::Screen(const HttpRequest& request, std::str
     } else {
       // A caller shares their address's turns, as who their token says they are, or as nobody without a valid one.
       const std::optional<std::string> user = accounts_.TokenHolder(TokenOf(request, call.url), call.now);
-      caller = {.address = AddressGroup(address), .user = user.value_or("")};
-      need = IsRead(call) ? Turns::Need::kRead : Turns::Need::kWrite;
+      screened.caller = {.address = AddressGroup(address), .user = user.value_or("")};
+      screened.need = IsRead(call) ? Turns::Need::kRead : Turns::Need::kWrite;
+      const bool tree = call.url.path.ends_with(".json") && !call.url.path.starts_with(kDocuments) &&
+                        !call.url.path.starts_with(kFunctions) && !call.url.path.starts_with(kIdentity);
+      const int64_t stored = user && tree ? Stored(*user) : 0;
+      const int64_t asked = screened.need == Turns::Need::kRead
+                                ? stored
+                                : static_cast<int64_t>(request.body.size()) + (request.method == "PATCH" ? 0 : stored);
+      const double rate = screened.need == Turns::Need::kRead     ? kReadSecondsPerByte
+                          : call.url.path.starts_with(kDocuments) ? kDocumentSecondsPerByte
+                                                                  : kWriteSecondsPerByte;
+      screened.expected = Turns::Seconds(static_cast<double>(asked) * rate);
+      screened.only_makes_account = call.url.path == std::string(kIdentity) + "signUp";
+      screened.makes_account = screened.only_makes_account || call.url.path == std::string(kIdentity) + "signInWithIdp";
     }
     return {};
   });

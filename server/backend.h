@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "server/accounts.h"
@@ -40,6 +42,9 @@ class Backend {
 
   // Throws when the database cannot be opened.
   explicit Backend(BackendOptions options);
+  ~Backend();
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
 
   // Answers every request, the bad ones with a 4xx and a reason, waiting for the caller's turn. Safe to call from
   // several threads. `address` is where the request came from, as HttpService gives it; none for the game's own.
@@ -64,10 +69,21 @@ class Backend {
     DocumentStore documents;
   };
 
-  // An answer for a request that needs no turn: a file, a ping or a refusal on sight. Else none, and `caller` names
-  // whose turn it takes: the address, and the user of a valid token; and `need` whether it only reads.
-  std::optional<HttpResponse> Screen(const HttpRequest& request, std::string_view address, Caller& caller,
-                                     Turns::Need& need) const;
+  // What a request needs of the turns: whose turn it takes (the address, and the user of a valid token), whether it
+  // only reads, what it is expected to hold its connection, and whether it may make an account.
+  struct Screened {
+    Caller caller;
+    Turns::Need need = Turns::Need::kWrite;
+    Turns::Seconds expected{};
+    bool makes_account = false;
+    bool only_makes_account = false;  // A sign-up, which makes one whatever it finds.
+  };
+  // An answer for a request that needs no turn: a file, a ping or a refusal on sight. Else none, and `screened` says
+  // what it needs.
+  std::optional<HttpResponse> Screen(const HttpRequest& request, std::string_view address, Screened& screened);
+  // After a write in the user's turn: what they store, for the time their reads are expected to take.
+  void NoteStored(const std::string& user);
+  int64_t Stored(const std::string& user);
   // In the caller's turn, on the lane that it was given.
   HttpResponse Answer(const HttpRequest& request, std::string_view address, int lane);
   HttpResponse Route(const HttpRequest& request, std::string_view address);
@@ -85,7 +101,13 @@ class Backend {
   DocumentStore documents_;
   ParameterStore parameters_;
   std::vector<std::unique_ptr<Reader>> readers_;
-  Turns turns_;  // Guards all that comes before it but the options; ends first, with the jobs under way.
+  // The users who store much, with what they store: kept apart, as the turns ask for it on the threads that read
+  // requests.
+  std::mutex stored_mutex_;
+  std::unordered_map<std::string, int64_t> stored_;
+  std::unique_ptr<LogKeeper> log_keeper_;  // Told of the writer's commits, and pauses the turns' long reads.
+  Turns turns_;  // Guards all that comes before it but the options; ends before them, with the jobs under way.
+  AccountPace account_pace_;  // Hands the turns what waited for it, so it ends before them.
 };
 
 }  // namespace tidemates::server

@@ -10,6 +10,13 @@ namespace tidemates::server {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;  // An operator's command may hold the file for a moment.
+// The log is copied into the database once it holds this many pages, as SQLite does by itself at a commit.
+constexpr int kCopyPages = 1000;
+constexpr int kPageBytes = 4096;
+// While reads of older states keep the log from being emptied, it looks again this often.
+constexpr auto kRetryEvery = std::chrono::milliseconds(5);
+// What it waits at most for the write under way and the quick reads, to empty the log.
+constexpr auto kTruncateWait = std::chrono::milliseconds(2000);
 
 [[noreturn]] void Fail(sqlite3* connection) {
   const std::string message = std::string("database: ") + sqlite3_errmsg(connection);
@@ -113,6 +120,85 @@ void Sqlite::Atomically(const std::function<void()>& work) {
     sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+}
+
+}  // namespace tidemates::server
+
+namespace tidemates::server {
+
+void Sqlite::OnCommit(std::function<void(int pages)> committed) {
+  committed_ = std::move(committed);
+  // A hook of its own takes the place of SQLite's copying at a commit.
+  sqlite3_wal_hook(
+      connection_.get(),
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<Sqlite*>(self)->committed_(pages);
+        return SQLITE_OK;
+      },
+      this);
+}
+
+void Sqlite::CopyLog() {
+  const int result = sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (result != SQLITE_OK && result != SQLITE_BUSY) Fail(connection_.get());
+}
+
+bool Sqlite::EmptyLog(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(connection_.get(), static_cast<int>(wait.count()));
+  const int result =
+      sqlite3_wal_checkpoint_v2(connection_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(connection_.get(), kBusyTimeoutMs);
+  if (result == SQLITE_BUSY) return false;
+  if (result != SQLITE_OK) Fail(connection_.get());
+  return true;
+}
+
+LogKeeper::LogKeeper(const std::filesystem::path& file, std::function<bool(bool pause)> pause)
+    : db_(file), pause_(std::move(pause)), thread_([this](const std::stop_token& stop) { Keep(stop); }) {}
+
+LogKeeper::~LogKeeper() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void LogKeeper::Committed(int pages) {
+  {
+    const std::scoped_lock lock(mutex_);
+    pages_ = pages;
+    told_ = true;
+  }
+  changed_.notify_all();
+}
+
+void LogKeeper::Keep(const std::stop_token& stop) {
+  bool pausing = false;
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    if (pausing) {
+      changed_.wait_for(lock, stop, kRetryEvery, [] { return false; });
+    } else {
+      changed_.wait(lock, stop, [this] { return told_; });
+    }
+    if (stop.stop_requested()) break;
+    told_ = false;
+    const int pages = pages_;
+    lock.unlock();
+    try {
+      if (!pausing && pages >= kCopyPages) db_.CopyLog();
+      if (pausing || int64_t{pages} * kPageBytes > kMostLogBytes) {
+        pausing = true;
+        if (pause_(true) && db_.EmptyLog(kTruncateWait)) {
+          pausing = false;
+          pause_(false);
+        }
+      }
+    } catch (const std::exception&) {
+      // Tried again at the next commit; meanwhile the log only grows, as it would with SQLite's own copying.
+    }
+    lock.lock();
+  }
+  lock.unlock();
+  if (pausing) pause_(false);
 }
 
 }  // namespace tidemates::server

@@ -376,7 +376,19 @@ Json Select(Json node, const Query& query) {
 }  // namespace
 
 TreeStore::TreeStore(Sqlite& db) : db_(db), quota_(db) {
-  db_.Run("CREATE TABLE IF NOT EXISTS leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+  // The values lie in a table of rows by number, and the paths in an index beside it: were a value kept with its path
+  // in the index, every search that passed a large one would read it whole to compare the paths, so that one user's
+  // large values would slow everybody's writes.
+  db_.Atomically([&] {
+    const std::optional<std::string> made = db_.Value("SELECT sql FROM sqlite_master WHERE name = 'leaves'");
+    if (made && made->find("WITHOUT ROWID") != std::string::npos) {
+      db_.Run("CREATE TABLE leaves_by_number (path TEXT PRIMARY KEY, value TEXT NOT NULL)");
+      db_.Run("INSERT INTO leaves_by_number SELECT path, value FROM leaves ORDER BY path");
+      db_.Run("DROP TABLE leaves");
+      db_.Run("ALTER TABLE leaves_by_number RENAME TO leaves");
+    }
+    db_.Run("CREATE TABLE IF NOT EXISTS leaves (path TEXT PRIMARY KEY, value TEXT NOT NULL)");
+  });
   db_.Atomically([&] {
     const bool counted = db_.Value("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'nodes'").has_value();
     db_.Run("CREATE TABLE IF NOT EXISTS nodes (path TEXT PRIMARY KEY, children INTEGER NOT NULL) WITHOUT ROWID");

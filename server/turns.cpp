@@ -7,21 +7,16 @@
 namespace tidemates::server {
 namespace {
 
-// How often at most those that wait are looked through for those past the deadline, beside the one about to be served.
-constexpr auto kExpireEvery = std::chrono::milliseconds(100);
-
-// What orders the addresses: their tag, then their first ticket that waits; and the users of one: the grant they had
-// last, then their first ticket.
-using AddressOrder = std::pair<double, uint64_t>;
-using UserOrder = std::pair<uint64_t, uint64_t>;
-using Seconds = std::chrono::duration<double>;
-
 // What a turn counts as having held at the least, so that many quick requests add up as well.
 constexpr double kLeastHeld = 1e-3;
-// An address whose tags have been passed is forgotten this long after its last request.
+// What a turn is charged at the most, beside what it was expected to hold.
+constexpr double kMostOverExpected = 4;
+// An address that nothing of has waited for this long is forgotten.
 constexpr auto kRememberedFor = std::chrono::minutes(1);
+// How often at most the keeper looks for addresses to forget while no ticket waits.
+constexpr auto kKeepEvery = std::chrono::seconds(1);
 
-// The writer's tags and the readers'.
+// The writer's pool and the readers'.
 size_t Pool(int lane) { return lane == 0 ? 0 : 1; }
 
 }  // namespace
@@ -37,11 +32,11 @@ std::string AddressGroup(std::string_view address) {
   return std::string(address.substr(0, 8));
 }
 
-Turns::Turn::Turn(Turns& turns, const Caller& caller, Need need) : turns_(turns) {
+Turns::Turn::Turn(Turns& turns, const Caller& caller, Need need, Seconds expected) : turns_(turns) {
   Late late;
   std::unique_lock lock(turns.mutex_);
   const uint64_t ticket = turns.next_ticket_++;
-  turns.Enter(caller, {.number = ticket, .need = need, .queued = Clock::now()}, late);
+  turns.Enter(caller, {.number = ticket, .need = need, .queued = Clock::now(), .expected = expected.count()}, late);
   turns.changed_.wait(lock, [&] {
     for (size_t lane = 0; lane < turns.lanes_.size(); ++lane) {
       if (turns.lanes_[lane].holder == ticket) lane_ = static_cast<int>(lane);
@@ -64,9 +59,14 @@ Turns::Turn::~Turn() {
 }
 
 Turns::Turns(int readers, std::chrono::milliseconds deadline)
-    : deadline_(deadline), most_readers_per_address_(std::max(1, readers / 2)), lanes_(readers + 1) {}
+    : deadline_(deadline),
+      readers_(readers),
+      most_readers_per_address_(std::max(1, readers / 2)),
+      lanes_(readers + 1) {}
 
-Turns::~Turns() {
+Turns::~Turns() { Stop(); }
+
+void Turns::Stop() {
   {
     const std::scoped_lock lock(mutex_);
     stopping_ = true;
@@ -78,7 +78,7 @@ Turns::~Turns() {
   workers_.clear();
 }
 
-void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()> late) {
+void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()> late, Seconds expected) {
   Late lates;
   {
     const std::scoped_lock lock(mutex_);
@@ -87,11 +87,13 @@ void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()
       for (size_t lane = 0; lane < lanes_.size(); ++lane) {
         workers_.emplace_back([this, lane](const std::stop_token& stop) { Work(static_cast<int>(lane), stop); });
       }
+      workers_.emplace_back([this](const std::stop_token& stop) { Keep(stop); });
     }
     Enter(caller,
           {.number = next_ticket_++,
            .need = need,
            .queued = Clock::now(),
+           .expected = expected.count(),
            .job = std::move(job),
            .late = std::move(late)},
           lates);
@@ -102,86 +104,119 @@ void Turns::Queue(const Caller& caller, Need need, Job job, std::function<void()
 
 size_t Turns::PoolOf(Need need) const { return need == Need::kRead && lanes_.size() > 1 ? 1 : 0; }
 
+double Turns::Expected(const Address& address, const Ticket& ticket) const {
+  return std::max({ticket.expected, address.costs[PoolOf(ticket.need)], kLeastHeld});
+}
+
 void Turns::Enter(const Caller& caller, Ticket ticket, Late& late) {
-  Address& address = addresses_[caller.address];
+  const auto [found, anew] = addresses_.try_emplace(caller.address);
+  Address& address = found->second;
+  if (anew) address.key = caller.address;
+  if (address.is_idle) {
+    idle_.erase(address.idle);
+    address.is_idle = false;
+  }
   address.seen = ticket.queued;
-  // Its tag is set as it begins to wait, and stays while it waits: were it to rise with the others' turns, an address
-  // whose requests cost more would never come before one that keeps asking for little.
+  // Its tag is raised to the virtual time as it begins to wait, and then rises only with its own turns: were it to
+  // rise with the others', an address whose requests cost more would never come before one that keeps asking for
+  // little.
   const size_t pool = PoolOf(ticket.need);
-  if (address.waiting[pool]++ == 0) address.tags[pool] = std::max(address.tags[pool], begun_[pool]);
+  if (address.active[pool]++ == 0) {
+    ++addresses_active_[pool];
+    address.tags[pool] = std::max(address.tags[pool], now_[pool]);
+  }
   // A user that comes, or comes back once forgotten, joins the round after those that wait: as though served last.
-  const auto [user, anew] = address.users.try_emplace(caller.user);
-  if (anew) user->second.served = grants_;
+  const auto [user, fresh] = address.users.try_emplace(caller.user);
+  if (fresh) {
+    user->second.name = caller.user;
+    user->second.address = &address;
+    user->second.served = grants_;
+  }
+  if (ticket.job) waiting_.push_back({ticket.number, ticket.queued, caller.address, caller.user});
   user->second.tickets.push_back(std::move(ticket));
+  if (user->second.tickets.size() == 1) {
+    Reorder(user->second);
+    Reorder(address);
+  }
   Grant(late);
+}
+
+void Turns::Reorder(User& user) {
+  Address& address = *user.address;
+  if (user.ready >= 0) address.ready[user.ready].erase(user.order);
+  user.ready = -1;
+  if (user.busy || user.tickets.empty()) return;
+  user.ready = static_cast<int>(PoolOf(user.tickets.front().need));
+  user.order = {user.served, user.tickets.front().number, &user};
+  address.ready[user.ready].insert(user.order);
+}
+
+void Turns::Unlist(Address& address) {
+  for (size_t pool = 0; pool < 2; ++pool) {
+    if (address.listed[pool]) address.listed[pool]->erase(address.order[pool]);
+    address.listed[pool] = nullptr;
+  }
+}
+
+void Turns::Reorder(Address& address) {
+  Unlist(address);
+  for (size_t pool = 0; pool < 2; ++pool) {
+    if (address.ready[pool].empty()) continue;
+    if (pool == 1 && address.reading >= most_readers_per_address_) continue;
+    const Ticket& next = std::get<User*>(*address.ready[pool].begin())->tickets.front();
+    const double expected = Expected(address, next);
+    address.order[pool] = {address.tags[pool] + expected, next.number, &address};
+    address.listed[pool] = pool == 1 && expected > kLongRead.count() ? &long_order_ : &order_[pool];
+    address.listed[pool]->insert(address.order[pool]);
+  }
 }
 
 void Turns::Grant(Late& late) {
   if (stopping_) return;
-  if (Clock::now() - expired_ >= kExpireEvery) Expire(late);
   for (size_t lane = 0; lane < lanes_.size(); ++lane) {
     if (!lanes_[lane].busy) GrantLane(static_cast<int>(lane), late);
   }
 }
 
 bool Turns::GrantLane(int lane, Late& late) {
-  const bool reader = lane > 0;
-  const bool takes_reads = reader || lanes_.size() == 1;
+  const size_t pool = Pool(lane);
   for (;;) {
-    const std::string* address_key = nullptr;
-    Address* address = nullptr;
-    User* user = nullptr;
-    const std::string* user_key = nullptr;
-    AddressOrder address_order;
-    for (auto& [key, candidate] : addresses_) {
-      if (reader && candidate.reading >= most_readers_per_address_) continue;
-      User* chosen = nullptr;
-      const std::string* chosen_key = nullptr;
-      UserOrder user_order;
-      uint64_t first = UINT64_MAX;
-      for (auto& [name, waiting] : candidate.users) {
-        if (waiting.busy || waiting.tickets.empty()) continue;
-        const Ticket& front = waiting.tickets.front();
-        if ((front.need == Need::kRead) ? !takes_reads : reader) continue;
-        const UserOrder order{waiting.served, front.number};
-        if (!chosen || order < user_order) {
-          chosen = &waiting;
-          chosen_key = &name;
-          user_order = order;
-        }
-        first = std::min(first, front.number);
-      }
-      if (!chosen) continue;
-      const size_t pool = Pool(lane);
-      const AddressOrder order{candidate.tags[pool] + std::max(candidate.costs[pool], kLeastHeld), first};
-      if (!address || order < address_order) {
-        address_key = &key;
-        address = &candidate;
-        user = chosen;
-        user_key = chosen_key;
-        address_order = order;
-      }
+    // The request that ends first in virtual time; a long read only while another reader is left for quick ones.
+    const AddressOrder::value_type* next = nullptr;
+    if (!order_[pool].empty()) next = &*order_[pool].begin();
+    if (pool == 1 && !long_order_.empty() && !long_reads_paused_ && (readers_ == 1 || long_reads_ < readers_ - 1)) {
+      if (!next || *long_order_.begin() < *next) next = &*long_order_.begin();
     }
-    if (!address) return false;
-
-    Ticket ticket = std::move(user->tickets.front());
-    user->tickets.pop_front();
-    --address->waiting[PoolOf(ticket.need)];
+    if (!next) return false;
+    Address& address = *std::get<Address*>(*next);
+    User& user = *std::get<User*>(*address.ready[pool].begin());
+    const double expected = Expected(address, user.tickets.front());
+    Ticket ticket = std::move(user.tickets.front());
+    user.tickets.pop_front();
     if (ticket.job && Clock::now() - ticket.queued > deadline_) {
-      // Found late before the look through those that wait: dropped, and the next one looked for.
+      // Found late before the keeper came to it: dropped, and the next one looked for.
       if (ticket.late) late.push_back(std::move(ticket.late));
-      Forget(std::string(*address_key), std::string(*user_key));
+      if (--address.active[pool] == 0) --addresses_active_[pool];
+      Reorder(user);
+      Reorder(address);
+      Settle(user);
       continue;
     }
-    user->busy = true;
-    user->served = ++grants_;
-    begun_[Pool(lane)] = std::max(begun_[Pool(lane)], address->tags[Pool(lane)]);
-    if (reader) ++address->reading;
+    user.busy = true;
+    user.served = ++grants_;
+    // Charged as it begins, so that the address's next request starts after it.
+    now_[pool] = std::max(now_[pool], address.tags[pool]);
+    address.tags[pool] += expected;
     Lane& granted = lanes_[lane];
     granted.busy = true;
-    granted.address = *address_key;
-    granted.user = *user_key;
+    granted.user = &user;
+    granted.expected = expected;
+    granted.long_read = pool == 1 && expected > kLongRead.count();
     granted.began = Clock::now();
+    if (granted.long_read) ++long_reads_;
+    if (lane > 0) ++address.reading;
+    Reorder(user);
+    Reorder(address);
     if (ticket.job) {
       granted.job = std::move(ticket.job);
     } else {
@@ -193,52 +228,104 @@ bool Turns::GrantLane(int lane, Late& late) {
 
 void Turns::End(int lane, Late& late) {
   Lane& ended = lanes_[lane];
-  Address& address = addresses_.at(ended.address);
-  address.users.at(ended.user).busy = false;
-  const double held = std::max(Seconds(Clock::now() - ended.began).count(), kLeastHeld);
-  address.tags[Pool(lane)] += held;
-  double& cost = address.costs[Pool(lane)];
+  User& user = *ended.user;
+  Address& address = *user.address;
+  const size_t pool = Pool(lane);
+  // What it was charged as it began is set right, up to a few times what it was expected to hold: the rest is a wait
+  // for the disk or for others that is not of its making, and it is what the address is expected to ask for next
+  // that keeps a costly one in its place. The virtual time moves on by each waiting address's share.
+  const double held = std::clamp(Seconds(Clock::now() - ended.began).count(), kLeastHeld,
+                                 kMostOverExpected * ended.expected + kLeastHeld);
+  address.tags[pool] += held - ended.expected;
+  double& cost = address.costs[pool];
   cost = cost == 0 ? held : (cost + held) / 2;
+  now_[pool] += held / std::max(1, addresses_active_[pool]);
+  if (--address.active[pool] == 0) --addresses_active_[pool];
+  if (ended.long_read) --long_reads_;
   if (lane > 0) --address.reading;
-  const std::string address_key = std::move(ended.address);
-  const std::string user_key = std::move(ended.user);
   ended = Lane{};
-  Forget(address_key, user_key);
+  user.busy = false;
+  Reorder(user);
+  Reorder(address);
+  Settle(user);
   Grant(late);
 }
 
-void Turns::Expire(Late& late) {
-  const Clock::time_point now = Clock::now();
-  expired_ = now;
-  for (auto address = addresses_.begin(); address != addresses_.end();) {
-    auto& users = address->second.users;
-    for (auto user = users.begin(); user != users.end();) {
-      auto& tickets = user->second.tickets;
-      while (!tickets.empty() && tickets.front().job && now - tickets.front().queued > deadline_) {
-        if (tickets.front().late) late.push_back(std::move(tickets.front().late));
-        --address->second.waiting[PoolOf(tickets.front().need)];
-        tickets.pop_front();
-      }
-      user = tickets.empty() && !user->second.busy ? users.erase(user) : std::next(user);
+void Turns::Settle(User& user) {
+  if (user.busy || !user.tickets.empty()) return;
+  Address& address = *user.address;
+  const std::string name = user.name;
+  address.users.erase(name);
+  if (!address.users.empty()) return;
+  address.is_idle = true;
+  address.idle = idle_.insert(idle_.end(), &address);
+  Forget(Clock::now());
+}
+
+void Turns::Forget(Clock::time_point now) {
+  while (!idle_.empty()) {
+    Address& address = *idle_.front();
+    if (addresses_.size() <= kRemembered && now - address.seen < kRememberedFor) return;
+    idle_.pop_front();
+    Unlist(address);
+    addresses_.erase(address.key);
+  }
+}
+
+void Turns::Expire(Clock::time_point now, Late& late) {
+  while (!waiting_.empty() && now - waiting_.front().queued > deadline_) {
+    const Waiting expired = std::move(waiting_.front());
+    waiting_.pop_front();
+    const auto address = addresses_.find(expired.address);
+    if (address == addresses_.end()) continue;
+    const auto user = address->second.users.find(expired.user);
+    if (user == address->second.users.end()) continue;
+    auto& tickets = user->second.tickets;
+    // Still waiting, it is its user's first: the user's earlier tickets came earlier, and are gone.
+    if (tickets.empty() || tickets.front().number != expired.number) continue;
+    if (tickets.front().late) late.push_back(std::move(tickets.front().late));
+    const size_t pool = PoolOf(tickets.front().need);
+    tickets.pop_front();
+    if (--address->second.active[pool] == 0) --addresses_active_[pool];
+    Reorder(user->second);
+    Reorder(address->second);
+    Settle(user->second);
+  }
+}
+
+void Turns::Keep(const std::stop_token& stop) {
+  std::unique_lock lock(mutex_);
+  while (!stop.stop_requested()) {
+    const Clock::time_point now = Clock::now();
+    Late late;
+    Expire(now, late);
+    Forget(now);
+    if (!late.empty()) {
+      lock.unlock();
+      for (const auto& tell : late) tell();
+      lock.lock();
+      continue;
     }
-    address = Spent(address->second, now) ? addresses_.erase(address) : std::next(address);
+    // At the deadline of the ticket that waits longest, which is the first that may be late.
+    const Clock::time_point wake = waiting_.empty()
+                                       ? now + std::min<Clock::duration>(kKeepEvery, deadline_)
+                                       : waiting_.front().queued + deadline_ + std::chrono::milliseconds(1);
+    changed_.wait_until(lock, stop, wake, [] { return false; });
   }
 }
 
-bool Turns::Spent(const Address& address, Clock::time_point now) const {
-  if (!address.users.empty()) return false;
-  // Past the most, whatever it has had: addresses that come once each would otherwise keep tags that nothing passes.
-  if (addresses_.size() > kRemembered) return true;
-  return address.tags[0] <= begun_[0] && address.tags[1] <= begun_[1] && now - address.seen > kRememberedFor;
-}
-
-void Turns::Forget(const std::string& address_key, const std::string& user_key) {
-  const auto address = addresses_.find(address_key);
-  if (address == addresses_.end()) return;
-  const auto user = address->second.users.find(user_key);
-  if (user != address->second.users.end() && user->second.tickets.empty() && !user->second.busy) {
-    address->second.users.erase(user);
+bool Turns::PauseLongReads(bool pause) {
+  Late late;
+  bool none = false;
+  {
+    const std::scoped_lock lock(mutex_);
+    long_reads_paused_ = pause;
+    if (!pause) Grant(late);
+    none = long_reads_ == 0;
   }
+  changed_.notify_all();
+  for (const auto& tell : late) tell();
+  return none;
 }
 
 size_t Turns::Remembered() {

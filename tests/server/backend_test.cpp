@@ -544,6 +544,21 @@ TEST(TreeStoreTest, ANodeStoredBeforeTheBoundIsCountedAndMayOnlyShrink) {
   EXPECT_EQ(huge.Read("u/wide").size(), 2'999u);
 }
 
+TEST(TreeStoreTest, ATreeStoredWithItsValuesInTheIndexOfPathsKeepsThemOnceTheyMoveBesideIt) {
+  TempFolder folder;
+  FillOldTree(folder.Root() / "old.sqlite", 3, {"/u/other/"});
+  {
+    Sqlite db(folder.Root() / "old.sqlite");
+    TreeStore tree(db);
+    EXPECT_EQ(db.Value("SELECT sql FROM sqlite_master WHERE name = 'leaves'").value().find("WITHOUT ROWID"),
+              std::string::npos);
+    tree.Set("u/other", "x");
+  }
+  Sqlite db(folder.Root() / "old.sqlite");
+  TreeStore tree(db);
+  EXPECT_EQ(tree.Read("u"), Json::parse(R"({"other": "x", "wide": [1, 1, 1]})"));
+}
+
 TEST_F(LocalBackendTest, AnOperatorReadsAKeyStoredBeforeKeysHadToBeUtf8) {
   Sqlite(folder.Root() / "data/backend.sqlite").Run("INSERT INTO leaves VALUES (?, '1')", {"/" + id + "/\xff\xfe/"});
   EXPECT_EQ(backend.Admin(std::vector<std::string>{"tree", "get", id}), "{\"\uFFFD\uFFFD\":1}");
@@ -567,6 +582,21 @@ TEST_F(LocalBackendTest, AValueNestedPastTheLimitIsLeftOutOfEveryRead) {
   EXPECT_EQ(ParseJson(backend.Admin(std::vector<std::string>{"tree", "get", id})), expected);
   EXPECT_EQ(Send("GET", "/" + id + "/status/note.json").body, "null");
   EXPECT_EQ(Send("GET", "/" + id + "/status/note.json?shallow=true").body, "null");
+}
+
+TEST(AccountPaceTest, PastTheBucketRequestsWaitTheirTurnAnAddressTwoAtATime) {
+  AccountPace pace;
+  std::atomic<int> gone = 0;
+  std::vector<int> refused;
+  const auto admit = [&](const std::string& address) {
+    pace.Admit(address, [&] { ++gone; }, [&](int seconds) { refused.push_back(seconds); });
+  };
+  for (int address = 0; address < AccountPace::kAtOnce; ++address) admit("a" + std::to_string(address));
+  EXPECT_EQ(gone, AccountPace::kAtOnce);
+  for (int request = 0; request < 3; ++request) admit("one");
+  EXPECT_EQ(refused, std::vector<int>{1});
+  for (int wait = 0; wait < 500 && gone < AccountPace::kAtOnce + 2; ++wait) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(gone, AccountPace::kAtOnce + 2);
 }
 
 TEST(NameFilterTest, MasksBarredWordsAndSparesInnocentNames) {

@@ -128,6 +128,62 @@ TEST(TurnsTest, AnAddressWhoseRequestsCostMoreIsServedWhileAQuickerOneKeepsAskin
   EXPECT_LT(std::ranges::find(order, "slow") - order.begin(), 500);
 }
 
+TEST(TurnsTest, AStreamOfNewcomersLeavesAnAddressThatWaitsItsTurn) {
+  Turns turns;
+  Served served;
+  // What the waiting address's requests cost lately: twenty times a newcomer's.
+  turns.Queue({"waiting", "w"}, Need::kWrite, served.Job("primer", [] { std::this_thread::sleep_for(20ms); }));
+  served.Order(1);
+  // Each newcomer, from an address never seen before, brings the next while it is served, so that one always waits.
+  std::atomic<int> next = 0;
+  std::function<void()> bring = [&] {
+    if (const int number = next++; number < 400) {
+      turns.Queue({"new" + std::to_string(number), ""}, Need::kWrite, served.Job("newcomer", bring));
+    }
+  };
+  {
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    bring();
+    turns.Queue({"waiting", "w"}, Need::kWrite, served.Job("waiting"));
+  }
+  const std::vector<std::string> order = served.Order(402);
+  ASSERT_EQ(order.size(), 402);
+  // Coming anew earns no place ahead of it for ever: the virtual time rises with each newcomer served.
+  EXPECT_LT(std::ranges::find(order, "waiting") - order.begin(), 200);
+}
+
+TEST(TurnsTest, LongReadsLeaveAReaderForAQuickOneAndWaitWhilePaused) {
+  Turns turns(4);
+  std::latch released(1);
+  std::atomic<int> long_ones = 0;
+  const auto hold = [&](int) {
+    ++long_ones;
+    released.wait();
+  };
+  for (int address = 0; address < 3; ++address) {
+    for (int user = 0; user < 2; ++user) {
+      turns.Queue({"crowd" + std::to_string(address), std::to_string(user)}, Need::kRead, hold, {}, 1s);
+    }
+  }
+  for (int wait = 0; wait < 1000 && long_ones < 3; ++wait) std::this_thread::sleep_for(10ms);
+  std::promise<int> quick;
+  turns.Queue({"player", "p"}, Need::kRead, [&](int lane) { quick.set_value(lane); });
+  std::future<int> quick_lane = quick.get_future();
+  ASSERT_EQ(quick_lane.wait_for(10s), std::future_status::ready);
+  EXPECT_GT(quick_lane.get(), 0);
+  EXPECT_EQ(long_ones, 3);
+
+  // Paused, the long reads under way are told of, and no other begins until it is let go.
+  EXPECT_FALSE(turns.PauseLongReads(true));
+  released.count_down();
+  for (int wait = 0; wait < 1000 && !turns.PauseLongReads(true); ++wait) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(turns.PauseLongReads(true));
+  EXPECT_EQ(long_ones, 3);
+  turns.PauseLongReads(false);
+  for (int wait = 0; wait < 1000 && long_ones < 6; ++wait) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(long_ones, 6);
+}
+
 TEST(TurnsTest, ReadsRunBesideTheWriterEachUserOneAtATimeAndAnAddressOnHalfTheReaders) {
   Turns turns(4);
   const Turns::Turn writer(turns, {"writer", "w"}, Need::kWrite);
@@ -191,6 +247,19 @@ TEST(TurnsTest, ARequestThatWaitsPastTheDeadlineIsToldSoAndNeverRun) {
   }
   EXPECT_EQ(served.Order(1), std::vector<std::string>{"fresh"});
   EXPECT_EQ(late, 1);
+}
+
+TEST(TurnsTest, ALateRequestIsAnsweredAtItsDeadlineThoughNothingArrivesOrEnds) {
+  Turns turns(0, 300ms);
+  std::promise<void> told;
+  std::jthread holder([&] {
+    const Turns::Turn held(turns, {"operator", ""}, Need::kWrite);
+    std::this_thread::sleep_for(2s);
+  });
+  std::this_thread::sleep_for(50ms);
+  turns.Queue({"A", "a"}, Need::kWrite, [](int) {}, [&] { told.set_value(); });
+  // Long before the holder lets go.
+  EXPECT_EQ(told.get_future().wait_for(1500ms), std::future_status::ready);
 }
 
 TEST(TurnsTest, AThreadThatWaitsForTheWriterHoldsItAlone) {
