@@ -12,12 +12,23 @@
 
 namespace tidemates {
 
+namespace {
+
+// Drops the tier's rewards that are not grantable, and marks the tier when that leaves none of what it offered.
+void KeepTierRewards(Quest::QuestItem& tier, std::string_view source) {
+  const bool offered = !tier.rewards.empty();
+  KeepGrantable(tier.rewards, source);
+  tier.rewardsRefused = offered && tier.rewards.empty();
+}
+
+}  // namespace
+
 template <>
 struct Codec<std::shared_ptr<const Quest::QuestItem>> {
   static void Read(const Json& json, std::shared_ptr<const Quest::QuestItem>& tier, const ReadContext& context) {
     Quest::QuestItem read;
     ReadValue(json, read, context);
-    KeepGrantable(read.rewards, "A quest's tier");
+    KeepTierRewards(read, "A quest's tier");
     tier = std::make_shared<const Quest::QuestItem>(std::move(read));
   }
 };
@@ -27,14 +38,21 @@ namespace {
 constexpr std::int64_t kSecondsPerHour = 3600;
 
 // The later tiers are checked as they are read. A quest whose goals do not rise from tier to tier, or fall below
-// `lowest`, would hand out tiers that nothing was done for: it is refused whole. Nothing counts toward a daily quest,
-// which is collected as it comes, at a goal of 0.
+// `lowest`, would hand out tiers that nothing was done for, and one with a tier whose rewards were all refused would
+// offer a Collect that grants nothing: it is refused whole. Nothing counts toward a daily quest, which is collected as
+// it comes, at a goal of 0.
 void KeepSoundQuests(Quest::QuestSet& quests, int lowest) {
   std::vector<std::string> refused;
   for (auto& [category, first] : quests) {
-    KeepGrantable(first.rewards, fmt::format("The quest {}", category));
+    KeepTierRewards(first, fmt::format("The quest {}", category));
     int below = lowest - 1;
     for (const Quest::QuestItem* tier = &first; tier; tier = tier->next.get()) {
+      if (tier->rewardsRefused) {
+        Log::Warning("The quest {} is refused: a tier's rewards, at the goal {}, were all refused", category,
+                     tier->require);
+        refused.push_back(category);
+        break;
+      }
       if (tier->require <= below) {
         Log::Warning("The quest {} is refused: its goals must rise from {} on, and a tier's is {} after {}", category,
                      lowest, tier->require, below);

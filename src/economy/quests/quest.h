@@ -37,6 +37,8 @@ class Quest : public Component {
     int label = 0;
     bool hidden = false;
     std::vector<GameItem> rewards;
+    // Set as it is read when it offered rewards and none of them was grantable: its Collect would grant nothing.
+    bool rewardsRefused = false;
     std::shared_ptr<const QuestItem> next;
     // The books in which progress counts; all when empty. Only the first tier's list is read.
     std::vector<std::string> seasons;

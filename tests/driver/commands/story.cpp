@@ -324,6 +324,18 @@ void Plant(Driver& driver, std::string_view arguments) {
   test::MountFiles({{path + ".bytes", std::move(bytes)}});
 }
 
+// "plant-data NAME FILE": FILE, beside the script, in place of the data file NAME (such as "Data/Quests/quests.json"),
+// as a mistaken download would bring it, at this launch and the later ones. What reads it at launch reads it after the
+// next restart.
+void PlantData(Driver& driver, std::string_view arguments) {
+  const std::vector<std::string> words = Split(arguments, ' ', EmptyParts::Drop);
+  if (words.size() != 2) throw ScriptError("Expected a data file's name and a file");
+  auto text = ReadFile(driver.BesideScript(words[1]));
+  if (!text) throw ScriptError("Cannot read " + words[1]);
+  test::MountFiles({{words[0], std::move(*text)}});
+  driver.KeepAcrossRestarts("plant-data " + words[0], fmt::format("plant-data {}", arguments));
+}
+
 // Plays the episode again and again, each time with gems enough for anything.
 void Exhaust(Driver& driver, std::string_view arguments) {
   constexpr int kMaxRuns = 24;
@@ -400,6 +412,9 @@ const Command kPlant("plant", "BOOK EPISODE FILE|cut",
                      "puts a story in place of an episode's, as a download would bring it: FILE compiled as it stands, "
                      "or the book's own cut short",
                      &Plant);
+const Command kPlantData(
+    "plant-data", "NAME FILE",
+    "puts FILE in place of a data file of the game, as a download would bring it, until the script ends", &PlantData);
 const Command kRead("read", "[TARGET]", "taps through lines, up to a choice or popup or until TARGET shows", &Read);
 const Command kChoose("choose", "N", "reads on to the next choice and taps its option N, from 1",
                       [](Driver& driver, std::string_view number) {

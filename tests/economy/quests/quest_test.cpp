@@ -118,6 +118,27 @@ TEST_F(QuestTest, AQuestWhoseGoalsDoNotRiseIsRefusedWhole) {
   EXPECT_EQ(today.front().category, levels);
 }
 
+// A tier whose rewards are all refused, one by one or as a whole, would offer a Collect that grants nothing; a tier
+// that keeps some of its rewards is collected with them.
+TEST_F(QuestTest, AQuestWithATierThatGrantsNothingIsRefusedWhole) {
+  const Json gems = {{"key", "gems"}, {"quantity", 100'000}};
+  const Json heap(100, gems);
+  const Json mixed = {gems, {{"key", "diamonds"}, {"quantity", 5}}};
+  Define(DumpJson(
+      Json{{"daily", {{"daily0", {{"levels", {{"require", 0}, {"rewards", heap}}}, {"points", {{"require", 0}}}}}}},
+           {"quest",
+            {{"romance", {{"require", 1}, {"rewards", {gems}}, {"next", {{"require", 2}, {"rewards", {mixed[1]}}}}}},
+             {"catchemall", {{"require", 1}, {"rewards", mixed}}}}}}));
+  EXPECT_FALSE(quests->GetCurrentStatus(global, romance));
+  EXPECT_TRUE(Logged("The quest romance is refused: a tier's rewards, at the goal 2, were all refused"));
+  EXPECT_TRUE(Logged("The quest levels is refused: a tier's rewards, at the goal 0, were all refused"));
+  ASSERT_TRUE(quests->GetCurrentStatus(global, catchemall));
+  EXPECT_EQ(Status(catchemall).rewards, std::vector{GameItem(GameItemType::gems, 100'000)});
+  const std::vector<Quest::QuestStatusInfo> today = quests->GetGroupStatusList(daily).list;
+  ASSERT_EQ(today.size(), 1);
+  EXPECT_EQ(today.front().category, points);
+}
+
 TEST_F(QuestTest, CountsDownAfterTheLastDailyClaimAndThenSwitchesSets) {
   const auto today = [&] { return quests->GetGroupStatusList(daily); };
   EXPECT_EQ(today().dailyGroup.ToString(), "daily0;0");
