@@ -164,7 +164,10 @@ Task<services::Status> FirebaseManager::WriteOwnDocument(std::function<Future<se
     co_return services::ServiceError(services::ErrorCode::Refused, "The account is being deleted");
   }
   ++documentWrites_;
-  const services::Status status = co_await write();
+  // A database may take a deleted user's token until it expires, and the write would bring back what another device's
+  // deletion of the account removed; the sign-in service knows at once.
+  services::Status status = co_await services::Get<services::Backend>().Auth().ConfirmUser();
+  if (status.Ok()) status = co_await write();
   --documentWrites_;
   co_return status;
 }

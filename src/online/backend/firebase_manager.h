@@ -109,7 +109,8 @@ class FirebaseManager : public Component {
                                 std::function<void(std::optional<bool> taken, const Json& message)> on_decided);
   static void UpdatePushToken(const std::string& new_token);
   // Writes one of the player's documents (the push token, a competition entry), unless an account's deletion has
-  // begun: the deletion's removal of them waits for the writes under way, so that none lands after it.
+  // begun: the deletion's removal of them waits for the writes under way, so that none lands after it. Nor is one
+  // written for an account that the sign-in service no longer knows (`OnAccountDeletedElsewhere`).
   static Task<services::Status> WriteOwnDocument(std::function<Future<services::Status>()> write);
 
   // The cloud save. Nothing is uploaded until a progress check has made the two copies one.
