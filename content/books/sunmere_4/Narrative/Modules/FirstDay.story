@@ -157,7 +157,7 @@ The sun melts into the sea. Yuki was right: everyone is here.
 @elif $s04001_visited == "isla"
     Isla_happy: There you are! I won, obviously. I saved you the stool that doesn't wobble.
 @else
-    Nia_happy: We made it with a metre to spare. I saved you the stool that doesn't wobble.
+    Nia_happy: We made it with a metre to spare. Quick, take the stool that doesn't wobble.
 @if $s04001_visited != "mateo"
     Mateo_happy: Odile's family eats free. Don't argue, it goes cold while you argue.
     @call MeetMateo
@@ -209,7 +209,7 @@ Later, someone lights a fire on the sand. Someone else tunes a guitar for so lon
 One by one the others wander off to paddle, until only two of you are left by the flames.
 // Isla grew up here, and Yuki came this spring; the others washed up years ago.
 @if $s04001_crew == "isla"
-    Isla: The others all came for a week, and Odile kept forgetting to bring the bill. I'm the only one of us born here.
+    Isla: Most of the others came for a week, and Odile kept forgetting to bring the bill. I'm the only one of us born here.
 @elif $s04001_crew == "yuki"
     Yuki: I booked two nights, last April. Odile keeps forgetting to bring the bill.
 @else
