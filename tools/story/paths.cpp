@@ -91,7 +91,7 @@ class Paths {
         // Named where the way out lacks, not at the node that only leads there.
         const NodeAt& trap = nodes_.at(Trap(node.name, ends));
         const auto mention = std::ranges::find(trap.unit->nodes, trap.node->Name, &Unit::Mention::name);
-        throw CompileError(trap.unit->file, mention->line,
+        throw CompileError(trap.unit->file, mention == trap.unit->nodes.end() ? 0 : mention->line,
                            fmt::format("no end can be reached from the node '{}': every way on from it comes back, so "
                                        "the episode would play on for ever. Give it a way out: let a branch run to "
                                        "the end of a node, or end it with @return or @exit",
