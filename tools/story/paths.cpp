@@ -88,11 +88,14 @@ class Paths {
     for (const Unit& unit : units_) {
       for (const Unit::Mention& node : unit.nodes) {
         if (ends[nodes_.at(node.name).first]) continue;
-        throw CompileError(unit.file, node.line,
+        // Named where the way out lacks, not at the node that only leads there.
+        const NodeAt& trap = nodes_.at(Trap(node.name, ends));
+        const auto mention = std::ranges::find(trap.unit->nodes, trap.node->Name, &Unit::Mention::name);
+        throw CompileError(trap.unit->file, mention == trap.unit->nodes.end() ? 0 : mention->line,
                            fmt::format("no end can be reached from the node '{}': every way on from it comes back, so "
                                        "the episode would play on for ever. Give it a way out: let a branch run to "
                                        "the end of a node, or end it with @return or @exit",
-                                       node.name));
+                                       trap.node->Name));
       }
     }
   }
@@ -250,6 +253,25 @@ class Paths {
       }
     }
     return ends;
+  }
+
+  // Of the nodes that reach no end, one that `node` leads to and that leads back from each node it leads to.
+  std::string Trap(const std::string& node, const std::vector<bool>& ends) const {
+    std::string at = node;
+    for (bool moved = true; moved;) {
+      moved = false;
+      const Vertex from = nodes_.at(at).first;
+      const std::vector<bool> reached = Reach({from}, /*through_calls=*/false);
+      for (const auto& [name, other] : nodes_) {
+        if (name == at || ends[other.first] || !reached[other.first]) continue;
+        if (!Reach({other.first}, /*through_calls=*/false)[from]) {
+          at = name;
+          moved = true;
+          break;
+        }
+      }
+    }
+    return at;
   }
 
   // From `from`, or only from their next steps.

@@ -159,6 +159,18 @@ TEST_F(SaveTest, TheStartingGemsAddedToALargeBalanceStopAtTheMost) {
   EXPECT_TRUE(Logged("The initial tickets are 1e+30, which is refused"));
 }
 
+// Another balance starts at its row's member of the first record that holds it as a number, held to its kind's range,
+// else at its row's amount. The game ships no such balance, so the rows of tickets and gems stand in for one.
+TEST_F(SaveTest, AnotherBalanceStartsAtItsRowsMemberOfTheFirstRecordThatHoldsIt) {
+  StartApp();
+  InitialValues::LoadJson(R"({"tickets": "9"})");
+  InitialValues::LoadJson(R"({"tickets": 3})");
+  InitialValues::LoadJson(R"({"gems": 100001, "tickets": 7})");
+  EXPECT_EQ(InitialValues::Amount(GameItemType::lives), 3);
+  EXPECT_EQ(InitialValues::Amount(GameItemType::gems), 0);
+  EXPECT_TRUE(Logged("The initial gems is 100001 gems, which is refused for 0"));
+}
+
 TEST_F(SaveTest, KeepsADamagedFileAsideAndStartsFromTheDefault) {
   Launch();
   const std::string good = ReadFile(File()).value();

@@ -186,7 +186,10 @@ TEST(StoryCompiler, PathsThatCannotGoOnFailTheBuild) {
        "e.story:7: the jumps Wait → Wait go round"},
       // A node that jumps back to itself at its end, with lines on the way.
       {"== S04_E002\nHi.\n@goto Scene\n== Scene\nThe tide comes in.\n@choice G\n- Wait\n- Sleep\n@goto Scene",
-       "e.story:1: no end can be reached from the node 'S04_E002'"},
+       "e.story:4: no end can be reached from the node 'Scene'"},
+      {"== S04_E002\nHi.\n@goto Dock\n== Dock\nThe boat waits.\n@goto Boat\n== Boat\n@choice G\n- Row\n- Drift\n"
+       "@goto Boat",
+       "e.story:7: no end can be reached from the node 'Boat'"},
       // Every option behind a variable that only one of them sets.
       {"== S04_E002\nHi.\n@choice S0402_Boat\n- Row @if $s04002_oar\n- Swim @if $s04002_oar == false and "
        "$s04002_fins\n    @set $s04002_oar = true\n@set $s04002_fins = 1",
