@@ -70,9 +70,15 @@ void Turns::Stop() {
   {
     const std::scoped_lock lock(mutex_);
     stopping_ = true;
+    // Out of the orders too, which the jobs under way still look through as they end.
     for (auto& [key, address] : addresses_) {
-      for (auto& [name, user] : address.users) user.tickets.clear();
+      for (auto& [name, user] : address.users) {
+        user.tickets.clear();
+        Reorder(user);
+      }
+      Reorder(address);
     }
+    waiting_.clear();
   }
   for (std::jthread& worker : workers_) worker.request_stop();
   workers_.clear();

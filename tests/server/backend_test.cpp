@@ -5,6 +5,9 @@
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/net/typed_fields.h"
 #include "server/functions.h"
@@ -557,6 +560,115 @@ TEST(TreeStoreTest, ATreeStoredWithItsValuesInTheIndexOfPathsKeepsThemOnceTheyMo
   Sqlite db(folder.Root() / "old.sqlite");
   TreeStore tree(db);
   EXPECT_EQ(tree.Read("u"), Json::parse(R"({"other": "x", "wide": [1, 1, 1]})"));
+}
+
+// The database's files as the system's own, but for a process that ends as a kill would just before its `stop_at`-th
+// write, truncation or sync of one of them.
+class StoppedFiles {
+ public:
+  explicit StoppedFiles(int stop_at) {
+    stop_at_ = stop_at;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.zName = "stopped";
+    vfs_.xOpen = Open;
+    sqlite3_vfs_register(&vfs_, /*makeDflt=*/1);
+  }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+
+  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+  static void Step() {
+    if (++steps_ == stop_at_) _exit(0);
+  }
+
+  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out_flags) {
+    auto* wrapped = reinterpret_cast<File*>(file);
+    wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
+    const int result = real_->xOpen(real_, name, wrapped->real, flags, out_flags);
+    wrapped->base.pMethods = wrapped->real->pMethods ? &kMethods : nullptr;
+    return result;
+  }
+
+  static constexpr sqlite3_io_methods kMethods = {
+      .iVersion = 3,
+      .xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+      .xRead = [](sqlite3_file* f, void* data, int n,
+                  sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), data, n, at); },
+      .xWrite =
+          [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+            Step();
+            return Real(f)->pMethods->xWrite(Real(f), data, n, at);
+          },
+      .xTruncate =
+          [](sqlite3_file* f, sqlite3_int64 size) {
+            Step();
+            return Real(f)->pMethods->xTruncate(Real(f), size);
+          },
+      .xSync =
+          [](sqlite3_file* f, int flags) {
+            Step();
+            return Real(f)->pMethods->xSync(Real(f), flags);
+          },
+      .xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
+      .xLock = [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
+      .xUnlock = [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
+      .xCheckReservedLock = [](sqlite3_file* f,
+                               int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
+      .xFileControl = [](sqlite3_file* f, int op,
+                         void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+      .xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+      .xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+      .xShmMap = [](sqlite3_file* f, int region, int size, int extend,
+                    void volatile** out) { return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out); },
+      .xShmLock = [](sqlite3_file* f, int at, int n,
+                     int flags) { return Real(f)->pMethods->xShmLock(Real(f), at, n, flags); },
+      .xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+      .xShmUnmap = [](sqlite3_file* f, int remove) { return Real(f)->pMethods->xShmUnmap(Real(f), remove); },
+      .xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n,
+                   void** out) { return Real(f)->pMethods->xFetch(Real(f), at, n, out); },
+      .xUnfetch = [](sqlite3_file* f, sqlite3_int64 at,
+                     void* page) { return Real(f)->pMethods->xUnfetch(Real(f), at, page); },
+  };
+
+  static inline int stop_at_ = 0;
+  static inline int steps_ = 0;
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+};
+
+TEST(TreeStoreTest, AKillAtAnyWriteOfTheMoveOfAnOldTreesValuesLeavesThemAllReadable) {
+  TempFolder folder;
+  const Path old = folder.Root() / "old.sqlite";
+  FillOldTree(old, 30, {"/u/other/"});
+  const Path file = folder.Root() / "moved.sqlite";
+  for (int stop_at = 1;; ++stop_at) {
+    SCOPED_TRACE(stop_at);
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + end);
+    std::filesystem::copy_file(old, file);
+    const pid_t child = fork();
+    if (child == 0) {
+      const StoppedFiles stopped(stop_at);
+      Sqlite db(file);
+      const TreeStore tree(db);
+      _exit(100);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    Sqlite db(file);
+    TreeStore tree(db);
+    const Json read = tree.Read("u");
+    ASSERT_EQ(read["wide"].size(), 30u);
+    ASSERT_EQ(read["other"], 1);
+    if (WEXITSTATUS(status) == 100) break;
+    ASSERT_LT(stop_at, 1'000);
+  }
 }
 
 TEST_F(LocalBackendTest, AnOperatorReadsAKeyStoredBeforeKeysHadToBeUtf8) {

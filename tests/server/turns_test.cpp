@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <latch>
@@ -83,11 +84,12 @@ TEST(TurnsTest, APlayerFromAnAddressOfTheirOwnWaitsOnlyForTheRequestUnderWayHowe
       }
     }
   }
-  const std::vector<std::string> order = served.Order(3);
-  ASSERT_GE(order.size(), 3);
-  EXPECT_EQ(order[1], "player");
-  EXPECT_EQ(order[2], "newcomer");
-  served.Order(3 * 39 + 3);
+  // Behind the crowd's first, and at most the crowd's share of the operator's turn, which counts as 5 ms at most
+  // beside the crowd's 1 ms each.
+  const std::vector<std::string> order = served.Order(3 * 39 + 3);
+  ASSERT_EQ(order.size(), 3 * 39 + 3);
+  ASSERT_LE(std::ranges::find(order, "player") - order.begin(), 3);
+  EXPECT_EQ(*(std::ranges::find(order, "player") + 1), "newcomer");
 }
 
 TEST(TurnsTest, UsersThatComeAnewWaitBehindTheUsersOfTheAddressThatWaitAlready) {
@@ -260,6 +262,31 @@ TEST(TurnsTest, ALateRequestIsAnsweredAtItsDeadlineThoughNothingArrivesOrEnds) {
   turns.Queue({"A", "a"}, Need::kWrite, [](int) {}, [&] { told.set_value(); });
   // Long before the holder lets go.
   EXPECT_EQ(told.get_future().wait_for(1500ms), std::future_status::ready);
+}
+
+TEST(TurnsTest, StoppedTheyRunWhatIsUnderWayToItsEndAndNothingThatWaits) {
+  Turns turns(2);
+  Served served;
+  std::latch began(2);
+  std::latch released(1);
+  const auto hold = [&] {
+    began.count_down();
+    released.wait();
+  };
+  // A write and a read under way for one user each, and behind them others of the same address and another.
+  turns.Queue({"A", "a"}, Need::kWrite, served.Job("write", hold));
+  turns.Queue({"A", "b"}, Need::kRead, served.Job("read", hold));
+  turns.Queue({"A", "c"}, Need::kWrite, served.Job("waiting"));
+  turns.Queue({"A", "a"}, Need::kRead, served.Job("waiting"));
+  turns.Queue({"B", "d"}, Need::kWrite, served.Job("waiting"));
+  began.wait();
+  std::jthread stopping([&] { turns.Stop(); });
+  std::this_thread::sleep_for(200ms);  // For it to drop those that wait, before it waits for those under way.
+  released.count_down();
+  stopping.join();
+  std::vector<std::string> order = served.Order(2);
+  std::ranges::sort(order);
+  EXPECT_EQ(order, (std::vector<std::string>{"read", "write"}));
 }
 
 TEST(TurnsTest, AThreadThatWaitsForTheWriterHoldsItAlone) {

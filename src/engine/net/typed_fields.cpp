@@ -29,9 +29,13 @@ Json ToTypedValue(const Json& value) {
   return {{"arrayValue", {{"values", std::move(values)}}}};
 }
 
+// The members of an object, appended in their order: an object's names are its own already, and a look for each among
+// those before it would cost the square of its width.
 Json ToTypedFields(const Json& object) {
   Json fields = Json::object();
-  for (const auto& [name, value] : object.items()) fields[name] = ToTypedValue(value);
+  auto& members = static_cast<Json::object_t::Container&>(fields.get_ref<Json::object_t&>());
+  members.reserve(object.size());
+  for (const auto& [name, value] : object.items()) members.emplace_back(name, ToTypedValue(value));
   return fields;
 }
 
@@ -57,7 +61,9 @@ Json FromTypedValue(const Json& typed) {
 Json FromTypedFields(const Json& fields) {
   if (!fields.is_object()) throw std::invalid_argument("fields must be an object");
   Json object = Json::object();
-  for (const auto& [name, value] : fields.items()) object[name] = FromTypedValue(value);
+  auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+  members.reserve(fields.size());
+  for (const auto& [name, value] : fields.items()) members.emplace_back(name, FromTypedValue(value));
   return object;
 }
 
