@@ -2,6 +2,7 @@
 #include "core/app/app.h"
 #include "core/config/config.h"
 #include "core/time/server_time.h"
+#include "engine/base/strings.h"
 #include "online/backend/firebase_manager.h"
 #include "online/inbox/inbox.h"
 #include "online/inbox/messenger.h"
@@ -12,6 +13,20 @@ namespace {
 std::string InboxPath() { return "inbox/" + FirebaseManager::PlayerId(); }
 
 bool IsClaimed(const Json& message) { return AsInteger(Member(message, "status")) == Inbox::InboxItem::kClaimed; }
+
+// A message written back holds its texts as the inbox keeps them: one sent far longer could not be written whole, and
+// its retrieval and its claim with it.
+Json Kept(const Json& message) {
+  Json kept = message;
+  if (const auto text = kept.find("text"); text != kept.end() && text->is_object()) {
+    for (Json& words : *text) {
+      if (words.is_string() && words.get_ref<const std::string&>().size() > Inbox::kMaxTextBytes) {
+        words = std::string(CutUtf8(words.get_ref<const std::string&>(), Inbox::kMaxTextBytes));
+      }
+    }
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -72,7 +87,7 @@ void FirebaseManager::SaveInboxToServer(const Ref<Inbox>& inbox, Action on_save_
     const auto change = [key = path.substr(path.find('/') + 1),
                          ts = retrieval_ts](const Json& message) -> std::optional<Json> {
       if (!message.is_object()) return std::nullopt;
-      Json retrieved = message;
+      Json retrieved = Kept(message);
       retrieved[key] = ts;
       return retrieved;
     };
@@ -90,7 +105,7 @@ void FirebaseManager::ClaimInboxMessage(
   }
   const auto change = [token, claimed_ts](const Json& message) -> std::optional<Json> {
     if (!message.is_object() || IsClaimed(message)) return std::nullopt;
-    Json claimed = message;
+    Json claimed = Kept(message);
     claimed["status"] = Inbox::InboxItem::kClaimed;
     claimed["claimedTS"] = claimed_ts;
     claimed["claimToken"] = token;

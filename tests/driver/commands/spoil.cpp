@@ -50,6 +50,38 @@ void Lengthen(Json& node) {
   }
 }
 
+// The first `content` list of a record, as the first of a store's packs holds, becomes `items` items of one gem each;
+// false when the record has none.
+bool Heap(Json& node, std::size_t items) {
+  for (auto& [key, child] : node.items()) {
+    if (key == "content" && child.is_array()) {
+      child = Json::array();
+      for (std::size_t item = 0; item < items; ++item) child.push_back(Json{{"key", "gems"}, {"quantity", 1}});
+      return true;
+    }
+    if (child.is_structured() && Heap(child, items)) return true;
+  }
+  return false;
+}
+
+// Each text of a record, in every language that a `text` object holds, repeats its words to `bytes` bytes.
+void Pad(Json& node, std::size_t bytes) {
+  for (auto& [key, child] : node.items()) {
+    if (key == "text" && child.is_object()) {
+      for (Json& words : child) {
+        if (!words.is_string() || words.get<std::string>().empty()) continue;
+        const std::string once = words.get<std::string>() + ' ';
+        std::string text;
+        text.reserve(bytes);
+        while (text.size() < bytes) text += once.substr(0, bytes - text.size());
+        words = text;
+      }
+    } else if (child.is_structured()) {
+      Pad(child, bytes);
+    }
+  }
+}
+
 std::string Spoiled(const std::string& text, std::string_view how, std::uint64_t seed) {
   if (how == "empty") return {};
   if (how == "cut") return text.substr(0, text.size() / 2);
@@ -82,10 +114,15 @@ void SpoilFile(std::string_view name, std::string_view how, std::uint64_t seed) 
   if (!WriteFile(file, content)) throw ScriptError("Cannot write " + file.string());
 }
 
+// The path of a remote record, with $uid for the signed-in player.
+std::string Named(std::string_view path) {
+  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
+  return ReplaceAll(path, "$uid", user ? user->id : "");
+}
+
 void SpoilRemote(std::string kind, std::string_view path, std::string_view how, std::uint64_t seed) {
   server::Backend& backend = services::Get<EmbeddedBackend>().Open();
-  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
-  const std::string name = ReplaceAll(path, "$uid", user ? user->id : "");
+  const std::string name = Named(path);
   std::string content = Spoiled(backend.Admin(std::vector<std::string>{kind, "get", name}), how, seed);
   // The tree holds only JSON, so there a damaged record is a text.
   if (kind == "tree" && !TryParseJson(content)) content = DumpJson(Json(content));
@@ -96,8 +133,7 @@ void SpoilRemote(std::string kind, std::string_view path, std::string_view how, 
 // in the database itself.
 void SpoilTree(std::string_view path, std::string_view how) {
   server::Backend& backend = services::Get<EmbeddedBackend>().Open();
-  const std::optional<services::User> user = services::Get<services::Backend>().Auth().CurrentUser();
-  const std::string name = ReplaceAll(path, "$uid", user ? user->id : "");
+  const std::string name = Named(path);
   if (how == "wide") {
     Json object = Json::object();
     for (int key = 0; key < kWideKeys; ++key) object[fmt::format("k{}", key)] = key;
@@ -113,19 +149,43 @@ void SpoilTree(std::string_view path, std::string_view how) {
          {row, std::string(kDeepLevels, '[') + std::string(kDeepLevels, ']')});
 }
 
+// A record made larger than the game may take: as many items or bytes as the last word says.
+void SpoilLarger(std::string_view kind, std::string_view arguments, std::string_view how) {
+  const std::string_view path = TakeWord(arguments);
+  const double count = ParseNumber(Trim(arguments));
+  if (path.empty() || count < 0) throw ScriptError("Expected: spoil heaped parameter NAME N | wordy tree PATH N");
+  server::Backend& backend = services::Get<EmbeddedBackend>().Open();
+  const std::string name = Named(path);
+  const std::string kept = backend.Admin(std::vector<std::string>{std::string(kind), "get", name});
+  std::optional<Json> record = TryParseJson(kept);
+  if (!record || !record->is_object()) throw ScriptError("No record at " + name);
+  if (how == "heaped") {
+    if (!Heap(*record, static_cast<std::size_t>(count))) throw ScriptError("No content list in " + name);
+  } else {
+    Pad(*record, static_cast<std::size_t>(count));
+  }
+  backend.Admin(std::vector<std::string>{std::string(kind), "set", name, DumpJson(*record)});
+}
+
 void Spoil(Driver& driver, std::string_view arguments) {
   const std::string_view how = TakeWord(arguments);
   const std::string_view kind = TakeWord(arguments);
   if (kind == "file") return SpoilFile(arguments, how, driver.Seed());
   if (kind == "tree" && (how == "wide" || how == "deep")) return SpoilTree(arguments, how);
+  if ((kind == "parameter" && how == "heaped") || (kind == "tree" && how == "wordy")) {
+    return SpoilLarger(kind, arguments, how);
+  }
   if (kind != "parameter" && kind != "tree") throw ScriptError("Expected file, parameter or tree");
   SpoilRemote(std::string(kind), arguments, how, driver.Seed());
 }
 
-const Command kSpoil("spoil", "empty|cut|mistyped|huge|long|scrambled file|parameter|tree NAME | wide|deep tree NAME",
+const Command kSpoil("spoil",
+                     "empty|cut|mistyped|huge|long|scrambled file|parameter|tree NAME | wide|deep tree NAME | heaped "
+                     "parameter NAME N | wordy tree NAME N",
                      "damages a file (from the data folder) or a remote record; follow it with restart kill; a long "
                      "record's conditions hold 50,000 tests each, a tree node made wide 45 objects of 1,999 keys, one "
-                     "made deep a value nested 100,000 levels in the database itself",
+                     "made deep a value nested 100,000 levels in the database itself; a heaped record's first content "
+                     "list holds N items of one gem each, a wordy node's texts N bytes in each language",
                      &Spoil);
 
 }  // namespace
