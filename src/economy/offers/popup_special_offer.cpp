@@ -10,6 +10,7 @@
 #include "economy/store/shop_item_ui_pack_item.h"
 #include "economy/store/store_motion.h"
 #include "engine/base/preferences.h"
+#include "engine/text/rich_text.h"
 #include "engine/ui/label.h"
 
 namespace tidemates {
@@ -56,8 +57,9 @@ void PopupSpecialOffer::Initialize() {
   timer_->SetActive(SpecialOffer::HasCountdown(*data_));
 }
 
-// The backend's text, drawn as it stands (the label reads no markup). Nothing fills a placeholder such as "{0}": a text
-// that holds one is not shown, nor its seal, as for an offer without a discount.
+// The backend's words, without any tags it holds (the label reads no markup, and a tag shown raw is no seal). Nothing
+// fills a placeholder such as "{0}": a text that holds one is not shown, nor its seal, as for an offer without a
+// discount.
 void PopupSpecialOffer::ShowDiscount() {
   const std::string& discount = data_->discount;
   const bool placeholder = RE2::PartialMatch(discount, R"(\{\s*\d*\s*\})");
@@ -66,7 +68,7 @@ void PopupSpecialOffer::ShowDiscount() {
                  data_->uid);
   const bool shown = !discount.empty() && !placeholder;
   SetActive(discount_->Object()->Parent(), shown);
-  if (shown) discount_->SetText(discount + "\nOFF!");
+  if (shown) discount_->SetText(StripTags(discount) + "\nOFF!");
 }
 
 void PopupSpecialOffer::AddRow(const GameItem& item) try {
